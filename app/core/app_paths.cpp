@@ -1,0 +1,63 @@
+#include "core/app_paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+namespace {
+
+QString &supportOverride()
+{
+    static QString dir;
+    return dir;
+}
+
+QString &assetsOverride()
+{
+    static QString dir;
+    return dir;
+}
+
+} // namespace
+
+QString AppPaths::supportDir()
+{
+    QString dir = supportOverride();
+    if (dir.isEmpty()) {
+        dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/Quorivelta");
+    }
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void AppPaths::setSupportDir(const QString &dir) { supportOverride() = dir; }
+
+QString AppPaths::assetsDir()
+{
+    if (!assetsOverride().isEmpty())
+        return assetsOverride();
+#ifdef QV_SOURCE_DIR
+    return QStringLiteral(QV_SOURCE_DIR "/assets");
+#else
+    return QStringLiteral("assets");
+#endif
+}
+
+void AppPaths::setAssetsDir(const QString &dir) { assetsOverride() = dir; }
+
+QString AppPaths::assetPath(const QString &relative) { return assetsDir() + QLatin1Char('/') + relative; }
+
+QString AppPaths::privateTempDir()
+{
+    const QString dir = ensureSubdir(QStringLiteral("tmp"));
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return dir;
+}
+
+QString AppPaths::ensureSubdir(const QString &relative)
+{
+    const QString dir = supportDir() + QLatin1Char('/') + relative;
+    QDir().mkpath(dir);
+    return dir;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The app's key-value preferences (the qv_ settings and queues): typed values kept in one JSON
+// file, loaded once and written atomically after each change. Reading a key with another type
+// than it was stored with gives "absent", never an error.
+class PrefStore : public QObject {
+    Q_OBJECT
+public:
+    enum class Type { Bool, Int, Double, String, StringList };
+
+    // The process-wide store in the support folder, loaded on first use.
+    static PrefStore &instance();
+    // Drops the process-wide store so the next instance() loads again (tests, user switch).
+    static void resetInstance();
+
+    explicit PrefStore(QString filePath, QObject *parent = nullptr);
+
+    // Reads the file; a missing file is an empty store. A file that cannot be parsed is kept
+    // aside as <file>.corrupt and the store starts empty. False when the file exists but
+    // cannot be read.
+    bool load();
+    bool isLoaded() const { return m_loaded; }
+    QString filePath() const { return m_path; }
+
+    std::optional<bool> getBool(const QString &key) const;
+    std::optional<qint64> getInt(const QString &key) const;
+    std::optional<double> getDouble(const QString &key) const;
+    std::optional<QString> getString(const QString &key) const;
+    std::optional<QStringList> getStringList(const QString &key) const;
+    std::optional<Type> typeOf(const QString &key) const;
+
+    // Each setter stores the value and writes the file; false when the write failed (the value
+    // stays in memory for this run).
+    bool setBool(const QString &key, bool value);
+    bool setInt(const QString &key, qint64 value);
+    bool setDouble(const QString &key, double value);
+    bool setString(const QString &key, const QString &value);
+    bool setStringList(const QString &key, const QStringList &value);
+    bool remove(const QString &key);
+    bool contains(const QString &key) const { return m_values.contains(key); }
+    QStringList keys() const;
+    bool clear();
+
+Q_SIGNALS:
+    void changed(const QString &key);
+
+private:
+    bool put(const QString &key, Type type, const QJsonValue &value);
+    bool save();
+
+    QString m_path;
+    // key -> {"t": type name, "v": value}
+    QJsonObject m_values;
+    bool m_loaded = false;
+};

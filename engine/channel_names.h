@@ -1,0 +1,120 @@
+#pragma once
+
+// Names shared by the platform plugins, their fakes and the app's typed wrappers. App code
+// uses the wrappers in app/core/platform and never these strings directly.
+//
+// Values cross the channels as QVariant: maps (QVariantMap), lists, strings, numbers, bools.
+// Errors come back as engine::ChannelError with the codes named below.
+
+namespace engine::channels {
+
+// Registration order of the plugins; the host registers them exactly in this order.
+inline constexpr const char *kPluginOrder[] = {
+    "deep_links",   "audio_player",   "connectivity", "file_selector",
+    "firebase_core", "secure_storage", "time_zone",    "text_to_speech",
+    "audio_recorder", "share",         "url_launcher", "video_player",
+};
+
+namespace deep_links {
+inline constexpr const char *kChannel = "quorivelta/deep_links";
+inline constexpr const char *kEvents = "quorivelta/deep_links/events"; // event: the link (string)
+inline constexpr const char *kGetInitialLink = "getInitialLink";       // -> string or null
+} // namespace deep_links
+
+namespace audio_player {
+inline constexpr const char *kChannel = "quorivelta/audio_player";
+// event: {"id": int, "state": "playing"|"paused"|"stopped"|"completed"|"error",
+//         "position": ms, "duration": ms, "error": string}
+inline constexpr const char *kEvents = "quorivelta/audio_player/events";
+inline constexpr const char *kCreate = "create";       // -> id (int)
+inline constexpr const char *kSetSource = "setSource"; // {id, url} (http(s) or file)
+inline constexpr const char *kPlay = "play";           // {id}
+inline constexpr const char *kPause = "pause";         // {id}
+inline constexpr const char *kStop = "stop";           // {id}
+inline constexpr const char *kSeek = "seek";           // {id, position (ms)}
+inline constexpr const char *kSetVolume = "setVolume"; // {id, volume 0..1}
+inline constexpr const char *kSetRate = "setRate";     // {id, rate}
+inline constexpr const char *kDispose = "dispose";     // {id}
+} // namespace audio_player
+
+namespace connectivity {
+inline constexpr const char *kChannel = "quorivelta/connectivity";
+inline constexpr const char *kEvents = "quorivelta/connectivity/events"; // event: list of kinds
+inline constexpr const char *kCheck = "check"; // -> list of "wifi"|"ethernet"|"mobile"|"other"|"none"
+} // namespace connectivity
+
+namespace file_selector {
+inline constexpr const char *kChannel = "quorivelta/file_selector";
+// {title, filters: [ "Images (*.png *.jpg)" ], multiple: bool, directory: string} -> list of paths
+inline constexpr const char *kOpenFiles = "openFiles";
+inline constexpr const char *kSaveFile = "saveFile"; // {title, suggestedName, filters} -> path or null
+} // namespace file_selector
+
+namespace firebase_core {
+inline constexpr const char *kChannel = "quorivelta/firebase_core";
+inline constexpr const char *kInitializeCore = "initializeCore"; // -> list of app maps
+inline constexpr const char *kInitializeApp = "initializeApp";   // {name, options} -> app map
+} // namespace firebase_core
+
+namespace secure_storage {
+inline constexpr const char *kChannel = "quorivelta/secure_storage";
+inline constexpr const char *kRead = "read";     // {key} -> string or null (absent)
+inline constexpr const char *kWrite = "write";   // {key, value}
+inline constexpr const char *kDelete = "delete"; // {key}
+inline constexpr const char *kUnavailable = "unavailable"; // error code: no secret service
+} // namespace secure_storage
+
+namespace time_zone {
+inline constexpr const char *kChannel = "quorivelta/time_zone";
+inline constexpr const char *kGetLocalTimeZone = "getLocalTimeZone"; // -> IANA id, e.g. "Europe/Berlin"
+} // namespace time_zone
+
+namespace text_to_speech {
+inline constexpr const char *kChannel = "quorivelta/text_to_speech";
+// event: {"utterance": int, "state": "started"|"done"|"stopped"|"error", "error": string}
+inline constexpr const char *kEvents = "quorivelta/text_to_speech/events";
+inline constexpr const char *kSpeak = "speak";         // {text, language ("de", "en-US", ...), rate 0.1..2.0} -> utterance id
+inline constexpr const char *kStop = "stop";
+inline constexpr const char *kLanguages = "languages"; // -> list of language codes
+} // namespace text_to_speech
+
+namespace audio_recorder {
+inline constexpr const char *kChannel = "quorivelta/audio_recorder";
+inline constexpr const char *kHasPermission = "hasPermission"; // -> bool (an input device exists)
+// {path, encoder: "aac"|"wav", bitRate, sampleRate, numChannels}
+inline constexpr const char *kStart = "start";
+inline constexpr const char *kStop = "stop";     // -> path of the finished file, or null
+inline constexpr const char *kCancel = "cancel"; // stops and removes the file
+inline constexpr const char *kIsRecording = "isRecording"; // -> bool
+} // namespace audio_recorder
+
+namespace share {
+inline constexpr const char *kChannel = "quorivelta/share";
+// {text, subject} -> "clipboard": Linux has no share sheet, the text goes to the clipboard.
+inline constexpr const char *kShare = "share";
+} // namespace share
+
+namespace url_launcher {
+inline constexpr const char *kChannel = "quorivelta/url_launcher";
+inline constexpr const char *kLaunch = "launch";       // {url} -> bool; only http, https, mailto and file
+inline constexpr const char *kCanLaunch = "canLaunch"; // {url} -> bool
+inline constexpr const char *kRejected = "rejected";   // error code: scheme not allowed
+} // namespace url_launcher
+
+namespace video_player {
+inline constexpr const char *kChannel = "quorivelta/video_player";
+// event: {"id": int, "state": ..., "position": ms, "duration": ms, "error": string}
+inline constexpr const char *kEvents = "quorivelta/video_player/events";
+// -> {"id": int, "widget": QWidget* (as QVariant)}: the caller places and owns the widget; the
+// player lives until "dispose" or the widget's destruction.
+inline constexpr const char *kCreate = "create";
+inline constexpr const char *kSetSource = "setSource"; // {id, url} (http(s) or file)
+inline constexpr const char *kPlay = "play";
+inline constexpr const char *kPause = "pause";
+inline constexpr const char *kSeek = "seek";           // {id, position}
+inline constexpr const char *kSetRate = "setRate";     // {id, rate}
+inline constexpr const char *kSetVolume = "setVolume"; // {id, volume}
+inline constexpr const char *kDispose = "dispose";
+} // namespace video_player
+
+} // namespace engine::channels

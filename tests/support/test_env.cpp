@@ -1,0 +1,55 @@
+#include "support/test_env.h"
+
+#include "core/app_paths.h"
+#include "core/clock.h"
+#include "core/pref_store.h"
+#include "ui/app_fonts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QWidget>
+
+namespace qvtest {
+
+void prepareProcess()
+{
+    AppPaths::setAssetsDir(QStringLiteral(QV_SOURCE_DIR "/assets"));
+    AppFonts::load();
+}
+
+TempSupportDir::TempSupportDir()
+{
+    AppPaths::setSupportDir(m_dir.path());
+    PrefStore::resetInstance();
+}
+
+TempSupportDir::~TempSupportDir()
+{
+    PrefStore::resetInstance();
+    AppPaths::setSupportDir(QString());
+}
+
+FakeClock::FakeClock(QDateTime start) : m_now(std::move(start))
+{
+    Clock::setSource([this] { return m_now; });
+}
+
+FakeClock::~FakeClock() { Clock::setSource({}); }
+
+QString saveScreenshot(QWidget *widget, const QString &name, const QString &lang, QSize size)
+{
+    const Qt::LayoutDirection before = widget->layoutDirection();
+    widget->setLayoutDirection(lang == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
+    widget->resize(size);
+    widget->ensurePolished();
+    if (auto *l = widget->layout())
+        l->activate();
+    const QString dir = QStringLiteral(QV_BUILD_DIR "/screens");
+    QDir().mkpath(dir);
+    const QString path = dir + QLatin1Char('/') + name + QLatin1Char('_') + lang + QStringLiteral(".png");
+    widget->grab().save(path);
+    widget->setLayoutDirection(before);
+    return path;
+}
+
+} // namespace qvtest

@@ -1,0 +1,36 @@
+// The shared main of every test executable: runs each registered test class in turn.
+#include "support/qv_test.h"
+#include "support/test_env.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    qputenv("QV_TEST_RUN", "1");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    qvtest::prepareProcess();
+
+    QStringList args = app.arguments();
+    QStringList onlyClasses;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("-class") && i + 1 < args.size()) {
+            onlyClasses << args[i + 1];
+            args.remove(i, 2);
+            --i;
+        }
+    }
+    auto &tests = qvtest::registry();
+    std::sort(tests.begin(), tests.end(), [](const auto &a, const auto &b) { return qstrcmp(a.name, b.name) < 0; });
+    int failures = 0;
+    for (const auto &t : tests) {
+        if (!onlyClasses.isEmpty() && !onlyClasses.contains(QLatin1String(t.name)))
+            continue;
+        std::unique_ptr<QObject> obj(t.make());
+        failures += QTest::qExec(obj.get(), args);
+    }
+    return failures == 0 ? 0 : 1;
+}

@@ -2,6 +2,7 @@
 
 #include "engine_project.h"
 #include "messenger.h"
+#include "view.h"
 
 #include <QLibrary>
 #include <QObject>
@@ -17,7 +18,6 @@ class QWidget;
 namespace engine {
 
 class Engine;
-class View;
 
 // Handed to a plugin's registration function: its name, the channels and the view.
 class PluginRegistrar {
@@ -81,6 +81,8 @@ public:
     static double dpiForWidget(const QWidget *widget);
 
     const QString &assetsPath() const { return m_assetsPath; }
+    // The app's entry arguments (the program's arguments after its name).
+    const QStringList &arguments() const { return m_arguments; }
     const QString &appLibraryPath() const { return m_appLibraryPath; }
 
 Q_SIGNALS:

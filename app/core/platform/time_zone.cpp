@@ -1,0 +1,15 @@
+#include "core/platform/time_zone.h"
+
+#include "core/platform/platform.h"
+
+#include <engine/channel_names.h>
+#include <engine/messenger.h>
+
+namespace ch = engine::channels::time_zone;
+
+QCoro::Task<QString> TimeZone::localTimeZone()
+{
+    const QVariant v = co_await Platform::messenger()->invokeMethod(QString::fromLatin1(ch::kChannel),
+                                                                    QString::fromLatin1(ch::kGetLocalTimeZone));
+    co_return v.toString();
+}

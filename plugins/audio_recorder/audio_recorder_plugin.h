@@ -1,0 +1,7 @@
+#pragma once
+
+namespace engine {
+class PluginRegistrar;
+}
+
+void registerAudioRecorderPlugin(engine::PluginRegistrar *registrar);

@@ -8,6 +8,11 @@
 
 namespace engine::channels {
 
+// Error codes every channel may answer with (besides engine::kNotImplemented).
+inline constexpr const char *kInvalidArguments = "invalid_args"; // missing or malformed arguments, unknown id
+inline constexpr const char *kRejected = "rejected";             // an address whose scheme is not allowed
+inline constexpr const char *kFailed = "failed";                 // the platform library reported a failure
+
 // Registration order of the plugins; the host registers them exactly in this order.
 inline constexpr const char *kPluginOrder[] = {
     "deep_links",   "audio_player",   "connectivity", "file_selector",
@@ -19,15 +24,21 @@ namespace deep_links {
 inline constexpr const char *kChannel = "quorivelta/deep_links";
 inline constexpr const char *kEvents = "quorivelta/deep_links/events"; // event: the link (string)
 inline constexpr const char *kGetInitialLink = "getInitialLink";       // -> string or null
+// A link is an argument that parses as an absolute URL with the scheme "quorivelta"
+// (quorivelta://reset?token=...) or an http(s) URL on the site's host (QV_SITE_BASE); the
+// app reads only path and query.
+inline constexpr const char *kScheme = "quorivelta";
 } // namespace deep_links
 
 namespace audio_player {
 inline constexpr const char *kChannel = "quorivelta/audio_player";
 // event: {"id": int, "state": "playing"|"paused"|"stopped"|"completed"|"error",
-//         "position": ms, "duration": ms, "error": string}
+//         "position": ms, "duration": ms, "error": string,
+//         "ready": bool (the source is loaded and can play)}
 inline constexpr const char *kEvents = "quorivelta/audio_player/events";
 inline constexpr const char *kCreate = "create";       // -> id (int)
-inline constexpr const char *kSetSource = "setSource"; // {id, url} (http(s) or file)
+// {id, url}: http(s), file: or an absolute local path; anything else -> kRejected
+inline constexpr const char *kSetSource = "setSource";
 inline constexpr const char *kPlay = "play";           // {id}
 inline constexpr const char *kPause = "pause";         // {id}
 inline constexpr const char *kStop = "stop";           // {id}
@@ -60,8 +71,9 @@ namespace secure_storage {
 inline constexpr const char *kChannel = "quorivelta/secure_storage";
 inline constexpr const char *kRead = "read";     // {key} -> string or null (absent)
 inline constexpr const char *kWrite = "write";   // {key, value}
-inline constexpr const char *kDelete = "delete"; // {key}
+inline constexpr const char *kDelete = "delete"; // {key}; deleting an absent key succeeds
 inline constexpr const char *kUnavailable = "unavailable"; // error code: no secret service
+inline constexpr const char *kAccessDenied = "access_denied"; // error code: the keyring refused (locked, denied)
 } // namespace secure_storage
 
 namespace time_zone {
@@ -72,17 +84,26 @@ inline constexpr const char *kGetLocalTimeZone = "getLocalTimeZone"; // -> IANA 
 namespace text_to_speech {
 inline constexpr const char *kChannel = "quorivelta/text_to_speech";
 // event: {"utterance": int, "state": "started"|"done"|"stopped"|"error", "error": string}
+// Every utterance ends with exactly one of done, stopped or error; events come after the
+// speak call's answer.
 inline constexpr const char *kEvents = "quorivelta/text_to_speech/events";
-inline constexpr const char *kSpeak = "speak";         // {text, language ("de", "en-US", ...), rate 0.1..2.0} -> utterance id
+// {text, language ("de", "en-US", "zh-CN", ...), rate 0.1..2.0 (1.0 = the voice's normal speed)}
+// -> utterance id, as soon as the text is accepted. A newer speak stops the current utterance.
+inline constexpr const char *kSpeak = "speak";
 inline constexpr const char *kStop = "stop";
 inline constexpr const char *kLanguages = "languages"; // -> list of language codes
 } // namespace text_to_speech
 
 namespace audio_recorder {
 inline constexpr const char *kChannel = "quorivelta/audio_recorder";
+// event: {"state": "recording"|"stopped", "duration": ms recorded so far}
+inline constexpr const char *kEvents = "quorivelta/audio_recorder/events";
 inline constexpr const char *kHasPermission = "hasPermission"; // -> bool (an input device exists)
-// {path, encoder: "aac"|"wav", bitRate, sampleRate, numChannels}
+// {path, encoder: "aac"|"wav", bitRate, sampleRate, numChannels}; answers once recording runs.
+// Errors: kNoInput (no microphone), kBusy (already recording), kFailed.
 inline constexpr const char *kStart = "start";
+inline constexpr const char *kNoInput = "no_input";
+inline constexpr const char *kBusy = "busy";
 inline constexpr const char *kStop = "stop";     // -> path of the finished file, or null
 inline constexpr const char *kCancel = "cancel"; // stops and removes the file
 inline constexpr const char *kIsRecording = "isRecording"; // -> bool
@@ -90,25 +111,29 @@ inline constexpr const char *kIsRecording = "isRecording"; // -> bool
 
 namespace share {
 inline constexpr const char *kChannel = "quorivelta/share";
-// {text, subject} -> "clipboard": Linux has no share sheet, the text goes to the clipboard.
+// {text, subject, files: [{path, mimeType}]} -> "clipboard": Linux has no share sheet, so the
+// text (and the first image file, as an image) goes to the clipboard and the app tells the user.
 inline constexpr const char *kShare = "share";
+inline constexpr const char *kClipboard = "clipboard";
 } // namespace share
 
 namespace url_launcher {
 inline constexpr const char *kChannel = "quorivelta/url_launcher";
-inline constexpr const char *kLaunch = "launch";       // {url} -> bool; only http, https, mailto and file
+// {url} -> bool; only http, https, mailto, and file: for an existing local calendar file (.ics)
+inline constexpr const char *kLaunch = "launch";
 inline constexpr const char *kCanLaunch = "canLaunch"; // {url} -> bool
-inline constexpr const char *kRejected = "rejected";   // error code: scheme not allowed
+inline constexpr const char *kRejected = engine::channels::kRejected; // error code: scheme not allowed
 } // namespace url_launcher
 
 namespace video_player {
 inline constexpr const char *kChannel = "quorivelta/video_player";
-// event: {"id": int, "state": ..., "position": ms, "duration": ms, "error": string}
+// event: {"id": int, "state": ..., "position": ms, "duration": ms, "error": string, "ready": bool,
+//         "width": px, "height": px (of the video frames, 0 until known)}
 inline constexpr const char *kEvents = "quorivelta/video_player/events";
 // -> {"id": int, "widget": QWidget* (as QVariant)}: the caller places and owns the widget; the
 // player lives until "dispose" or the widget's destruction.
 inline constexpr const char *kCreate = "create";
-inline constexpr const char *kSetSource = "setSource"; // {id, url} (http(s) or file)
+inline constexpr const char *kSetSource = "setSource"; // {id, url} as for the audio player
 inline constexpr const char *kPlay = "play";
 inline constexpr const char *kPause = "pause";
 inline constexpr const char *kSeek = "seek";           // {id, position}

@@ -1,12 +1,207 @@
 #include "audio_recorder/audio_recorder_plugin.h"
 
-#include <engine/channel_names.h>
+#include "common/plugin_support.h"
+
+#include <QAudioDevice>
+#include <QAudioInput>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMediaCaptureSession>
+#include <QMediaDevices>
+#include <QMediaFormat>
+#include <QMediaRecorder>
+#include <QTimer>
+#include <QUrl>
 #include <engine/engine.h>
+
+namespace ch = engine::channels::audio_recorder;
+using qvplugin::str;
+
+namespace {
+
+// Starting and stopping go through the media backend's pipeline; if it never reports back,
+// the caller hears a failure instead of waiting for good.
+constexpr int kStateTimeLimitMs = 5000;
+
+class AudioRecorderPlugin : public QObject {
+public:
+    explicit AudioRecorderPlugin(engine::Messenger *messenger) : QObject(messenger), m_messenger(messenger) {}
+
+    void handle(const engine::MethodCall &call, std::shared_ptr<engine::MethodResult> result)
+    {
+        const QString &m = call.method;
+        if (m == QLatin1String(ch::kHasPermission))
+            result->success(!QMediaDevices::audioInputs().isEmpty());
+        else if (m == QLatin1String(ch::kIsRecording))
+            result->success(isRecording());
+        else if (m == QLatin1String(ch::kStart))
+            start(call.args(), result);
+        else if (m == QLatin1String(ch::kStop))
+            stop(result, false);
+        else if (m == QLatin1String(ch::kCancel))
+            stop(result, true);
+        else
+            result->notImplemented();
+    }
+
+private:
+    bool isRecording() const { return m_recorder && m_recorder->recorderState() != QMediaRecorder::StoppedState; }
+
+    void ensureObjects()
+    {
+        if (m_recorder)
+            return;
+        m_session = new QMediaCaptureSession(this);
+        m_input = new QAudioInput(this);
+        m_recorder = new QMediaRecorder(this);
+        m_session->setAudioInput(m_input);
+        m_session->setRecorder(m_recorder);
+        connect(m_recorder, &QMediaRecorder::recorderStateChanged, this, &AudioRecorderPlugin::stateChanged);
+        connect(m_recorder, &QMediaRecorder::durationChanged, this, [this](qint64 ms) {
+            if (m_recorder->recorderState() == QMediaRecorder::RecordingState)
+                publish(QStringLiteral("recording"), ms);
+        });
+        connect(m_recorder, &QMediaRecorder::errorOccurred, this, [this](QMediaRecorder::Error, const QString &text) {
+            m_lastError = text;
+            if (auto pending = std::exchange(m_pendingStart, nullptr))
+                pending->error(str(engine::channels::kFailed), QStringLiteral("recording did not start: %1").arg(text));
+        });
+    }
+
+    void start(const QVariantMap &args, const std::shared_ptr<engine::MethodResult> &result)
+    {
+        if (isRecording() || m_pendingStart || m_pendingStop) {
+            result->error(str(ch::kBusy), QStringLiteral("a recording is already running"));
+            return;
+        }
+        const QString path = args.value(QStringLiteral("path")).toString();
+        const QFileInfo info(path);
+        if (path.isEmpty() || !info.isAbsolute() || !info.absoluteDir().exists() || info.isDir()) {
+            qvplugin::invalidArguments(result, QStringLiteral("the recording needs an absolute file path in an existing folder"));
+            return;
+        }
+        const QAudioDevice device = QMediaDevices::defaultAudioInput();
+        if (device.isNull()) {
+            result->error(str(ch::kNoInput), QStringLiteral("no microphone is connected"));
+            return;
+        }
+        ensureObjects();
+        m_input->setDevice(device);
+
+        const bool wav = args.value(QStringLiteral("encoder")).toString() == QLatin1String("wav");
+        QMediaFormat format;
+        if (wav) {
+            format.setFileFormat(QMediaFormat::Wave);
+            format.setAudioCodec(QMediaFormat::AudioCodec::Wave);
+        } else {
+            format.setFileFormat(QMediaFormat::Mpeg4Audio);
+            format.setAudioCodec(QMediaFormat::AudioCodec::AAC);
+        }
+        m_recorder->setMediaFormat(format);
+        m_recorder->setEncodingMode(QMediaRecorder::ConstantBitRateEncoding);
+        m_recorder->setAudioBitRate(qBound(16000, args.value(QStringLiteral("bitRate"), 128000).toInt(), 320000));
+        m_recorder->setAudioSampleRate(qBound(8000, args.value(QStringLiteral("sampleRate"), 44100).toInt(), 96000));
+        m_recorder->setAudioChannelCount(qBound(1, args.value(QStringLiteral("numChannels"), 2).toInt(), 2));
+        m_recorder->setOutputLocation(QUrl::fromLocalFile(info.absoluteFilePath()));
+        m_path = info.absoluteFilePath();
+        m_lastError.clear();
+        m_cancelling = false;
+        m_pendingStart = result;
+        m_recorder->record();
+        armTimeLimit();
+    }
+
+    void stop(const std::shared_ptr<engine::MethodResult> &result, bool cancel)
+    {
+        if (!isRecording() && !m_pendingStart) {
+            // Nothing runs: no file, and a file an earlier stop handed over stays the app's.
+            result->success();
+            return;
+        }
+        if (m_pendingStop) {
+            result->error(str(ch::kBusy), QStringLiteral("the recording is already stopping"));
+            return;
+        }
+        if (auto pending = std::exchange(m_pendingStart, nullptr))
+            pending->error(str(engine::channels::kFailed), QStringLiteral("the recording was stopped before it started"));
+        m_cancelling = cancel;
+        m_pendingStop = result;
+        m_recorder->stop();
+        armTimeLimit();
+    }
+
+    void publish(const QString &state, qint64 durationMs)
+    {
+        QVariantMap event;
+        event.insert(QStringLiteral("state"), state);
+        event.insert(QStringLiteral("duration"), durationMs);
+        m_messenger->publishEvent(str(ch::kEvents), event);
+    }
+
+    void stateChanged(QMediaRecorder::RecorderState state)
+    {
+        if (state == QMediaRecorder::RecordingState) {
+            publish(QStringLiteral("recording"), m_recorder->duration());
+            if (auto pending = std::exchange(m_pendingStart, nullptr))
+                pending->success();
+            return;
+        }
+        if (state != QMediaRecorder::StoppedState)
+            return;
+        publish(QStringLiteral("stopped"), m_recorder->duration());
+        if (auto pending = std::exchange(m_pendingStart, nullptr)) {
+            pending->error(str(engine::channels::kFailed),
+                           QStringLiteral("recording did not start: %1").arg(m_lastError.isEmpty() ? QStringLiteral("stopped") : m_lastError));
+        }
+        finishStop();
+    }
+
+    void finishStop()
+    {
+        auto pending = std::exchange(m_pendingStop, nullptr);
+        const QString actual = m_recorder->actualLocation().toLocalFile();
+        const QString path = actual.isEmpty() ? m_path : actual;
+        if (m_cancelling) {
+            QFile::remove(path);
+            if (pending)
+                pending->success();
+            return;
+        }
+        if (pending)
+            pending->success(QFileInfo::exists(path) ? QVariant(path) : QVariant());
+    }
+
+    void armTimeLimit()
+    {
+        const int generation = ++m_generation;
+        QTimer::singleShot(kStateTimeLimitMs, this, [this, generation] {
+            if (generation != m_generation)
+                return;
+            if (auto pending = std::exchange(m_pendingStart, nullptr)) {
+                m_recorder->stop();
+                pending->error(str(engine::channels::kFailed), QStringLiteral("the recorder did not start in time"));
+            }
+            if (m_pendingStop)
+                finishStop();
+        });
+    }
+
+    engine::Messenger *m_messenger;
+    QMediaCaptureSession *m_session = nullptr;
+    QAudioInput *m_input = nullptr;
+    QMediaRecorder *m_recorder = nullptr;
+    std::shared_ptr<engine::MethodResult> m_pendingStart;
+    std::shared_ptr<engine::MethodResult> m_pendingStop;
+    QString m_path;
+    QString m_lastError;
+    bool m_cancelling = false;
+    int m_generation = 0;
+};
+
+} // namespace
 
 void registerAudioRecorderPlugin(engine::PluginRegistrar *registrar)
 {
-    registrar->messenger()->setMethodHandler(QString::fromLatin1(engine::channels::audio_recorder::kChannel),
-                                             [](const engine::MethodCall &, std::shared_ptr<engine::MethodResult> r) {
-                                                 r->notImplemented();
-                                             });
+    qvplugin::installHandler(registrar->messenger(), ch::kChannel, new AudioRecorderPlugin(registrar->messenger()));
 }

@@ -1,12 +1,77 @@
 #include "connectivity/connectivity_plugin.h"
 
-#include <engine/channel_names.h>
+#include "common/plugin_support.h"
+
+#include <QNetworkInformation>
+#include <QObject>
 #include <engine/engine.h>
+
+namespace ch = engine::channels::connectivity;
+using qvplugin::str;
+
+namespace {
+
+QVariantList currentKinds()
+{
+    const QNetworkInformation *info = QNetworkInformation::instance();
+    // Without any backend we cannot tell; say "other" (reachable) rather than "none". The app
+    // probes the server itself, and a false "none" would keep it offline for good.
+    if (!info)
+        return {str("other")};
+    if (info->reachability() == QNetworkInformation::Reachability::Disconnected)
+        return {str("none")};
+    switch (info->transportMedium()) {
+    case QNetworkInformation::TransportMedium::WiFi:
+        return {str("wifi")};
+    case QNetworkInformation::TransportMedium::Ethernet:
+        return {str("ethernet")};
+    case QNetworkInformation::TransportMedium::Cellular:
+        return {str("mobile")};
+    default:
+        return {str("other")};
+    }
+}
+
+class ConnectivityPlugin : public QObject {
+public:
+    ConnectivityPlugin(engine::Messenger *messenger) : QObject(messenger), m_messenger(messenger)
+    {
+        // The network-manager backend needs the system bus; containers and minimal sessions
+        // have none, and glib's monitor still sees the routes there.
+        if (!QNetworkInformation::instance() && !QNetworkInformation::loadDefaultBackend())
+            QNetworkInformation::loadBackendByName(u"glib");
+        m_last = currentKinds();
+        if (const QNetworkInformation *info = QNetworkInformation::instance()) {
+            connect(info, &QNetworkInformation::reachabilityChanged, this, &ConnectivityPlugin::publishIfChanged);
+            connect(info, &QNetworkInformation::transportMediumChanged, this, &ConnectivityPlugin::publishIfChanged);
+        }
+    }
+
+    void handle(const engine::MethodCall &call, std::shared_ptr<engine::MethodResult> result)
+    {
+        if (call.method == QLatin1String(ch::kCheck))
+            result->success(currentKinds());
+        else
+            result->notImplemented();
+    }
+
+private:
+    void publishIfChanged()
+    {
+        const QVariantList kinds = currentKinds();
+        if (kinds == m_last)
+            return;
+        m_last = kinds;
+        m_messenger->publishEvent(str(ch::kEvents), kinds);
+    }
+
+    engine::Messenger *m_messenger;
+    QVariantList m_last;
+};
+
+} // namespace
 
 void registerConnectivityPlugin(engine::PluginRegistrar *registrar)
 {
-    registrar->messenger()->setMethodHandler(QString::fromLatin1(engine::channels::connectivity::kChannel),
-                                             [](const engine::MethodCall &, std::shared_ptr<engine::MethodResult> r) {
-                                                 r->notImplemented();
-                                             });
+    qvplugin::installHandler(registrar->messenger(), ch::kChannel, new ConnectivityPlugin(registrar->messenger()));
 }

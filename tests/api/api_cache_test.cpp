@@ -1,0 +1,276 @@
+#include "api/api_client.h"
+#include "api/api_error.h"
+#include "api_test_util.h"
+#include "core/app_paths.h"
+#include "support/qv_test.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+using namespace apitest;
+
+namespace {
+
+const QString kMe = QStringLiteral("me");
+
+QString cacheFile(const QString &key) { return ApiClient::instance().cacheDir() + QLatin1Char('/') + key + QStringLiteral(".json"); }
+
+QStringList cacheFiles()
+{
+    return QDir(AppPaths::supportDir() + QStringLiteral("/api_cache")).entryList(QDir::Files | QDir::Hidden);
+}
+
+// A fake assets folder with a guest seed, for one test.
+class SeedAssets {
+public:
+    explicit SeedAssets(const QByteArray &seed, bool write = true)
+    {
+        QDir().mkpath(m_dir.filePath(QStringLiteral("starter")));
+        if (write) {
+            QFile f(m_dir.filePath(QStringLiteral("starter/seed.json")));
+            f.open(QIODevice::WriteOnly);
+            f.write(seed);
+        }
+        AppPaths::setAssetsDir(m_dir.path());
+    }
+    ~SeedAssets() { AppPaths::setAssetsDir(QStringLiteral(QV_SOURCE_DIR "/assets")); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QByteArray seedEntry(const QString &endpoint, const QJsonObject &query, const QJsonValue &data)
+{
+    QJsonObject entry{{QStringLiteral("endpoint"), endpoint},
+                      {QStringLiteral("body"), QString::fromUtf8(QJsonDocument(QJsonObject{
+                                                   {QStringLiteral("success"), true}, {QStringLiteral("data"), data}})
+                                                                      .toJson(QJsonDocument::Compact))}};
+    if (!query.isEmpty())
+        entry.insert(QStringLiteral("query"), query);
+    return QJsonDocument(entry).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+class ApiCacheTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void keyIsTheHashOfUserLanguageActionAndQuery_data();
+    void keyIsTheHashOfUserLanguageActionAndQuery();
+    void keyIgnoresPairOrderButNotUserOrLanguage();
+    void answerIsServedWhenTheServerCannotBeReached_data();
+    void answerIsServedWhenTheServerCannotBeReached();
+    void fileHoldsTheWholeAnswerAndClearingRemovesIt();
+    void answerArrivingAfterClearIsNotStored();
+    void seedAnswersAGuestOffline_data();
+    void seedAnswersAGuestOffline();
+    void seedKeepsExistingFilesAndStopsAtABadEntry();
+    void seedIsSkippedForSignedInUserOrMissingAsset();
+};
+
+void ApiCacheTest::keyIsTheHashOfUserLanguageActionAndQuery_data()
+{
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<ApiQuery>("query");
+    QTest::addColumn<QString>("key");
+    // Expected values: 64-bit FNV-1a of "<token>|<lang>|<action>?<sorted pairs>".
+    QTest::newRow("guest, top bit set") << QStringLiteral("-") << QString() << QStringLiteral("me") << ApiQuery{} << QStringLiteral("me_-584eab2bb4b357a5");
+    QTest::newRow("signed in, sorted pairs")
+        << QStringLiteral("tok") << QStringLiteral("de") << QStringLiteral("home")
+        << ApiQuery{{QStringLiteral("page"), 2}, {QStringLiteral("level"), QStringLiteral("A1")},
+                    {QStringLiteral("skip"), QString()}}
+        << QStringLiteral("home_31d193f1a7c1a5d7");
+    QTest::newRow("odd action name") << QStringLiteral("-") << QStringLiteral("zh") << QStringLiteral("Get-Home") << ApiQuery{} << QStringLiteral("_et__ome_");
+}
+
+void ApiCacheTest::keyIsTheHashOfUserLanguageActionAndQuery()
+{
+    QFETCH(QString, token);
+    QFETCH(QString, lang);
+    QFETCH(QString, action);
+    QFETCH(ApiQuery, query);
+    QFETCH(QString, key);
+    const QString got = ApiClient::responseCacheKeyFor(token, lang, action, query);
+    if (key.endsWith(QLatin1Char('_')))
+        QVERIFY2(got.startsWith(key), qPrintable(got)); // only the name part is checked
+    else
+        QCOMPARE(got, key);
+}
+
+void ApiCacheTest::keyIgnoresPairOrderButNotUserOrLanguage()
+{
+    Fixture f;
+    ApiClient &api = ApiClient::instance();
+    const ApiQuery ab{{QStringLiteral("a"), 1}, {QStringLiteral("b"), QStringLiteral("x")}};
+    const ApiQuery ba{{QStringLiteral("b"), QStringLiteral("x")}, {QStringLiteral("a"), 1}};
+    const QString guest = api.responseCacheKey(kMe, ab);
+    QCOMPARE(api.responseCacheKey(kMe, ba), guest);
+    QVERIFY(api.responseCacheKey(kMe, ab, QStringLiteral("de")) != guest);
+    api.setLearnLang(QStringLiteral("de"));
+    QCOMPARE(api.responseCacheKey(kMe, ab), api.responseCacheKey(kMe, ab, QStringLiteral("de")));
+    api.setToken(QStringLiteral("tok"));
+    QVERIFY(api.responseCacheKey(kMe, ab) != ApiClient::responseCacheKeyFor(QStringLiteral("-"), QStringLiteral("de"), kMe, ab));
+}
+
+void ApiCacheTest::answerIsServedWhenTheServerCannotBeReached_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<Reply>("first");
+    QTest::addColumn<Reply>("later");
+    QTest::addColumn<int>("status"); // -1: served from the cache, else the error's status
+
+    const Reply fresh = Reply::ok(QJsonObject{{QStringLiteral("v"), 1}});
+    const Reply denied = Reply::fail(QStringLiteral("x"), 401);
+    QTest::newRow("offline") << QStringLiteral("profile") << QString() << fresh << Reply::drop() << -1;
+    QTest::newRow("guest 401") << QStringLiteral("profile") << QString() << fresh << denied << -1;
+    QTest::newRow("signed-in 401") << QStringLiteral("profile") << QStringLiteral("tok") << fresh << denied << 401;
+    QTest::newRow("server error") << QStringLiteral("profile") << QString() << fresh << Reply::fail(QStringLiteral("x"), 500) << 500;
+    QTest::newRow("questions never cached") << QStringLiteral("questions") << QString() << fresh << Reply::drop() << 0;
+    QTest::newRow("refusal is not stored") << QStringLiteral("profile") << QString() << Reply::fail(QStringLiteral("x"), 200)
+                                           << Reply::drop() << 0;
+}
+
+void ApiCacheTest::answerIsServedWhenTheServerCannotBeReached()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, token);
+    QFETCH(Reply, first);
+    QFETCH(Reply, later);
+    QFETCH(int, status);
+    Fixture f;
+    QVERIFY(f.started);
+    ApiClient &api = ApiClient::instance();
+    if (!token.isEmpty())
+        api.setToken(token);
+    api.setOnSessionExpired([] { ApiClient::instance().setToken(std::nullopt); });
+    f.server.enqueue(action, first);
+    f.server.on(action, later);
+    const ApiQuery query{{QStringLiteral("id"), 3}};
+    run(api.get(action, query));
+
+    if (!token.isEmpty())
+        api.setToken(token); // the copy belongs to this user
+    const auto out = run(api.getReply(action, query, ApiClient::Ms(400)));
+    if (status < 0) {
+        QVERIFY(!out.error);
+        QVERIFY(out.value->fromCache);
+        QCOMPARE(out.value->data, QJsonValue(QJsonObject{{QStringLiteral("v"), 1}}));
+    } else {
+        const auto err = apiErrorOf(out.error);
+        QVERIFY(err);
+        QCOMPARE(err->status, status);
+    }
+}
+
+void ApiCacheTest::fileHoldsTheWholeAnswerAndClearingRemovesIt()
+{
+    Fixture f;
+    QVERIFY(f.started);
+    ApiClient &api = ApiClient::instance();
+    const QByteArray body = R"({"success":true,"data":{"name":"نام"}})";
+    f.server.on(kMe, Reply::raw(body));
+    const auto fresh = run(api.getReply(kMe));
+    QVERIFY(!fresh.error);
+    QVERIFY(!fresh.value->fromCache);
+
+    const QString key = api.responseCacheKey(kMe, {});
+    QCOMPARE(cacheFiles(), QStringList{key + QStringLiteral(".json")}); // nothing half-written beside it
+    QFile file(cacheFile(key));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), body);
+
+    api.clearCache();
+    QVERIFY(!QDir(AppPaths::supportDir() + QStringLiteral("/api_cache")).exists());
+    QVERIFY(!api.readCacheFile(key));
+    QVERIFY(!api.writeCacheFile(QStringLiteral("../escape"), QStringLiteral("x")));
+}
+
+void ApiCacheTest::answerArrivingAfterClearIsNotStored()
+{
+    Fixture f;
+    QVERIFY(f.started);
+    ApiClient &api = ApiClient::instance();
+    api.setToken(QStringLiteral("tok"));
+    f.server.on(kMe, Reply::ok(QJsonObject{{QStringLiteral("id"), 9}}).delayed(300));
+    auto task = api.get(kMe);
+    // Signing out clears the cache while the signed-in user's answer is still on its way.
+    QTimer::singleShot(50, [] {
+        ApiClient::instance().setToken(std::nullopt);
+        ApiClient::instance().clearCache();
+    });
+    const auto out = run(std::move(task));
+    QVERIFY(!out.error);
+    QVERIFY(cacheFiles().isEmpty());
+}
+
+void ApiCacheTest::seedAnswersAGuestOffline_data()
+{
+    QTest::addColumn<QString>("learnLang");
+    QTest::newRow("no learned language") << QString();
+    QTest::newRow("zh") << QStringLiteral("zh");
+    QTest::newRow("de") << QStringLiteral("de");
+}
+
+void ApiCacheTest::seedAnswersAGuestOffline()
+{
+    QFETCH(QString, learnLang);
+    Fixture f;
+    QVERIFY(f.started);
+    const QByteArray seed = "[" + seedEntry(QStringLiteral("home"), QJsonObject{{QStringLiteral("level"), QStringLiteral("A1")}},
+                                            QJsonValue(QStringLiteral("seeded home")))
+        + "," + seedEntry(QStringLiteral("questions"), {}, QJsonValue(1)) + "]";
+    SeedAssets assets(seed);
+    ApiClient &api = ApiClient::instance();
+    api.setLearnLang(learnLang);
+    QVERIFY(runVoid(api.seedGuestCache()).done);
+    QCOMPARE(cacheFiles().size(), 5); // one file per language value; questions is never stored
+
+    f.server.on(QStringLiteral("home"), Reply::drop());
+    const ApiQuery query{{QStringLiteral("level"), QStringLiteral("A1")}};
+    const auto out = run(api.getReply(QStringLiteral("home"), query, ApiClient::Ms(400)));
+    QVERIFY(!out.error);
+    QVERIFY(out.value->fromCache);
+    QCOMPARE(out.value->data, QJsonValue(QStringLiteral("seeded home")));
+}
+
+void ApiCacheTest::seedKeepsExistingFilesAndStopsAtABadEntry()
+{
+    Fixture f;
+    ApiClient &api = ApiClient::instance();
+    const QByteArray seed = "[" + seedEntry(QStringLiteral("a"), {}, QJsonValue(1)) + ","
+        + seedEntry(kMe, {}, QJsonValue(QStringLiteral("seed"))) + R"(,{"endpoint":"c"},)"
+        + seedEntry(QStringLiteral("d"), {}, QJsonValue(4)) + "]";
+    SeedAssets assets(seed);
+    const QString meKey = api.responseCacheKey(kMe, {}, QString());
+    QVERIFY(api.writeCacheFile(meKey, QStringLiteral(R"({"success":true,"data":"live"})")));
+    QVERIFY(runVoid(api.seedGuestCache()).done);
+
+    QCOMPARE(*api.readCacheFile(meKey), QStringLiteral(R"({"success":true,"data":"live"})"));
+    QVERIFY(api.readCacheFile(api.responseCacheKey(QStringLiteral("a"), {}, QStringLiteral("tr"))));
+    QVERIFY(!api.readCacheFile(api.responseCacheKey(QStringLiteral("d"), {}, QString())));
+}
+
+void ApiCacheTest::seedIsSkippedForSignedInUserOrMissingAsset()
+{
+    Fixture f;
+    ApiClient &api = ApiClient::instance();
+    {
+        SeedAssets assets("[" + seedEntry(QStringLiteral("a"), {}, QJsonValue(1)) + "]");
+        api.setToken(QStringLiteral("tok"));
+        QVERIFY(runVoid(api.seedGuestCache()).done);
+        QVERIFY(cacheFiles().isEmpty());
+        api.setToken(std::nullopt);
+    }
+    SeedAssets none(QByteArray(), false);
+    QVERIFY(runVoid(api.seedGuestCache()).done);
+    QVERIFY(cacheFiles().isEmpty());
+}
+
+QV_TEST(ApiCacheTest)
+#include "api_cache_test.moc"

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "db/practice_category.h"
+#include "db/question.h"
+#include "quiz/srs_state.h"
+#include "ui/ui_language.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <optional>
+
+class LocalDb;
+
+// A day as the database keeps it: yyyy-MM-dd of the local date.
+QString dayKey(const QDateTime &time);
+QString dayKey(const QDate &date);
+
+// The local file recorded for a downloaded question image, or none.
+std::optional<QString> localImageFileFor(const QString &imageUrl);
+
+// Progress of the questions matching a filter: right, not yet answered, wrong.
+struct ProgressCounts {
+    qint64 ok = 0;
+    qint64 notAnswered = 0;
+    qint64 wrong = 0;
+};
+
+// Queries of the practice features over the open local database, so practice works offline.
+// Everything runs synchronously on the main connection (UI thread), one prepared statement at a
+// time with every value bound; database errors reach the caller.
+class ContentRepository : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int localUseCount READ localUseCount NOTIFY localUseCountChanged)
+public:
+    static ContentRepository &instance();
+    static void resetInstance();
+
+    explicit ContentRepository(QObject *parent = nullptr);
+
+    // The database to query; none means LocalDb::instance().
+    void setLocalDb(LocalDb *db) { m_db = db; }
+    LocalDb &db() const;
+
+    // The current local time, guarded against the device clock being set back: more than 10 minutes
+    // behind the latest time seen (meta clock_max) gives that latest time instead.
+    QDateTime clockNow();
+    // Today's practice day; never earlier than the server's day of the last pull (meta practice_day).
+    QString practiceDay();
+    // The practice day plus that many calendar days.
+    QString dueDateIn(qint64 days);
+
+    // Practice answers given on this device since the last pull (meta local_used on local_used_day).
+    void resetLocalUse();
+    void countLocalUse();
+    int localUseCount() const { return m_localUseCount; }
+
+    // Records a locally graded answer: mistakes and mastered rows, the question's spaced-repetition
+    // row (graded good when right, again when wrong, keeping the values from before), and one local
+    // use unless the question belongs to category 18. topicQuiz: a wrong answer enters the mistakes.
+    void recordLocalAnswer(const Question &question, bool right, int chosen, bool topicQuiz);
+    SrsState srsStateOf(qint64 questionId);
+
+    // The questions of those ids in the order given (once per occurrence); unknown ids are skipped.
+    QList<Question> questionsByIds(const QList<qint64> &ids);
+    // The topics of a level that have questions passing the UI-language filters, with progress.
+    QList<PracticeCategory> categoriesWithCounts(const QString &level, const QString &uiLang = uiLanguageCode());
+    qint64 countQuestions(qint64 categoryId, const QString &uiLang = uiLanguageCode(),
+        const std::optional<QString> &level = std::nullopt, const std::optional<QString> &subcategory = std::nullopt);
+    ProgressCounts progressCounts(const std::optional<QString> &level, qint64 categoryId,
+        const QString &uiLang = uiLanguageCode(), const std::optional<QString> &subcategory = std::nullopt);
+    std::optional<PracticeCategory> categoryById(qint64 id);
+    // Forgets mastered and mistaken questions of a topic (spaced-repetition rows stay).
+    void resetPractice(
+        const QString &level, qint64 categoryId, const std::optional<QString> &subcategory = std::nullopt);
+
+Q_SIGNALS:
+    void localUseCountChanged(int count);
+
+private:
+    LocalDb *m_db = nullptr;
+    int m_localUseCount = 0;
+};

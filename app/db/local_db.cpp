@@ -1,0 +1,383 @@
+#include "db/local_db.h"
+
+#include "core/app_paths.h"
+#include "db/json_text.h"
+#include "db/sql_values.h"
+
+#include <QCoroFuture>
+#include <QDir>
+#include <QFileInfo>
+#include <QtConcurrent>
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <exception>
+#include <sqlite3.h>
+
+namespace {
+
+// The creating script of the current schema. The columns that later versions added to srs,
+// vocab_progress and personal_vocab are left to the migration's ALTER steps, so an old file and a
+// new one end up with the same tables.
+const char kCreateScript[] = R"SQL(
+CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT);
+CREATE TABLE IF NOT EXISTS packs (level TEXT PRIMARY KEY, version TEXT, count INTEGER, vocab_count INTEGER,
+    bytes INTEGER, downloaded_at TEXT);
+CREATE TABLE IF NOT EXISTS categories (id INTEGER PRIMARY KEY, slug TEXT, name_fa TEXT, name_de TEXT, name_en TEXT,
+    icon TEXT, color TEXT, sort INTEGER);
+CREATE TABLE IF NOT EXISTS sub_i18n (name_fa TEXT PRIMARY KEY, en TEXT, de TEXT);
+CREATE TABLE IF NOT EXISTS questions (id INTEGER PRIMARY KEY, level TEXT, category_id INTEGER, subcategory TEXT,
+    q_type TEXT, prompt_de TEXT, prompt_en TEXT, prompt_fa TEXT, options TEXT, options_en TEXT, options_de TEXT,
+    correct_index INTEGER, accept_answer TEXT, expl_fa TEXT, expl_en TEXT, expl_de TEXT, image_url TEXT,
+    clock_hour INTEGER, clock_minute INTEGER, vocab_id INTEGER, hint_fa TEXT, de_unavailable INTEGER DEFAULT 0,
+    extra INTEGER DEFAULT 0);
+CREATE INDEX IF NOT EXISTS idx_q_pick ON questions (level, category_id, subcategory);
+CREATE TABLE IF NOT EXISTS vocab (id INTEGER PRIMARY KEY, level TEXT, word_de TEXT, article TEXT, plural TEXT,
+    tr_fa TEXT, tr_en TEXT, expl_de TEXT, ex_de TEXT, ex_fa TEXT, ex_en TEXT, sort INTEGER, examples TEXT,
+    syn TEXT, ant TEXT, pos TEXT, conj TEXT, pron TEXT);
+CREATE INDEX IF NOT EXISTS idx_vocab_level ON vocab (level, sort);
+CREATE TABLE IF NOT EXISTS images (url TEXT PRIMARY KEY, file TEXT);
+CREATE TABLE IF NOT EXISTS clips (id INTEGER PRIMARY KEY, level TEXT, prompt_de TEXT, prompt_fa TEXT, prompt_en TEXT,
+    video_url TEXT, contributor_name TEXT, file TEXT, bytes INTEGER);
+CREATE INDEX IF NOT EXISTS idx_clips_level ON clips (level);
+CREATE TABLE IF NOT EXISTS mistakes (question_id INTEGER PRIMARY KEY, chosen INTEGER, source TEXT, updated_at TEXT);
+CREATE TABLE IF NOT EXISTS srs (question_id INTEGER PRIMARY KEY, due_at TEXT);
+CREATE TABLE IF NOT EXISTS vocab_progress (vocab_id INTEGER PRIMARY KEY, strength INTEGER, due_at TEXT);
+CREATE TABLE IF NOT EXISTS personal_vocab (id INTEGER PRIMARY KEY, word_de TEXT, article TEXT, plural TEXT,
+    tr_fa TEXT, ex_de TEXT, ex_fa TEXT, level TEXT, strength INTEGER, due_at TEXT, reviewed INTEGER);
+CREATE TABLE IF NOT EXISTS mastered (question_id INTEGER PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS queue (client_id TEXT PRIMARY KEY, kind TEXT, category_id INTEGER, level TEXT,
+    answers TEXT, created_at TEXT, updated_at TEXT, ready INTEGER DEFAULT 0);
+CREATE TABLE IF NOT EXISTS cache (key TEXT PRIMARY KEY, json TEXT, updated_at TEXT);
+)SQL";
+
+// The signed-in learner's rows; a different user must never see or send them.
+const char kWipeUserTablesScript[] = "DELETE FROM mistakes; DELETE FROM srs; DELETE FROM vocab_progress; "
+                                     "DELETE FROM personal_vocab; DELETE FROM mastered; DELETE FROM queue; "
+                                     "DELETE FROM cache;";
+
+const char *const kUserMetaKeys[] = { "practice_cap", "practice_used", "practice_day", "srs_new_per_day" };
+
+// Older files lack these; the backfill turns a word's old strength into a matching schedule.
+const char kBackfillVocabProgress[]
+    = "UPDATE vocab_progress SET reps = COALESCE(strength, 0), interval_days = CASE COALESCE(strength, 0) "
+      "WHEN 0 THEN 1 WHEN 1 THEN 2 WHEN 2 THEN 4 WHEN 3 THEN 8 WHEN 4 THEN 16 ELSE 32 END WHERE reps = 0";
+const char kBackfillPersonalVocab[]
+    = "UPDATE personal_vocab SET reps = COALESCE(strength, 0), interval_days = CASE COALESCE(strength, 0) "
+      "WHEN 0 THEN 1 WHEN 1 THEN 2 WHEN 2 THEN 4 WHEN 3 THEN 8 WHEN 4 THEN 16 ELSE 32 END WHERE reps = 0";
+
+std::unique_ptr<LocalDb> &holder()
+{
+    static std::unique_ptr<LocalDb> db;
+    return db;
+}
+
+std::string utf8(const QString &s)
+{
+    return s.toStdString();
+}
+
+// Deletes the user tables and user meta keys of one connection as a unit: a wipe that stops
+// half-way would leave some of the previous user's rows behind without anyone noticing.
+void wipeConnection(SQLite::Database &db)
+{
+    db.exec("SAVEPOINT qv_wipe");
+    try {
+        db.exec(kWipeUserTablesScript);
+        SQLite::Statement del(db, "DELETE FROM meta WHERE key = ?");
+        for (const char *key : kUserMetaKeys) {
+            del.bind(1, key);
+            del.exec();
+            del.reset();
+        }
+        db.exec("RELEASE qv_wipe");
+    } catch (...) {
+        db.tryExec("ROLLBACK TO qv_wipe");
+        db.tryExec("RELEASE qv_wipe");
+        throw;
+    }
+}
+
+struct OpenOutcome {
+    std::shared_ptr<SQLite::Database> db;
+    std::exception_ptr error;
+};
+
+} // namespace
+
+QStringList learnedLanguageCodes()
+{
+    return { QStringLiteral("de"), QStringLiteral("zh"), QStringLiteral("en"), QStringLiteral("tr") };
+}
+
+QString offlineDbFileName(const QString &languageCode)
+{
+    if (languageCode == QLatin1String("de"))
+        return QStringLiteral("offline.db");
+    return QStringLiteral("offline_") + languageCode + QStringLiteral(".db");
+}
+
+std::unique_ptr<SQLite::Database> openOfflineDb(const QString &path)
+{
+    int flags = SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE;
+#ifdef SQLITE_OPEN_EXRESCODE
+    flags |= SQLITE_OPEN_EXRESCODE;
+#endif
+    auto db = std::make_unique<SQLite::Database>(utf8(path), flags);
+    sqlite3_extended_result_codes(db->getHandle(), 1);
+    db->exec("PRAGMA journal_mode=WAL");
+    db->exec("PRAGMA synchronous=NORMAL");
+    db->exec("PRAGMA foreign_keys=OFF");
+    db->exec("PRAGMA busy_timeout=5000");
+    const int version = db->execAndGet("PRAGMA user_version").getInt();
+    if (version < kOfflineDbSchemaVersion) {
+        LocalDb::migrate(*db, version);
+        db->exec("PRAGMA user_version=" + std::to_string(kOfflineDbSchemaVersion));
+    }
+    return db;
+}
+
+LocalDb &LocalDb::instance()
+{
+    auto &h = holder();
+    if (!h)
+        h = std::make_unique<LocalDb>();
+    return *h;
+}
+
+void LocalDb::resetInstance()
+{
+    holder().reset();
+}
+
+LocalDb::LocalDb() = default;
+LocalDb::~LocalDb() = default;
+
+void LocalDb::migrate(SQLite::Database &db, int v)
+{
+    db.exec(kCreateScript);
+    // Files from before these vocabulary columns existed; on newer files the column is there and the
+    // statement fails harmlessly.
+    for (const char *col : { "syn", "ant", "pos", "conj", "pron" })
+        db.tryExec(std::string("ALTER TABLE vocab ADD COLUMN ") + col + " TEXT");
+    addColumns(db, "srs",
+        { QStringLiteral("interval_days INTEGER DEFAULT 0"), QStringLiteral("ease REAL DEFAULT 2.5"),
+            QStringLiteral("reps INTEGER DEFAULT 0"), QStringLiteral("prev_interval INTEGER"),
+            QStringLiteral("prev_ease REAL"), QStringLiteral("prev_reps INTEGER"),
+            QStringLiteral("last_result INTEGER") });
+    addColumns(db, "vocab_progress",
+        { QStringLiteral("interval_days INTEGER DEFAULT 0"), QStringLiteral("ease REAL DEFAULT 2.5"),
+            QStringLiteral("reps INTEGER DEFAULT 0"), QStringLiteral("first_seen_on TEXT") });
+    addColumns(db, "personal_vocab",
+        { QStringLiteral("interval_days INTEGER DEFAULT 0"), QStringLiteral("ease REAL DEFAULT 2.5"),
+            QStringLiteral("reps INTEGER DEFAULT 0"), QStringLiteral("first_seen_on TEXT"),
+            QStringLiteral("our_fa TEXT"), QStringLiteral("examples TEXT") });
+    // Versions 1 to 4 kept only a strength per word; version 5 already scheduled words itself.
+    if (v >= 1 && v <= 4) {
+        db.exec(kBackfillVocabProgress);
+        db.exec(kBackfillPersonalVocab);
+    }
+}
+
+void LocalDb::addColumns(SQLite::Database &db, const char *table, const QStringList &definitions)
+{
+    for (const QString &def : definitions)
+        db.tryExec(std::string("ALTER TABLE ") + table + " ADD COLUMN " + utf8(def));
+}
+
+QString LocalDb::folder() const
+{
+    if (!m_folder.isEmpty())
+        return m_folder;
+    return AppPaths::supportDir() + QStringLiteral("/quorivelta");
+}
+
+QCoro::Task<void> LocalDb::open(QString languageCode)
+{
+    const QString dir = AppPaths::supportDir() + QStringLiteral("/quorivelta");
+    if (!QDir().mkpath(dir))
+        throw SQLite::Exception("cannot create the database folder " + utf8(dir));
+    const QString path = dir + QLatin1Char('/') + offlineDbFileName(languageCode);
+    const quint64 seq = ++m_openSeq;
+
+    // Opening may migrate a large file; keep that off the UI thread.
+    auto future = QtConcurrent::run([path] {
+        OpenOutcome out;
+        try {
+            out.db = openOfflineDb(path);
+        } catch (...) {
+            out.error = std::current_exception();
+        }
+        return out;
+    });
+    OpenOutcome out = co_await future;
+    if (out.error)
+        std::rethrow_exception(out.error);
+    if (seq != m_openSeq)
+        co_return; // a later open or switch won; its connection is the one to keep
+    m_db = std::make_unique<SQLite::Database>(std::move(*out.db));
+    out.db.reset();
+    m_folder = dir;
+    m_lang = languageCode;
+    m_filePath = path;
+}
+
+QCoro::Task<void> LocalDb::switchLanguage(QString languageCode)
+{
+    if (languageCode == m_lang && m_db)
+        co_return;
+    co_await open(languageCode);
+}
+
+SQLite::Database &LocalDb::db()
+{
+    if (!m_db)
+        throw SQLite::Exception("the local database is not open");
+    return *m_db;
+}
+
+void LocalDb::adopt(std::unique_ptr<SQLite::Database> db, const QString &languageCode, const QString &filePath)
+{
+    ++m_openSeq;
+    m_db = std::move(db);
+    m_lang = languageCode;
+    m_filePath = filePath;
+    m_folder = QFileInfo(filePath).absolutePath();
+}
+
+void LocalDb::close()
+{
+    ++m_openSeq;
+    m_db.reset();
+}
+
+void LocalDb::execute(const QString &sql, const QVariantList &params)
+{
+    SQLite::Statement st(db(), utf8(sql));
+    bindValues(st, params);
+    while (st.executeStep()) { }
+}
+
+QList<QVariantMap> LocalDb::select(const QString &sql, const QVariantList &params)
+{
+    SQLite::Statement st(db(), utf8(sql));
+    bindValues(st, params);
+    QList<QVariantMap> rows;
+    while (st.executeStep())
+        rows.append(rowMap(st));
+    return rows;
+}
+
+std::optional<QString> LocalDb::getMeta(const QString &key)
+{
+    SQLite::Statement st(db(), "SELECT value FROM meta WHERE key = ?");
+    st.bind(1, utf8(key));
+    if (!st.executeStep())
+        return std::nullopt;
+    // A NULL value reads as the empty text: the key is present.
+    return columnText(st.getColumn(0)).value_or(QString());
+}
+
+void LocalDb::setMeta(const QString &key, const std::optional<QString> &value)
+{
+    if (!value) {
+        SQLite::Statement st(db(), "DELETE FROM meta WHERE key = ?");
+        st.bind(1, utf8(key));
+        st.exec();
+        return;
+    }
+    SQLite::Statement st(db(), "INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)");
+    st.bind(1, utf8(key));
+    st.bind(2, utf8(*value));
+    st.exec();
+}
+
+std::optional<QString> LocalDb::cacheGet(const QString &key)
+{
+    SQLite::Statement st(db(), "SELECT json FROM cache WHERE key = ?");
+    st.bind(1, utf8(key));
+    if (!st.executeStep())
+        return std::nullopt;
+    return columnText(st.getColumn(0));
+}
+
+void LocalDb::cachePut(const QString &key, const QString &json)
+{
+    SQLite::Statement st(db(), "INSERT OR REPLACE INTO cache (key, json, updated_at) VALUES (?, ?, ?)");
+    st.bind(1, utf8(key));
+    st.bind(2, utf8(json));
+    st.bind(3, utf8(nowIsoText()));
+    st.exec();
+}
+
+void LocalDb::wipeUserTables()
+{
+    wipeConnection(db());
+}
+
+void LocalDb::wipeUserData()
+{
+    QStringList failures;
+    if (m_db) {
+        try {
+            wipeUserTables();
+        } catch (const std::exception &e) {
+            failures << m_lang + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        }
+    }
+    const QString dir = folder();
+    for (const QString &code : learnedLanguageCodes()) {
+        if (m_db && code == m_lang)
+            continue;
+        const QString path = dir + QLatin1Char('/') + offlineDbFileName(code);
+        if (!QFileInfo::exists(path))
+            continue;
+        try {
+            auto other = openOfflineDb(path);
+            wipeConnection(*other);
+        } catch (const std::exception &e) {
+            failures << code + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        }
+    }
+    if (!failures.isEmpty())
+        throw SQLite::Exception("user data wipe incomplete: " + utf8(failures.join(QStringLiteral("; "))));
+}
+
+std::optional<QString> getMeta(const QString &key)
+{
+    return LocalDb::instance().getMeta(key);
+}
+
+void setMeta(const QString &key, const std::optional<QString> &value)
+{
+    LocalDb::instance().setMeta(key, value);
+}
+
+std::optional<QString> readApiCache(const QString &key)
+{
+    return LocalDb::instance().cacheGet(key);
+}
+
+void writeApiCache(const QString &key, const QJsonValue &value)
+{
+    LocalDb::instance().cachePut(key, QString::fromUtf8(jsonText(value)));
+}
+
+std::optional<QJsonValue> dbCacheGet(const QString &key)
+{
+    try {
+        const auto text = LocalDb::instance().cacheGet(key);
+        if (!text)
+            return std::nullopt;
+        return parseJsonText(text->toUtf8());
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+void dbCachePut(const QString &key, const QJsonValue &value)
+{
+    try {
+        writeApiCache(key, value);
+    } catch (const std::exception &) {
+        // The cache only saves a round trip; a failed write is not worth an error.
+    }
+}

@@ -1,0 +1,327 @@
+// Measures the content-pack import against a bare prepared insert of the same rows, and the
+// practice queries on a database of 100,000 questions. Run it on a Release or RelWithDebInfo build:
+//   build/bench/bench_pack_import [questions=20000] [words=5000]
+#include "core/app_paths.h"
+#include "db/content_repository.h"
+#include "db/local_db.h"
+#include "db/pack_import.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sqlite3.h>
+#include <variant>
+
+namespace {
+
+constexpr int kCategories = 12;
+constexpr int kRepeats = 5;
+constexpr int kQueryRuns = 50;
+const char *const kLevels[] = { "A1", "A2", "B1", "B2", "C1" };
+
+// Texts of the lengths real packs carry: a German prompt with English and Persian versions, four
+// options with translations, three explanations.
+QString germanSentence(QRandomGenerator &rng, int words)
+{
+    static const char *const pool[] = { "Haus", "gehen", "morgen", "Bahnhof", "schnell", "die", "der", "das",
+        "Freundin", "kaufen", "Wetter", "heute", "leider", "Arbeit", "Brot", "immer", "spät", "Zug", "fährt", "nach",
+        "Berlin", "Küche", "Straße", "Größe", "übermorgen" };
+    QStringList out;
+    for (int i = 0; i < words; ++i)
+        out << QString::fromUtf8(pool[rng.bounded(int(std::size(pool)))]);
+    return out.join(QLatin1Char(' '));
+}
+
+QString persianSentence(QRandomGenerator &rng, int words)
+{
+    static const char *const pool[] = { "خانه", "می‌روم", "فردا", "ایستگاه", "سریع", "دوست", "می‌خرم",
+        "هوا", "امروز", "متأسفانه", "کار", "نان", "همیشه", "دیر", "قطار", "آشپزخانه", "خیابان", "اندازه" };
+    QStringList out;
+    for (int i = 0; i < words; ++i)
+        out << QString::fromUtf8(pool[rng.bounded(int(std::size(pool)))]);
+    return out.join(QLatin1Char(' '));
+}
+
+QJsonArray makeQuestion(QRandomGenerator &rng, qint64 id, int category)
+{
+    QJsonArray options, optionsDe;
+    for (int i = 0; i < 4; ++i) {
+        options << germanSentence(rng, 2);
+        optionsDe << germanSentence(rng, 2);
+    }
+    const bool clock = rng.bounded(20) == 0;
+    return QJsonArray { id, category, persianSentence(rng, 2), rng.bounded(5) == 0 ? "fill" : "choice",
+        germanSentence(rng, 9), germanSentence(rng, 8), persianSentence(rng, 9), options,
+        rng.bounded(3) == 0 ? QJsonValue(optionsDe) : QJsonValue(), optionsDe, rng.bounded(4),
+        rng.bounded(5) == 0 ? QJsonValue(germanSentence(rng, 1) + "|" + germanSentence(rng, 2)) : QJsonValue(),
+        persianSentence(rng, 18), germanSentence(rng, 16), germanSentence(rng, 16),
+        rng.bounded(10) == 0 ? QJsonValue(QStringLiteral("https://cdn.example/img/%1.webp").arg(id)) : QJsonValue(),
+        clock ? QJsonValue(rng.bounded(24)) : QJsonValue(), clock ? QJsonValue(rng.bounded(60)) : QJsonValue(),
+        rng.bounded(2) == 0 ? QJsonValue(id) : QJsonValue(), persianSentence(rng, 6), rng.bounded(15) == 0 ? 1 : 0 };
+}
+
+QJsonArray makeWord(QRandomGenerator &rng, qint64 id)
+{
+    QJsonArray examples;
+    for (int i = 0; i < 2; ++i)
+        examples << QJsonArray { germanSentence(rng, 7), persianSentence(rng, 7), germanSentence(rng, 7) };
+    const bool verb = rng.bounded(4) == 0;
+    return QJsonArray { id, germanSentence(rng, 1), "das", germanSentence(rng, 1), persianSentence(rng, 2),
+        germanSentence(rng, 2), germanSentence(rng, 10), germanSentence(rng, 7), persianSentence(rng, 7),
+        germanSentence(rng, 7), id, examples, QJsonArray { germanSentence(rng, 1) }, QJsonArray(),
+        verb ? "verb" : "noun",
+        verb ? QJsonValue(QJsonObject { { "ich", germanSentence(rng, 1) }, { "du", germanSentence(rng, 1) } })
+             : QJsonValue(),
+        "/haʊs/" };
+}
+
+QJsonObject makePack(qint64 firstId, int questions, int words, quint32 seed)
+{
+    QRandomGenerator rng(seed);
+    QJsonArray cats;
+    for (int c = 1; c <= kCategories; ++c)
+        cats << QJsonObject { { "id", c }, { "slug", QStringLiteral("topic-%1").arg(c) },
+            { "name_fa", persianSentence(rng, 3) }, { "name_de", germanSentence(rng, 2) },
+            { "name_en", germanSentence(rng, 2) }, { "icon", "chat" }, { "color", "#F59E0B" }, { "sort", c } };
+    QJsonArray qs, vs;
+    for (int i = 0; i < questions; ++i)
+        qs << makeQuestion(rng, firstId + i, 1 + rng.bounded(kCategories));
+    for (int i = 0; i < words; ++i)
+        vs << makeWord(rng, firstId + i);
+    QJsonObject subs;
+    for (int i = 0; i < 20; ++i)
+        subs.insert(persianSentence(rng, 2), QJsonArray { germanSentence(rng, 2), germanSentence(rng, 2) });
+    const QJsonObject data { { "categories", cats }, { "subcategory_i18n", subs }, { "questions", qs }, { "vocab", vs },
+        { "version", "bench-1" } };
+    return QJsonObject { { "success", true }, { "data", data } };
+}
+
+qint64 writeFile(const QString &path, const QJsonObject &pack)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    return f.write(QJsonDocument(pack).toJson(QJsonDocument::Compact));
+}
+
+// The rows as plain values, converted before the clock starts: the bare insert measures binding
+// and stepping only.
+using Value = std::variant<std::monostate, qint64, double, std::string>;
+using Row = std::vector<Value>;
+
+Value plain(const QJsonValue &v)
+{
+    switch (v.type()) {
+    case QJsonValue::Bool:
+        return qint64(v.toBool());
+    case QJsonValue::Double: {
+        const double d = v.toDouble();
+        if (d == std::trunc(d))
+            return qint64(d);
+        return d;
+    }
+    case QJsonValue::String:
+        return v.toString().toStdString();
+    case QJsonValue::Array:
+        return QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact).toStdString();
+    case QJsonValue::Object:
+        return QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact).toStdString();
+    default:
+        return std::monostate();
+    }
+}
+
+void bareRows(const QJsonObject &pack, std::vector<Row> &questions, std::vector<Row> &words)
+{
+    const QJsonObject data = pack.value("data").toObject();
+    for (const QJsonValue &e : data.value("questions").toArray()) {
+        const QJsonArray a = e.toArray();
+        Row r;
+        r.push_back(plain(a.at(0)));
+        r.push_back(std::string("A1"));
+        for (int p = 1; p <= 20; ++p)
+            r.push_back(plain(a.at(p)));
+        questions.push_back(std::move(r));
+    }
+    for (const QJsonValue &e : data.value("vocab").toArray()) {
+        const QJsonArray a = e.toArray();
+        Row r;
+        r.push_back(plain(a.at(0)));
+        r.push_back(std::string("A1"));
+        for (int p = 1; p <= 16; ++p)
+            r.push_back(plain(a.at(p)));
+        words.push_back(std::move(r));
+    }
+}
+
+void bindRow(sqlite3_stmt *st, const Row &row)
+{
+    for (size_t i = 0; i < row.size(); ++i) {
+        const int idx = int(i + 1);
+        const Value &v = row[i];
+        if (std::holds_alternative<qint64>(v))
+            sqlite3_bind_int64(st, idx, std::get<qint64>(v));
+        else if (std::holds_alternative<double>(v))
+            sqlite3_bind_double(st, idx, std::get<double>(v));
+        else if (std::holds_alternative<std::string>(v)) {
+            const std::string &s = std::get<std::string>(v);
+            sqlite3_bind_text(st, idx, s.data(), int(s.size()), SQLITE_STATIC);
+        } else
+            sqlite3_bind_null(st, idx);
+    }
+}
+
+void insertAll(sqlite3 *db, const char *sql, const std::vector<Row> &rows)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        qFatal("prepare: %s", sqlite3_errmsg(db));
+    for (const Row &r : rows) {
+        bindRow(st, r);
+        if (sqlite3_step(st) != SQLITE_DONE)
+            qFatal("step: %s", sqlite3_errmsg(db));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+}
+
+// BEGIN IMMEDIATE to COMMIT of the same question and word rows into a fresh file.
+qint64 bareInsertUs(const QString &path, const std::vector<Row> &questions, const std::vector<Row> &words)
+{
+    auto db = openOfflineDb(path);
+    QElapsedTimer t;
+    t.start();
+    db->exec("BEGIN IMMEDIATE");
+    insertAll(db->getHandle(),
+        "INSERT OR REPLACE INTO questions (id, level, category_id, subcategory, q_type, prompt_de, prompt_en, "
+        "prompt_fa, options, options_en, options_de, correct_index, accept_answer, expl_fa, expl_en, expl_de, "
+        "image_url, clock_hour, clock_minute, vocab_id, hint_fa, de_unavailable, extra) "
+        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0)",
+        questions);
+    insertAll(db->getHandle(),
+        "INSERT OR REPLACE INTO vocab (id, level, word_de, article, plural, tr_fa, tr_en, expl_de, ex_de, ex_fa, "
+        "ex_en, sort, examples, syn, ant, pos, conj, pron) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+        words);
+    db->exec("COMMIT");
+    return t.nsecsElapsed() / 1000;
+}
+
+template <typename T> T median(std::vector<T> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+template <typename F> double medianMs(F f)
+{
+    std::vector<qint64> ns;
+    f(); // warm the page cache and the statement path once
+    for (int i = 0; i < kQueryRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        ns.push_back(t.nsecsElapsed());
+    }
+    return double(median(ns)) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int questionCount = argc > 1 ? QByteArray(argv[1]).toInt() : 20000;
+    const int wordCount = argc > 2 ? QByteArray(argv[2]).toInt() : 5000;
+    QTemporaryDir dir;
+    AppPaths::setSupportDir(dir.path());
+    // QV_BENCH_PART=import or =queries runs one half (for profiling).
+    const QByteArray part = qgetenv("QV_BENCH_PART");
+    std::printf("SQLite %s, threadsafe=%d\n", sqlite3_libversion(), sqlite3_threadsafe());
+
+    // 1. Import against a bare insert of the same rows.
+    if (part != "queries") {
+        const QJsonObject pack = makePack(1, questionCount, wordCount, 42);
+        const QString packPath = dir.filePath("pack_A1.json");
+        const qint64 packBytes = writeFile(packPath, pack);
+        std::vector<Row> qRows, wRows;
+        bareRows(pack, qRows, wRows);
+        const double rows = double(qRows.size() + wRows.size());
+
+        std::vector<qint64> importInsert, importTotal, importParse, bare;
+        for (int r = 0; r < kRepeats; ++r) {
+            const QString importDb = dir.filePath(QStringLiteral("import_%1.db").arg(r));
+            PackImportStats stats;
+            QElapsedTimer t;
+            t.start();
+            const auto result = importPackFile(importDb, packPath, "A1", packBytes, &stats);
+            importTotal.push_back(t.nsecsElapsed() / 1000);
+            if (result)
+                qFatal("import failed: %s", qPrintable(*result));
+            importInsert.push_back(stats.insertUs);
+            importParse.push_back(stats.readParseUs);
+            bare.push_back(bareInsertUs(dir.filePath(QStringLiteral("bare_%1.db").arg(r)), qRows, wRows));
+        }
+        const double importInsertS = median(importInsert) / 1e6;
+        const double importTotalS = median(importTotal) / 1e6;
+        const double bareS = median(bare) / 1e6;
+        std::printf("\npack: %d questions, %d words, %.1f MB JSON (median of %d runs)\n", questionCount, wordCount,
+            packBytes / 1e6, kRepeats);
+        std::printf("  importPackFile insert work   %8.0f rows/s  (%.3f s, BEGIN IMMEDIATE..COMMIT)\n",
+            rows / importInsertS, importInsertS);
+        std::printf("  bare prepared insert         %8.0f rows/s  (%.3f s)\n", rows / bareS, bareS);
+        std::printf("  ratio import/bare            %8.2f\n", bareS / importInsertS);
+        std::printf("  importPackFile whole call    %8.0f rows/s  (%.3f s, with reading and parsing the file)\n",
+            rows / importTotalS, importTotalS);
+        std::printf("    of which reading and parsing %.3f s; the rest opens the file and checkpoints on close\n",
+            median(importParse) / 1e6);
+    }
+    if (part == "import")
+        return 0;
+
+    // 2. Practice queries on 100,000 questions (five levels of 20,000).
+    const QString bigDb = dir.filePath("big.db");
+    for (int l = 0; l < 5; ++l) {
+        const QString path = dir.filePath(QStringLiteral("level_%1.json").arg(l));
+        const qint64 bytes = writeFile(path, makePack(1 + l * 20000, 20000, 1000, 100 + l));
+        if (const auto result = importPackFile(bigDb, path, kLevels[l], bytes))
+            qFatal("import failed: %s", qPrintable(*result));
+    }
+    {
+        // Some progress, as a learner who practised a while would have.
+        auto db = openOfflineDb(bigDb);
+        db->exec("INSERT OR IGNORE INTO mastered SELECT id FROM questions WHERE id % 7 = 0");
+        db->exec("INSERT OR IGNORE INTO mistakes (question_id) SELECT id FROM questions WHERE id % 11 = 0");
+    }
+    LocalDb::instance().adopt(openOfflineDb(bigDb), "de", bigDb);
+    auto &repo = ContentRepository::instance();
+    const qint64 total = LocalDb::instance().db().execAndGet("SELECT COUNT(*) FROM questions").getInt64();
+    QRandomGenerator rng(7);
+    QList<qint64> ids;
+    for (int i = 0; i < 50; ++i)
+        ids << 1 + rng.bounded(100000);
+
+    std::printf("\nqueries on %lld questions (median of %d runs)\n", static_cast<long long>(total), kQueryRuns);
+    qint64 n = 0;
+    std::printf("  countQuestions(level, category, en)   %7.3f ms\n",
+        medianMs([&] { n = repo.countQuestions(3, "en", QStringLiteral("B1")); }));
+    std::printf(
+        "  countQuestions(category, de, all)     %7.3f ms\n", medianMs([&] { n = repo.countQuestions(3, "de"); }));
+    std::printf("  categoriesWithCounts(level, en)       %7.3f ms\n",
+        medianMs([&] { n = repo.categoriesWithCounts(QStringLiteral("B1"), "en").size(); }));
+    std::printf("  categoriesWithCounts(level, fa)       %7.3f ms\n",
+        medianMs([&] { n = repo.categoriesWithCounts(QStringLiteral("B1"), "fa").size(); }));
+    std::printf(
+        "  questionsByIds(50 ids)                %7.3f ms\n", medianMs([&] { n = repo.questionsByIds(ids).size(); }));
+    Q_UNUSED(n);
+    LocalDb::resetInstance();
+    return 0;
+}

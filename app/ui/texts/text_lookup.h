@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ui/ui_language.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+#include <utility>
+
+// Named arguments of a text, filled into its {name} placeholders in this order.
+using TextArgs = QList<std::pair<QString, QVariant>>;
+
+// The text of a key in the current UI language. Screens rebuild on UiLanguageState::changed().
+QString textFor(const QString &key, const TextArgs &args = {});
+// textFor of "w_" + key, without arguments.
+QString trWeb(const QString &key);
+// The core lookup: the overlay first when one is active, else the row of the main tables (a
+// learned-language variant "<key>__<code>" before the plain key) in that Lang's slot, English when
+// the slot is empty, the key itself when no table has it; the learned language named where the row
+// says "German"; number arguments in Persian digits for fa; placeholders filled.
+QString lookupText(Lang lang, const QString &key, const TextArgs &args = {});
+
+// Texts of the miscellaneous part, which is searched alone before the general lookup.
+QString miscText(const QString &key, const TextArgs &args = {});
+QString lookupMiscText(Lang lang, const QString &key, const TextArgs &args = {});
+
+// The active overlay's text for a key with the learned language swapped in and the placeholders
+// filled (no digit conversion), or none when the overlay has no entry.
+std::optional<QString> overlayText(const QString &key, const TextArgs &args = {});
+
+// Replaces the word for "German" in a text of that Lang by the learned language's name, unless
+// German is learned or the key is one that names languages on purpose.
+QString swapLearnLangName(const QString &text, const QString &key, Lang lang);
+// Keys that are never swapped (language pickers, rankings by language, narrator settings).
+bool isLearnLangExemptKey(const QString &key);
+
+// One of three texts from the server in the order fa, en, de, by the UI language; English when that
+// one is missing or empty; the first entry when the list has no English either, "" when it is empty.
+QString pickByUiLanguage(const QStringList &texts);

@@ -1,0 +1,193 @@
+#pragma once
+
+#include "core/user_profile.h"
+#include "ui/ui_language.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <optional>
+
+class PrefStore;
+class QTimer;
+class QWidget;
+
+// Process-wide copies of settings for code without access to the app state.
+extern bool soundEnabled;
+extern bool hapticsEnabled;
+extern bool useLatinDigits;
+extern QString textOverlayCode;
+extern QString textLearnLang;
+
+// A preference text, or none when absent or anything fails.
+QCoro::Task<std::optional<QString>> readPrefString(QString key);
+// Stores a preference text; failures are ignored.
+QCoro::Task<void> writePrefString(QString key, QString value);
+
+// True when the server or the product's web site answers a HEAD request (any status counts).
+QCoro::Task<bool> probeConnectivity();
+// How long each probe request may take (6 s; tests shorten it).
+void setProbeConnectivityLimit(std::chrono::milliseconds limit);
+
+// The one app-wide state: UI and learned languages, levels, font step, narrator, the signed-in
+// user, the online flag and the counters of the top bar. Every visible change emits changed().
+class AppState : public QObject {
+    Q_OBJECT
+public:
+    // Work of other services that the app state drives. Until a service installs its part the
+    // step is skipped (a queue that does not exist yet holds nothing).
+    struct Hooks {
+        // Outbox / offline answer queue: answers waiting to be sent.
+        std::function<int()> pendingAnswers;
+        // Sends the offline queue before the learned language switches.
+        std::function<QCoro::Task<void>()> flushQueue;
+        // Pack manager: levels whose downloaded pack is outdated.
+        std::function<QStringList()> outdatedLevels;
+        // Pack manager: installs the starter pack of the open language when it has no A1 pack.
+        std::function<QCoro::Task<void>()> installStarterPack;
+        // Quiet synchronisation with the server.
+        std::function<void()> syncQuietly;
+        // Session start for a restored signed-in user.
+        std::function<void()> startSession;
+        // Drops the stored pet when the user signs out.
+        std::function<void()> clearPetCache;
+        // Writes a boot stage name (the boot screen shows the current one).
+        std::function<void(const QString &)> bootStage;
+    };
+
+    // Time limits and periods of init and the periodic work; tests shorten them.
+    struct Timing {
+        std::chrono::milliseconds connectivityLimit{5000};
+        std::chrono::milliseconds tokenLimit{8000};
+        std::chrono::milliseconds probeInterval{8000};
+        std::chrono::milliseconds syncInterval{5 * 60 * 1000};
+    };
+
+    static AppState &instance();
+    // Drops the process-wide state (tests).
+    static void resetInstance();
+
+    Hooks &hooks() { return m_hooks; }
+    Timing &timing() { return m_timing; }
+
+    // Loads the settings, opens the learned language's database, restores the session and
+    // starts the periodic work. Throws when the store or the database cannot be opened, or a
+    // new guest id cannot be stored.
+    QCoro::Task<void> init();
+    // Stops the connectivity listener, the timers and the lifecycle hook.
+    void dispose();
+
+    PrefStore *prefs() const { return m_prefs; }
+    Lang uiLang() const { return m_uiLang; }
+    QString uiOverlay() const { return m_uiOverlay; }
+    QString uiLangCode() const;
+    int fontStep() const { return m_fontStep; }
+    const QHash<LearnLang, QString> &levelByLang() const { return m_levelByLang; }
+    std::optional<LearnLang> guestLearnLang() const { return m_guestLearnLang; }
+    const QHash<LearnLang, QStringList> &allowedLevelsByLang() const { return m_allowedLevelsByLang; }
+    const std::optional<UserProfile> &user() const { return m_user; }
+    bool online() const { return m_online; }
+    int unreadCount() const { return m_unreadCount; }
+    bool syncing() const { return m_syncing; }
+    std::optional<QDateTime> lastSyncStart() const { return m_lastSyncStart; }
+    bool syncFailed() const { return m_syncFailed; }
+    int pendingAnswers() const { return m_pendingAnswers; }
+    std::optional<QDateTime> lastSyncOk() const { return m_lastSyncOk; }
+    QStringList outdatedLevels() const { return m_outdatedLevels; }
+    Narrator narrator() const { return m_narrator; }
+    double narratorSpeed() const { return m_narratorSpeed; }
+    // The narrator's learned language until the narrator service takes it over.
+    QString narratorLearnLang() const { return m_narratorLearnLang; }
+    bool probeTimerActive() const;
+    bool syncTimerActive() const;
+
+    bool isSignedIn() const;
+    LearnLang currentLearnLang() const;
+    QStringList allowedLevels(LearnLang lang) const;
+    QString currentLevel() const;
+
+    // Settings of the settings page: set, store, notify.
+    void setSound(bool on);
+    void setHaptics(bool on);
+    void setLatinDigits(bool on);
+    void setFontStep(int step);
+    void setNarrator(Narrator narrator);
+    void setNarratorSpeed(double speed);
+
+    void applyLangLevels(const QJsonObject &answer);
+    QCoro::Task<void> loadLangLevels();
+    QCoro::Task<void> setLearnLang(LearnLang lang, bool force = false);
+    QCoro::Task<void> pushLearnLang(LearnLang lang);
+    void setSignedInUser(const QJsonObject &map);
+    void setUserAndNotify(const QJsonObject &map);
+    void logoutToGuest();
+    void onApiError(const std::exception_ptr &error);
+    void markSetupDoneDevice();
+    void refreshPendingCount();
+
+    // Setters for the synchronisation and the unread badge (they notify on change).
+    void setUnreadCount(int count);
+    void setOnline(bool online);
+    void setSyncStatus(bool syncing, bool failed, std::optional<QDateTime> lastStart,
+                       std::optional<QDateTime> lastOk);
+
+    // Periodic work (public so the lifecycle and tests can drive it).
+    QCoro::Task<void> onConnectivityChanged(bool connected);
+    QCoro::Task<void> onProbeTick();
+    void onSyncTick();
+    void onResumed();
+
+    static double snapNarratorSpeed(double speed);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    AppState();
+    void notify() { Q_EMIT changed(); }
+    void stage(const QString &name);
+    void setLearnLangEverywhere(const QString &code);
+    void refreshCounters();
+    QCoro::Task<void> onApiErrorImpl();
+
+    Hooks m_hooks;
+    Timing m_timing;
+    PrefStore *m_prefs = nullptr;
+    Lang m_uiLang = Lang::en;
+    QString m_uiOverlay;
+    int m_fontStep = 3;
+    QHash<LearnLang, QString> m_levelByLang;
+    std::optional<LearnLang> m_guestLearnLang;
+    QHash<LearnLang, QStringList> m_allowedLevelsByLang;
+    std::optional<UserProfile> m_user;
+    bool m_online = true;
+    int m_unreadCount = 0;
+    bool m_syncing = false;
+    std::optional<QDateTime> m_lastSyncStart;
+    bool m_syncFailed = false;
+    int m_pendingAnswers = 0;
+    std::optional<QDateTime> m_lastSyncOk;
+    QStringList m_outdatedLevels;
+    Narrator m_narrator = Narrator::thorsten;
+    double m_narratorSpeed = 1.0;
+    QString m_narratorLearnLang = QStringLiteral("de");
+    QMetaObject::Connection m_connectivitySubscription;
+    QMetaObject::Connection m_lifecycleSubscription;
+    QTimer *m_syncTimer = nullptr;
+    QTimer *m_probeTimer = nullptr;
+    bool m_lastConnected = true;
+    bool m_haveLastConnected = false;
+};
+
+// The app state for a screen, subscribing it: onChange runs after every notification for as
+// long as the widget lives.
+AppState &appStateOf(QWidget *widget, std::function<void()> onChange);
+// The app state without subscribing (callbacks, one-off reads).
+AppState &readAppState();

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <chrono>
+#include <exception>
+#include <optional>
+
+class QTimer;
+
+// Logs "QVERROR <text>" and sends the text to the server as client_error, at most 15 times a
+// run (attempts count, sent or not). Never fails, never waits.
+void reportClientError(const QString &text, const std::optional<QString> &stack = std::nullopt);
+// For errors nobody caught: reports "uncaught: <error>" and answers true (handled).
+bool reportUncaughtError(const std::exception_ptr &error, const std::optional<QString> &stack = std::nullopt);
+bool reportUncaughtError(const QString &errorText, const std::optional<QString> &stack = std::nullopt);
+// The pathname every report carries: app/windows/desktop/<app version text>.
+QString clientErrorPathname();
+// Reports tried this run; the reset is for tests.
+int clientErrorReportCount();
+void resetClientErrorReports();
+
+// Tells the server once a minute, while the app is in the foreground, that the signed-in user
+// is online. Guests send nothing.
+class PresencePinger : public QObject {
+    Q_OBJECT
+public:
+    static PresencePinger &instance();
+
+    // First call starts pinging (at once, then every interval); later calls do nothing.
+    void start();
+    void ping();
+    // Resumed restarts the minute with a ping; any other state stops the timer.
+    void onLifecycle(Qt::ApplicationState state);
+
+    bool started() const { return m_started; }
+    bool timerActive() const;
+    std::chrono::milliseconds interval() const { return m_interval; }
+    void setInterval(std::chrono::milliseconds interval) { m_interval = interval; }
+    // Back to the state at creation (tests).
+    void reset();
+
+private:
+    PresencePinger() = default;
+    void restart();
+
+    QTimer *m_timer = nullptr;
+    bool m_started = false;
+    std::chrono::milliseconds m_interval{60000};
+    QMetaObject::Connection m_lifecycle;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <functional>
+
+enum class BtnKind { primary, secondary, ghost, danger, success, signup };
+
+// The app's ordinary button: rounded, coloured by kind, with an optional icon (assets/icons).
+// Disabled (half transparent, ignores taps) without an onPressed callback or while loading.
+class AppButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    AppButton(QString label, std::function<void()> onPressed, BtnKind kind = BtnKind::primary,
+              QWidget *parent = nullptr);
+
+    AppButton &setIconName(const QString &icon);
+    AppButton &setLoading(bool loading);
+    AppButton &setSmall(bool small);
+    AppButton &setExpand(bool expand);
+    AppButton &setIconAfter(bool after);
+    void setOnPressed(std::function<void()> onPressed);
+
+    BtnKind kind() const { return m_kind; }
+    bool isLoading() const { return m_loading; }
+    QString iconName() const { return m_icon; }
+    // What the face shows: the label, or "…" while loading.
+    QString shownText() const;
+    QColor fillColor() const;
+    QColor foregroundColor() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void changeEvent(QEvent *) override;
+
+private:
+    void refreshEnabled();
+    QFont labelFont() const;
+    QString m_label;
+    std::function<void()> m_onPressed;
+    BtnKind m_kind;
+    QString m_icon;
+    bool m_loading = false, m_small = false, m_expand = false, m_iconAfter = false;
+};

@@ -1,0 +1,200 @@
+#include "ui/kit/cards.h"
+
+#include "ui/kit/kit_style.h"
+#include "ui/kit/levels.h"
+#include "ui/kit/press_controls.h"
+#include "ui/theme/palette.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace kit {
+QLabel *label(const QString &text, qreal size, int weight, const QColor &color, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(font(size, weight));
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, color);
+    l->setPalette(pal);
+    return l;
+}
+} // namespace kit
+
+// ---------------------------------------------------------------- IconBadge
+
+IconBadge::IconBadge(QString icon, std::optional<QColor> color, int side, QWidget *parent)
+    : QWidget(parent), m_icon(std::move(icon)), m_color(color), m_side(side)
+{
+    setFixedSize(side, side);
+}
+
+QColor IconBadge::color() const
+{
+    const Palette &p = appPalette();
+    return m_color ? *m_color : (p.isDark ? p.accent : p.accent2);
+}
+
+QSize IconBadge::sizeHint() const { return QSize(m_side, m_side); }
+
+void IconBadge::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const Palette &pal = appPalette();
+    const QColor c = color();
+    const qreal s = m_side;
+    QRectF box(0, 0, s, s);
+    QColor iconColor = c;
+    if (pal.isDark) {
+        const qreal r = 0.36 * s;
+        if (s >= 36) {
+            // The soft drop shadow, a few growing translucent layers in place of a blur.
+            const QRectF sh = box.translated(0, 0.08 * s).adjusted(2, 2, -2, -2);
+            for (int i = 0; i < 4; ++i) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(kit::alpha(c, 0.18 / 4));
+                p.drawRoundedRect(sh.adjusted(-i, -i + 1, i, i + 1), r + i, r + i);
+            }
+        }
+        box.adjust(0.5, 0.5, -0.5, -0.5);
+        QLinearGradient g(box.topLeft(), box.bottomRight());
+        g.setColorAt(0, kit::alpha(c, 0.34));
+        g.setColorAt(1, kit::alpha(c, 0.12));
+        // Composite over the surface so the shadow layers do not show through the tint.
+        QPainterPath path;
+        path.addRoundedRect(box, r, r);
+        p.fillPath(path, pal.surface);
+        p.fillPath(path, g);
+        p.strokePath(path, QPen(kit::alpha(c, 0.4), 1));
+    } else {
+        const qreal r = 0.3 * s;
+        QPainterPath path;
+        path.addRoundedRect(box, r, r);
+        p.fillPath(path, kit::alpha(c, 0.14));
+        iconColor = readableOnLight(pal, c);
+    }
+    QRectF ir(0, 0, 0.5 * s, 0.5 * s);
+    ir.moveCenter(QRectF(0, 0, s, s).center());
+    kit::paintIcon(p, ir, m_icon, iconColor);
+}
+
+// ---------------------------------------------------------------- AppCard
+
+AppCard::AppCard(QWidget *child, QMargins padding, qreal radius, QWidget *parent)
+    : QWidget(parent), m_child(child), m_radius(radius)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(padding);
+    if (child)
+        layout->addWidget(child);
+}
+
+AppCard &AppCard::setGradient(QColor from, QColor to)
+{
+    m_gradFrom = from;
+    m_gradTo = to;
+    update();
+    return *this;
+}
+
+qreal AppCard::effectiveRadius() const
+{
+    if (appPalette().isDark)
+        return m_radius;
+    return m_radius > 16 ? m_radius : 22;
+}
+
+void AppCard::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const Palette &pal = appPalette();
+    const qreal r = effectiveRadius();
+    const QRectF box = QRectF(rect()).adjusted(0.65, 0.65, -0.65, -0.65);
+    QPainterPath path;
+    path.addRoundedRect(box, r, r);
+    if (pal.isDark && m_gradFrom) {
+        QLinearGradient g(box.topLeft(), box.bottomRight());
+        g.setColorAt(0, *m_gradFrom);
+        g.setColorAt(1, *m_gradTo);
+        p.fillPath(path, g);
+    } else {
+        p.fillPath(path, m_color ? *m_color : pal.surface);
+    }
+    if (pal.isDark)
+        p.strokePath(path, QPen(m_border ? *m_border : QColor(0xFF3A3A43), 1.3));
+    else
+        // A faint edge keeps white cards apart from a white page.
+        p.strokePath(path, QPen(kit::alpha(pal.border, 0.6), 1));
+}
+
+QWidget *tappableCard(AppCard *card, std::function<void()> onTap)
+{
+    if (!onTap)
+        return card;
+    return new PressScale(card, std::move(onTap));
+}
+
+// ---------------------------------------------------------------- MessagePanel
+
+namespace {
+class GlowCircle : public QWidget {
+public:
+    GlowCircle(QColor c, QWidget *parent) : QWidget(parent), m_c(c) { setFixedSize(96, 96); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QRadialGradient g(QPointF(48, 48), 48);
+        g.setColorAt(0, kit::alpha(m_c, 0.22));
+        g.setColorAt(0.5, kit::alpha(m_c, 0.0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawEllipse(rect());
+    }
+
+private:
+    QColor m_c;
+};
+} // namespace
+
+MessagePanel::MessagePanel(QString icon, QString title, QString body, QWidget *action, std::optional<QColor> color,
+                           QWidget *parent)
+    : QWidget(parent), m_title(std::move(title)), m_body(std::move(body)), m_action(action)
+{
+    const Palette &pal = appPalette();
+    const QColor c = color ? *color : pal.accent;
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(28, 28, 28, 28);
+    col->setSpacing(0);
+    col->addStretch();
+    auto *glow = new GlowCircle(c, this);
+    auto *glowLayout = new QVBoxLayout(glow);
+    glowLayout->setContentsMargins(0, 0, 0, 0);
+    m_badge = new IconBadge(icon, c, 62, glow);
+    glowLayout->addWidget(m_badge, 0, Qt::AlignCenter);
+    col->addWidget(glow, 0, Qt::AlignHCenter);
+    col->addSpacing(14);
+    auto *t = kit::label(m_title, 17, 900, pal.text, this);
+    t->setAlignment(Qt::AlignCenter);
+    t->setWordWrap(true);
+    t->setObjectName(QStringLiteral("title"));
+    col->addWidget(t);
+    if (!m_body.isEmpty()) {
+        col->addSpacing(6);
+        auto *b = kit::label(m_body, 13.5, 400, pal.textSecondary, this);
+        b->setAlignment(Qt::AlignCenter);
+        b->setWordWrap(true);
+        b->setObjectName(QStringLiteral("body"));
+        col->addWidget(b);
+    }
+    if (action) {
+        col->addSpacing(18);
+        col->addWidget(action, 0, Qt::AlignHCenter);
+    }
+    col->addStretch();
+}

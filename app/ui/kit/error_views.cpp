@@ -1,0 +1,168 @@
+#include "ui/kit/error_views.h"
+
+#include "api/api_error.h"
+#include "api/api_errors.h"
+#include "ui/kit/app_button.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/small_controls.h"
+#include "ui/texts/text_lookup.h"
+#include "ui/theme/palette.h"
+
+#include <QCoroTask>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace {
+// Screens pick these three inline by the UI language (fa, en, de; overlays read English).
+QString pickInline(const char *fa, const char *en, const char *de)
+{
+    switch (uiLang()) {
+    case Lang::fa: return QString::fromUtf8(fa);
+    case Lang::de: return QString::fromUtf8(de);
+    case Lang::en: break;
+    }
+    return QString::fromUtf8(en);
+}
+
+const ApiError *asApiError(const std::exception_ptr &error, ApiError &storage)
+{
+    if (!error)
+        return nullptr;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError &e) {
+        storage = e;
+        return &storage;
+    } catch (...) {
+    }
+    return nullptr;
+}
+
+QCoro::Task<> signInThenRetry(QPointer<QWidget> context, std::function<void()> onRetry)
+{
+    const bool signedIn = co_await ensureSignedIn(context.data());
+    if (signedIn && context && onRetry)
+        onRetry();
+}
+
+QWidget *fill(QWidget *host, QWidget *child)
+{
+    auto *l = new QVBoxLayout(host);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(child);
+    return child;
+}
+} // namespace
+
+OnlineOnlyView::OnlineOnlyView(std::function<void()> onRetry, QWidget *parent) : QWidget(parent)
+{
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *body = new QWidget;
+    body->setAutoFillBackground(false);
+    auto *col = new QVBoxLayout(body);
+    col->setContentsMargins(16, 12, 16, 12);
+    col->addWidget(new NeedsInternetBanner(true));
+    col->addSpacing(40);
+    auto *retry = new AppButton(textFor(QStringLiteral("retry")), onRetry ? onRetry : [] {}, BtnKind::secondary);
+    retry->setIconName(QStringLiteral("refresh"));
+    col->addWidget(new MessagePanel(QStringLiteral("wifi_off"), textFor(QStringLiteral("online_only_title")),
+                                    textFor(QStringLiteral("online_only_body")), retry, appPalette().accent));
+    col->addStretch();
+    scroll->setWidget(body);
+    fill(this, scroll);
+}
+
+ErrorView::Shown ErrorView::shownFor(const std::exception_ptr &error)
+{
+    ApiError storage(QString(), 0);
+    if (const ApiError *api = asApiError(error, storage)) {
+        if (api->status == 0)
+            return Shown::onlineOnly;
+        if (api->status == 401)
+            return Shown::signIn;
+    }
+    return Shown::failure;
+}
+
+ErrorView::ErrorView(std::exception_ptr error, std::function<void()> onRetry, QWidget *parent)
+    : QWidget(parent), m_shown(shownFor(error))
+{
+    const Palette &pal = appPalette();
+    if (m_shown == Shown::onlineOnly) {
+        fill(this, new OnlineOnlyView(onRetry));
+        return;
+    }
+    const QString body = errorText(error);
+    if (m_shown == Shown::signIn) {
+        auto *login = new AppButton(pickInline("ورود", "Log in", "Anmelden"), nullptr, BtnKind::primary);
+        login->setIconName(QStringLiteral("login"));
+        QPointer<QWidget> self(this);
+        login->setOnPressed([self, onRetry] {
+            if (self)
+                signInThenRetry(self, onRetry);
+        });
+        fill(this, new MessagePanel(QStringLiteral("lock"),
+                                    pickInline("برای ادامه وارد شوید", "Log in to continue",
+                                               "Melde dich an, um fortzufahren"),
+                                    body, login, pal.accent));
+        return;
+    }
+    AppButton *retry = nullptr;
+    if (onRetry) {
+        retry = new AppButton(textFor(QStringLiteral("retry")), onRetry, BtnKind::secondary);
+        retry->setIconName(QStringLiteral("refresh"));
+    }
+    fill(this, new MessagePanel(QStringLiteral("error_circle"), textFor(QStringLiteral("error_title")), body, retry,
+                                pal.wrong));
+}
+
+LoadingView::LoadingView(QString message, QWidget *parent) : QWidget(parent)
+{
+    setAccessibleName(message.isEmpty() ? textFor(QStringLiteral("loading")) : message);
+    setMinimumHeight(260);
+    if (qEnvironmentVariableIsSet("QV_TEST_RUN"))
+        return; // test runs draw the still frame
+    auto *anim = new QVariantAnimation(this);
+    anim->setStartValue(0.0);
+    anim->setEndValue(1.0);
+    anim->setDuration(1400);
+    anim->setLoopCount(-1);
+    connect(anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        m_phase = v.toReal();
+        update();
+    });
+    anim->start();
+}
+
+void LoadingView::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const Palette &pal = appPalette();
+    const QColor base = pal.isDark ? QColor(255, 255, 255, 16) : QColor(15, 23, 42, 14);
+    const QColor shine = pal.isDark ? QColor(255, 255, 255, 34) : QColor(15, 23, 42, 6);
+    const qreal w = width() - 32;
+    QLinearGradient g(16 + (m_phase * 2 - 0.5) * w, 0, 16 + (m_phase * 2) * w, 0);
+    g.setColorAt(0, base);
+    g.setColorAt(0.5, shine);
+    g.setColorAt(1, base);
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    // One tall block and four short rows, the rows shortening like lines of text.
+    p.drawRoundedRect(QRectF(16, 16, w, 120), 22, 22);
+    const qreal widths[4] = {1.0, 0.86, 0.92, 0.6};
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    for (int i = 0; i < 4; ++i) {
+        const qreal rw = w * widths[i];
+        const qreal x = rtl ? 16 + w - rw : 16;
+        p.drawRoundedRect(QRectF(x, 152 + i * 28, rw, 16), 8, 8);
+    }
+}

@@ -1,0 +1,311 @@
+#include "ui/kit/overlays.h"
+
+#include "core/platform/url_launcher.h"
+#include "ui/kit/app_button.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/kit_style.h"
+#include "ui/texts/text_lookup.h"
+#include "ui/theme/palette.h"
+
+#include <QCoroSignal>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+// ---------------------------------------------------------------- toast
+
+namespace {
+constexpr int kToastIcon = 20;
+}
+
+Toast::Toast(const QString &message, bool error, QWidget *host) : QWidget(host), m_message(message), m_error(error)
+{
+    setObjectName(QStringLiteral("qvToast"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setLayoutDirection(host->layoutDirection());
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 12, 16, 12);
+    row->setSpacing(10);
+    row->addSpacing(kToastIcon);
+    auto *text = kit::label(message, 14, 500, Qt::white, this);
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+    host->installEventFilter(this);
+    place();
+}
+
+void Toast::place()
+{
+    QWidget *host = parentWidget();
+    const int maxW = qMin(host->width() - 32, 560);
+    const int h = layout()->heightForWidth(maxW) > 0 ? layout()->heightForWidth(maxW) : sizeHint().height();
+    setGeometry((host->width() - maxW) / 2, host->height() - 96 - h, maxW, h);
+}
+
+bool Toast::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Toast::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const Palette &pal = appPalette();
+    const QColor ic = m_error ? pal.wrong : pal.accent;
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
+    p.fillPath(path, QColor(0xFF31314C));
+    p.strokePath(path, QPen(kit::alpha(ic, 0.35), 1));
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const qreal x = rtl ? width() - 16 - kToastIcon : 16;
+    kit::paintIcon(p, QRectF(x, (height() - kToastIcon) / 2.0, kToastIcon, kToastIcon),
+                   m_error ? QStringLiteral("error_circle") : QStringLiteral("check_circle"), ic);
+}
+
+void showToast(QWidget *context, const QString &message, bool error)
+{
+    if (!context)
+        return;
+    QWidget *host = context->window();
+    if (!host)
+        return;
+    // One message at a time: the one on screen makes room for the new one.
+    for (auto *old : host->findChildren<Toast *>(QString(), Qt::FindDirectChildrenOnly)) {
+        old->hide();
+        old->deleteLater();
+    }
+    auto *toast = new Toast(message, error, host);
+    toast->show();
+    toast->raise();
+    QTimer::singleShot(kToastMs, toast, [toast] {
+        toast->hide();
+        toast->deleteLater();
+    });
+}
+
+// ---------------------------------------------------------------- confirm dialog
+
+ConfirmDialog::ConfirmDialog(QWidget *host, const QString &title, const QString &message, bool danger,
+                             const QString &confirmLabel)
+    : QWidget(host)
+{
+    const Palette &pal = appPalette();
+    setObjectName(QStringLiteral("qvConfirmDialog"));
+    setFocusPolicy(Qt::StrongFocus);
+    setGeometry(host->rect());
+    host->installEventFilter(this);
+
+    auto *content = new QWidget;
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addWidget(new IconBadge(danger ? QStringLiteral("warning") : QStringLiteral("help_circle"),
+                                 danger ? pal.wrong : pal.accent, 50),
+                   0, Qt::AlignHCenter);
+    col->addSpacing(14);
+    auto *t = kit::label(title, 17, 900, pal.text);
+    t->setObjectName(QStringLiteral("title"));
+    t->setAlignment(Qt::AlignCenter);
+    t->setWordWrap(true);
+    col->addWidget(t);
+    col->addSpacing(8);
+    auto *b = kit::label(message, 13.5, 400, pal.textSecondary);
+    b->setObjectName(QStringLiteral("message"));
+    b->setAlignment(Qt::AlignCenter);
+    b->setWordWrap(true);
+    col->addWidget(b);
+    col->addSpacing(20);
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(10);
+    QPointer<ConfirmDialog> self(this);
+    auto *cancel = new AppButton(textFor(QStringLiteral("cancel")), [self] { if (self) self->finish(false); },
+                                 BtnKind::secondary);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setSmall(true).setExpand(true);
+    auto *ok = new AppButton(confirmLabel.isEmpty() ? textFor(QStringLiteral("ok")) : confirmLabel,
+                             [self] { if (self) self->finish(true); }, danger ? BtnKind::danger : BtnKind::primary);
+    ok->setObjectName(QStringLiteral("confirm"));
+    ok->setSmall(true).setExpand(true);
+    actions->addWidget(cancel, 1);
+    actions->addWidget(ok, 1);
+    col->addLayout(actions);
+
+    auto *card = new AppCard(content, QMargins(22, 24, 22, 20), 24);
+    card->setMaximumWidth(400);
+    card->setMinimumWidth(300);
+    m_card = card;
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 24, 24, 24);
+    outer->addStretch();
+    outer->addWidget(card, 0, Qt::AlignHCenter);
+    outer->addStretch();
+}
+
+ConfirmDialog::~ConfirmDialog()
+{
+    // A dialog that goes away with its window still answers, so the awaiting screen goes on.
+    if (!m_done) {
+        m_done = true;
+        Q_EMIT finished(false);
+    }
+}
+
+void ConfirmDialog::finish(bool confirmed)
+{
+    if (m_done)
+        return;
+    m_done = true;
+    hide();
+    Q_EMIT finished(confirmed);
+    deleteLater();
+}
+
+void ConfirmDialog::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 0, 0, appPalette().isDark ? 150 : 100));
+}
+
+void ConfirmDialog::mousePressEvent(QMouseEvent *e)
+{
+    if (!m_card->geometry().contains(e->position().toPoint()))
+        finish(false);
+}
+
+void ConfirmDialog::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Back)
+        finish(false);
+    else
+        QWidget::keyPressEvent(e);
+}
+
+bool ConfirmDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+QCoro::Task<bool> confirmDialog(QWidget *context, QString title, QString message, bool danger, QString confirmLabel)
+{
+    if (!context || !context->window())
+        co_return false;
+    auto *dialog = new ConfirmDialog(context->window(), title, message, danger, confirmLabel);
+    dialog->show();
+    dialog->raise();
+    dialog->setFocus();
+    const bool confirmed = co_await qCoro(dialog, &ConfirmDialog::finished);
+    co_return confirmed;
+}
+
+// ---------------------------------------------------------------- links
+
+QCoro::Task<> openLinkExternally(QWidget *context, QString address)
+{
+    QPointer<QWidget> ctx(context);
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    bool opened = false;
+    // Links come from the server and other users: other schemes (file:, javascript:, custom
+    // handlers) never reach the platform.
+    if (UrlLauncher::isAllowedLink(url)) {
+        try {
+            opened = co_await UrlLauncher::launch(url);
+        } catch (...) {
+            opened = false;
+        }
+    }
+    if (!opened && ctx)
+        showToast(ctx, textFor(QStringLiteral("course_web_only")), true);
+}
+
+// ---------------------------------------------------------------- navigator
+
+namespace {
+// Travels with a pushed page; tells the waiting pushPage how the page closed.
+class PageRoute : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~PageRoute() override
+    {
+        if (!done)
+            Q_EMIT closed(false, QVariant());
+    }
+    bool done = false;
+Q_SIGNALS:
+    void closed(bool hasResult, const QVariant &result);
+};
+} // namespace
+
+PageStack::PageStack(QWidget *root, QWidget *parent) : QStackedWidget(parent)
+{
+    setObjectName(QStringLiteral("qvPageStack"));
+    if (root)
+        addWidget(root);
+}
+
+void PageStack::push(QWidget *page)
+{
+    addWidget(page);
+    setCurrentWidget(page);
+}
+
+PageStack *PageStack::of(QWidget *context)
+{
+    for (QWidget *w = context; w; w = w->parentWidget())
+        if (auto *stack = qobject_cast<PageStack *>(w))
+            return stack;
+    return nullptr;
+}
+
+bool PageStack::closePage(QWidget *page, const QVariant &result)
+{
+    if (!page || indexOf(page) <= 0)
+        return false;
+    if (auto *route = page->findChild<PageRoute *>(QString(), Qt::FindDirectChildrenOnly)) {
+        route->done = true;
+        Q_EMIT route->closed(result.isValid(), result);
+    }
+    removeWidget(page);
+    Q_EMIT pageClosed(page, result);
+    page->deleteLater();
+    return true;
+}
+
+bool PageStack::pop(const QVariant &result) { return canPop() && closePage(currentWidget(), result); }
+
+void PageStack::keyPressEvent(QKeyEvent *e)
+{
+    if ((e->key() == Qt::Key_Escape || e->key() == Qt::Key_Back) && canPop())
+        pop();
+    else
+        QStackedWidget::keyPressEvent(e);
+}
+
+QCoro::Task<std::optional<QVariant>> pushPage(QWidget *context, QWidget *page)
+{
+    PageStack *stack = PageStack::of(context);
+    if (!stack || !page) {
+        if (page)
+            page->deleteLater();
+        co_return std::nullopt;
+    }
+    auto *route = new PageRoute(page);
+    stack->push(page);
+    const auto [hasResult, result] = co_await qCoro(route, &PageRoute::closed);
+    if (!hasResult)
+        co_return std::nullopt;
+    co_return result;
+}
+
+#include "overlays.moc"

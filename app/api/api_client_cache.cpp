@@ -91,7 +91,11 @@ void seedInto(const QString &assetPath, const QString &dir)
         const QJsonObject q = query.toObject();
         for (auto it = q.begin(); it != q.end(); ++it)
             pairs.append({it.key(), it.value().toVariant()});
+        // An entry may name the learned language it answers for; without one it answers for all.
+        const QJsonValue entryLang = entry.value(QStringLiteral("lang"));
         for (const QString &lang : langs) {
+            if (entryLang.isString() && entryLang.toString() != lang)
+                continue;
             const QString key = ApiClient::responseCacheKeyFor(QStringLiteral("-"), lang, action, pairs);
             if (!QFile::exists(dir + QLatin1Char('/') + key + QStringLiteral(".json")))
                 writeFile(dir, key, body.toString());

@@ -42,7 +42,8 @@ private:
     QTemporaryDir m_dir;
 };
 
-QByteArray seedEntry(const QString &endpoint, const QJsonObject &query, const QJsonValue &data)
+QByteArray seedEntry(const QString &endpoint, const QJsonObject &query, const QJsonValue &data,
+                     const QString &lang = QString())
 {
     QJsonObject entry{{QStringLiteral("endpoint"), endpoint},
                       {QStringLiteral("body"), QString::fromUtf8(QJsonDocument(QJsonObject{
@@ -50,6 +51,8 @@ QByteArray seedEntry(const QString &endpoint, const QJsonObject &query, const QJ
                                                                       .toJson(QJsonDocument::Compact))}};
     if (!query.isEmpty())
         entry.insert(QStringLiteral("query"), query);
+    if (!lang.isEmpty())
+        entry.insert(QStringLiteral("lang"), lang);
     return QJsonDocument(entry).toJson(QJsonDocument::Compact);
 }
 
@@ -69,6 +72,7 @@ private Q_SLOTS:
     void seedAnswersAGuestOffline();
     void seedKeepsExistingFilesAndStopsAtABadEntry();
     void seedIsSkippedForSignedInUserOrMissingAsset();
+    void seedEntryForOneLanguageAnswersOnlyThatLanguage();
 };
 
 void ApiCacheTest::keyIsTheHashOfUserLanguageActionAndQuery_data()
@@ -270,6 +274,22 @@ void ApiCacheTest::seedIsSkippedForSignedInUserOrMissingAsset()
     SeedAssets none(QByteArray(), false);
     QVERIFY(runVoid(api.seedGuestCache()).done);
     QVERIFY(cacheFiles().isEmpty());
+}
+
+void ApiCacheTest::seedEntryForOneLanguageAnswersOnlyThatLanguage()
+{
+    Fixture f;
+    ApiClient &api = ApiClient::instance();
+    const QByteArray seed = "[" + seedEntry(QStringLiteral("categories"), {}, QJsonValue(QStringLiteral("german")), QStringLiteral("de"))
+        + "," + seedEntry(QStringLiteral("categories"), {}, QJsonValue(QStringLiteral("chinese")), QStringLiteral("zh")) + "]";
+    SeedAssets assets(seed);
+    QVERIFY(runVoid(api.seedGuestCache()).done);
+    QCOMPARE(cacheFiles().size(), 2);
+    const auto de = api.readCacheFile(api.responseCacheKey(QStringLiteral("categories"), {}, QStringLiteral("de")));
+    const auto zh = api.readCacheFile(api.responseCacheKey(QStringLiteral("categories"), {}, QStringLiteral("zh")));
+    QVERIFY(de && de->contains(QStringLiteral("german")));
+    QVERIFY(zh && zh->contains(QStringLiteral("chinese")));
+    QVERIFY(!api.readCacheFile(api.responseCacheKey(QStringLiteral("categories"), {}, QStringLiteral("en"))));
 }
 
 QV_TEST(ApiCacheTest)

@@ -2,11 +2,13 @@
 
 #include "db/practice_category.h"
 #include "db/question.h"
+#include "db/vocab_word.h"
 #include "quiz/srs_state.h"
 #include "ui/ui_language.h"
 
 #include <QDateTime>
 #include <QList>
+#include <QVariantMap>
 #include <QObject>
 #include <optional>
 
@@ -24,6 +26,17 @@ struct ProgressCounts {
     qint64 ok = 0;
     qint64 notAnswered = 0;
     qint64 wrong = 0;
+};
+
+// The before-image of one word's grade, so the flashcards can take the grade back: the word, its
+// stored progress row (none when it had none) and its in-memory schedule before the grade.
+struct VocabSrsSnapshot {
+    VocabWord word;
+    std::optional<QVariantMap> row;
+    int strength = 0;
+    qint64 interval_days = 0;
+    double ease = 2.5;
+    qint64 reps = 0;
 };
 
 // Queries of the practice features over the open local database, so practice works offline.
@@ -73,6 +86,16 @@ public:
     // Forgets mastered and mistaken questions of a topic (spaced-repetition rows stay).
     void resetPractice(
         const QString &level, qint64 categoryId, const std::optional<QString> &subcategory = std::nullopt);
+
+    // Vocabulary grades (vocab_srs.cpp). A public word's schedule lives in vocab_progress, a
+    // personal word's in its personal_vocab row. The word in memory changes only after its row was
+    // written. Queuing the answer for the server is the caller's (OfflineSync).
+    void gradeVocabWord(VocabWord &word, const QString &grade);
+    // To be taken before gradeVocabWord.
+    VocabSrsSnapshot snapshotVocabSrs(const VocabWord &word);
+    // Puts the word's row and its in-memory schedule back as the snapshot has them. The word must be
+    // the snapshot's (same id and kind); another throws std::invalid_argument and changes nothing.
+    void restoreVocabSrs(const VocabSrsSnapshot &snapshot, VocabWord &word);
 
 Q_SIGNALS:
     void localUseCountChanged(int count);

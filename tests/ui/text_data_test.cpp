@@ -117,6 +117,13 @@ const QStringList kOverlayOnlyKeys = {QStringLiteral("card_example_next"), QStri
     QStringLiteral("tclips_search"), QStringLiteral("words_mistakes_none"), QStringLiteral("words_mistakes_peek"),
     QStringLiteral("words_search_ph")};
 
+// Kinds of rows that no overlay translates; their English row is shown instead.
+bool isUntranslatedKind(const QString &key)
+{
+    return key.startsWith(QLatin1String("pet_")) || key.startsWith(QLatin1String("myvid_"))
+        || key.startsWith(QLatin1String("tour_"));
+}
+
 struct LoadedRow {
     QString table;
     QString key;
@@ -302,8 +309,18 @@ void TextDataTest::overlaysTranslateKnownKeysWithTheirPlaceholders()
     for (const QStringList &keys : expected.keys)
         mainKeys.unite(QSet<QString>(keys.begin(), keys.end()));
     const auto placeholders = expectedPlaceholders();
-    const QHash<QString, int> counts = {
-        {QStringLiteral("zh"), 3987}, {QStringLiteral("ar"), 3659}, {QStringLiteral("hi"), 3659}};
+    // The tables every overlay translates so far. Kept out: the kinds no overlay translates, and rows
+    // with an empty English text (an overlay stands in for English, so there is nothing to translate).
+    QStringList mustTranslate;
+    for (const QString &table : {QStringLiteral("t01"), QStringLiteral("t02"), QStringLiteral("e8"), QStringLiteral("t18")}) {
+        const auto data = texttables::readTable(table);
+        QVERIFY2(data, qPrintable(table + QStringLiteral(".tsv missing")));
+        for (const auto &[key, row] : texttables::parseMainTable(*data).rows) {
+            if (!isUntranslatedKind(key) && !row.en.isEmpty())
+                mustTranslate.append(key);
+        }
+    }
+    QVERIFY(mustTranslate.size() > 500);
 
     QStringList failures;
     QHash<QString, QSet<QString>> keysByOverlay;
@@ -347,13 +364,21 @@ void TextDataTest::overlaysTranslateKnownKeysWithTheirPlaceholders()
             failures.append(QStringLiteral("%1.tsv lacks %2").arg(name, lacking.join(QStringLiteral(", "))));
         QStringList notTranslated;
         for (const QString &k : std::as_const(keys)) {
-            if (k.startsWith(QLatin1String("pet_")) || k.startsWith(QLatin1String("myvid_")) || k.startsWith(QLatin1String("tour_")))
+            if (isUntranslatedKind(k))
                 notTranslated.append(k);
         }
         if (!notTranslated.isEmpty())
             failures.append(QStringLiteral("%1.tsv holds pet_/myvid_/tour_ keys: %2").arg(name, listSome(notTranslated)));
-        if (keys.size() != counts.value(code))
-            failures.append(QStringLiteral("%1.tsv has %2 keys, expected %3").arg(name).arg(keys.size()).arg(counts.value(code)));
+        QStringList untranslated;
+        for (const QString &k : std::as_const(mustTranslate)) {
+            if (!keys.contains(k))
+                untranslated.append(k);
+        }
+        if (!untranslated.isEmpty())
+            failures.append(QStringLiteral("%1.tsv lacks %2 keys of tables 1, 2, E8 and 18: %3")
+                                .arg(name)
+                                .arg(untranslated.size())
+                                .arg(listSome(untranslated)));
     }
     if (keysByOverlay.contains(QStringLiteral("ar")) && keysByOverlay.contains(QStringLiteral("hi"))
         && keysByOverlay.value(QStringLiteral("ar")) != keysByOverlay.value(QStringLiteral("hi")))

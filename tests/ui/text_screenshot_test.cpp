@@ -25,6 +25,10 @@ void TextScreenshotTest::rowsRenderInEachLanguage_data()
     QTest::newRow("fa") << "fa";
     QTest::newRow("en") << "en";
     QTest::newRow("de") << "de";
+    // The overlays, for their scripts' glyphs (rows they lack show in English).
+    QTest::newRow("zh") << "zh";
+    QTest::newRow("ar") << "ar";
+    QTest::newRow("hi") << "hi";
 }
 
 void TextScreenshotTest::rowsRenderInEachLanguage()

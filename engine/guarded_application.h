@@ -10,7 +10,7 @@ namespace engine {
 // handler is handed to the installed handler instead of unwinding through Qt's event loop,
 // which Qt does not survive. Without a handler the exception is dropped with a log line.
 class GuardedApplication : public QApplication {
-    Q_OBJECT
+    // No Q_OBJECT: it adds no signals or properties to QApplication.
 public:
     using ExceptionHandler = std::function<void(std::exception_ptr error, QObject *receiver, QEvent *event)>;
 

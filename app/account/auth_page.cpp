@@ -36,6 +36,14 @@ QString pick(const char *fa, const char *en, const char *de)
 
 QString uiCode() { return uiLanguageCode(); }
 
+class SignInClosed : public QObject {
+    Q_OBJECT
+public:
+    bool closed = false;
+Q_SIGNALS:
+    void done();
+};
+
 QString fullLangName() { return langName(uiLang()); }
 
 } // namespace
@@ -457,7 +465,9 @@ SignInScreen::SignInScreen(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("signInScreen"));
     auto *outer = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
-    auto *back = new QPushButton(QStringLiteral("←"), this);
+    auto *back = new QPushButton(this);
+    m_back = back;
+    back->setText(layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"));
     back->setObjectName(QStringLiteral("signInBack"));
     back->setFlat(true);
     auto *language = new QComboBox(this);
@@ -502,6 +512,14 @@ SignInScreen::SignInScreen(QWidget *parent) : QWidget(parent)
     });
 }
 
+void SignInScreen::changeEvent(QEvent *event)
+{
+    // The back arrow points to where the reading starts.
+    if (event->type() == QEvent::LayoutDirectionChange && m_back)
+        m_back->setText(layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"));
+    QWidget::changeEvent(event);
+}
+
 QCoro::Task<bool> showSignInPage(QWidget *context)
 {
     Q_UNUSED(context);
@@ -509,7 +527,16 @@ QCoro::Task<bool> showSignInPage(QWidget *context)
     if (!nav)
         co_return AppState::instance().isSignedIn();
     auto *screen = new SignInScreen;
+    // A watcher of its own: the screen is gone by the time its end is heard.
+    auto watcher = std::make_shared<SignInClosed>();
+    QObject::connect(screen, &QObject::destroyed, watcher.get(), [w = watcher.get()] {
+        w->closed = true;
+        Q_EMIT w->done();
+    });
     nav->push(screen, QStringLiteral("/login"));
-    co_await qCoro(screen, &QObject::destroyed);
+    if (!watcher->closed)
+        co_await qCoro(watcher.get(), &SignInClosed::done);
     co_return AppState::instance().isSignedIn();
 }
+
+#include "auth_page.moc"

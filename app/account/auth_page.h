@@ -104,8 +104,12 @@ public:
 Q_SIGNALS:
     void signedIn();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     AuthPage *m_form = nullptr;
+    QPushButton *m_back = nullptr;
 };
 
 // Pushes the sign-in screen on the app's navigator and completes when it closes: true when a

@@ -66,6 +66,7 @@ AppTheme buildAppTheme()
 
     // Standard controls: filled text fields with a green focus ring, flat mint buttons.
     t.styleSheet = QStringLiteral(
+        "QLabel { color: #3A3189; }"
         "QLineEdit { background: #EFEFF5; color: #3A3189; border: 1.8px solid transparent; border-radius: 14px;"
         " padding: 15px 16px; }"
         "QLineEdit:focus { border: 1.8px solid #2E8C78; }"

@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+using coretest::Reply;
+
 namespace {
 
 // The value of one app-state field as text, for the tables below.

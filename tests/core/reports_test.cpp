@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <engine/guarded_application.h>
 
+using coretest::Reply;
+
 namespace {
 
 // Throws from its event handler, as a faulty screen would.

@@ -4,9 +4,12 @@
 #include "account/mail_link_pages.h"
 #include "core/core_fixture.h"
 #include "support/qv_test.h"
+#include "ui/texts/text_lookup.h"
 
 #include <QRegularExpression>
 #include <SQLiteCpp/SQLiteCpp.h>
+
+using coretest::Reply;
 
 namespace {
 
@@ -42,6 +45,15 @@ std::optional<QString> userMeta(const QString &code)
     if (!get.executeStep())
         return std::nullopt;
     return QString::fromStdString(get.getColumn(0).getString());
+}
+
+// A session start runs on after the sign-in returns; a test waits for its requests so none of
+// them is retried against the next test's server.
+void waitForSessionStart(const qvtest::FakeApiServer &server)
+{
+    QTRY_VERIFY(server.count(QStringLiteral("me")) >= 1 && server.count(QStringLiteral("lang_levels")) >= 1);
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -97,6 +109,7 @@ void SessionTest::loginSignsInAndStartsTheSession()
     QCOMPARE(s.user()->map().value(QLatin1String("name")).toString(), QStringLiteral("Sara M"));
     QCOMPARE(f.server.last(QStringLiteral("me")).header("authorization"), QByteArray("Bearer t7"));
     QTRY_COMPARE(s.allowedLevels(LearnLang::zh), (QStringList{QStringLiteral("A1"), QStringLiteral("A2")}));
+    waitForSessionStart(f.server);
 }
 
 void SessionTest::userSwitchWipesEveryLanguageFile_data()
@@ -121,18 +134,19 @@ void SessionTest::userSwitchWipesEveryLanguageFile()
     f.server.on(QStringLiteral("login"), Reply::ok(signInAnswer(7, QStringLiteral("t7"))));
     // The session's first request waits for the wipe: it already sees clean files.
     std::optional<QString> seenBySync;
-    AppState::instance().hooks().syncAwait = [&seenBySync]() -> QCoro::Task<void> {
+    bool synced = false;
+    AppState::instance().hooks().syncAwait = [&seenBySync, &synced]() -> QCoro::Task<void> {
         seenBySync = userMeta(QStringLiteral("zh"));
+        synced = true;
         co_return;
     };
     QVERIFY(apitest::runVoid(AppState::instance().login(QStringLiteral("a@b.de"), QStringLiteral("pw"))).done);
     QCOMPARE(userMeta(QStringLiteral("de")).has_value(), !wiped);
     QCOMPARE(userMeta(QStringLiteral("zh")).has_value(), !wiped);
     QTRY_VERIFY(AppState::instance().isSignedIn());
-    if (wiped) {
-        QTRY_COMPARE(f.server.count(QStringLiteral("me")), 1);
-        QTRY_VERIFY(!seenBySync.has_value());
-    }
+    waitForSessionStart(f.server);
+    QTRY_VERIFY(synced);
+    QCOMPARE(seenBySync.has_value(), !wiped);
 }
 
 void SessionTest::failureAfterTheTokenRollsBack()
@@ -289,6 +303,7 @@ void SessionTest::browserHandOff()
     QCOMPARE(signedIn.count(), 1);
     QVERIFY(AppState::instance().isSignedIn());
     QCOMPARE(AppState::instance().user()->id(), 9);
+    waitForSessionStart(f.server);
     QVERIFY(!form.browserWaiting && !form.busy && form.notice.isEmpty());
     QCOMPARE(f.server.count(QStringLiteral("app_login_handoff")), 3);
     const QJsonObject poll = f.server.last(QStringLiteral("app_login_handoff")).json();
@@ -380,6 +395,8 @@ void SessionTest::logoutWithQueuedAnswers()
         co_return;
     };
     QCOMPARE(apitest::run(s.logout()).value, std::optional<bool>(true));
+    QTRY_COMPARE(f.server.count(QStringLiteral("logout")), 2);
+    waitForSessionStart(f.server);
 }
 
 void SessionTest::verifyPage()
@@ -387,7 +404,7 @@ void SessionTest::verifyPage()
     coretest::Fixture f;
     QVERIFY(f.initState());
     {
-        VerifyEmailPage page(QString());
+        VerifyEmailPage page{QString()};
         QTRY_VERIFY(!page.state()->loading);
         QVERIFY(page.state()->failed);
         QCOMPARE(f.server.count(QStringLiteral("verify")), 0);
@@ -463,6 +480,7 @@ void SessionTest::loginRoute()
     QTest::mouseClick(submit, Qt::LeftButton);
     QTRY_VERIFY(AppState::instance().isSignedIn());
     QTRY_COMPARE(nav.depth(), 1);
+    waitForSessionStart(f.server);
     setNavigatorKey(nullptr);
     Navigator::setRouteFactory({});
 }

@@ -15,6 +15,8 @@ class PlainBox : public QWidget {
     Q_OBJECT
 };
 
+using coretest::Reply;
+
 class TrackerTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:

@@ -129,6 +129,7 @@ void BootTest::failureAfterTheLimitChangesNothing()
     QVERIFY(apitest::runVoid(appMain(&view, std::chrono::milliseconds(100))).done);
     QWidget *failure = view.content();
     QVERIFY(qobject_cast<StartFailureScreen *>(failure));
+    QTRY_COMPARE(f.server.count(QStringLiteral("client_error")), 1);
     gate.release();
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();

@@ -6,6 +6,7 @@
 #include "utf8_conversion.h"
 
 #include <QApplication>
+#include <engine/guarded_application.h>
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <deep_links/deep_links_plugin.h>
@@ -132,7 +133,7 @@ int runnerMain(int argc, char **argv)
     // Qt's platform, plugin path or style.
     int qtArgc = 1;
     char *qtArgv[] = {argv[0], nullptr};
-    QApplication app(qtArgc, qtArgv);
+    engine::GuardedApplication app(qtArgc, qtArgv);
     QApplication::setQuitOnLastWindowClosed(false);
 
     engine::EngineProject project = makeEngineProject(QStringLiteral("data"));

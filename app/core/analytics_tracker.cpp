@@ -69,10 +69,11 @@ AnalyticsTracker::AnalyticsTracker() : m_sessionId(newSessionId()) {}
 
 void AnalyticsTracker::loadEnabled()
 {
-    const auto on = PrefStore::instance().getBool(kUsageStats);
-    if (PrefStore::instance().contains(kUsageStats) && !on)
-        return; // unreadable as a switch: keep the flag
-    m_enabled = on.value_or(true);
+    try {
+        // A value of another type counts as absent, like every other setting.
+        m_enabled = PrefStore::instance().getBool(kUsageStats).value_or(true);
+    } catch (...) {
+    }
 }
 
 void AnalyticsTracker::setEnabled(bool on)

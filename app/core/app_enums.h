@@ -1,7 +1,8 @@
 #pragma once
 
 // Small state sets that several screens and controls share.
-enum class BtnKind { primary, secondary, ghost, danger, success, signup };
+// BtnKind (primary, secondary, ghost, danger, success, signup) lives with the button control in
+// ui/kit/app_button.h.
 enum class QuoriReaction { cheer, calm, sorry };
 enum class TourPhase { offer, tour };
 enum class AnswerState { idle, pending, correct, wrong, dim };

@@ -231,7 +231,23 @@ void AppState::resetInstance()
     textLearnLang = QStringLiteral("de");
 }
 
-AppState::AppState() = default;
+AppState::AppState()
+{
+    // The language switch of the settings writes the UI language state; the app state follows
+    // it so the root rebuilds in the new language.
+    connect(&UiLanguageState::instance(), &UiLanguageState::changed, this, &AppState::followUiLanguage);
+}
+
+void AppState::followUiLanguage()
+{
+    const UiLanguageState &ui = UiLanguageState::instance();
+    if (!m_prefs || (ui.lang() == m_uiLang && ui.overlayCode() == m_uiOverlay))
+        return;
+    m_uiLang = ui.lang();
+    m_uiOverlay = ui.overlayCode();
+    textOverlayCode = m_uiOverlay;
+    notify();
+}
 
 void AppState::stage(const QString &name)
 {
@@ -477,8 +493,9 @@ QCoro::Task<void> AppState::init()
     notify();
 
     // 23. A restored session starts.
-    if (isSignedIn() && m_hooks.startSession)
-        m_hooks.startSession();
+    if (isSignedIn()) {
+        auto session = startSession();
+    }
 }
 
 void AppState::dispose()

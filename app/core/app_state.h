@@ -54,8 +54,14 @@ public:
         std::function<QCoro::Task<void>()> installStarterPack;
         // Quiet synchronisation with the server.
         std::function<void()> syncQuietly;
-        // Session start for a restored signed-in user.
-        std::function<void()> startSession;
+        // The quiet synchronisation, awaited (the session start waits for it); when unset the
+        // session start runs syncQuietly without waiting.
+        std::function<QCoro::Task<void>()> syncAwait;
+        // Pack manager: removes the guest's starter packs before a sign-in goes on.
+        std::function<QCoro::Task<void>()> dropStarterPacks;
+        // Pack manager: whether any level is downloaded, and which of them are outdated.
+        std::function<bool()> hasAnyPack;
+        std::function<QCoro::Task<QStringList>()> checkVersions;
         // Drops the stored pet when the user signs out.
         std::function<void()> clearPetCache;
         // Writes a boot stage name (the boot screen shows the current one).
@@ -132,6 +138,14 @@ public:
     void markSetupDoneDevice();
     void refreshPendingCount();
 
+    // Session (sign-in answer = {token, user}).
+    QCoro::Task<void> login(QString email, QString password);
+    QCoro::Task<void> onLoggedIn(QJsonObject answer);
+    QCoro::Task<void> startSession();
+    // False when answers are still queued and force is off: the user stays signed in.
+    QCoro::Task<bool> logout(bool force = false);
+    void setCurrentLevel(const QString &level);
+
     // Setters for the synchronisation and the unread badge (they notify on change).
     void setUnreadCount(int count);
     void setOnline(bool online);
@@ -155,6 +169,7 @@ private:
     void stage(const QString &name);
     void setLearnLangEverywhere(const QString &code);
     void refreshCounters();
+    void followUiLanguage();
     QCoro::Task<void> onApiErrorImpl();
 
     Hooks m_hooks;

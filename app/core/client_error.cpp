@@ -4,6 +4,9 @@
 #include "api/api_error.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
+#include <engine/guarded_application.h>
+#include <exception>
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QTimer>
@@ -22,7 +25,87 @@ QCoro::Task<void> postQuietly(QString action, QJsonObject body, std::chrono::mil
     }
 }
 
+QtMessageHandler g_previousHandler = nullptr;
+bool g_hooksInstalled = false;
+// A report writes to the log itself; a message raised while reporting is not reported again.
+thread_local bool g_inFrameworkReport = false;
+
+void frameworkMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+    else
+        fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    if ((type != QtCriticalMsg && type != QtFatalMsg) || g_inFrameworkReport)
+        return;
+    FrameworkErrorDetails details;
+    details.description = message;
+    const QString category = QString::fromLatin1(context.category ? context.category : "");
+    if (!category.isEmpty() && category != QLatin1String("default"))
+        details.library = category;
+    g_inFrameworkReport = true;
+    // The previous handler has run already; report only.
+    reportClientError(QStringLiteral("qt: ") + details.description
+                          + (details.library.isEmpty() ? QString() : QStringLiteral(" (") + details.library + QLatin1Char(')')),
+                      details.stack);
+    g_inFrameworkReport = false;
+}
+
+std::terminate_handler g_previousTerminate = nullptr;
+
+[[noreturn]] void terminateHandler()
+{
+    if (auto error = std::current_exception())
+        reportUncaughtError(error);
+    if (g_previousTerminate)
+        g_previousTerminate();
+    std::abort();
+}
+
 } // namespace
+
+void reportFrameworkError(const FrameworkErrorDetails &details)
+{
+    if (g_previousHandler) {
+        QMessageLogContext context;
+        g_previousHandler(QtCriticalMsg, context, details.description);
+    }
+    QString text = QStringLiteral("qt: ") + details.description;
+    if (!details.library.isEmpty())
+        text += QStringLiteral(" (") + details.library + QLatin1Char(')');
+    reportClientError(text, details.stack);
+}
+
+void installErrorHooks()
+{
+    // The message handler goes on top of whatever is installed now (a test runner installs its
+    // own per run); the other hooks are process-wide and installed once.
+    const QtMessageHandler previous = qInstallMessageHandler(frameworkMessageHandler);
+    if (previous != frameworkMessageHandler)
+        g_previousHandler = previous;
+    if (g_hooksInstalled)
+        return;
+    g_hooksInstalled = true;
+    engine::GuardedApplication::setExceptionHandler([](std::exception_ptr error, QObject *receiver, QEvent *) {
+        FrameworkErrorDetails details;
+        QString text = QStringLiteral("unknown error");
+        try {
+            std::rethrow_exception(error);
+        } catch (const ApiError &e) {
+            text = e.toString();
+        } catch (const std::exception &e) {
+            text = QString::fromUtf8(e.what());
+        } catch (...) {
+        }
+        details.description = QStringLiteral("exception in an event handler of ")
+            + QString::fromLatin1(receiver ? receiver->metaObject()->className() : "an object") + QStringLiteral(": ") + text;
+        details.library = QStringLiteral("widgets");
+        reportFrameworkError(details);
+    });
+    g_previousTerminate = std::set_terminate(terminateHandler);
+}
+
+bool errorHooksInstalled() { return g_hooksInstalled; }
 
 QString clientErrorPathname()
 {
@@ -120,6 +203,7 @@ void PresencePinger::ping()
         return;
     QJsonObject body;
     body.insert(QStringLiteral("page"), QStringLiteral("/app"));
+    ++m_pingsSent;
     auto sending = postQuietly(QStringLiteral("presence_ping"), body, std::chrono::milliseconds{10000});
 }
 
@@ -129,5 +213,6 @@ void PresencePinger::reset()
     delete m_timer;
     m_timer = nullptr;
     m_started = false;
+    m_pingsSent = 0;
     m_interval = std::chrono::milliseconds{60000};
 }

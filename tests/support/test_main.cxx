@@ -2,7 +2,7 @@
 #include "support/qv_test.h"
 #include "support/test_env.h"
 
-#include <QApplication>
+#include <engine/guarded_application.h>
 #include <algorithm>
 #include <memory>
 
@@ -11,7 +11,7 @@ int main(int argc, char **argv)
     qputenv("QV_TEST_RUN", "1");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    engine::GuardedApplication app(argc, argv);
     qvtest::prepareProcess();
 
     QStringList args = app.arguments();

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPointer>
+#include <QStackedWidget>
+#include <functional>
+
+// The app's page stack: the home page at the bottom, pages pushed over it. The usage tracker
+// observes pushes and pops of page routes.
+class Navigator : public QStackedWidget {
+    Q_OBJECT
+public:
+    explicit Navigator(QWidget *parent = nullptr);
+
+    // The bottom page; replaces (and deletes) the previous one, keeping pages above it.
+    void setHome(QWidget *home);
+    QWidget *home() const { return m_home; }
+
+    // Shows a page over the current one; the navigator owns it.
+    void push(QWidget *page, const QString &routeName = QString());
+    // Opens a named route; only "/login" is known. False for any other name.
+    bool pushNamed(const QString &routeName);
+    // Closes the top page (never the home page); false when only the home page is left.
+    bool pop();
+    // Closes the given page when it is on the stack above the home page.
+    bool remove(QWidget *page);
+    void popToFirst();
+
+    int depth() const { return count(); }
+    QWidget *top() const { return currentWidget(); }
+    QString routeNameOf(QWidget *page) const;
+
+    // Builds the page of a named route ("/login" -> the sign-in screen); set by the app root.
+    using RouteFactory = std::function<QWidget *(const QString &routeName)>;
+    static void setRouteFactory(RouteFactory factory);
+
+Q_SIGNALS:
+    void pushed(QWidget *page, const QString &routeName);
+    void popped(QWidget *page, const QString &routeName);
+
+private:
+    QPointer<QWidget> m_home;
+};
+
+// The process-wide handle of the app's navigator, for code without a screen (prompts, deep
+// links, the tour). Null until the app root exists.
+Navigator *navigatorKey();
+void setNavigatorKey(Navigator *navigator);

@@ -1,0 +1,136 @@
+#include "core/core_fixture.h"
+#include "support/qv_test.h"
+
+#include <QEvent>
+#include <engine/guarded_application.h>
+
+using coretest::Reply;
+
+namespace {
+
+// Throws from its event handler, as a faulty screen would.
+class ThrowingObject : public QObject {
+    Q_OBJECT
+public:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::User)
+            throw std::runtime_error("handler broke");
+        return QObject::event(e);
+    }
+};
+
+QStringList reportMessages(const qvtest::FakeApiServer &server)
+{
+    QStringList out;
+    for (const auto &r : server.requests(QStringLiteral("client_error")))
+        out << r.json().value(QLatin1String("message")).toString();
+    return out;
+}
+
+} // namespace
+
+class ReportsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void atMostFifteenReportsARun();
+    void longTextIsCutAndStackSent();
+    void uncaughtAndFrameworkHooks();
+    void presenceOnlyForSignedInUsersInTheForeground();
+};
+
+void ReportsTest::atMostFifteenReportsARun()
+{
+    coretest::Fixture f;
+    for (int i = 1; i <= 16; ++i)
+        reportClientError(QStringLiteral("report %1").arg(i));
+    QCOMPARE(clientErrorReportCount(), 15);
+    QTRY_COMPARE(f.server.count(QStringLiteral("client_error")), 15);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(f.server.count(QStringLiteral("client_error")), 15);
+    QVERIFY(!reportMessages(f.server).contains(QStringLiteral("report 16")));
+}
+
+void ReportsTest::longTextIsCutAndStackSent()
+{
+    coretest::Fixture f;
+    ApiClient::instance().setAppVersion(QStringLiteral("1.4.43+155"));
+    const QString text = QString(2500, QLatin1Char('x'));
+    reportClientError(text, QStringLiteral("#0 here\n#1 there"));
+    reportClientError(QStringLiteral("no stack"));
+    QTRY_COMPARE(f.server.count(QStringLiteral("client_error")), 2);
+    const auto requests = f.server.requests(QStringLiteral("client_error"));
+    const QJsonObject withStack = requests[0].json().value(QLatin1String("message")).toString().startsWith(QLatin1Char('x'))
+        ? requests[0].json()
+        : requests[1].json();
+    const QJsonObject without = withStack == requests[0].json() ? requests[1].json() : requests[0].json();
+    QCOMPARE(withStack.value(QLatin1String("message")).toString(), QString(1900, QLatin1Char('x')));
+    QCOMPARE(withStack.value(QLatin1String("stack")).toString(), QStringLiteral("#0 here\n#1 there"));
+    QCOMPARE(withStack.value(QLatin1String("pathname")).toString(), QStringLiteral("app/windows/desktop/1.4.43+155"));
+    QVERIFY(!without.contains(QLatin1String("stack")));
+}
+
+void ReportsTest::uncaughtAndFrameworkHooks()
+{
+    coretest::Fixture f;
+    QVERIFY(reportUncaughtError(std::make_exception_ptr(std::runtime_error("lost"))));
+    installErrorHooks();
+    QVERIFY(errorHooksInstalled());
+    QTest::ignoreMessage(QtCriticalMsg, "painter not active");
+    qCritical("painter not active");
+    // Plain warnings are the log's business, not reports.
+    qWarning("just a warning");
+
+    // An exception escaping an event handler is reported and the loop goes on.
+    ThrowingObject thrower;
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("exception in an event handler")));
+    QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+    QTRY_COMPARE(f.server.count(QStringLiteral("client_error")), 3);
+    const QStringList messages = reportMessages(f.server);
+    QVERIFY(messages.contains(QStringLiteral("uncaught: lost")));
+    QVERIFY(messages.contains(QStringLiteral("qt: painter not active")));
+    bool handler = false;
+    for (const QString &m : messages)
+        handler = handler
+            || (m.startsWith(QStringLiteral("qt: exception in an event handler of ThrowingObject: handler broke"))
+                && m.endsWith(QStringLiteral(" (widgets)")));
+    QVERIFY2(handler, qPrintable(messages.join(QLatin1Char('|'))));
+}
+
+void ReportsTest::presenceOnlyForSignedInUsersInTheForeground()
+{
+    coretest::Fixture f;
+    f.server.on(QStringLiteral("presence_ping"), Reply::ok());
+    PresencePinger &pinger = PresencePinger::instance();
+    pinger.setInterval(std::chrono::milliseconds(40));
+    pinger.start();
+    QVERIFY(pinger.timerActive());
+    // A guest sends nothing, neither at once nor on a tick.
+    QCOMPARE(pinger.pingsSent(), 0);
+    pinger.ping();
+    QCOMPARE(pinger.pingsSent(), 0);
+
+    // Signed in: the next tick pings.
+    ApiClient::instance().setToken(QStringLiteral("tok"));
+    QTRY_VERIFY(f.server.count(QStringLiteral("presence_ping")) >= 1);
+    const auto ping = f.server.last(QStringLiteral("presence_ping"));
+    QCOMPARE(ping.json().value(QLatin1String("page")).toString(), QStringLiteral("/app"));
+    QCOMPARE(ping.header("authorization"), QByteArray("Bearer tok"));
+
+    // Leaving the foreground stops the pings; coming back pings at once.
+    pinger.onLifecycle(Qt::ApplicationInactive);
+    QVERIFY(!pinger.timerActive());
+    pinger.setInterval(std::chrono::seconds(60));
+    f.server.clearLog();
+    pinger.onLifecycle(Qt::ApplicationActive);
+    QVERIFY(pinger.timerActive());
+    QTRY_COMPARE(f.server.count(QStringLiteral("presence_ping")), 1);
+    // A second start does nothing.
+    const int sent = pinger.pingsSent();
+    pinger.start();
+    QCOMPARE(pinger.pingsSent(), sent);
+}
+
+QV_TEST(ReportsTest)
+#include "reports_test.moc"

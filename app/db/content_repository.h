@@ -2,12 +2,15 @@
 
 #include "db/practice_category.h"
 #include "db/question.h"
+#include "db/vocab_word.h"
 #include "quiz/srs_state.h"
 #include "ui/ui_language.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPair>
+#include <QVariantMap>
 #include <optional>
 
 class LocalDb;
@@ -73,6 +76,22 @@ public:
     // Forgets mastered and mistaken questions of a topic (spaced-repetition rows stay).
     void resetPractice(
         const QString &level, qint64 categoryId, const std::optional<QString> &subcategory = std::nullopt);
+
+    // Vocabulary queries (vocab_queries.cpp). Learning states of a pack word: new (no progress
+    // row), review (strength 1 or more), struggling (strength below 1); of a personal word: new
+    // (not reviewed), review, struggling and due (reviewed, due on or before the practice day).
+    // A vocab row (with optional progress columns strength, interval_days, ease, reps) as a word.
+    static VocabWord vocabDetails(const QVariantMap &row);
+    // {new, review, struggling} word counts of a level.
+    QVariantMap vocabCounts(const QString &level);
+    // Words of a level in a state: "new", "review", anything else is struggling.
+    QList<VocabWord> vocabCards(const QString &level, const QString &mode, int count = 20);
+    // Personal words in a state ("new", "review", "struggling", "due"; anything else is all), each
+    // with its due day (empty when none).
+    QList<QPair<VocabWord, QString>> personalVocab(const QString &mode);
+    QList<VocabWord> personalVocabAll();
+    // The pack's verbs with their forms and translations, by level.
+    QList<QVariantMap> verbs();
 
 Q_SIGNALS:
     void localUseCountChanged(int count);

@@ -96,19 +96,24 @@ bool Outbox::isKnownKind(const QString &kind)
     return kind == QLatin1String("post") || kind == QLatin1String("upload") || kind == QLatin1String("exam");
 }
 
-QList<QJsonObject> Outbox::load() const
+QList<QJsonObject> Outbox::load()
 {
     QList<QJsonObject> out;
     const auto text = PrefStore::instance().getString(kPrefKey);
-    if (!text)
-        return out;
-    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8());
-    if (!doc.isArray())
-        return out;
-    for (const QJsonValue &v : doc.array()) {
-        if (!v.isObject())
-            return {};
-        out.append(v.toObject());
+    if (text) {
+        const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8());
+        for (const QJsonValue &v : doc.array()) {
+            if (!v.isObject()) {
+                out.clear();
+                break;
+            }
+            out.append(v.toObject());
+        }
+    }
+    const int n = int(out.size());
+    if (n != m_count) {
+        m_count = n;
+        Q_EMIT countChanged(n);
     }
     return out;
 }
@@ -260,8 +265,6 @@ QCoro::Task<int> Outbox::flush()
             }
         }
         if (changed)
-            save(items);
-        else if (int(items.size()) != m_count)
             save(items);
     }
 

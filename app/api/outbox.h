@@ -40,8 +40,8 @@ public:
 
     // Appends a copy of the item (with at, owner and uid) and saves the queue.
     QCoro::Task<void> add(QJsonObject item);
-    // The stored queue; absent or unreadable text gives an empty list.
-    QList<QJsonObject> load() const;
+    // The stored queue (and count set to its length); absent or unreadable text gives an empty list.
+    QList<QJsonObject> load();
     void save(const QList<QJsonObject> &items);
     // Sends the current owner's items one at a time, in order; returns how many were sent.
     // Returns 0 at once while another flush runs.

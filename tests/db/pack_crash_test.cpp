@@ -74,10 +74,10 @@ class PackCrashChild : public QObject {
 private Q_SLOTS:
     void importUntilKilled()
     {
-        const QByteArray spec = qgetenv(kChildEnv);
-        if (spec.isEmpty())
+        const QByteArray paths = qgetenv(kChildEnv);
+        if (paths.isEmpty())
             QSKIP("runs only as the child of PackCrashTest");
-        const QList<QByteArray> parts = spec.split('\n');
+        const QList<QByteArray> parts = paths.split('\n');
         QCOMPARE(parts.size(), 2);
         sqlite3_auto_extension(reinterpret_cast<void (*)()>(installHook));
         const QString dbPath = QString::fromUtf8(parts[0]);

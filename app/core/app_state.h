@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -158,6 +159,18 @@ public:
     void onSyncTick();
     void onResumed();
 
+    // --- Synchronisation with the server (app_state_sync.cpp) ---
+    // Sends the queued answers and grades, pulls the progress of the downloaded levels, then
+    // starts the Outbox and the unread count. A quiet run is held back for 120 s after a run that
+    // failed while the server was reachable. Never throws.
+    QCoro::Task<void> sync(bool quiet = false);
+    // Reloads the user record (throws when it cannot), then syncs quietly.
+    QCoro::Task<void> refreshMe();
+    // Counts the unread notifications; failures leave the count as it was.
+    QCoro::Task<void> refreshUnreadCount();
+    // Points the hooks of the queues, the pack manager and the quiet sync at their services.
+    void bindOfflineHooks();
+
     static double snapNarratorSpeed(double speed);
 
 Q_SIGNALS:
@@ -200,6 +213,9 @@ private:
     bool m_lastConnected = true;
     bool m_haveLastConnected = false;
 };
+
+// A notification counts as unread unless its is_read is true, 1 or "1".
+bool isUnreadNotification(const QJsonValue &element);
 
 // The app state for a screen, subscribing it: onChange runs after every notification for as
 // long as the widget lives.

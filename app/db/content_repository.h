@@ -8,8 +8,9 @@
 
 #include <QDateTime>
 #include <QList>
-#include <QVariantMap>
 #include <QObject>
+#include <QPair>
+#include <QVariantMap>
 #include <optional>
 
 class LocalDb;
@@ -96,6 +97,22 @@ public:
     // Puts the word's row and its in-memory schedule back as the snapshot has them. The word must be
     // the snapshot's (same id and kind); another throws std::invalid_argument and changes nothing.
     void restoreVocabSrs(const VocabSrsSnapshot &snapshot, VocabWord &word);
+
+    // Vocabulary queries (vocab_queries.cpp). Learning states of a pack word: new (no progress
+    // row), review (strength 1 or more), struggling (strength below 1); of a personal word: new
+    // (not reviewed), review, struggling and due (reviewed, due on or before the practice day).
+    // A vocab row (with optional progress columns strength, interval_days, ease, reps) as a word.
+    static VocabWord vocabDetails(const QVariantMap &row);
+    // {new, review, struggling} word counts of a level.
+    QVariantMap vocabCounts(const QString &level);
+    // Words of a level in a state: "new", "review", anything else is struggling.
+    QList<VocabWord> vocabCards(const QString &level, const QString &mode, int count = 20);
+    // Personal words in a state ("new", "review", "struggling", "due"; anything else is all), each
+    // with its due day (empty when none).
+    QList<QPair<VocabWord, QString>> personalVocab(const QString &mode);
+    QList<VocabWord> personalVocabAll();
+    // The pack's verbs with their forms and translations, by level.
+    QList<QVariantMap> verbs();
 
 Q_SIGNALS:
     void localUseCountChanged(int count);

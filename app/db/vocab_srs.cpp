@@ -40,7 +40,7 @@ QVariantList columnsOf(const QVariantMap &row, std::initializer_list<const char 
 
 void ContentRepository::gradeVocabWord(VocabWord &word, const QString &grade)
 {
-    const SrsState next = SrsState { word.interval_days, word.ease, word.reps }.next(grade);
+    const SrsState next = SrsState { word.intervalDays, word.ease, word.reps }.next(grade);
     const int strength = srsStrength(next.interval_days, grade);
     const QString due = dueDateIn(next.interval_days);
     const QString today = practiceDay();
@@ -54,7 +54,7 @@ void ContentRepository::gradeVocabWord(VocabWord &word, const QString &grade)
     }
 
     word.strength = strength;
-    word.interval_days = next.interval_days;
+    word.intervalDays = next.interval_days;
     word.ease = next.ease;
     word.reps = next.reps;
 }
@@ -68,7 +68,7 @@ VocabSrsSnapshot ContentRepository::snapshotVocabSrs(const VocabWord &word)
     if (!rows.isEmpty())
         s.row = rows.first();
     s.strength = word.strength;
-    s.interval_days = word.interval_days;
+    s.interval_days = word.intervalDays;
     s.ease = word.ease;
     s.reps = word.reps;
     return s;
@@ -98,7 +98,7 @@ void ContentRepository::restoreVocabSrs(const VocabSrsSnapshot &snapshot, VocabW
     }
 
     word.strength = snapshot.strength;
-    word.interval_days = snapshot.interval_days;
+    word.intervalDays = snapshot.interval_days;
     word.ease = snapshot.ease;
     word.reps = snapshot.reps;
 }

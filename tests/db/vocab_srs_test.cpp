@@ -15,7 +15,7 @@ VocabWord publicWord(qint64 id)
 {
     VocabWord w;
     w.id = id;
-    w.word_de = QStringLiteral("Haus");
+    w.wordDe = QStringLiteral("Haus");
     w.article = QStringLiteral("das");
     return w;
 }
@@ -55,7 +55,7 @@ QString personalRow(SQLite::Database &db, qint64 id)
 
 QString schedule(const VocabWord &w)
 {
-    return QStringLiteral("%1|%2|%3|%4").arg(w.strength).arg(w.interval_days).arg(w.ease).arg(w.reps);
+    return QStringLiteral("%1|%2|%3|%4").arg(w.strength).arg(w.intervalDays).arg(w.ease).arg(w.reps);
 }
 
 } // namespace
@@ -185,7 +185,7 @@ void VocabSrsTest::restorePublicWordPutsRowBack()
                    "VALUES (11, 3, '2026-01-29', 12, 2.15, 4, NULL)");
     VocabWord w = publicWord(11);
     w.strength = 3;
-    w.interval_days = 12;
+    w.intervalDays = 12;
     w.ease = 2.15;
     w.reps = 4;
     const VocabSrsSnapshot snap = repo.snapshotVocabSrs(w);
@@ -261,7 +261,7 @@ void VocabSrsTest::failedWriteLeavesWordUnchanged()
     auto &repo = ContentRepository::instance();
     VocabWord w = publicWord(4);
     w.strength = 2;
-    w.interval_days = 3;
+    w.intervalDays = 3;
     w.reps = 1;
     open.db().exec("DROP TABLE vocab_progress");
     QVERIFY_THROWS_EXCEPTION(SQLite::Exception, repo.gradeVocabWord(w, QStringLiteral("good")));

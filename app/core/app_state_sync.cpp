@@ -1,0 +1,150 @@
+// The app state's synchronisation with the server: queued answers and grades, the progress pull,
+// the Outbox, the user record and the unread count.
+#include "core/app_state.h"
+
+#include "api/api_client.h"
+#include "api/api_error.h"
+#include "api/outbox.h"
+#include "core/clock.h"
+#include "db/content_repository.h"
+#include "db/local_db.h"
+#include "db/offline_sync.h"
+#include "db/pack_manager.h"
+
+#include <QJsonArray>
+#include <QPointer>
+
+namespace {
+
+constexpr qint64 kHoldBackMs = 120 * 1000;
+
+} // namespace
+
+bool isUnreadNotification(const QJsonValue &element)
+{
+    if (!element.isObject())
+        return false;
+    const QJsonValue read = element.toObject().value(QStringLiteral("is_read"));
+    if (read.isBool())
+        return !read.toBool();
+    if (read.isDouble())
+        return read.toDouble() != 1;
+    if (read.isString())
+        return read.toString() != QLatin1String("1") && read.toString() != QLatin1String("true");
+    return true;
+}
+
+QCoro::Task<void> AppState::sync(bool quiet)
+{
+    if (!m_user || !ApiClient::instance().hasToken() || m_syncing)
+        co_return;
+    const QDateTime now = Clock::now();
+    if (quiet && m_syncFailed && m_lastSyncStart && m_lastSyncStart->msecsTo(now) < kHoldBackMs)
+        co_return;
+    m_lastSyncStart = now;
+    m_syncing = !quiet;
+    if (!quiet)
+        notify();
+
+    QPointer<AppState> self(this);
+    try {
+        OfflineSync &sync = OfflineSync::instance();
+        const std::optional<QJsonObject> r = co_await sync.flushQueue();
+        if (!self)
+            co_return;
+        if (r && r->value(QStringLiteral("user")).isObject())
+            setSignedInUser(r->value(QStringLiteral("user")).toObject());
+        QStringList levels = PackManager::instance().downloadedLevels();
+        if (levels.isEmpty()) {
+            const QString level = m_user ? m_user->levelFor(currentLearnLang()) : QString();
+            levels << (level.isEmpty() ? QStringLiteral("A1") : level);
+        }
+        const std::optional<QJsonObject> s = co_await sync.pullState(levels);
+        if (!self)
+            co_return;
+        if (!s && sync.hasPendingAnswers()) {
+            const std::optional<QJsonObject> u = co_await sync.refreshPracticeMeter();
+            if (!self)
+                co_return;
+            if (u)
+                setSignedInUser(*u);
+        }
+        if (s) {
+            ContentRepository::instance().resetLocalUse();
+            if (s->value(QStringLiteral("user")).isObject())
+                setSignedInUser(s->value(QStringLiteral("user")).toObject());
+        }
+        m_online = true;
+        m_syncFailed = false;
+        m_lastSyncOk = Clock::now();
+        auto outbox = Outbox::instance().flush();
+        auto unread = refreshUnreadCount();
+    } catch (const ApiError &e) {
+        if (!self)
+            co_return;
+        if (e.status == 0) {
+            m_online = false;
+            m_syncFailed = false;
+        } else {
+            m_syncFailed = true;
+        }
+    } catch (...) {
+        if (!self)
+            co_return;
+        m_syncFailed = true;
+    }
+    m_syncing = false;
+    try {
+        m_pendingAnswers = LocalDb::instance().isOpen() ? OfflineSync::instance().pendingAnswerCount() : 0;
+    } catch (...) {
+    }
+    notify();
+}
+
+QCoro::Task<void> AppState::refreshMe()
+{
+    const QJsonValue me = co_await ApiClient::instance().get(QStringLiteral("me"));
+    setUserAndNotify(me.toObject());
+    auto quiet = sync(true);
+}
+
+QCoro::Task<void> AppState::refreshUnreadCount()
+{
+    if (!m_user || !ApiClient::instance().hasToken() || !m_online)
+        co_return;
+    QPointer<AppState> self(this);
+    try {
+        const QJsonValue list = co_await ApiClient::instance().get(QStringLiteral("notifications"));
+        if (!self)
+            co_return;
+        int n = 0;
+        for (const QJsonValue &e : list.toArray())
+            n += isUnreadNotification(e) ? 1 : 0;
+        if (n != m_unreadCount) {
+            m_unreadCount = n;
+            notify();
+        }
+    } catch (...) {
+    }
+}
+
+void AppState::bindOfflineHooks()
+{
+    m_hooks.pendingAnswers = [] {
+        try {
+            return LocalDb::instance().isOpen() ? OfflineSync::instance().pendingAnswerCount() : 0;
+        } catch (...) {
+            return 0;
+        }
+    };
+    m_hooks.flushQueue = []() -> QCoro::Task<void> { co_await OfflineSync::instance().flushQueue(); };
+    m_hooks.outdatedLevels = [] {
+        try {
+            return PackManager::instance().outdatedLevels();
+        } catch (...) {
+            return QStringList();
+        }
+    };
+    m_hooks.installStarterPack = []() -> QCoro::Task<void> { co_await PackManager::instance().installStarterPack(); };
+    m_hooks.syncQuietly = [this] { auto run = sync(true); };
+}

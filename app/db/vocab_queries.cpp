@@ -1,0 +1,197 @@
+// Vocabulary queries of the content repository: word counts and cards of a level by learning
+// state, the learner's personal words, and the verb list.
+#include "db/content_repository.h"
+
+#include "db/local_db.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+QString textOf(const QVariantMap &row, const char *key) { return row.value(QLatin1String(key)).toString(); }
+
+qint64 intOr(const QVariantMap &row, const char *key, qint64 fallback)
+{
+    const QVariant v = row.value(QLatin1String(key));
+    return v.isNull() ? fallback : v.toLongLong();
+}
+
+double realOr(const QVariantMap &row, const char *key, double fallback)
+{
+    const QVariant v = row.value(QLatin1String(key));
+    return v.isNull() ? fallback : v.toDouble();
+}
+
+// A JSON list of lists of sentences; empty when the text is anything else.
+QList<QStringList> examplesOf(const QVariant &text)
+{
+    if (text.isNull())
+        return {};
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toString().toUtf8());
+    if (!doc.isArray())
+        return {};
+    QList<QStringList> out;
+    for (const QJsonValue &e : doc.array()) {
+        if (!e.isArray())
+            return {};
+        QStringList sentences;
+        for (const QJsonValue &s : e.toArray())
+            sentences << (s.isString() ? s.toString() : QString());
+        out << sentences;
+    }
+    return out;
+}
+
+QStringList textsOf(const QVariant &text)
+{
+    QStringList out;
+    if (text.isNull())
+        return out;
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toString().toUtf8());
+    for (const QJsonValue &v : doc.array()) {
+        if (v.isString())
+            out << v.toString();
+    }
+    return out;
+}
+
+bool hasHan(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        if (QChar::script(c) == QChar::Script_Han)
+            return true;
+    }
+    return false;
+}
+
+VocabWord personalWord(const QVariantMap &row)
+{
+    VocabWord w;
+    w.id = intOr(row, "id", 0);
+    w.level = textOf(row, "level");
+    w.wordDe = textOf(row, "word_de");
+    w.article = textOf(row, "article");
+    w.plural = textOf(row, "plural");
+    w.trFa = textOf(row, "tr_fa");
+    w.exDe = textOf(row, "ex_de");
+    w.exFa = textOf(row, "ex_fa");
+    w.ourFa = textOf(row, "our_fa");
+    w.examples = examplesOf(row.value(QStringLiteral("examples")));
+    w.personal = true;
+    w.strength = intOr(row, "strength", 0);
+    w.intervalDays = intOr(row, "interval_days", 0);
+    w.ease = realOr(row, "ease", 2.5);
+    w.reps = intOr(row, "reps", 0);
+    return w;
+}
+
+} // namespace
+
+VocabWord ContentRepository::vocabDetails(const QVariantMap &row)
+{
+    VocabWord w;
+    w.id = intOr(row, "id", 0);
+    const QVariant level = row.value(QStringLiteral("level"));
+    w.level = level.isNull() ? QStringLiteral("A1") : level.toString();
+    w.wordDe = textOf(row, "word_de");
+    w.article = textOf(row, "article");
+    w.plural = textOf(row, "plural");
+    w.trFa = textOf(row, "tr_fa");
+    w.trEn = textOf(row, "tr_en");
+    w.explDe = textOf(row, "expl_de");
+    w.exDe = textOf(row, "ex_de");
+    w.exFa = textOf(row, "ex_fa");
+    w.exEn = textOf(row, "ex_en");
+    w.pron = textOf(row, "pron");
+    w.examples = examplesOf(row.value(QStringLiteral("examples")));
+    w.synonyms = textsOf(row.value(QStringLiteral("syn")));
+    w.antonyms = textsOf(row.value(QStringLiteral("ant")));
+    w.pos = textOf(row, "pos");
+    w.conj = textOf(row, "conj");
+    w.strength = intOr(row, "strength", 0);
+    w.intervalDays = intOr(row, "interval_days", 0);
+    w.ease = realOr(row, "ease", 2.5);
+    w.reps = intOr(row, "reps", 0);
+    return w;
+}
+
+QVariantMap ContentRepository::vocabCounts(const QString &level)
+{
+    LocalDb &d = db();
+    auto n = [&](const QString &sql) { return d.select(sql, {level}).value(0).value(QStringLiteral("n")).toLongLong(); };
+    QVariantMap out;
+    out.insert(QStringLiteral("new"),
+               n(QStringLiteral("SELECT COUNT(*) AS n FROM vocab v WHERE v.level = ? AND v.id NOT IN "
+                                "(SELECT vocab_id FROM vocab_progress)")));
+    out.insert(QStringLiteral("review"),
+               n(QStringLiteral("SELECT COUNT(*) AS n FROM vocab v JOIN vocab_progress p ON p.vocab_id = v.id "
+                                "WHERE v.level = ? AND p.strength >= 1")));
+    out.insert(QStringLiteral("struggling"),
+               n(QStringLiteral("SELECT COUNT(*) AS n FROM vocab v JOIN vocab_progress p ON p.vocab_id = v.id "
+                                "WHERE v.level = ? AND p.strength < 1")));
+    return out;
+}
+
+QList<VocabWord> ContentRepository::vocabCards(const QString &level, const QString &mode, int count)
+{
+    QString sql;
+    if (mode == QLatin1String("new"))
+        sql = QStringLiteral("SELECT v.*, 0 AS strength FROM vocab v WHERE v.level = ? AND v.id NOT IN "
+                             "(SELECT vocab_id FROM vocab_progress) ORDER BY v.sort, v.id LIMIT ?");
+    else if (mode == QLatin1String("review"))
+        sql = QStringLiteral("SELECT v.*, p.strength, p.interval_days, p.ease, p.reps FROM vocab v JOIN vocab_progress "
+                             "p ON p.vocab_id = v.id WHERE v.level = ? AND p.strength >= 1 ORDER BY p.due_at LIMIT ?");
+    else
+        sql = QStringLiteral("SELECT v.*, p.strength, p.interval_days, p.ease, p.reps FROM vocab v JOIN vocab_progress "
+                             "p ON p.vocab_id = v.id WHERE v.level = ? AND p.strength < 1 ORDER BY p.strength, "
+                             "p.due_at LIMIT ?");
+    QList<VocabWord> out;
+    for (const QVariantMap &row : db().select(sql, {level, qint64(qMax(0, count))}))
+        out << vocabDetails(row);
+    return out;
+}
+
+QList<QPair<VocabWord, QString>> ContentRepository::personalVocab(const QString &mode)
+{
+    QString sql = QStringLiteral("SELECT * FROM personal_vocab");
+    QVariantList params;
+    if (mode == QLatin1String("new")) {
+        sql += QStringLiteral(" WHERE reviewed = 0");
+    } else if (mode == QLatin1String("review")) {
+        sql += QStringLiteral(" WHERE reviewed = 1 AND strength >= 1");
+    } else if (mode == QLatin1String("struggling")) {
+        sql += QStringLiteral(" WHERE reviewed = 1 AND strength < 1");
+    } else if (mode == QLatin1String("due")) {
+        sql += QStringLiteral(" WHERE reviewed = 1 AND due_at <= ?");
+        params << practiceDay();
+    }
+    sql += QStringLiteral(" ORDER BY due_at, id");
+    const bool skipHan = mode == QLatin1String("new") || mode == QLatin1String("due");
+    QList<QPair<VocabWord, QString>> out;
+    for (const QVariantMap &row : db().select(sql, params)) {
+        if (skipHan && hasHan(textOf(row, "word_de")))
+            continue;
+        out.append({personalWord(row), textOf(row, "due_at")});
+    }
+    return out;
+}
+
+QList<VocabWord> ContentRepository::personalVocabAll()
+{
+    QList<VocabWord> out;
+    for (const auto &pair : personalVocab(QStringLiteral("all")))
+        out << pair.first;
+    return out;
+}
+
+QList<QVariantMap> ContentRepository::verbs()
+{
+    return db().select(QStringLiteral("SELECT word_de, pron, expl_de, tr_fa, tr_en, ex_de, ex_fa, ex_en, level FROM "
+                                      "vocab WHERE pos = 'verb' ORDER BY level, sort, id"));
+}

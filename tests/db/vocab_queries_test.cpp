@@ -1,0 +1,153 @@
+#include "db_fixture.h"
+#include "support/qv_test.h"
+
+using namespace dbtest;
+
+namespace {
+
+void word(qint64 id, const QString &level, int sort = 0, const QString &pos = QString())
+{
+    LocalDb::instance().execute(QStringLiteral("INSERT INTO vocab (id, level, word_de, tr_fa, sort, pos, examples, syn) "
+                                               "VALUES (?, ?, ?, 'fa', ?, ?, ?, ?)"),
+                                {id, level, QStringLiteral("Wort%1").arg(id), sort, pos.isEmpty() ? QVariant() : QVariant(pos),
+                                 QStringLiteral("[[\"de\",\"fa\",null]]"), QStringLiteral("[\"Syn\", 3]")});
+}
+
+void progress(qint64 id, const QVariant &strength, const QString &due = QStringLiteral("2026-03-01"))
+{
+    LocalDb::instance().execute(QStringLiteral("INSERT INTO vocab_progress (vocab_id, strength, due_at) VALUES (?, ?, ?)"),
+                                {id, strength, due});
+}
+
+void personal(qint64 id, const QString &wordDe, int reviewed, const QVariant &strength, const QVariant &due,
+              const QVariant &examples = QVariant())
+{
+    LocalDb::instance().execute(QStringLiteral("INSERT INTO personal_vocab (id, word_de, level, strength, due_at, reviewed, "
+                                               "examples) VALUES (?, ?, NULL, ?, ?, ?, ?)"),
+                                {id, wordDe, strength, due, reviewed, examples});
+}
+
+QList<qint64> ids(const QList<VocabWord> &words)
+{
+    QList<qint64> out;
+    for (const VocabWord &w : words)
+        out << w.id;
+    return out;
+}
+
+QList<qint64> personalIds(const QString &mode)
+{
+    QList<qint64> out;
+    for (const auto &p : ContentRepository::instance().personalVocab(mode))
+        out << p.first.id;
+    return out;
+}
+
+} // namespace
+
+class VocabQueriesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void countsAndCardsByState();
+    void personalWordsByMode_data();
+    void personalWordsByMode();
+    void personalWordRecord();
+    void verbsInLevelOrder();
+};
+
+void VocabQueriesTest::countsAndCardsByState()
+{
+    OpenDb env;
+    qvtest::FakeClock clock(QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::LocalTime));
+    for (int i = 1; i <= 30; ++i)
+        word(i, QStringLiteral("A1"), 31 - i);
+    word(100, QStringLiteral("A2"));
+    progress(1, 2, QStringLiteral("2026-03-04"));
+    progress(2, 1, QStringLiteral("2026-03-02"));
+    progress(3, 0);
+    progress(4, QVariant()); // neither review nor struggling
+    ContentRepository &repo = ContentRepository::instance();
+    const QVariantMap counts = repo.vocabCounts(QStringLiteral("A1"));
+    QCOMPARE(counts.value(QStringLiteral("new")).toInt(), 26);
+    QCOMPARE(counts.value(QStringLiteral("review")).toInt(), 2);
+    QCOMPARE(counts.value(QStringLiteral("struggling")).toInt(), 1);
+
+    const QList<VocabWord> fresh = repo.vocabCards(QStringLiteral("A1"), QStringLiteral("new"));
+    QCOMPARE(fresh.size(), 20);
+    QCOMPARE(fresh.first().id, 30); // by sort
+    QCOMPARE(fresh.first().strength, 0);
+    QCOMPARE(fresh.first().examples, (QList<QStringList>{{"de", "fa", ""}}));
+    QCOMPARE(fresh.first().synonyms, QStringList{"Syn"});
+    QCOMPARE(ids(repo.vocabCards(QStringLiteral("A1"), QStringLiteral("review"))), (QList<qint64>{2, 1}));
+    QCOMPARE(ids(repo.vocabCards(QStringLiteral("A1"), QStringLiteral("struggling"), 5)), (QList<qint64>{3}));
+    QCOMPARE(repo.vocabCards(QStringLiteral("A1"), QStringLiteral("new"), 3).size(), 3);
+}
+
+void VocabQueriesTest::personalWordsByMode_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QList<qint64>>("expected");
+    QTest::newRow("all") << "all" << QList<qint64>{5, 1, 2, 4, 3, 6};
+    QTest::newRow("new leaves out Chinese") << "new" << QList<qint64>{5};
+    QTest::newRow("review") << "review" << QList<qint64>{1, 3, 6};
+    QTest::newRow("struggling") << "struggling" << QList<qint64>{2, 4};
+    QTest::newRow("due on the practice day, not Chinese") << "due" << QList<qint64>{1, 2};
+}
+
+void VocabQueriesTest::personalWordsByMode()
+{
+    QFETCH(QString, mode);
+    QFETCH(QList<qint64>, expected);
+    OpenDb env;
+    qvtest::FakeClock clock(QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::LocalTime));
+    personal(1, QStringLiteral("Haus"), 1, 2, QStringLiteral("2026-02-20"));
+    personal(2, QStringLiteral("Baum"), 1, 0, QStringLiteral("2026-03-01"));
+    personal(3, QStringLiteral("Tür"), 1, 3, QStringLiteral("2026-03-02"));
+    personal(4, QStringLiteral("学校"), 1, 0, QStringLiteral("2026-03-01T"));
+    personal(5, QStringLiteral("Neu"), 0, QVariant(), QVariant());
+    personal(6, QStringLiteral("你好"), 1, 1, QStringLiteral("2026-03-05"));
+    LocalDb::instance().execute(QStringLiteral("INSERT INTO personal_vocab (id, word_de, reviewed) VALUES (7, '中文', 0)"));
+    expected.removeAll(7);
+    QList<qint64> got = personalIds(mode);
+    if (mode == QLatin1String("all"))
+        got.removeAll(7);
+    QCOMPARE(got, expected);
+}
+
+void VocabQueriesTest::personalWordRecord()
+{
+    OpenDb env;
+    personal(1, QStringLiteral("Haus"), 1, QVariant(), QStringLiteral("2026-02-20"), QStringLiteral("[\"a\", \"b\"]"));
+    personal(2, QStringLiteral("Baum"), 1, 2, QVariant(), QStringLiteral("[[\"Der Baum\", \"درخت\", null]]"));
+    const auto list = ContentRepository::instance().personalVocab(QStringLiteral("all"));
+    QCOMPARE(list.size(), 2);
+    const VocabWord &noDue = list[0].first;
+    QCOMPARE(noDue.id, 2);
+    QCOMPARE(list[0].second, QString());
+    QCOMPARE(noDue.examples, (QList<QStringList>{{"Der Baum", "درخت", ""}}));
+    const VocabWord &texts = list[1].first;
+    QVERIFY(texts.examples.isEmpty()); // a list of texts is no list of examples
+    QVERIFY(texts.personal);
+    QCOMPARE(texts.level, QString());
+    QCOMPARE(texts.ease, 2.5);
+    QCOMPARE(list[1].second, QStringLiteral("2026-02-20"));
+    QCOMPARE(ContentRepository::instance().personalVocabAll().size(), 2);
+}
+
+void VocabQueriesTest::verbsInLevelOrder()
+{
+    OpenDb env;
+    word(1, QStringLiteral("B1"), 0, QStringLiteral("verb"));
+    word(2, QStringLiteral("A1"), 2, QStringLiteral("verb"));
+    word(3, QStringLiteral("A1"), 1, QStringLiteral("verb"));
+    word(4, QStringLiteral("A1"), 0, QStringLiteral("noun"));
+    const auto verbs = ContentRepository::instance().verbs();
+    QStringList words;
+    for (const QVariantMap &v : verbs)
+        words << v.value(QStringLiteral("word_de")).toString();
+    QCOMPARE(words, (QStringList{"Wort3", "Wort2", "Wort1"}));
+    QCOMPARE(verbs.first().size(), 9);
+}
+
+QV_TEST(VocabQueriesTest)
+#include "vocab_queries_test.moc"

@@ -9,6 +9,10 @@
 #include "core/photo_cache.h"
 #include "core/start_failure_screen.h"
 #include "api/api_error.h"
+#include "api/outbox.h"
+#include "db/local_db.h"
+#include "db/offline_exams.h"
+#include "db/pack_manager.h"
 #include "ui/kit/boot_screen.h"
 
 #include <QCoroSignal>
@@ -117,10 +121,29 @@ void resetBootSeams() { seamsSlot() = defaultSeams(); }
 
 void bindBootServices()
 {
-    // The Outbox, the offline exams and the synchronisation bind here when they are part of the
-    // build; until then the defaults keep their stages empty.
     AppState &state = AppState::instance();
     state.hooks().bootStage = [](const QString &name) { setBootStage(name); };
+
+    // The offline queues, the packs and the synchronisation.
+    state.bindOfflineHooks();
+    AppState::Hooks &hooks = state.hooks();
+    hooks.syncAwait = []() -> QCoro::Task<void> { co_await AppState::instance().sync(true); };
+    hooks.dropStarterPacks = []() -> QCoro::Task<void> { co_await PackManager::instance().dropStarterPacks(); };
+    hooks.hasAnyPack = [] {
+        try {
+            return LocalDb::instance().isOpen() && PackManager::instance().hasAnyPack();
+        } catch (...) {
+            return false;
+        }
+    };
+    hooks.checkVersions = []() -> QCoro::Task<QStringList> { co_return co_await PackManager::instance().checkVersions(); };
+
+    BootSeams &seams = bootSeams();
+    seams.outboxInit = []() -> QCoro::Task<void> {
+        Outbox::instance().load(); // sets the count notifier; a store that cannot open throws
+        co_return;
+    };
+    seams.offlineExamsLoad = []() -> QCoro::Task<void> { co_await OfflineExams::load(); };
 }
 
 QString bootFailureReport(const QString &stage, const QString &errorText)

@@ -6,6 +6,8 @@
 #include "support/qv_test.h"
 #include "ui/texts/text_lookup.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <SQLiteCpp/SQLiteCpp.h>
 

@@ -3,7 +3,8 @@
 #include <QAbstractButton>
 #include <functional>
 
-enum class BtnKind { primary, secondary, ghost, danger, success, signup };
+#include "core/app_enums.h"
+
 
 // The app's ordinary button: rounded, coloured by kind, with an optional icon (assets/icons).
 // Disabled (half transparent, ignores taps) without an onPressed callback or while loading.

@@ -7,6 +7,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
+#include <QtMath>
 #include <QVBoxLayout>
 
 namespace kit {
@@ -21,6 +23,107 @@ QLabel *label(const QString &text, qreal size, int weight, const QColor &color, 
     return l;
 }
 } // namespace kit
+
+// ---------------------------------------------------------------- ClampedText
+
+ClampedText::ClampedText(QString text, QFont font, QColor color, int maxLines, qreal lineHeight, Qt::Alignment align,
+                         QWidget *parent)
+    : QWidget(parent), m_text(std::move(text)), m_font(std::move(font)), m_color(color), m_maxLines(maxLines),
+      m_lineHeight(lineHeight), m_align(align)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setAccessibleName(m_text);
+}
+
+void ClampedText::setText(const QString &text)
+{
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+QStringList ClampedText::linesFor(qreal width) const
+{
+    QStringList out;
+    if (m_text.isEmpty() || width <= 0)
+        return out;
+    const QFontMetricsF fm(m_font);
+    QTextLayout layout(m_text, m_font);
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    opt.setTextDirection(layoutDirection());
+    layout.setTextOption(opt);
+    layout.beginLayout();
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (m_maxLines > 0 && out.size() == m_maxLines - 1) {
+            const QString rest = m_text.mid(line.textStart()).simplified();
+            out << fm.elidedText(rest, Qt::ElideRight, width);
+            break;
+        }
+        out << m_text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return out;
+}
+
+QSize ClampedText::sizeHint() const
+{
+    const QFontMetricsF fm(m_font);
+    qreal w = 0;
+    for (const QString &part : m_text.split(QLatin1Char('\n')))
+        w = qMax(w, fm.horizontalAdvance(part));
+    w = qMin<qreal>(w + 2, 360);
+    return QSize(int(w), heightForWidth(int(w)));
+}
+
+QSize ClampedText::minimumSizeHint() const { return QSize(40, heightForWidth(40)); }
+
+int ClampedText::heightForWidth(int w) const
+{
+    const QFontMetricsF fm(m_font);
+    const int lines = qMax(1, int(linesFor(w).size()));
+    return int(qCeil(lines * fm.height() * m_lineHeight));
+}
+
+void ClampedText::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setFont(m_font);
+    p.setPen(m_color);
+    const QFontMetricsF fm(m_font);
+    const qreal lh = fm.height() * m_lineHeight;
+    const QStringList lines = linesFor(width());
+    Qt::Alignment h = m_align & Qt::AlignHorizontal_Mask;
+    if (h == Qt::AlignLeading || h == Qt::AlignLeft || h == 0)
+        h = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    for (int i = 0; i < lines.size(); ++i)
+        p.drawText(QRectF(0, i * lh, width(), lh), h | Qt::AlignVCenter | Qt::TextSingleLine, lines[i]);
+}
+
+// ---------------------------------------------------------------- IconView
+
+IconView::IconView(QString icon, QColor color, int side, bool mirrored, QWidget *parent)
+    : QWidget(parent), m_icon(std::move(icon)), m_color(color), m_mirrored(mirrored)
+{
+    setFixedSize(side, side);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void IconView::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (m_mirrored && layoutDirection() == Qt::RightToLeft) {
+        p.translate(width(), 0);
+        p.scale(-1, 1);
+    }
+    kit::paintIcon(p, rect(), m_icon, m_color);
+}
 
 // ---------------------------------------------------------------- IconBadge
 

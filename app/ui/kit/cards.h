@@ -14,6 +14,52 @@ namespace kit {
 QLabel *label(const QString &text, qreal size, int weight, const QColor &color, QWidget *parent = nullptr);
 }
 
+// Plain text wrapped to the width, at most maxLines lines (0: no limit), the last one cut with an
+// ellipsis; aligned to the reading start unless told otherwise.
+class ClampedText : public QWidget {
+    Q_OBJECT
+public:
+    ClampedText(QString text, QFont font, QColor color, int maxLines = 0, qreal lineHeight = 1.0,
+                Qt::Alignment align = Qt::AlignLeading, QWidget *parent = nullptr);
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    void setColor(const QColor &c) { m_color = c; update(); }
+    // The lines drawn at a width.
+    QStringList linesFor(qreal width) const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString m_text;
+    QFont m_font;
+    QColor m_color;
+    int m_maxLines;
+    qreal m_lineHeight;
+    Qt::Alignment m_align;
+};
+
+// One icon of assets/icons at a side in a colour. mirrored: flipped in right-to-left layouts
+// (arrows, chevrons, the send plane).
+class IconView : public QWidget {
+    Q_OBJECT
+public:
+    IconView(QString icon, QColor color, int side, bool mirrored = false, QWidget *parent = nullptr);
+    QString iconName() const { return m_icon; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString m_icon;
+    QColor m_color;
+    bool m_mirrored;
+};
+
 // A rounded tile holding an icon, tinted by a colour (accent on dark, accent2 on light by default).
 class IconBadge : public QWidget {
     Q_OBJECT

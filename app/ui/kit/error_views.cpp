@@ -5,6 +5,8 @@
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/motion.h"
+#include "ui/kit/sign_in_gates.h"
 #include "ui/kit/small_controls.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
@@ -73,6 +75,7 @@ OnlineOnlyView::OnlineOnlyView(std::function<void()> onRetry, QWidget *parent) :
     col->addSpacing(40);
     auto *retry = new AppButton(textFor(QStringLiteral("retry")), onRetry ? onRetry : [] {}, BtnKind::secondary);
     retry->setIconName(QStringLiteral("refresh"));
+    retry->setObjectName(QStringLiteral("retry"));
     col->addWidget(new MessagePanel(QStringLiteral("wifi_off"), textFor(QStringLiteral("online_only_title")),
                                     textFor(QStringLiteral("online_only_body")), retry, appPalette().accent));
     col->addStretch();
@@ -104,6 +107,7 @@ ErrorView::ErrorView(std::exception_ptr error, std::function<void()> onRetry, QW
     if (m_shown == Shown::signIn) {
         auto *login = new AppButton(pickInline("ورود", "Log in", "Anmelden"), nullptr, BtnKind::primary);
         login->setIconName(QStringLiteral("login"));
+        login->setObjectName(QStringLiteral("login"));
         QPointer<QWidget> self(this);
         login->setOnPressed([self, onRetry] {
             if (self)
@@ -119,6 +123,7 @@ ErrorView::ErrorView(std::exception_ptr error, std::function<void()> onRetry, QW
     if (onRetry) {
         retry = new AppButton(textFor(QStringLiteral("retry")), onRetry, BtnKind::secondary);
         retry->setIconName(QStringLiteral("refresh"));
+        retry->setObjectName(QStringLiteral("retry"));
     }
     fill(this, new MessagePanel(QStringLiteral("error_circle"), textFor(QStringLiteral("error_title")), body, retry,
                                 pal.wrong));
@@ -126,43 +131,8 @@ ErrorView::ErrorView(std::exception_ptr error, std::function<void()> onRetry, QW
 
 LoadingView::LoadingView(QString message, QWidget *parent) : QWidget(parent)
 {
+    // The message is not drawn: only assistive technology reads it.
     setAccessibleName(message.isEmpty() ? textFor(QStringLiteral("loading")) : message);
-    setMinimumHeight(260);
-    if (qEnvironmentVariableIsSet("QV_TEST_RUN"))
-        return; // test runs draw the still frame
-    auto *anim = new QVariantAnimation(this);
-    anim->setStartValue(0.0);
-    anim->setEndValue(1.0);
-    anim->setDuration(1400);
-    anim->setLoopCount(-1);
-    connect(anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        m_phase = v.toReal();
-        update();
-    });
-    anim->start();
-}
-
-void LoadingView::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const Palette &pal = appPalette();
-    const QColor base = pal.isDark ? QColor(255, 255, 255, 16) : QColor(15, 23, 42, 14);
-    const QColor shine = pal.isDark ? QColor(255, 255, 255, 34) : QColor(15, 23, 42, 6);
-    const qreal w = width() - 32;
-    QLinearGradient g(16 + (m_phase * 2 - 0.5) * w, 0, 16 + (m_phase * 2) * w, 0);
-    g.setColorAt(0, base);
-    g.setColorAt(0.5, shine);
-    g.setColorAt(1, base);
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    // One tall block and four short rows, the rows shortening like lines of text.
-    p.drawRoundedRect(QRectF(16, 16, w, 120), 22, 22);
-    const qreal widths[4] = {1.0, 0.86, 0.92, 0.6};
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    for (int i = 0; i < 4; ++i) {
-        const qreal rw = w * widths[i];
-        const qreal x = rtl ? 16 + w - rw : 16;
-        p.drawRoundedRect(QRectF(x, 152 + i * 28, rw, 16), 8, 8);
-    }
+    m_skeleton = new LoadingSkeleton(4, this);
+    fill(this, m_skeleton);
 }

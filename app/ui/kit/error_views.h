@@ -4,6 +4,8 @@
 #include <exception>
 #include <functional>
 
+class LoadingSkeleton;
+
 // What a screen shows while it cannot work without the server.
 class OnlineOnlyView : public QWidget {
     Q_OBJECT
@@ -30,10 +32,8 @@ class LoadingView : public QWidget {
     Q_OBJECT
 public:
     explicit LoadingView(QString message = {}, QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *) override;
+    LoadingSkeleton *skeleton() const { return m_skeleton; }
 
 private:
-    qreal m_phase = 0;
+    LoadingSkeleton *m_skeleton;
 };

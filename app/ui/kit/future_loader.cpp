@@ -27,6 +27,7 @@ public:
         row->addWidget(label, 1);
         auto *button = new AppButton(textFor(QStringLiteral("retry")), std::move(retry), BtnKind::ghost, this);
         button->setSmall(true).setIconName(QStringLiteral("refresh"));
+        button->setObjectName(QStringLiteral("retry"));
         row->addWidget(button);
     }
 
@@ -77,7 +78,7 @@ void LoaderView::reload()
         m_error = nullptr;
         rebuild();
     }
-    if (m_offlineAware && !KitHooks::instance().isOnline() && ApiClient::instance().hasToken()) {
+    if (m_offlineAware && !kit::isOnline() && ApiClient::instance().hasToken()) {
         applyFailure(std::make_exception_ptr(ApiError(QStringLiteral("offline"), 0)));
         return;
     }

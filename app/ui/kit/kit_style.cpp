@@ -1,6 +1,7 @@
 #include "ui/kit/kit_style.h"
 
 #include "core/app_paths.h"
+#include "core/app_state.h"
 #include "ui/app_fonts.h"
 
 #include <QCoroTask>
@@ -74,39 +75,52 @@ void paintIcon(QPainter &p, const QRectF &rect, const QString &name, const QColo
 
 } // namespace kit
 
-KitHooks &KitHooks::instance()
+namespace kit {
+
+bool isOnline() { return readAppState().online(); }
+bool isSignedIn() { return readAppState().isSignedIn(); }
+
+namespace {
+bool g_reducedMotion = false;
+std::optional<bool> g_testRunOverride;
+std::function<void(const QString &)> g_speak;
+} // namespace
+
+bool isTestRun()
 {
-    static KitHooks hooks;
-    return hooks;
+    static const bool flag = qEnvironmentVariable("QV_TEST_RUN") == QLatin1String("1");
+    return g_testRunOverride.value_or(flag);
 }
 
-void KitHooks::setOnline(bool online)
+bool animationsOff() { return g_reducedMotion || isTestRun(); }
+bool reducedMotion() { return g_reducedMotion; }
+
+void setReducedMotion(bool reduced)
 {
-    if (m_online == online)
+    if (g_reducedMotion == reduced)
         return;
-    m_online = online;
-    Q_EMIT onlineChanged(online);
+    g_reducedMotion = reduced;
+    Q_EMIT MotionSettings::instance().changed();
 }
 
-QCoro::Task<bool> KitHooks::ensureSignedIn(QWidget *context)
+MotionSettings &MotionSettings::instance()
 {
-    if (!m_signIn)
-        co_return false;
-    auto gate = m_signIn;
-    co_return co_await gate(context);
+    static MotionSettings settings;
+    return settings;
 }
 
-void KitHooks::speak(const QString &text)
+void MotionSettings::setTestRunForTest(std::optional<bool> on)
 {
-    if (m_speak)
-        m_speak(text);
+    g_testRunOverride = on;
+    Q_EMIT changed();
 }
 
-void KitHooks::resetForTest()
+void setSpeaker(std::function<void(const QString &)> speak) { g_speak = std::move(speak); }
+
+void speak(const QString &text)
 {
-    setOnline(true);
-    m_signIn = nullptr;
-    m_speak = nullptr;
+    if (g_speak)
+        g_speak(text);
 }
 
-QCoro::Task<bool> ensureSignedIn(QWidget *context) { return KitHooks::instance().ensureSignedIn(context); }
+} // namespace kit

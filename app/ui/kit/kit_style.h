@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 
 class QPainter;
 class QRectF;
@@ -30,36 +31,32 @@ bool hasIcon(const QString &name);
 
 } // namespace kit
 
-// What the controls need from the app state until it exists: the online flag (with a change
-// signal for the banner), the sign-in gate of the 401 panel and the narrator of ListenButton.
-// The app state installs the real ones; tests install fakes.
-class KitHooks : public QObject {
+namespace kit {
+
+// The app state's online flag.
+bool isOnline();
+// True when a user record and a session token are present.
+bool isSignedIn();
+
+// Entrance and looping animations start at their end (and loops stand still) while the platform
+// asks for reduced motion or the process is an automated test run (QV_TEST_RUN=1, read once).
+bool animationsOff();
+bool isTestRun();
+void setReducedMotion(bool reduced);
+bool reducedMotion();
+// Emits changed() when reduced motion is switched, so running controllers can jump to their end.
+class MotionSettings : public QObject {
     Q_OBJECT
 public:
-    static KitHooks &instance();
-
-    bool isOnline() const { return m_online; }
-    void setOnline(bool online);
-
-    using SignInGate = std::function<QCoro::Task<bool>(QWidget *context)>;
-    void setSignInGate(SignInGate gate) { m_signIn = std::move(gate); }
-    // The gate, or one that answers false when none was installed.
-    QCoro::Task<bool> ensureSignedIn(QWidget *context);
-
-    void setSpeaker(std::function<void(const QString &)> speak) { m_speak = std::move(speak); }
-    void speak(const QString &text);
-
-    void resetForTest();
-
+    static MotionSettings &instance();
+    // Tests flip the test-run flag to watch the animations run.
+    void setTestRunForTest(std::optional<bool> on);
 Q_SIGNALS:
-    void onlineChanged(bool online);
-
-private:
-    KitHooks() = default;
-    bool m_online = true;
-    SignInGate m_signIn;
-    std::function<void(const QString &)> m_speak;
+    void changed();
 };
 
-// The sign-in gate that screens call before a server action that needs a user.
-QCoro::Task<bool> ensureSignedIn(QWidget *context);
+// The narrator of ListenButton until the narrator service installs itself.
+void setSpeaker(std::function<void(const QString &)> speak);
+void speak(const QString &text);
+
+} // namespace kit

@@ -5,7 +5,7 @@
 #include <QtMath>
 
 namespace {
-int levelIndex(const QString &level)
+int levelSlot(const QString &level)
 {
     static const QString levels[] = {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("B1"),
         QStringLiteral("B2"), QStringLiteral("C1"), QStringLiteral("C2")};
@@ -25,29 +25,31 @@ qreal luminance(const QColor &c)
 
 QString hskLevelName(const QString &level, const QString &learnLang)
 {
-    const int i = levelIndex(level);
+    const int i = levelSlot(level);
     if (learnLang != QLatin1String("zh") || i < 0)
         return level;
     return QStringLiteral("HSK %1").arg(i + 1);
 }
 
+QString hskLevelName(const QString &level, LearnLang learnLang) { return hskLevelName(level, learnLangCode(learnLang)); }
+
 QColor levelColor(const QString &level)
 {
     static const QRgb colors[] = {0xFF88CAEC, 0xFF38D3E8, 0xFFA78BFA, 0xFFFB923C, 0xFFFB7185, 0xFFFB7185};
-    const int i = levelIndex(level);
+    const int i = levelSlot(level);
     return QColor::fromRgba(i < 0 ? 0xFF8A8A9A : colors[i]);
 }
 
 QColor levelColorWarm(const QString &level)
 {
     static const QRgb colors[] = {0xFF58CC02, 0xFFA3E635, 0xFFD97706, 0xFFFB923C, 0xFFFB7185, 0xFFFB7185};
-    const int i = levelIndex(level);
+    const int i = levelSlot(level);
     return QColor::fromRgba(i < 0 ? 0xFF8A8A9A : colors[i]);
 }
 
 QColor levelShadeGold(const Palette &p, const QString &level)
 {
-    switch (levelIndex(level)) {
+    switch (levelSlot(level)) {
     case 0: return p.success;
     case 1: return p.accent;
     case 2: return p.accent2;

@@ -3,11 +3,14 @@
 #include <QColor>
 #include <QString>
 
+#include "core/user_profile.h"
+
 struct Palette;
 
 // "HSK 1" … "HSK 6" for A1 … C2 when learning Chinese ("zh"); any other text, or any other
 // learned language, gives the level unchanged.
 QString hskLevelName(const QString &level, const QString &learnLang);
+QString hskLevelName(const QString &level, LearnLang learnLang);
 // Level colours: chips, badges, and the level pills of a palette.
 QColor levelColor(const QString &level);
 QColor levelColorWarm(const QString &level);

@@ -1,5 +1,6 @@
 #include "ui/kit/overlays.h"
 
+#include "api/api_errors.h"
 #include "core/platform/url_launcher.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <memory>
 
 // ---------------------------------------------------------------- toast
 
@@ -92,18 +94,112 @@ void showToast(QWidget *context, const QString &message, bool error)
     });
 }
 
-// ---------------------------------------------------------------- confirm dialog
+void installKitToastPresenter()
+{
+    setErrorToastPresenter([](QWidget *context, const QString &text) { showToast(context, text, true); });
+}
 
-ConfirmDialog::ConfirmDialog(QWidget *host, const QString &title, const QString &message, bool danger,
-                             const QString &confirmLabel)
+// ---------------------------------------------------------------- modal overlay
+
+ModalOverlay::ModalOverlay(QWidget *host, QWidget *content, Placement placement, int maxWidth, QMargins cardPadding)
     : QWidget(host)
 {
-    const Palette &pal = appPalette();
-    setObjectName(QStringLiteral("qvConfirmDialog"));
+    setObjectName(QStringLiteral("qvModal"));
     setFocusPolicy(Qt::StrongFocus);
+    setLayoutDirection(host->layoutDirection());
     setGeometry(host->rect());
     host->installEventFilter(this);
+    auto *card = new AppCard(content, cardPadding, 24);
+    card->setMaximumWidth(maxWidth);
+    if (placement == Placement::centre)
+        card->setMinimumWidth(qMin(300, maxWidth));
+    m_card = card;
+    auto *outer = new QVBoxLayout(this);
+    if (placement == Placement::centre) {
+        outer->setContentsMargins(24, 24, 24, 24);
+        outer->addStretch();
+        outer->addWidget(card, 0, Qt::AlignHCenter);
+        outer->addStretch();
+    } else {
+        outer->setContentsMargins(0, 24, 0, 0);
+        outer->addStretch();
+        card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+        outer->addWidget(card, 0, Qt::AlignHCenter);
+    }
+}
 
+ModalOverlay::~ModalOverlay()
+{
+    if (!m_done) {
+        m_done = true;
+        Q_EMIT finished(QVariant());
+    }
+}
+
+QList<ModalOverlay *> ModalOverlay::openOn(QWidget *window)
+{
+    QList<ModalOverlay *> out;
+    if (!window)
+        return out;
+    const auto all = window->findChildren<ModalOverlay *>(QString(), Qt::FindDirectChildrenOnly);
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (!(*it)->m_done)
+            out << *it;
+    return out;
+}
+
+void ModalOverlay::finish(const QVariant &result)
+{
+    if (m_done)
+        return;
+    m_done = true;
+    hide();
+    Q_EMIT finished(result);
+    deleteLater();
+}
+
+void ModalOverlay::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 0, 0, appPalette().isDark ? 150 : 100));
+}
+
+void ModalOverlay::mousePressEvent(QMouseEvent *e)
+{
+    if (!m_card->geometry().contains(e->position().toPoint()))
+        finish();
+}
+
+void ModalOverlay::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Back)
+        finish();
+    else
+        QWidget::keyPressEvent(e);
+}
+
+bool ModalOverlay::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+QCoro::Task<QVariant> runModal(ModalOverlay *overlay)
+{
+    overlay->show();
+    overlay->raise();
+    overlay->setFocus();
+    const QVariant result = co_await qCoro(overlay, &ModalOverlay::finished);
+    co_return result;
+}
+
+// ---------------------------------------------------------------- confirm dialog
+
+QWidget *buildConfirmContent(const QString &title, const QString &message, bool danger, const QString &confirmLabel,
+                             std::function<void(bool)> answer)
+{
+    const Palette &pal = appPalette();
     auto *content = new QWidget;
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);
@@ -126,86 +222,33 @@ ConfirmDialog::ConfirmDialog(QWidget *host, const QString &title, const QString 
     col->addSpacing(20);
     auto *actions = new QHBoxLayout;
     actions->setSpacing(10);
-    QPointer<ConfirmDialog> self(this);
-    auto *cancel = new AppButton(textFor(QStringLiteral("cancel")), [self] { if (self) self->finish(false); },
-                                 BtnKind::secondary);
+    auto *cancel = new AppButton(textFor(QStringLiteral("cancel")), [answer] { answer(false); }, BtnKind::secondary);
     cancel->setObjectName(QStringLiteral("cancel"));
     cancel->setSmall(true).setExpand(true);
     auto *ok = new AppButton(confirmLabel.isEmpty() ? textFor(QStringLiteral("ok")) : confirmLabel,
-                             [self] { if (self) self->finish(true); }, danger ? BtnKind::danger : BtnKind::primary);
+                             [answer] { answer(true); }, danger ? BtnKind::danger : BtnKind::primary);
     ok->setObjectName(QStringLiteral("confirm"));
     ok->setSmall(true).setExpand(true);
     actions->addWidget(cancel, 1);
     actions->addWidget(ok, 1);
     col->addLayout(actions);
-
-    auto *card = new AppCard(content, QMargins(22, 24, 22, 20), 24);
-    card->setMaximumWidth(400);
-    card->setMinimumWidth(300);
-    m_card = card;
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(24, 24, 24, 24);
-    outer->addStretch();
-    outer->addWidget(card, 0, Qt::AlignHCenter);
-    outer->addStretch();
-}
-
-ConfirmDialog::~ConfirmDialog()
-{
-    // A dialog that goes away with its window still answers, so the awaiting screen goes on.
-    if (!m_done) {
-        m_done = true;
-        Q_EMIT finished(false);
-    }
-}
-
-void ConfirmDialog::finish(bool confirmed)
-{
-    if (m_done)
-        return;
-    m_done = true;
-    hide();
-    Q_EMIT finished(confirmed);
-    deleteLater();
-}
-
-void ConfirmDialog::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, appPalette().isDark ? 150 : 100));
-}
-
-void ConfirmDialog::mousePressEvent(QMouseEvent *e)
-{
-    if (!m_card->geometry().contains(e->position().toPoint()))
-        finish(false);
-}
-
-void ConfirmDialog::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Back)
-        finish(false);
-    else
-        QWidget::keyPressEvent(e);
-}
-
-bool ConfirmDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
-    return QWidget::eventFilter(watched, event);
+    return content;
 }
 
 QCoro::Task<bool> confirmDialog(QWidget *context, QString title, QString message, bool danger, QString confirmLabel)
 {
     if (!context || !context->window())
         co_return false;
-    auto *dialog = new ConfirmDialog(context->window(), title, message, danger, confirmLabel);
-    dialog->show();
-    dialog->raise();
-    dialog->setFocus();
-    const bool confirmed = co_await qCoro(dialog, &ConfirmDialog::finished);
-    co_return confirmed;
+    auto holder = std::make_shared<QPointer<ModalOverlay>>();
+    QWidget *content = buildConfirmContent(title, message, danger, confirmLabel, [holder](bool yes) {
+        if (*holder)
+            (*holder)->finish(yes);
+    });
+    auto *overlay = new ModalOverlay(context->window(), content);
+    overlay->setObjectName(QStringLiteral("qvConfirmDialog"));
+    *holder = overlay;
+    const QVariant result = co_await runModal(overlay);
+    co_return result.isValid() && result.toBool();
 }
 
 // ---------------------------------------------------------------- links

@@ -5,12 +5,18 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <QMargins>
+#include <functional>
 #include <optional>
 
 // A floating message at the bottom of the window of context for 3 s; a new one replaces the one
 // shown. Without a context (or window) nothing happens.
 void showToast(QWidget *context, const QString &message, bool error = false);
 constexpr int kToastMs = 3000;
+
+// Routes the API client's failure toasts (showApiError) through showToast; the app shell calls it
+// once at start-up.
+void installKitToastPresenter();
 
 class Toast : public QWidget {
     Q_OBJECT
@@ -29,18 +35,25 @@ private:
     bool m_error;
 };
 
-// The yes-or-no question over the window: a dimmed backdrop whose tap, like Escape, refuses.
-// Emits finished once, then deletes itself; a dialog destroyed before an answer refuses.
-class ConfirmDialog : public QWidget {
+// A modal layer over the window of a screen: a dimmed backdrop with a card in the middle (or at
+// the bottom, for sheets). A tap on the backdrop or Escape dismisses it without a result.
+// Emits finished once (an invalid QVariant when dismissed) and then deletes itself; a layer that
+// is destroyed with its window counts as dismissed.
+class ModalOverlay : public QWidget {
     Q_OBJECT
 public:
-    ConfirmDialog(QWidget *host, const QString &title, const QString &message, bool danger, const QString &confirmLabel);
-    ~ConfirmDialog() override;
-    void finish(bool confirmed);
+    enum class Placement { centre, bottom };
+    ModalOverlay(QWidget *host, QWidget *content, Placement placement = Placement::centre, int maxWidth = 420,
+                 QMargins cardPadding = QMargins(22, 24, 22, 20));
+    ~ModalOverlay() override;
+    void finish(const QVariant &result = {});
     QWidget *card() const { return m_card; }
+    bool isFinished() const { return m_done; }
+    // The overlays open over a window, topmost first.
+    static QList<ModalOverlay *> openOn(QWidget *window);
 
 Q_SIGNALS:
-    void finished(bool confirmed);
+    void finished(const QVariant &result);
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -52,6 +65,13 @@ private:
     QWidget *m_card;
     bool m_done = false;
 };
+
+// Shows the overlay and completes with the value it closed with (invalid when dismissed).
+QCoro::Task<QVariant> runModal(ModalOverlay *overlay);
+
+// The card of confirmDialog (its buttons are named "cancel" and "confirm").
+QWidget *buildConfirmContent(const QString &title, const QString &message, bool danger, const QString &confirmLabel,
+                             std::function<void(bool)> answer);
 
 // Asks and completes with true only when the confirm button was pressed. Never blocks.
 QCoro::Task<bool> confirmDialog(QWidget *context, QString title, QString message, bool danger = false,

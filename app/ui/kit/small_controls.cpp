@@ -1,5 +1,6 @@
 #include "ui/kit/small_controls.h"
 
+#include "core/app_state.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
 #include "ui/texts/text_lookup.h"
@@ -158,11 +159,11 @@ NeedsInternetBanner::NeedsInternetBanner(bool force, QWidget *parent) : QWidget(
     row->addWidget(text, 1);
     outer->addLayout(row);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
-    connect(&KitHooks::instance(), &KitHooks::onlineChanged, this, &NeedsInternetBanner::refresh);
+    connect(&readAppState(), &AppState::changed, this, &NeedsInternetBanner::refresh);
     refresh();
 }
 
-void NeedsInternetBanner::refresh() { setVisible(m_force || !KitHooks::instance().isOnline()); }
+void NeedsInternetBanner::refresh() { setVisible(m_force || !kit::isOnline()); }
 
 void NeedsInternetBanner::paintEvent(QPaintEvent *)
 {
@@ -213,13 +214,13 @@ void ListenButton::paintEvent(QPaintEvent *)
 void ListenButton::mouseReleaseEvent(QMouseEvent *e)
 {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-        KitHooks::instance().speak(m_text);
+        kit::speak(m_text);
 }
 
 void ListenButton::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return)
-        KitHooks::instance().speak(m_text);
+        kit::speak(m_text);
     else
         QWidget::keyPressEvent(e);
 }

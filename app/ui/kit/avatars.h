@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QNetworkReply;
+
+// The first character of a trimmed name (a whole character, surrogate pairs kept) in upper
+// case; "?" for an empty name.
+QString avatarInitial(const QString &name);
+
+// What a framed avatar (a chosen emoji avatar in a coloured frame, or a kept picture) is drawn
+// from. The profile screens install the real element; until then a plain round picture stands in.
+struct FramedAvatarArgs {
+    std::optional<QString> avatarKey;
+    std::optional<QString> frameCode;
+    std::optional<QString> photoUrl;
+    int size = 40;
+    std::optional<qint64> userId;
+};
+using FramedAvatarFactory = std::function<QWidget *(const FramedAvatarArgs &)>;
+void setFramedAvatarFactory(FramedAvatarFactory factory);
+
+// Opens a user's profile; installed by the profile screens (none: taps do nothing).
+void setProfileOpener(std::function<void(QWidget *context, qint64 userId)> opener);
+
+// A round avatar: the photo (through the disk cache) over the initial, or the framed avatar for
+// an avatar key or a kept picture; optionally inside a ring. A tap opens the user's profile
+// (not for the signed-in user or without an id).
+class UserAvatar : public QWidget {
+    Q_OBJECT
+public:
+    UserAvatar(QString name, std::optional<QString> photoUrl, int size, std::optional<QColor> ringColor = std::nullopt,
+               std::optional<QString> avatarKey = std::nullopt, std::optional<QString> frameCode = std::nullopt,
+               std::optional<qint64> userId = std::nullopt, QWidget *parent = nullptr);
+    QString initial() const { return m_initial; }
+    bool isFramed() const { return m_framed != nullptr; }
+    bool hasPhoto() const { return !m_photo.isNull(); }
+    bool opensProfile() const;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
+
+private:
+    friend class PersonAvatar;
+    void loadPhoto(const QString &address, bool throughCache);
+    QRectF circle() const;
+    QString m_initial;
+    int m_size;
+    std::optional<QColor> m_ring;
+    std::optional<qint64> m_userId;
+    QColor m_color;
+    bool m_person = false;
+    QWidget *m_framed = nullptr;
+    QImage m_photo;
+};
+
+// Like UserAvatar, in a given colour (default accent2), with a thin border, the photo straight
+// from the network and no ring.
+class PersonAvatar : public UserAvatar {
+    Q_OBJECT
+public:
+    PersonAvatar(QString name, std::optional<QString> photoUrl, int size, std::optional<QColor> color = std::nullopt,
+                 std::optional<QString> avatarKey = std::nullopt, std::optional<QString> frameCode = std::nullopt,
+                 std::optional<qint64> userId = std::nullopt, QWidget *parent = nullptr);
+};

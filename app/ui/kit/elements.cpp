@@ -1,0 +1,882 @@
+#include "ui/kit/elements.h"
+
+#include "core/app_state.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/levels.h"
+#include "ui/kit/press_controls.h"
+#include "ui/kit/small_controls.h"
+#include "ui/texts/text_lookup.h"
+#include "ui/theme/palette.h"
+#include "ui/ui_language.h"
+#include "ui/values/digits.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtMath>
+#include <cmath>
+
+namespace {
+QVBoxLayout *column(QWidget *host, int spacing = 0)
+{
+    auto *col = new QVBoxLayout(host);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(spacing);
+    return col;
+}
+
+void fillWith(QWidget *host, QWidget *child) { column(host)->addWidget(child); }
+
+QPainterPath rounded(const QRectF &r, qreal radius)
+{
+    QPainterPath p;
+    p.addRoundedRect(r, radius, radius);
+    return p;
+}
+} // namespace
+
+AppCard *makeTintCard(QWidget *child, QMargins padding, std::optional<QColor> tint)
+{
+    const Palette &pal = appPalette();
+    auto *card = new AppCard(child, padding, 26);
+    if (pal.isDark) {
+        const QColor t = tint.value_or(pal.accent);
+        card->setGradient(kit::blend(kit::alpha(t, 0.10), pal.surface), kit::blend(kit::alpha(pal.accent2, 0.07), pal.surface));
+    } else {
+        card->setColor(pal.surface);
+    }
+    return card;
+}
+
+// ---------------------------------------------------------------- headings
+
+PageHeading::PageHeading(QString title, QString subtitle, QWidget *parent) : QWidget(parent)
+{
+    const Palette &pal = appPalette();
+    auto *col = column(this);
+    col->setContentsMargins(0, 0, 0, 14);
+    auto *t = new ClampedText(title, kit::font(20, 900), pal.text);
+    t->setObjectName(QStringLiteral("title"));
+    col->addWidget(t);
+    if (!subtitle.isEmpty()) {
+        col->addSpacing(2);
+        auto *s = new ClampedText(subtitle, kit::font(13), pal.textMuted);
+        s->setObjectName(QStringLiteral("subtitle"));
+        col->addWidget(s);
+    }
+}
+
+namespace {
+class AccentBar : public QWidget {
+public:
+    explicit AccentBar(QWidget *parent) : QWidget(parent) { setFixedSize(4, 18); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(rounded(rect(), 2), appPalette().accent);
+    }
+};
+} // namespace
+
+SectionHeader::SectionHeader(QString title, QString subtitle, QWidget *trailing, QWidget *parent) : QWidget(parent)
+{
+    const Palette &pal = appPalette();
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 22, 0, 12);
+    row->setSpacing(0);
+    auto *bar = new AccentBar(this);
+    row->addWidget(bar, 0, Qt::AlignTop);
+    row->addSpacing(8);
+    auto *col = new QVBoxLayout;
+    col->setSpacing(2);
+    QFont tf = kit::font(18, 900);
+    tf.setLetterSpacing(QFont::AbsoluteSpacing, -0.3);
+    auto *t = new ClampedText(title, tf, pal.text, 2);
+    t->setObjectName(QStringLiteral("title"));
+    col->addWidget(t);
+    if (!subtitle.isEmpty()) {
+        auto *s = new ClampedText(subtitle, kit::font(12.5), pal.textMuted);
+        s->setObjectName(QStringLiteral("subtitle"));
+        col->addWidget(s);
+    }
+    row->addLayout(col, 1);
+    if (trailing)
+        row->addWidget(trailing, 0, Qt::AlignBottom);
+}
+
+SheetHeader::SheetHeader(QString title, QList<QWidget *> children, QWidget *footer, std::function<void()> onClose,
+                         QWidget *parent)
+    : QWidget(parent)
+{
+    const Palette &pal = appPalette();
+    auto *col = column(this);
+    auto *head = new QHBoxLayout;
+    auto *t = new ClampedText(title, kit::font(16, 900), pal.text, 2);
+    t->setObjectName(QStringLiteral("title"));
+    head->addWidget(t, 1);
+    auto *close = new AppButton(QString(), onClose, BtnKind::ghost);
+    close->setIconName(QStringLiteral("close"));
+    close->setSmall(true);
+    close->setObjectName(QStringLiteral("close"));
+    close->setToolTip(textFor(QStringLiteral("pet_q_close")));
+    close->setAccessibleName(close->toolTip());
+    head->addWidget(close);
+    col->addLayout(head);
+    col->addSpacing(8);
+    auto *body = new QWidget;
+    auto *bodyCol = column(body, 12);
+    for (QWidget *c : children)
+        bodyCol->addWidget(c);
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(body);
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
+    col->addWidget(scroll, 1);
+    if (footer) {
+        col->addSpacing(12);
+        col->addWidget(footer);
+    }
+}
+
+// ---------------------------------------------------------------- pills
+
+StatPill::StatPill(QString text, std::optional<QColor> color, QString icon, QWidget *parent)
+    : QWidget(parent), m_text(std::move(text)), m_color(color), m_icon(std::move(icon))
+{
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setAccessibleName(m_text);
+}
+
+QColor StatPill::color() const { return m_color.value_or(appPalette().accent); }
+
+QSize StatPill::sizeHint() const
+{
+    const QFontMetrics fm(kit::font(11.5, 800));
+    return QSize(fm.horizontalAdvance(m_text) + 18 + (m_icon.isEmpty() ? 0 : 17), fm.height() + 8);
+}
+
+void StatPill::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor c = color();
+    const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+    const QPainterPath path = rounded(box, 10);
+    p.fillPath(path, kit::alpha(c, 0.12));
+    p.strokePath(path, QPen(kit::alpha(c, 0.55), 1.5));
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    QRectF content = box.adjusted(8, 0, -8, 0);
+    if (!m_icon.isEmpty()) {
+        const QRectF ir(rtl ? content.right() - 13 : content.left(), box.center().y() - 6.5, 13, 13);
+        kit::paintIcon(p, ir, m_icon, c);
+        content = rtl ? content.adjusted(0, 0, -17, 0) : content.adjusted(17, 0, 0, 0);
+    }
+    const QFont f = kit::font(11.5, 800);
+    p.setFont(f);
+    p.setPen(c);
+    p.drawText(content, Qt::AlignCenter | Qt::TextSingleLine,
+               QFontMetrics(f).elidedText(m_text, Qt::ElideRight, int(content.width()) + 1));
+}
+
+LevelBadge::LevelBadge(QString level, std::optional<QString> learnLang, QWidget *parent)
+    : QWidget(parent), m_level(level), m_text(learnLang ? hskLevelName(level, *learnLang) : level)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(m_text);
+}
+
+QSize LevelBadge::sizeHint() const
+{
+    const QFontMetrics fm(kit::font(11, 900));
+    return QSize(fm.horizontalAdvance(m_text) + 14, fm.height() + 6);
+}
+
+void LevelBadge::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor c = levelColorWarm(m_level);
+    const QPainterPath path = rounded(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7);
+    p.fillPath(path, kit::alpha(c, 0.09));
+    p.strokePath(path, QPen(kit::alpha(c, 0.19), 1));
+    p.setFont(kit::font(11, 900));
+    p.setPen(c);
+    p.drawText(rect(), Qt::AlignCenter, m_text);
+}
+
+StatPill *makeLevelStatPill(const QString &level, const QString &learnLang)
+{
+    return new StatPill(hskLevelName(level, learnLang), levelShadeGold(appPalette(), level));
+}
+
+LevelTag::LevelTag(QString label, bool selected, std::optional<QColor> color, std::function<void()> onTap, QWidget *parent)
+    : QWidget(parent), m_label(std::move(label)), m_selected(selected), m_color(color), m_onTap(std::move(onTap))
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (m_onTap)
+        setCursor(Qt::PointingHandCursor);
+    setAccessibleName(m_label);
+}
+
+QSize LevelTag::sizeHint() const
+{
+    const QFontMetrics fm(kit::font(12, 800));
+    return QSize(fm.horizontalAdvance(m_label) + 26, fm.height() + 12);
+}
+
+void LevelTag::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const Palette &pal = appPalette();
+    const QColor c = m_color.value_or(pal.accent);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QPainterPath path = rounded(box, box.height() / 2);
+    if (m_selected)
+        p.fillPath(path, kit::alpha(c, 0.09));
+    p.strokePath(path, QPen(m_selected ? kit::alpha(c, 0.19) : pal.border, 1));
+    p.setFont(kit::font(12, 800));
+    p.setPen(m_selected ? c : pal.textMuted);
+    p.drawText(rect(), Qt::AlignCenter, m_label);
+}
+
+void LevelTag::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (m_onTap && rect().contains(e->position().toPoint()))
+        m_onTap();
+}
+
+// ---------------------------------------------------------------- LearnLangChip
+
+namespace {
+QPainterPath star(QPointF c, qreal outer)
+{
+    QPainterPath path;
+    for (int j = 0; j < 10; ++j) {
+        const qreal a = j * M_PI / 5 - M_PI / 2;
+        const qreal r = j % 2 == 0 ? outer : outer * 0.4;
+        const QPointF pt(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
+        if (j == 0)
+            path.moveTo(pt);
+        else
+            path.lineTo(pt);
+    }
+    path.closeSubpath();
+    return path;
+}
+} // namespace
+
+LearnLangChip::LearnLangChip(QString code, QWidget *parent) : QWidget(parent)
+{
+    const QStringList kept = {QStringLiteral("zh"), QStringLiteral("en"), QStringLiteral("tr")};
+    m_code = kept.contains(code) ? code : QStringLiteral("de");
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(text());
+}
+
+QString LearnLangChip::text() const { return textFor(QStringLiteral("learnlang_") + m_code); }
+QSize LearnLangChip::flagSize() const { return m_code == QLatin1String("en") ? QSize(22, 11) : QSize(20, 13); }
+
+QSize LearnLangChip::sizeHint() const
+{
+    const QFontMetrics fm(kit::font(11, 800));
+    return QSize(10 + 22 + 6 + fm.horizontalAdvance(text()) + 12, qMax(fm.height(), 14) + 10);
+}
+
+void LearnLangChip::paintFlag(QPainter &p, const QRectF &b, const QString &code)
+{
+    const qreal w = b.width(), h = b.height();
+    p.save();
+    p.translate(b.topLeft());
+    p.setPen(Qt::NoPen);
+    if (code == QLatin1String("de")) {
+        p.fillRect(QRectF(0, 0, w, h / 3), Qt::black);
+        p.fillRect(QRectF(0, h / 3, w, h / 3), QColor(0xDD0000));
+        p.fillRect(QRectF(0, 2 * h / 3, w, h - 2 * h / 3), QColor(0xFFCE00));
+    } else if (code == QLatin1String("zh")) {
+        p.fillRect(QRectF(0, 0, w, h), QColor(0xDE2910));
+        const QColor y(0xFFDE00);
+        p.fillPath(star(QPointF(0.17 * w, 0.27 * h), 0.2 * h), y);
+        const QPointF small[] = {{0.34 * w, 0.14 * h}, {0.4 * w, 0.24 * h}, {0.4 * w, 0.38 * h}, {0.34 * w, 0.48 * h}};
+        for (const QPointF &c : small)
+            p.fillPath(star(c, 0.07 * h), y);
+    } else if (code == QLatin1String("tr")) {
+        const QColor red(0xE30A17);
+        p.fillRect(QRectF(0, 0, w, h), red);
+        const qreal r = 0.3 * h;
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(0.4 * w, h / 2), r, r);
+        p.setBrush(red);
+        p.drawEllipse(QPointF(0.4 * w + 0.25 * r, h / 2), 0.8 * r, 0.8 * r);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(0.58 * w, h / 2), 0.3 * r, 0.3 * r);
+    } else {
+        p.fillRect(QRectF(0, 0, w, h), QColor(0x012169));
+        p.setPen(QPen(Qt::white, 0.2 * h));
+        p.drawLine(QPointF(0, 0), QPointF(w, h));
+        p.drawLine(QPointF(w, 0), QPointF(0, h));
+        p.setPen(QPen(QColor(0xC8102E), 0.07 * h));
+        p.drawLine(QPointF(0, 0), QPointF(w, h));
+        p.drawLine(QPointF(w, 0), QPointF(0, h));
+        p.setPen(QPen(Qt::white, 0.34 * h));
+        p.drawLine(QPointF(w / 2, 0), QPointF(w / 2, h));
+        p.drawLine(QPointF(0, h / 2), QPointF(w, h / 2));
+        p.setPen(QPen(QColor(0xC8102E), 0.2 * h));
+        p.drawLine(QPointF(w / 2, 0), QPointF(w / 2, h));
+        p.drawLine(QPointF(0, h / 2), QPointF(w, h / 2));
+    }
+    p.restore();
+}
+
+void LearnLangChip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const Palette &pal = appPalette();
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QPainterPath path = rounded(box, box.height() / 2);
+    p.fillPath(path, pal.surfaceAlt);
+    p.strokePath(path, QPen(pal.border, 1));
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QSizeF fs = m_code == QLatin1String("en") ? QSizeF(22, 11) : QSizeF(20, 13.4);
+    const qreal fx = rtl ? box.right() - 10 - fs.width() : box.left() + 10;
+    const QRectF flag(QPointF(fx, box.center().y() - fs.height() / 2), fs);
+    p.save();
+    p.setClipPath(rounded(flag, 3));
+    paintFlag(p, flag, m_code);
+    p.restore();
+    const QRectF textRect = rtl ? QRectF(box.left(), box.top(), flag.left() - 6 - box.left(), box.height())
+                                : QRectF(flag.right() + 6, box.top(), box.right() - flag.right() - 6, box.height());
+    p.setFont(kit::font(11, 800));
+    p.setPen(pal.textSecondary);
+    p.drawText(textRect, (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text());
+}
+
+// ---------------------------------------------------------------- PillTabBar
+
+PillTabBar::PillTabBar(QList<Item> items, QString selected, std::function<void(const QString &)> onChanged, QWidget *parent)
+    : QWidget(parent), m_items(std::move(items)), m_selected(std::move(selected)), m_onChanged(std::move(onChanged))
+{
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+}
+
+QList<QRectF> PillTabBar::pillRects() const
+{
+    QList<QRectF> out;
+    const QFontMetrics fm(kit::font(13, 800));
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    qreal x = 4;
+    const qreal h = height() - 8;
+    for (const Item &item : m_items) {
+        const qreal w = qMax<qreal>(52, fm.horizontalAdvance(item.second) + 28);
+        QRectF r(x, 4, w, h);
+        if (rtl)
+            r.moveLeft(width() - x - w);
+        out << r;
+        x += w;
+    }
+    return out;
+}
+
+QSize PillTabBar::sizeHint() const
+{
+    const QFontMetrics fm(kit::font(13, 800));
+    int w = 8;
+    for (const Item &item : m_items)
+        w += qMax(52, fm.horizontalAdvance(item.second) + 28);
+    return QSize(w, fm.height() + 16 + 8);
+}
+
+void PillTabBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const Palette &pal = appPalette();
+    const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QPainterPath tp = rounded(track, track.height() / 2);
+    p.fillPath(tp, pal.isDark ? QColor::fromRgba(0x0AFFFFFF) : QColor::fromRgba(0x0A0F172A));
+    p.strokePath(tp, QPen(pal.border, 1));
+    const QList<QRectF> rects = pillRects();
+    p.setFont(kit::font(13, 800));
+    for (int i = 0; i < rects.size(); ++i) {
+        const bool on = m_items[i].first == m_selected;
+        if (on)
+            p.fillPath(rounded(rects[i], rects[i].height() / 2), pal.accent);
+        p.setPen(on ? pal.onAccent : pal.textSecondary);
+        p.drawText(rects[i], Qt::AlignCenter, m_items[i].second);
+    }
+}
+
+void PillTabBar::mouseReleaseEvent(QMouseEvent *e)
+{
+    const QList<QRectF> rects = pillRects();
+    for (int i = 0; i < rects.size(); ++i)
+        if (rects[i].contains(e->position())) {
+            m_selected = m_items[i].first;
+            update();
+            if (m_onChanged)
+                m_onChanged(m_items[i].first);
+            return;
+        }
+}
+
+// ---------------------------------------------------------------- cards
+
+QWidget *makeBannerCard(const QString &icon, const QString &title, const QString &subtitle, std::function<void()> onTap,
+                        std::optional<QColor> color)
+{
+    const Palette &pal = appPalette();
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(13);
+    row->addWidget(new IconBadge(icon, color, 42));
+    auto *col = new QVBoxLayout;
+    col->setSpacing(2);
+    auto *t = new ClampedText(title, kit::font(14.5, 800), pal.text, 2);
+    t->setObjectName(QStringLiteral("title"));
+    col->addWidget(t);
+    auto *s = new ClampedText(subtitle, kit::font(12.5), pal.textMuted, 3, 1.4);
+    s->setObjectName(QStringLiteral("subtitle"));
+    col->addWidget(s);
+    row->addLayout(col, 1);
+    row->addWidget(new IconView(QStringLiteral("chevron_right"), pal.textMuted, 20, true));
+    return tappableCard(new AppCard(content, QMargins(16, 14, 16, 14), 22), std::move(onTap));
+}
+
+namespace {
+class GridTileBody : public QWidget {
+public:
+    GridTileBody(QString icon, QColor c, QWidget *parent) : QWidget(parent), m_icon(std::move(icon)), m_c(c) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!appPalette().isDark)
+            return;
+        // The large faint icon behind the tile, reaching past the end and bottom edges.
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const qreal x = rtl ? -12 : width() - 96 + 12;
+        kit::paintIcon(p, QRectF(x, height() - 96 + 16, 96, 96), m_icon, QColor(255, 255, 255, 11));
+    }
+
+private:
+    QString m_icon;
+    QColor m_c;
+};
+
+class TileIconBox : public QWidget {
+public:
+    TileIconBox(QString icon, QColor c, QWidget *parent) : QWidget(parent), m_icon(std::move(icon)), m_c(c)
+    {
+        setFixedSize(46, 46);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const Palette &pal = appPalette();
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (pal.isDark) {
+            const QPainterPath path = rounded(box, 16);
+            QLinearGradient g(box.topLeft(), box.bottomRight());
+            g.setColorAt(0, kit::alpha(m_c, 0.38));
+            g.setColorAt(1, kit::alpha(m_c, 0.14));
+            p.fillPath(path, g);
+            p.strokePath(path, QPen(kit::alpha(m_c, 0.45), 1));
+        } else {
+            p.fillPath(rounded(box, 14), kit::alpha(m_c, 0.14));
+        }
+        QRectF ir(0, 0, 23, 23);
+        ir.moveCenter(box.center());
+        kit::paintIcon(p, ir, m_icon, readableOnLight(pal, m_c));
+    }
+
+private:
+    QString m_icon;
+    QColor m_c;
+};
+} // namespace
+
+GridTileCard::GridTileCard(QString icon, QString title, QString subtitle, QColor color, std::function<void()> onTap,
+                           int badgeCount, QWidget *parent)
+    : QWidget(parent)
+{
+    const Palette &pal = appPalette();
+    auto *body = new GridTileBody(icon, color, nullptr);
+    auto *col = new QVBoxLayout(body);
+    col->setContentsMargins(14, 14, 14, 14);
+    col->setSpacing(0);
+    auto *top = new QHBoxLayout;
+    top->addWidget(new TileIconBox(icon, color, body));
+    top->addStretch();
+    if (badgeCount > 0) {
+        auto *pill = new StatPill(localizeDigits(badgeCount), pal.danger2);
+        pill->setObjectName(QStringLiteral("count"));
+        top->addWidget(pill, 0, Qt::AlignTop);
+    }
+    col->addLayout(top);
+    col->addSpacing(12);
+    QFont tf = kit::font(14.5, 900);
+    tf.setLetterSpacing(QFont::AbsoluteSpacing, -0.1);
+    auto *t = new ClampedText(title, tf, pal.text, 2);
+    t->setObjectName(QStringLiteral("title"));
+    col->addWidget(t);
+    if (!subtitle.isEmpty()) {
+        col->addSpacing(3);
+        auto *s = new ClampedText(subtitle, kit::font(11.5), pal.textMuted, 2);
+        s->setObjectName(QStringLiteral("subtitle"));
+        col->addWidget(s);
+    }
+    col->addStretch();
+    auto *card = new AppCard(body, QMargins(0, 0, 0, 0), 22);
+    if (pal.isDark) {
+        card->setColor(kit::blend(kit::alpha(color, 0.10), pal.surface));
+        card->setBorderColor(kit::blend(kit::alpha(color, 0.22), QColor(0xFF3A3A43)));
+    }
+    fillWith(this, tappableCard(card, std::move(onTap)));
+}
+
+namespace {
+class Divider : public QWidget {
+public:
+    Divider(int startIndent, QWidget *parent) : QWidget(parent), m_indent(startIndent) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        p.fillRect(rtl ? QRect(0, 0, width() - m_indent, 1) : QRect(m_indent, 0, width() - m_indent, 1),
+                   appPalette().border);
+    }
+
+private:
+    int m_indent;
+};
+} // namespace
+
+HeaderCard::HeaderCard(std::optional<QColor> tint, QWidget *header, QList<QWidget *> items, QWidget *parent)
+    : QWidget(parent)
+{
+    if (!header && items.isEmpty()) {
+        setFixedSize(0, 0);
+        return;
+    }
+    auto *content = new QWidget;
+    auto *col = column(content);
+    if (header)
+        col->addWidget(header);
+    if (!items.isEmpty()) {
+        if (header) {
+            m_divider = true;
+            col->addSpacing(16);
+            auto *line = new Divider(0, content);
+            line->setObjectName(QStringLiteral("divider"));
+            col->addWidget(line);
+            col->addSpacing(14);
+        }
+        auto *row = new QHBoxLayout;
+        row->setSpacing(8);
+        for (QWidget *item : items)
+            row->addWidget(item, 1);
+        col->addLayout(row);
+    }
+    fillWith(this, makeTintCard(content, QMargins(18, 18, 18, 18), tint));
+}
+
+ActionRow::ActionRow(QString icon, std::optional<QColor> color, QString title, QString subtitle, QWidget *trailing,
+                     std::function<void()> onTap, bool danger, QWidget *parent)
+    : QWidget(parent), m_onTap(std::move(onTap))
+{
+    const Palette &pal = appPalette();
+    const QColor c = danger ? pal.danger2 : color.value_or(pal.accent);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(14);
+    row->addWidget(new IconBadge(icon, c, 36));
+    auto *col = new QVBoxLayout;
+    col->setSpacing(2);
+    auto *t = new ClampedText(title, kit::font(14.5, 800), danger ? pal.danger2 : pal.text, 2);
+    t->setObjectName(QStringLiteral("title"));
+    col->addWidget(t);
+    if (!subtitle.isEmpty())
+        col->addWidget(new ClampedText(subtitle, kit::font(12.5), pal.textMuted, 3, 1.4));
+    row->addLayout(col, 1);
+    if (trailing)
+        row->addWidget(trailing);
+    else if (m_onTap)
+        row->addWidget(new IconView(QStringLiteral("chevron_right"), pal.textMuted, 20, true));
+    if (m_onTap)
+        setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+}
+
+void ActionRow::paintEvent(QPaintEvent *)
+{
+    if (!m_onTap || !underMouse())
+        return;
+    QPainter p(this);
+    p.fillRect(rect(), kit::alpha(appPalette().accent, 0.04));
+}
+
+void ActionRow::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (m_onTap && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        m_onTap();
+}
+
+ActionRowGroup::ActionRowGroup(QList<QWidget *> rows, QWidget *parent) : QWidget(parent)
+{
+    auto *content = new QWidget;
+    auto *col = column(content);
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            col->addWidget(new Divider(64, content));
+        col->addWidget(rows[i]);
+    }
+    fillWith(this, new AppCard(content, QMargins(0, 0, 0, 0), 22));
+}
+
+StatTile::StatTile(QString icon, QString value, QString label, std::optional<QColor> color, QWidget *parent)
+    : QWidget(parent)
+{
+    const Palette &pal = appPalette();
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(10, 12, 10, 12);
+    col->setSpacing(4);
+    col->addWidget(new IconView(icon, color.value_or(pal.accent), 17), 0, Qt::AlignHCenter);
+    auto *v = new ClampedText(value, kit::font(16, 900), pal.text, 1, 1.0, Qt::AlignHCenter);
+    v->setObjectName(QStringLiteral("value"));
+    col->addWidget(v);
+    auto *l = new ClampedText(label, kit::font(10.5), pal.textMuted, 1, 1.0, Qt::AlignHCenter);
+    l->setObjectName(QStringLiteral("label"));
+    col->addWidget(l);
+}
+
+void StatTile::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const Palette &pal = appPalette();
+    const QPainterPath path = rounded(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16);
+    p.fillPath(path, pal.isDark ? QColor::fromRgba(0x0DFFFFFF) : QColor::fromRgba(0x0B0F172A));
+    p.strokePath(path, QPen(pal.border, 1));
+}
+
+QWidget *makeEmptyStateCard(const QString &icon, std::optional<QColor> color, const QString &title, const QString &body,
+                            QWidget *action)
+{
+    const Palette &pal = appPalette();
+    const QColor c = color.value_or(pal.accent);
+    auto *content = new QWidget;
+    auto *col = column(content);
+    col->addWidget(new IconBadge(icon, c, 64), 0, Qt::AlignHCenter);
+    col->addSpacing(14);
+    auto *t = new ClampedText(title, kit::font(18, 900), pal.text, 0, 1.4, Qt::AlignHCenter);
+    t->setObjectName(QStringLiteral("title"));
+    col->addWidget(t);
+    col->addSpacing(6);
+    auto *b = new ClampedText(body, kit::font(13.5), pal.textMuted, 0, 1.6, Qt::AlignHCenter);
+    b->setObjectName(QStringLiteral("body"));
+    col->addWidget(b);
+    if (action) {
+        col->addSpacing(18);
+        col->addWidget(action, 0, Qt::AlignHCenter);
+    }
+    return makeTintCard(content, QMargins(20, 22, 20, 22), c);
+}
+
+// ---------------------------------------------------------------- bars and rings
+
+ProgressBar::ProgressBar(qreal value, std::optional<QColor> color, qreal height, QWidget *parent)
+    : QWidget(parent), m_value(qBound(0.0, value, 1.0)), m_color(color), m_height(height)
+{
+    setFixedHeight(int(qCeil(height)));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void ProgressBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const Palette &pal = appPalette();
+    const QRectF track(0, 0, width(), m_height);
+    const QPainterPath tp = rounded(track, m_height / 2);
+    p.fillPath(tp, pal.isDark ? QColor::fromRgba(0x14FFFFFF) : QColor::fromRgba(0x140F172A));
+    if (m_value <= 0)
+        return;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const qreal w = track.width() * m_value;
+    const QRectF fill(rtl ? track.right() - w : 0, 0, w, m_height);
+    QLinearGradient g(rtl ? fill.topRight() : fill.topLeft(), rtl ? fill.topLeft() : fill.topRight());
+    const QColor from = m_color.value_or(pal.accent);
+    g.setColorAt(0, from);
+    g.setColorAt(1, m_color ? kit::alpha(*m_color, 0.75) : pal.accent2);
+    p.save();
+    p.setClipPath(tp);
+    p.fillPath(rounded(fill, m_height / 2), g);
+    p.restore();
+}
+
+AnswerRatioRing::AnswerRatioRing(int correct, int wrong, int open, QWidget *parent)
+    : QWidget(parent), m_correct(qMax(0, correct)), m_wrong(qMax(0, wrong)), m_open(qMax(0, open))
+{
+    setFixedSize(88, 88);
+    setAccessibleName(centreText());
+}
+
+int AnswerRatioRing::percent(int correct, int wrong, int open)
+{
+    const int sum = qMax(0, correct) + qMax(0, wrong) + qMax(0, open);
+    if (sum <= 0)
+        return 0;
+    return int(std::lround(qMax(0, correct) * 100.0 / sum));
+}
+
+QString AnswerRatioRing::centreText() const
+{
+    const QString n = localizeDigits(percent(m_correct, m_wrong, m_open));
+    return uiLang() == Lang::fa ? n + QStringLiteral("٪") : n + QStringLiteral("%");
+}
+
+void AnswerRatioRing::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const Palette &pal = appPalette();
+    const qreal stroke = 9;
+    const QRectF r = QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(pal.border, stroke));
+    p.drawEllipse(r);
+    const int total = m_correct + m_wrong + m_open;
+    if (total > 0) {
+        const qreal first = 360.0 * m_correct / total, second = 360.0 * m_wrong / total;
+        p.setPen(QPen(pal.success, stroke, Qt::SolidLine, Qt::FlatCap));
+        if (first > 0)
+            p.drawArc(r, 90 * 16, -int(first * 16));
+        p.setPen(QPen(pal.danger2, stroke, Qt::SolidLine, Qt::FlatCap));
+        if (second > 0)
+            p.drawArc(r, int((90 - first) * 16), -int(second * 16));
+    }
+    p.setFont(kit::font(19.36, 900));
+    p.setPen(pal.success);
+    p.drawText(rect(), Qt::AlignCenter, centreText());
+}
+
+// ---------------------------------------------------------------- layout boxes
+
+TwoColumnGrid::TwoColumnGrid(QList<QWidget *> children, QWidget *parent) : QWidget(parent)
+{
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(10);
+    for (int i = 0; i < children.size(); ++i)
+        grid->addWidget(children[i], i / 2, i % 2, Qt::AlignTop);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+}
+
+PageList::PageList(QList<QWidget *> children, int maxWidth, QMargins outer, int itemSpacing, bool offlineBanner,
+                   QWidget *parent)
+    : QWidget(parent)
+{
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto *body = new QWidget;
+    body->setAutoFillBackground(false);
+    auto *col = new QVBoxLayout(body);
+    col->setContentsMargins(outer);
+    col->setSpacing(0);
+    auto addCentred = [&](QWidget *w) {
+        w->setMaximumWidth(maxWidth);
+        col->addWidget(w, 0, Qt::AlignHCenter);
+        w->setSizePolicy(QSizePolicy::Expanding, w->sizePolicy().verticalPolicy());
+    };
+    if (offlineBanner)
+        addCentred(new NeedsInternetBanner(false));
+    for (int i = 0; i < children.size(); ++i) {
+        children[i]->setObjectName(QStringLiteral("pl%1").arg(i));
+        addCentred(children[i]);
+        if (itemSpacing > 0 && i + 1 < children.size())
+            col->addSpacing(itemSpacing);
+    }
+    col->addStretch();
+    m_scroll->setWidget(body);
+    fillWith(this, m_scroll);
+}
+
+MaxWidthBox::MaxWidthBox(QWidget *child, int maxWidth, QWidget *parent) : QWidget(parent)
+{
+    auto *col = column(this);
+    child->setMaximumWidth(maxWidth);
+    child->setSizePolicy(QSizePolicy::Expanding, child->sizePolicy().verticalPolicy());
+    col->addWidget(child, 0, Qt::AlignHCenter | Qt::AlignTop);
+    col->addStretch();
+}
+
+PageBackground::PageBackground(QWidget *child, QWidget *parent) : QWidget(parent)
+{
+    if (child)
+        fillWith(this, child);
+}
+
+void PageBackground::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), appPalette().background);
+}
+
+SearchField::SearchField(QString hint, std::function<void(const QString &)> onChanged, QWidget *parent) : QWidget(parent)
+{
+    const Palette &pal = appPalette();
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 4, 14, 4);
+    row->setSpacing(8);
+    row->addWidget(new IconView(QStringLiteral("search"), pal.textMuted, 20));
+    m_edit = new QLineEdit(this);
+    m_edit->setPlaceholderText(hint);
+    m_edit->setFrame(false);
+    m_edit->setFont(kit::font(14));
+    QPalette ep = m_edit->palette();
+    ep.setColor(QPalette::Base, Qt::transparent);
+    ep.setColor(QPalette::Text, pal.text);
+    ep.setColor(QPalette::PlaceholderText, pal.textMuted);
+    m_edit->setPalette(ep);
+    row->addWidget(m_edit, 1);
+    setMinimumHeight(48);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QObject::connect(m_edit, &QLineEdit::textChanged, this, [onChanged](const QString &t) {
+        if (onChanged)
+            onChanged(t);
+    });
+}
+
+void SearchField::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const Palette &pal = appPalette();
+    const QPainterPath path = rounded(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14);
+    p.fillPath(path, pal.surfaceAlt);
+    p.strokePath(path, QPen(m_edit->hasFocus() ? pal.accent : pal.border, m_edit->hasFocus() ? 1.5 : 1));
+}

@@ -13,7 +13,10 @@
 #include "db/local_db.h"
 #include "db/offline_exams.h"
 #include "db/pack_manager.h"
+#include "account/auth_page.h"
 #include "ui/kit/boot_screen.h"
+#include "ui/kit/overlays.h"
+#include "ui/kit/sign_in_gates.h"
 
 #include <QCoroSignal>
 #include <QDebug>
@@ -144,6 +147,10 @@ void bindBootServices()
         co_return;
     };
     seams.offlineExamsLoad = []() -> QCoro::Task<void> { co_await OfflineExams::load(); };
+
+    // The shared controls: server errors as toasts, sign-in prompts through the login page.
+    installKitToastPresenter();
+    setLoginPagePresenter([](QWidget *context) { return showSignInPage(context); });
 }
 
 QString bootFailureReport(const QString &stage, const QString &errorText)

@@ -3,6 +3,8 @@
 #include "core/start_failure_screen.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
+#include "db/content_repository.h"
+#include "db/pack_manager.h"
 #include "ui/kit/boot_screen.h"
 
 #include <QCoroSignal>
@@ -42,6 +44,7 @@ private Q_SLOTS:
     void buildCodeParsing_data();
     void buildCodeParsing();
     void screenshots();
+    void guestFirstStartOfflineInstallsTheStarterPacks();
 };
 
 void BootTest::cleanStartReachesTheRootWithoutReport()
@@ -216,6 +219,36 @@ void BootTest::screenshots()
         qvtest::saveScreenshot(&root, QStringLiteral("app_root"), lang);
     }
     setBootStage(QString());
+}
+
+// A new guest without a connection gets the A1 starter pack of the learned language on the first
+// start, and the next one when switching languages: practice works before any server answers.
+void BootTest::guestFirstStartOfflineInstallsTheStarterPacks()
+{
+    coretest::Fixture f;
+    QVERIFY(f.started);
+    f.platform.setConnectivity({});
+    bindBootServices();
+    engine::View view;
+    QVERIFY(apitest::runVoid(appMain(&view, std::chrono::seconds(20))).done);
+    QCOMPARE(contentName(view), QStringLiteral("appRoot"));
+
+    ContentRepository &repo = ContentRepository::instance();
+    const QString first = LocalDb::instance().lang();
+    const auto categories = repo.categoriesWithCounts(QStringLiteral("A1"), QStringLiteral("fa"));
+    QVERIFY2(!categories.isEmpty(), qPrintable(first));
+    QVERIFY(categories.first().n > 0);
+
+    for (const LearnLang lang : {LearnLang::zh, LearnLang::en, LearnLang::tr, LearnLang::de}) {
+        QVERIFY(!apitest::runVoid(AppState::instance().setLearnLang(lang)).error);
+        const auto counts = repo.categoriesWithCounts(QStringLiteral("A1"), QStringLiteral("fa"));
+        QVERIFY2(!counts.isEmpty(), qPrintable(LocalDb::instance().lang()));
+        qint64 questions = 0;
+        for (const auto &c : counts)
+            questions += c.n;
+        QVERIFY2(questions >= 300, qPrintable(LocalDb::instance().lang()));
+    }
+    QCOMPARE(LocalDb::instance().lang(), QStringLiteral("de"));
 }
 
 QV_TEST(BootTest)

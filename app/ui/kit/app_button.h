@@ -5,6 +5,8 @@
 
 #include "core/app_enums.h"
 
+// How a button is coloured.
+enum class BtnKind { primary, secondary, ghost, danger, success, signup };
 
 // The app's ordinary button: rounded, coloured by kind, with an optional icon (assets/icons).
 // Disabled (half transparent, ignores taps) without an onPressed callback or while loading.

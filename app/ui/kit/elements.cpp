@@ -1,5 +1,7 @@
 #include "ui/kit/elements.h"
 
+#include "core/learn_lang_flag.h"
+
 #include "core/app_state.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/levels.h"
@@ -259,23 +261,6 @@ void LevelTag::mouseReleaseEvent(QMouseEvent *e)
 
 // ---------------------------------------------------------------- LearnLangChip
 
-namespace {
-QPainterPath star(QPointF c, qreal outer)
-{
-    QPainterPath path;
-    for (int j = 0; j < 10; ++j) {
-        const qreal a = j * M_PI / 5 - M_PI / 2;
-        const qreal r = j % 2 == 0 ? outer : outer * 0.4;
-        const QPointF pt(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
-        if (j == 0)
-            path.moveTo(pt);
-        else
-            path.lineTo(pt);
-    }
-    path.closeSubpath();
-    return path;
-}
-} // namespace
 
 LearnLangChip::LearnLangChip(QString code, QWidget *parent) : QWidget(parent)
 {
@@ -296,47 +281,7 @@ QSize LearnLangChip::sizeHint() const
 
 void LearnLangChip::paintFlag(QPainter &p, const QRectF &b, const QString &code)
 {
-    const qreal w = b.width(), h = b.height();
-    p.save();
-    p.translate(b.topLeft());
-    p.setPen(Qt::NoPen);
-    if (code == QLatin1String("de")) {
-        p.fillRect(QRectF(0, 0, w, h / 3), Qt::black);
-        p.fillRect(QRectF(0, h / 3, w, h / 3), QColor(0xDD0000));
-        p.fillRect(QRectF(0, 2 * h / 3, w, h - 2 * h / 3), QColor(0xFFCE00));
-    } else if (code == QLatin1String("zh")) {
-        p.fillRect(QRectF(0, 0, w, h), QColor(0xDE2910));
-        const QColor y(0xFFDE00);
-        p.fillPath(star(QPointF(0.17 * w, 0.27 * h), 0.2 * h), y);
-        const QPointF small[] = {{0.34 * w, 0.14 * h}, {0.4 * w, 0.24 * h}, {0.4 * w, 0.38 * h}, {0.34 * w, 0.48 * h}};
-        for (const QPointF &c : small)
-            p.fillPath(star(c, 0.07 * h), y);
-    } else if (code == QLatin1String("tr")) {
-        const QColor red(0xE30A17);
-        p.fillRect(QRectF(0, 0, w, h), red);
-        const qreal r = 0.3 * h;
-        p.setBrush(Qt::white);
-        p.drawEllipse(QPointF(0.4 * w, h / 2), r, r);
-        p.setBrush(red);
-        p.drawEllipse(QPointF(0.4 * w + 0.25 * r, h / 2), 0.8 * r, 0.8 * r);
-        p.setBrush(Qt::white);
-        p.drawEllipse(QPointF(0.58 * w, h / 2), 0.3 * r, 0.3 * r);
-    } else {
-        p.fillRect(QRectF(0, 0, w, h), QColor(0x012169));
-        p.setPen(QPen(Qt::white, 0.2 * h));
-        p.drawLine(QPointF(0, 0), QPointF(w, h));
-        p.drawLine(QPointF(w, 0), QPointF(0, h));
-        p.setPen(QPen(QColor(0xC8102E), 0.07 * h));
-        p.drawLine(QPointF(0, 0), QPointF(w, h));
-        p.drawLine(QPointF(w, 0), QPointF(0, h));
-        p.setPen(QPen(Qt::white, 0.34 * h));
-        p.drawLine(QPointF(w / 2, 0), QPointF(w / 2, h));
-        p.drawLine(QPointF(0, h / 2), QPointF(w, h / 2));
-        p.setPen(QPen(QColor(0xC8102E), 0.2 * h));
-        p.drawLine(QPointF(w / 2, 0), QPointF(w / 2, h));
-        p.drawLine(QPointF(0, h / 2), QPointF(w, h / 2));
-    }
-    p.restore();
+    LearnLangFlagPainter(code).paint(p, b);
 }
 
 void LearnLangChip::paintEvent(QPaintEvent *)

@@ -196,17 +196,14 @@ QCoro::Task<QVariant> runModal(ModalOverlay *overlay)
 
 // ---------------------------------------------------------------- confirm dialog
 
-QWidget *buildConfirmContent(const QString &title, const QString &message, bool danger, const QString &confirmLabel,
-                             std::function<void(bool)> answer)
+QVBoxLayout *dialogColumn(QWidget *content, const QString &icon, const QColor &iconColour, const QString &title,
+                          const QString &message)
 {
     const Palette &pal = appPalette();
-    auto *content = new QWidget;
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    col->addWidget(new IconBadge(danger ? QStringLiteral("warning") : QStringLiteral("help_circle"),
-                                 danger ? pal.wrong : pal.accent, 50),
-                   0, Qt::AlignHCenter);
+    col->addWidget(new IconBadge(icon, iconColour, 50), 0, Qt::AlignHCenter);
     col->addSpacing(14);
     auto *t = kit::label(title, 17, 900, pal.text);
     t->setObjectName(QStringLiteral("title"));
@@ -220,6 +217,16 @@ QWidget *buildConfirmContent(const QString &title, const QString &message, bool 
     b->setWordWrap(true);
     col->addWidget(b);
     col->addSpacing(20);
+    return col;
+}
+
+QWidget *buildConfirmContent(const QString &title, const QString &message, bool danger, const QString &confirmLabel,
+                             std::function<void(bool)> answer)
+{
+    const Palette &pal = appPalette();
+    auto *content = new QWidget;
+    QVBoxLayout *col = dialogColumn(content, danger ? QStringLiteral("warning") : QStringLiteral("help_circle"),
+                                    danger ? pal.wrong : pal.accent, title, message);
     auto *actions = new QHBoxLayout;
     actions->setSpacing(10);
     auto *cancel = new AppButton(textFor(QStringLiteral("cancel")), [answer] { answer(false); }, BtnKind::secondary);

@@ -18,6 +18,12 @@ constexpr int kToastMs = 3000;
 // once at start-up.
 void installKitToastPresenter();
 
+class QVBoxLayout;
+// The column every dialog card starts with: an icon badge, the title and the message, centred.
+// The caller adds its buttons below.
+QVBoxLayout *dialogColumn(QWidget *content, const QString &icon, const QColor &iconColour, const QString &title,
+                          const QString &message);
+
 class Toast : public QWidget {
     Q_OBJECT
 public:

@@ -45,23 +45,7 @@ ModalOverlay *choiceDialog(QWidget *host, const QString &icon, const QString &ti
     const Palette &pal = appPalette();
     auto holder = std::make_shared<QPointer<ModalOverlay>>();
     auto *content = new QWidget;
-    auto *col = new QVBoxLayout(content);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    col->addWidget(new IconBadge(icon, pal.accent, 50), 0, Qt::AlignHCenter);
-    col->addSpacing(14);
-    auto *t = kit::label(title, 17, 900, pal.text);
-    t->setObjectName(QStringLiteral("title"));
-    t->setAlignment(Qt::AlignCenter);
-    t->setWordWrap(true);
-    col->addWidget(t);
-    col->addSpacing(8);
-    auto *b = kit::label(message, 13.5, 400, pal.textSecondary);
-    b->setObjectName(QStringLiteral("message"));
-    b->setAlignment(Qt::AlignCenter);
-    b->setWordWrap(true);
-    col->addWidget(b);
-    col->addSpacing(20);
+    QVBoxLayout *col = dialogColumn(content, icon, pal.accent, title, message);
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
     for (const Choice &c : choices) {

@@ -22,18 +22,6 @@
 
 namespace {
 
-QString pick(const char *fa, const char *en, const char *de)
-{
-    switch (uiLang()) {
-    case Lang::fa:
-        return QString::fromUtf8(fa);
-    case Lang::de:
-        return QString::fromUtf8(de);
-    default:
-        return QString::fromUtf8(en);
-    }
-}
-
 QString uiCode() { return uiLanguageCode(); }
 
 class SignInClosed : public QObject {
@@ -52,19 +40,19 @@ AuthPageState::AuthPageState(QObject *parent) : QObject(parent) {}
 
 QString AuthPageState::browserNotice()
 {
-    return pick("ورود را در مرورگر کامل کن، بعد به اپلیکیشن برگرد.",
+    return uiText("ورود را در مرورگر کامل کن، بعد به اپلیکیشن برگرد.",
                 "Finish signing in in your browser, then come back to the app.",
                 "Schließe die Anmeldung im Browser ab und komm dann zur App zurück.");
 }
 
 QString AuthPageState::browserFailedText()
 {
-    return pick("ورود با اپل انجام نشد. دوباره امتحان کن یا با ایمیل وارد شو.",
+    return uiText("ورود با اپل انجام نشد. دوباره امتحان کن یا با ایمیل وارد شو.",
                 "Sign in with Apple didn't work. Try again or use your email.",
                 "Die Anmeldung mit Apple hat nicht geklappt. Versuch es erneut oder nutze deine E-Mail.");
 }
 
-QString AuthPageState::cancelText() { return pick("انصراف", "Cancel", "Abbrechen"); }
+QString AuthPageState::cancelText() { return uiText("انصراف", "Cancel", "Abbrechen"); }
 
 void AuthPageState::setMode(AuthMode m)
 {
@@ -452,7 +440,7 @@ void AuthPage::rebuild()
     m_forgot->setVisible(mode == AuthMode::login || mode == AuthMode::forgot);
     m_resend->setText(textFor(QStringLiteral("auth_resend")));
     m_resend->setVisible(mode == AuthMode::checkEmail);
-    m_browser->setText(pick("ورود با اپل", "Sign in with Apple", "Mit Apple anmelden"));
+    m_browser->setText(uiText("ورود با اپل", "Sign in with Apple", "Mit Apple anmelden"));
     m_browser->setVisible(!s.browserWaiting && mode != AuthMode::checkEmail);
     m_cancel->setText(AuthPageState::cancelText());
     m_cancel->setVisible(s.browserWaiting);

@@ -17,18 +17,6 @@
 
 namespace {
 
-QString pick(const char *fa, const char *en, const char *de)
-{
-    switch (uiLang()) {
-    case Lang::fa:
-        return QString::fromUtf8(fa);
-    case Lang::de:
-        return QString::fromUtf8(de);
-    default:
-        return QString::fromUtf8(en);
-    }
-}
-
 QPushButton *loginButton(QWidget *page)
 {
     auto *button = new QPushButton(textFor(QStringLiteral("auth_back_to_login")), page);
@@ -133,30 +121,30 @@ void VerifyEmailPage::rebuild()
 {
     const VerifyEmailPageState &s = *m_state;
     if (s.loading) {
-        m_title->setText(pick("در حال تأیید ایمیل…", "Verifying your email…", "E-Mail wird bestätigt …"));
+        m_title->setText(uiText("در حال تأیید ایمیل…", "Verifying your email…", "E-Mail wird bestätigt …"));
         m_body->clear();
     } else if (s.failed) {
-        m_title->setText(pick("لینک تأیید کار نکرد", "This verification link didn't work",
+        m_title->setText(uiText("لینک تأیید کار نکرد", "This verification link didn't work",
                               "Dieser Bestätigungslink hat nicht funktioniert"));
-        m_body->setText(pick("شاید لینک قدیمی باشد. ایمیلت را وارد کن تا لینک تازه‌ای بفرستیم؛ پوشهٔ اسپم را هم ببین.",
+        m_body->setText(uiText("شاید لینک قدیمی باشد. ایمیلت را وارد کن تا لینک تازه‌ای بفرستیم؛ پوشهٔ اسپم را هم ببین.",
                              "The link may have expired. Enter your email and we'll send a new one; check your spam "
                              "folder too.",
                              "Der Link ist vielleicht abgelaufen. Gib deine E-Mail ein, dann schicken wir einen neuen; "
                              "schau auch im Spam-Ordner nach."));
     } else if (s.alreadyVerified) {
-        m_title->setText(pick("ایمیلت قبلاً تأیید شده", "Your email was already verified",
+        m_title->setText(uiText("ایمیلت قبلاً تأیید شده", "Your email was already verified",
                               "Deine E-Mail war schon bestätigt"));
-        m_body->setText(pick("حالا می‌تونی وارد شوی.", "You can log in now.", "Du kannst dich jetzt anmelden."));
+        m_body->setText(uiText("حالا می‌تونی وارد شوی.", "You can log in now.", "Du kannst dich jetzt anmelden."));
     } else {
-        m_title->setText(pick("ایمیلت تأیید شد!", "Your email is verified!", "Deine E-Mail ist bestätigt!"));
-        m_body->setText(pick("حالا می‌تونی وارد شوی.", "You can log in now.", "Du kannst dich jetzt anmelden."));
+        m_title->setText(uiText("ایمیلت تأیید شد!", "Your email is verified!", "Deine E-Mail ist bestätigt!"));
+        m_body->setText(uiText("حالا می‌تونی وارد شوی.", "You can log in now.", "Du kannst dich jetzt anmelden."));
     }
     const bool offerResend = !s.loading && s.failed;
     m_email->setVisible(offerResend);
     m_resend->setVisible(offerResend);
     m_resend->setEnabled(!s.resendBusy && !s.resent);
-    m_resend->setText(s.resent ? pick("لینک فرستاده شد", "Link sent", "Link gesendet")
-                               : pick("فرستادن لینک تازه", "Send a new link", "Neuen Link senden"));
+    m_resend->setText(s.resent ? uiText("لینک فرستاده شد", "Link sent", "Link gesendet")
+                               : uiText("فرستادن لینک تازه", "Send a new link", "Neuen Link senden"));
     m_toLogin->setVisible(!s.loading);
 }
 
@@ -210,7 +198,7 @@ ResetPasswordPage::ResetPasswordPage(QString token, QWidget *parent)
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
     m_error->setStyleSheet(QStringLiteral("color: #E5342A;"));
-    m_done = new QLabel(pick("رمز عبورت عوض شد. حالا با رمز تازه وارد شو.",
+    m_done = new QLabel(uiText("رمز عبورت عوض شد. حالا با رمز تازه وارد شو.",
                              "Your password has been changed. Log in with the new one.",
                              "Dein Passwort wurde geändert. Melde dich mit dem neuen an."),
                         this);
@@ -236,8 +224,8 @@ void ResetPasswordPage::rebuild()
     const ResetPasswordPageState &s = *m_state;
     m_show->setText(textFor(m_password->echoMode() == QLineEdit::Password ? QStringLiteral("auth_show_password")
                                                                           : QStringLiteral("auth_hide_password")));
-    m_submit->setText(s.busy ? pick("در حال ذخیره…", "Saving…", "Wird gespeichert …")
-                             : pick("ذخیرهٔ رمز تازه", "Save new password", "Neues Passwort speichern"));
+    m_submit->setText(s.busy ? uiText("در حال ذخیره…", "Saving…", "Wird gespeichert …")
+                             : uiText("ذخیرهٔ رمز تازه", "Save new password", "Neues Passwort speichern"));
     m_submit->setEnabled(!s.busy);
     m_error->setText(s.error);
     m_error->setVisible(!s.error.isEmpty());

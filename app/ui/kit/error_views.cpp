@@ -21,16 +21,6 @@
 
 namespace {
 // Screens pick these three inline by the UI language (fa, en, de; overlays read English).
-QString pickInline(const char *fa, const char *en, const char *de)
-{
-    switch (uiLang()) {
-    case Lang::fa: return QString::fromUtf8(fa);
-    case Lang::de: return QString::fromUtf8(de);
-    case Lang::en: break;
-    }
-    return QString::fromUtf8(en);
-}
-
 const ApiError *asApiError(const std::exception_ptr &error, ApiError &storage)
 {
     if (!error)
@@ -105,7 +95,7 @@ ErrorView::ErrorView(std::exception_ptr error, std::function<void()> onRetry, QW
     }
     const QString body = errorText(error);
     if (m_shown == Shown::signIn) {
-        auto *login = new AppButton(pickInline("ورود", "Log in", "Anmelden"), nullptr, BtnKind::primary);
+        auto *login = new AppButton(uiText("ورود", "Log in", "Anmelden"), nullptr, BtnKind::primary);
         login->setIconName(QStringLiteral("login"));
         login->setObjectName(QStringLiteral("login"));
         QPointer<QWidget> self(this);
@@ -114,7 +104,7 @@ ErrorView::ErrorView(std::exception_ptr error, std::function<void()> onRetry, QW
                 signInThenRetry(self, onRetry);
         });
         fill(this, new MessagePanel(QStringLiteral("lock"),
-                                    pickInline("برای ادامه وارد شوید", "Log in to continue",
+                                    uiText("برای ادامه وارد شوید", "Log in to continue",
                                                "Melde dich an, um fortzufahren"),
                                     body, login, pal.accent));
         return;

@@ -1,4 +1,5 @@
 #include "ui/kit/sign_in_gates.h"
+#include "ui/texts/text_lookup.h"
 
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
@@ -20,16 +21,6 @@ LoginPagePresenter &presenter()
 }
 
 bool g_promptShowing = false;
-
-QString pick(const char *fa, const char *en, const char *de)
-{
-    switch (uiLang()) {
-    case Lang::fa: return QString::fromUtf8(fa);
-    case Lang::de: return QString::fromUtf8(de);
-    case Lang::en: break;
-    }
-    return QString::fromUtf8(en);
-}
 
 struct Choice {
     QString label;
@@ -89,20 +80,20 @@ QCoro::Task<void> showLoginPrompt(QWidget *context, bool limitReached)
         ~Clear() { g_promptShowing = false; }
     } clear;
     QPointer<QWidget> ctx(context);
-    const QString title = limitReached ? pick("سهمیه‌ی مهمان تمام شد", "Guest limit reached", "Gast-Limit erreicht")
-                                       : pick("برای ادامه وارد شو", "Log in to continue", "Melde dich an, um fortzufahren");
+    const QString title = limitReached ? uiText("سهمیه‌ی مهمان تمام شد", "Guest limit reached", "Gast-Limit erreicht")
+                                       : uiText("برای ادامه وارد شو", "Log in to continue", "Melde dich an, um fortzufahren");
     const QString message = limitReached
-        ? pick("امروز ۳۰ سؤال رایگان تمرین کردی. برای ادامه ثبت‌نام کن یا وارد شو.",
+        ? uiText("امروز ۳۰ سؤال رایگان تمرین کردی. برای ادامه ثبت‌نام کن یا وارد شو.",
                "You have used today's 30 free practice questions. Sign up or log in to keep going.",
                "Du hast heute die 30 kostenlosen Übungsfragen genutzt. Registriere dich oder melde dich an, um "
                "weiterzumachen.")
-        : pick("این بخش به حساب کاربری نیاز دارد. ورود یا ثبت‌نام رایگان است.",
+        : uiText("این بخش به حساب کاربری نیاز دارد. ورود یا ثبت‌نام رایگان است.",
                "This needs an account. Logging in or signing up is free.",
                "Dafür brauchst du ein Konto. Anmelden oder Registrieren ist kostenlos.");
     const QList<Choice> choices = {
-        {pick("الان نه", "Not now", "Jetzt nicht"), QString(), BtnKind::ghost, QStringLiteral("notNow")},
-        {pick("ورود", "Log in", "Anmelden"), QStringLiteral("login"), BtnKind::secondary, QStringLiteral("login")},
-        {pick("ثبت‌نام", "Sign up", "Registrieren"), QStringLiteral("signup"), BtnKind::primary,
+        {uiText("الان نه", "Not now", "Jetzt nicht"), QString(), BtnKind::ghost, QStringLiteral("notNow")},
+        {uiText("ورود", "Log in", "Anmelden"), QStringLiteral("login"), BtnKind::secondary, QStringLiteral("login")},
+        {uiText("ثبت‌نام", "Sign up", "Registrieren"), QStringLiteral("signup"), BtnKind::primary,
          QStringLiteral("signup")},
     };
     ModalOverlay *overlay = choiceDialog(context->window(), QStringLiteral("lock"), title, message, choices);
@@ -120,14 +111,14 @@ QCoro::Task<bool> askGuestOrLogin(QWidget *context)
         co_return false;
     QPointer<QWidget> ctx(context);
     const QList<Choice> choices = {
-        {pick("ورود / ثبت‌نام", "Log in / Sign up", "Anmelden / Registrieren"), QStringLiteral("login"), BtnKind::ghost,
+        {uiText("ورود / ثبت‌نام", "Log in / Sign up", "Anmelden / Registrieren"), QStringLiteral("login"), BtnKind::ghost,
          QStringLiteral("login")},
-        {pick("ادامه به‌عنوان مهمان", "Continue as guest", "Als Gast fortfahren"), QStringLiteral("guest"),
+        {uiText("ادامه به‌عنوان مهمان", "Continue as guest", "Als Gast fortfahren"), QStringLiteral("guest"),
          BtnKind::primary, QStringLiteral("guest")},
     };
     ModalOverlay *overlay = choiceDialog(
-        context->window(), QStringLiteral("user"), pick("ادامه به‌عنوان مهمان؟", "Continue as guest?", "Als Gast fortfahren?"),
-        pick("پیشرفتت ذخیره نمی‌شود. برای نگه داشتن آن وارد شو یا ثبت‌نام کن.",
+        context->window(), QStringLiteral("user"), uiText("ادامه به‌عنوان مهمان؟", "Continue as guest?", "Als Gast fortfahren?"),
+        uiText("پیشرفتت ذخیره نمی‌شود. برای نگه داشتن آن وارد شو یا ثبت‌نام کن.",
              "Your progress will not be saved. Log in or sign up to keep it.",
              "Dein Fortschritt wird nicht gespeichert. Melde dich an oder registriere dich, um ihn zu behalten."),
         choices);

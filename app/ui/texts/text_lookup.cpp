@@ -223,3 +223,16 @@ QString pickByUiLanguage(const QStringList &texts)
         return texts.at(1);
     return texts.isEmpty() ? QString() : texts.first();
 }
+
+QString uiText(const char *fa, const char *en, const char *de)
+{
+    switch (uiLang()) {
+    case Lang::fa:
+        return QString::fromUtf8(fa);
+    case Lang::de:
+        return QString::fromUtf8(de);
+    case Lang::en:
+        break;
+    }
+    return QString::fromUtf8(en);
+}

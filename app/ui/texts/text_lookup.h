@@ -39,3 +39,7 @@ bool isLearnLangExemptKey(const QString &key);
 // One of three texts from the server in the order fa, en, de, by the UI language; English when that
 // one is missing or empty; the first entry when the list has no English either, "" when it is empty.
 QString pickByUiLanguage(const QStringList &texts);
+
+// A screen's own text given in Persian, English and German (UTF-8), in the UI language; an overlay
+// language reads the English one.
+QString uiText(const char *fa, const char *en, const char *de);

@@ -35,6 +35,10 @@ public:
     bool handled = false;
 
     bool isOffline() const { return status == 0; }
+    // Whether a queued offline item waits for a later try after this failure: the server could
+    // not be reached, the user is signed out, or the server had trouble of its own. Any other
+    // answer refused the item.
+    bool keepsQueuedItem() const { return status == 0 || status == 401 || status >= 500; }
     // "ApiError(<status>, <code>, <message>)"
     QString toString() const;
     // The message for a UI language code (fa, en, de or an overlay code).

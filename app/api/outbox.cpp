@@ -59,14 +59,6 @@ ApiFields fieldsOf(const QJsonObject &fields, const std::optional<QJsonValue> &a
 // What a failed send means for the item.
 enum class Outcome { Sent, KeepAndStop, Drop };
 
-Outcome outcomeOf(const ApiError &e)
-{
-    // Unreachable, signed out, or the server's own trouble: the item waits for a later flush.
-    if (e.status == 0 || e.status == 401 || e.status >= 500)
-        return Outcome::KeepAndStop;
-    return Outcome::Drop;
-}
-
 } // namespace
 
 Outbox &Outbox::instance()
@@ -301,7 +293,7 @@ QCoro::Task<int> Outbox::flush()
         try {
             co_await sendItem(item);
         } catch (const ApiError &e) {
-            outcome = outcomeOf(e);
+            outcome = e.keepsQueuedItem() ? Outcome::KeepAndStop : Outcome::Drop;
             if (outcome == Outcome::Drop) {
                 QString what = str(item, "endpoint");
                 if (what.isEmpty())

@@ -373,7 +373,7 @@ QCoro::Task<void> OfflineSync::flushPendingGrades()
         try {
             co_await ApiClient::instance().post(QStringLiteral("srs_grade"), body);
         } catch (const ApiError &e) {
-            if (e.status == 0 || e.status == 401 || e.status >= 500) {
+            if (e.keepsQueuedItem()) {
                 outcome = GradeOutcome::KeepAndStop;
             } else {
                 outcome = GradeOutcome::Drop;

@@ -307,24 +307,14 @@ QCoro::Task<void> PackManager::installStarterPack()
         LocalDb &local = LocalDb::instance();
         if (!local.select(QStringLiteral("SELECT 1 FROM packs WHERE level = 'A1'")).isEmpty())
             co_return;
-        QFile asset(AppPaths::assetPath(QStringLiteral("starter/") + local.lang() + QStringLiteral(".json")));
-        if (!asset.open(QIODevice::ReadOnly))
+        // The import only reads the pack, so it reads the shipped file itself (on its worker).
+        const QFileInfo asset(AppPaths::assetPath(QStringLiteral("starter/") + local.lang() + QStringLiteral(".json")));
+        if (!asset.isFile())
             co_return;
-        const QByteArray bytes = asset.readAll();
-        const QString path = local.folder() + QStringLiteral("/pack_starter.json");
-        {
-            QFile out(path);
-            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()
-                || !out.flush()) {
-                removeIfExists(path);
-                co_return;
-            }
-        }
         try {
-            co_await runPackImport(local.filePath(), path, QStringLiteral("A1"), bytes.size());
+            co_await runPackImport(local.filePath(), asset.filePath(), QStringLiteral("A1"), asset.size());
         } catch (...) {
         }
-        removeIfExists(path);
     } catch (...) {
     }
 }

@@ -24,6 +24,7 @@ template <typename T>
 struct Outcome {
     std::optional<T> value;
     std::exception_ptr error;
+    bool failed() const { return bool(error); }
 };
 
 struct VoidOutcome {

@@ -4,6 +4,7 @@
 // and holding a token (a signed-in user).
 
 #include "api/api_client.h"
+#include "api/api_test_util.h"
 #include "api/api_error.h"
 #include "core/client_error.h"
 #include "db_fixture.h"
@@ -18,54 +19,20 @@ namespace synctest {
 using Reply = qvtest::FakeApiServer::Reply;
 
 template <typename T>
-struct Outcome {
-    std::optional<T> value;
-    std::exception_ptr error;
-    bool failed() const { return bool(error); }
-};
-
-// QCoro::waitFor never returns when the task throws; this keeps the failure instead.
-template <typename T>
-Outcome<T> run(QCoro::Task<T> task)
-{
-    Outcome<T> out;
-    auto wrap = [](QCoro::Task<T> t, Outcome<T> *o) -> QCoro::Task<void> {
-        try {
-            o->value = co_await t;
-        } catch (...) {
-            o->error = std::current_exception();
-        }
-    };
-    QCoro::waitFor(wrap(std::move(task), &out));
-    return out;
-}
+using Outcome = apitest::Outcome<T>;
+using apitest::run;
 
 // A task without a result: value is true when it completed.
 inline Outcome<bool> run(QCoro::Task<void> task)
 {
-    Outcome<bool> out;
-    auto wrap = [](QCoro::Task<void> t, Outcome<bool> *o) -> QCoro::Task<void> {
-        try {
-            co_await t;
-            o->value = true;
-        } catch (...) {
-            o->error = std::current_exception();
-        }
-    };
-    QCoro::waitFor(wrap(std::move(task), &out));
-    return out;
+    const apitest::VoidOutcome done = apitest::runVoid(std::move(task));
+    return {done.done ? std::optional<bool>(true) : std::nullopt, done.error};
 }
 
 inline std::optional<int> statusOf(const std::exception_ptr &error)
 {
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const ApiError &e) {
-        return e.status;
-    } catch (...) {
-    }
-    return std::nullopt;
+    const auto e = apitest::apiErrorOf(error);
+    return e ? std::optional<int>(e->status) : std::nullopt;
 }
 
 struct ServerDb {
@@ -94,4 +61,3 @@ struct ServerDb {
 };
 
 } // namespace synctest
-Q_DECLARE_METATYPE(synctest::Reply)

@@ -2,6 +2,8 @@
 
 #include "account/auth_page.h"
 #include "core/analytics_tracker.h"
+#include "core/app_gate.h"
+#include "core/guided_tour.h"
 #include "core/app_state.h"
 #include "core/app_theme.h"
 #include "core/navigator.h"
@@ -92,6 +94,9 @@ AppRoot::AppRoot(AppState &state, QWidget *parent) : AppStateScope(state, parent
             [&tracker](QWidget *page, const QString &name) { tracker.onRoutePopped(page, name); });
     connect(&state, &AppState::changed, this, &AppRoot::buildApp);
     buildApp();
+    // The home page is built once: it follows the app state itself and keeps its pages alive.
+    m_navigator->setHome(new AppGate);
+    m_tour = new TourHost(m_navigator, this);
 }
 
 AppRoot::~AppRoot()
@@ -146,6 +151,4 @@ void AppRoot::buildApp()
     m_textScale = textScaleFor(platformTextScale(), st.fontStep());
     QFont f = AppFonts::font(14.5 * m_textScale);
     setFont(f);
-
-    m_navigator->setHome(new RootHomePage);
 }

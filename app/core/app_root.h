@@ -21,7 +21,7 @@ private:
     AppState *m_state;
 };
 
-// The plain first page until the gates and the shell take its place; it names itself.
+// A plain page naming the app; the app gate shows it until its content is ready.
 class RootHomePage : public QWidget {
     Q_OBJECT
 public:
@@ -37,7 +37,7 @@ public:
     explicit AppRoot(AppState &state, QWidget *parent = nullptr);
     ~AppRoot() override;
 
-    // Applies the theme, locale, direction and text scale and builds a new home page.
+    // Applies the theme, locale, direction and text scale.
     void buildApp();
 
     Navigator *navigator() const { return m_navigator; }
@@ -55,6 +55,7 @@ private:
     void loadToolkitTranslations(const QLocale &locale);
 
     Navigator *m_navigator = nullptr;
+    QWidget *m_tour = nullptr;
     QTranslator *m_translator = nullptr;
     QLocale m_locale;
     double m_textScale = 1.0;

@@ -13,7 +13,14 @@ void setNavigatorKey(Navigator *navigator) { g_navigator = navigator; }
 
 void Navigator::setRouteFactory(RouteFactory factory) { g_routes = std::move(factory); }
 
-Navigator::Navigator(QWidget *parent) : QStackedWidget(parent) { setObjectName(QStringLiteral("navigator")); }
+Navigator::Navigator(QWidget *parent) : PageStack(nullptr, parent)
+{
+    setObjectName(QStringLiteral("navigator"));
+    connect(this, &PageStack::pagePushed, this,
+            [this](QWidget *page) { Q_EMIT pushed(page, routeNameOf(page)); });
+    connect(this, &PageStack::pageClosed, this,
+            [this](QWidget *page, const QVariant &) { Q_EMIT popped(page, routeNameOf(page)); });
+}
 
 void Navigator::setHome(QWidget *home)
 {
@@ -33,9 +40,7 @@ void Navigator::push(QWidget *page, const QString &routeName)
     if (!page)
         return;
     page->setProperty(kRouteProperty, routeName);
-    addWidget(page);
-    setCurrentWidget(page);
-    Q_EMIT pushed(page, routeName);
+    PageStack::push(page);
 }
 
 bool Navigator::pushNamed(const QString &routeName)
@@ -56,14 +61,9 @@ QString Navigator::routeNameOf(QWidget *page) const
 
 bool Navigator::remove(QWidget *page)
 {
-    if (!page || page == m_home || indexOf(page) < 0)
+    if (!page || page == m_home)
         return false;
-    const QString name = routeNameOf(page);
-    Q_EMIT popped(page, name);
-    removeWidget(page);
-    page->deleteLater();
-    setCurrentIndex(count() - 1);
-    return true;
+    return closePage(page);
 }
 
 bool Navigator::pop()

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "ui/kit/overlays.h"
+
 #include <QPointer>
-#include <QStackedWidget>
 #include <functional>
 
-// The app's page stack: the home page at the bottom, pages pushed over it. The usage tracker
-// observes pushes and pops of page routes.
-class Navigator : public QStackedWidget {
+// The app's page stack: the home page at the bottom, pages pushed over it. Screens push through
+// pushPage (which finds this stack) or through navigatorKey(); the usage tracker observes the
+// pushes and pops of page routes.
+class Navigator : public PageStack {
     Q_OBJECT
 public:
     explicit Navigator(QWidget *parent = nullptr);

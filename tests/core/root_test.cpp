@@ -128,7 +128,8 @@ void RootTest::rootRebuildsOnStateChange()
     s.setFontStep(5);
     QCOMPARE(root.textScale(), 1.28);
     QVERIFY(qAbs(root.font().pointSizeF() - before * 1.28) < 0.2);
-    QVERIFY(root.navigator()->home() != firstHome.data());
+    // The home page lives on: the gate follows the state itself and keeps its pages.
+    QCOMPARE(root.navigator()->home(), firstHome.data());
     // Subscribed screens hear the same notification.
     QWidget screen(&root);
     int heard = 0;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHash>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 
 namespace kit {
@@ -58,13 +59,55 @@ QByteArray iconSource(const QString &name)
 }
 } // namespace
 
-bool hasIcon(const QString &name) { return !iconSource(name).isEmpty(); }
+namespace {
+// The icon font's names and code points, read once from the font package's list.
+const QHash<QString, char32_t> &materialCodepoints()
+{
+    static const QHash<QString, char32_t> table = [] {
+        QHash<QString, char32_t> out;
+        QFile file(QStringLiteral("/usr/share/fonts-material-design-icons-iconfont/scss/_variables.scss"));
+        if (!file.open(QIODevice::ReadOnly))
+            return out;
+        static const QRegularExpression row(QStringLiteral("^\\s*\"([a-z0-9_]+)\":\\s*([0-9a-f]+),?\\s*$"));
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const auto m = row.match(QString::fromLatin1(line));
+            if (m.hasMatch())
+                out.insert(m.captured(1), char32_t(m.captured(2).toUInt(nullptr, 16)));
+        }
+        return out;
+    }();
+    return table;
+}
+} // namespace
+
+bool hasIcon(const QString &name) { return !iconSource(name).isEmpty() || hasMaterialIcon(name); }
+
+bool hasMaterialIcon(const QString &name) { return materialCodepoints().contains(name); }
+
+void paintMaterialIcon(QPainter &p, const QRectF &rect, const QString &name, const QColor &color)
+{
+    const auto it = materialCodepoints().constFind(name);
+    if (it == materialCodepoints().cend())
+        return;
+    QFont f(QStringLiteral("Material Icons"));
+    f.setPixelSize(qMax(1, int(qMin(rect.width(), rect.height()))));
+    f.setStyleStrategy(QFont::NoFontMerging);
+    p.save();
+    p.setFont(f);
+    p.setPen(color);
+    const char32_t cp = *it;
+    p.drawText(rect, Qt::AlignCenter, QString::fromUcs4(&cp, 1));
+    p.restore();
+}
 
 void paintIcon(QPainter &p, const QRectF &rect, const QString &name, const QColor &color)
 {
     QByteArray svg = iconSource(name);
-    if (svg.isEmpty())
+    if (svg.isEmpty()) {
+        // The app's own drawings first; every other name is one of the icon font's.
+        paintMaterialIcon(p, rect, name, color);
         return;
+    }
     svg.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
     QSvgRenderer renderer(svg);
     p.save();

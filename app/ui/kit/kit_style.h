@@ -26,8 +26,11 @@ QFont font(qreal pointSize, int weight = 400);
 // Draws icons/<name>.svg (a 24 × 24 rounded-stroke icon) into rect in the colour. The icons
 // stroke with currentColor, which is swapped for the colour before rendering.
 void paintIcon(QPainter &p, const QRectF &rect, const QString &name, const QColor &color);
-// False when assets/icons has no such icon.
+// Names that assets/icons lacks are drawn from the system's Material icon font (the names of its
+// ligature list: "home", "sports_esports", ...). False when neither has the name.
 bool hasIcon(const QString &name);
+bool hasMaterialIcon(const QString &name);
+void paintMaterialIcon(QPainter &p, const QRectF &rect, const QString &name, const QColor &color);
 
 } // namespace kit
 

@@ -308,6 +308,7 @@ void PageStack::push(QWidget *page)
 {
     addWidget(page);
     setCurrentWidget(page);
+    Q_EMIT pagePushed(page);
 }
 
 PageStack *PageStack::of(QWidget *context)
@@ -326,9 +327,10 @@ bool PageStack::closePage(QWidget *page, const QVariant &result)
         route->done = true;
         Q_EMIT route->closed(result.isValid(), result);
     }
-    removeWidget(page);
     Q_EMIT pageClosed(page, result);
+    removeWidget(page);
     page->deleteLater();
+    setCurrentIndex(count() - 1);
     return true;
 }
 

@@ -100,6 +100,7 @@ public:
     static PageStack *of(QWidget *context);
 
 Q_SIGNALS:
+    void pagePushed(QWidget *page);
     void pageClosed(QWidget *page, const QVariant &result);
 
 protected:

@@ -1,0 +1,15 @@
+#include "citizenship/citizenship_pages.h"
+
+#include <QLocale>
+
+CitizenshipHomePage::CitizenshipHomePage(QWidget *parent)
+    : StandInPage("آزمون شهروندی", "Citizenship test", "Einbürgerungstest", parent)
+{
+    setObjectName(QStringLiteral("citizenshipHomePage"));
+}
+
+ListeningClipsPage::ListeningClipsPage(QWidget *parent)
+    : StandInPage("تمرین شنیداری", "Listening practice", "Hörübungen", parent)
+{
+    setObjectName(QStringLiteral("listeningClipsPage"));
+}

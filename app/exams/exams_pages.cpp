@@ -1,0 +1,37 @@
+#include "exams/exams_pages.h"
+
+#include <QLocale>
+
+SprechenHistoryPage::SprechenHistoryPage(QWidget *parent)
+    : StandInPage("سابقهٔ صحبت", "Speaking history", "Sprechen-Verlauf", parent)
+{
+    setObjectName(QStringLiteral("sprechenHistoryPage"));
+}
+
+WritingHistoryPage::WritingHistoryPage(QWidget *parent)
+    : StandInPage("سابقهٔ نوشتن", "Writing history", "Schreiben-Verlauf", parent)
+{
+    setObjectName(QStringLiteral("writingHistoryPage"));
+}
+
+ExamHubPage::ExamHubPage(QWidget *parent)
+    : StandInPage("آزمون‌های آزمایشی", "Mock exams", "Modellprüfungen", parent)
+{
+    setObjectName(QStringLiteral("examHubPage"));
+}
+
+ExamHistoryPage::ExamHistoryPage(QWidget *parent)
+    : StandInPage("سابقهٔ آزمون‌ها", "Exam history", "Prüfungsverlauf", parent)
+{
+    setObjectName(QStringLiteral("examHistoryPage"));
+}
+
+ExamFamilyPage::ExamFamilyPage(QString family, QWidget *parent)
+    : StandInPage("آزمون", "Exam", "Prüfung", parent), m_family(std::move(family))
+{
+    setObjectName(QStringLiteral("examFamilyPage"));
+    QStringList detail;
+    if (const QString part = m_family; !part.isEmpty())
+        detail << part;
+    setDetail(detail.join(QStringLiteral(" · ")));
+}

@@ -1,0 +1,27 @@
+#include "games/games_pages.h"
+
+#include <QLocale>
+
+FlipLobbyPage::FlipLobbyPage(QWidget *parent)
+    : StandInPage("کارت‌های جفت", "Word flip", "Wortpaare", parent)
+{
+    setObjectName(QStringLiteral("flipLobbyPage"));
+}
+
+WordSearchMenuPage::WordSearchMenuPage(QWidget *parent)
+    : StandInPage("جدول واژه", "Word search", "Wortsuche", parent)
+{
+    setObjectName(QStringLiteral("wordSearchMenuPage"));
+}
+
+WordRainMenuPage::WordRainMenuPage(QWidget *parent)
+    : StandInPage("باران واژه", "Word rain", "Wortregen", parent)
+{
+    setObjectName(QStringLiteral("wordRainMenuPage"));
+}
+
+ConnectionsHubPage::ConnectionsHubPage(QWidget *parent)
+    : StandInPage("ارتباط‌ها", "Connections", "Verbindungen", parent)
+{
+    setObjectName(QStringLiteral("connectionsHubPage"));
+}

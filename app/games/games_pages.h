@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/stand_in_page.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+// Pages of this part of the app that are still stand-ins: each has its final name and arguments,
+// and later releases fill in their bodies.
+
+class FlipLobbyPage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit FlipLobbyPage(QWidget *parent = nullptr);
+};
+
+class WordSearchMenuPage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit WordSearchMenuPage(QWidget *parent = nullptr);
+};
+
+class WordRainMenuPage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit WordRainMenuPage(QWidget *parent = nullptr);
+};
+
+class ConnectionsHubPage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit ConnectionsHubPage(QWidget *parent = nullptr);
+};

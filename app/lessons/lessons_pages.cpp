@@ -1,0 +1,55 @@
+#include "lessons/lessons_pages.h"
+
+#include <QLocale>
+
+LearningPathPage::LearningPathPage(QWidget *parent)
+    : StandInPage("مسیر یادگیری", "Learning path", "Lernpfad", parent)
+{
+    setObjectName(QStringLiteral("learningPathPage"));
+}
+
+PlacementPage::PlacementPage(QWidget *parent)
+    : StandInPage("آزمون تعیین سطح", "Placement test", "Einstufungstest", parent)
+{
+    setObjectName(QStringLiteral("placementPage"));
+}
+
+GrammarPage::GrammarPage(QWidget *parent)
+    : StandInPage("دستور زبان", "Grammar", "Grammatik", parent)
+{
+    setObjectName(QStringLiteral("grammarPage"));
+}
+
+HskCoursePage::HskCoursePage(QWidget *parent)
+    : StandInPage("دوره HSK", "HSK course", "HSK-Kurs", parent)
+{
+    setObjectName(QStringLiteral("hskCoursePage"));
+}
+
+PinyinChartPage::PinyinChartPage(QWidget *parent)
+    : StandInPage("جدول پین‌یین", "Pinyin chart", "Pinyin-Tabelle", parent)
+{
+    setObjectName(QStringLiteral("pinyinChartPage"));
+}
+
+CourseLessonsPage::CourseLessonsPage(QString course, QWidget *parent)
+    : StandInPage("درس‌های دوره", "Course lessons", "Kurslektionen", parent), m_course(std::move(course))
+{
+    setObjectName(QStringLiteral("courseLessonsPage"));
+    QStringList detail;
+    if (const QString part = m_course; !part.isEmpty())
+        detail << part;
+    setDetail(detail.join(QStringLiteral(" · ")));
+}
+
+TurkishGuidePage::TurkishGuidePage(QWidget *parent)
+    : StandInPage("راهنمای الفبای ترکی", "Turkish alphabet guide", "Türkisches Alphabet", parent)
+{
+    setObjectName(QStringLiteral("turkishGuidePage"));
+}
+
+StoriesPage::StoriesPage(QWidget *parent)
+    : StandInPage("داستان‌ها", "Stories", "Geschichten", parent)
+{
+    setObjectName(QStringLiteral("storiesPage"));
+}

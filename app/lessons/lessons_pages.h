@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/stand_in_page.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+// Pages of this part of the app that are still stand-ins: each has its final name and arguments,
+// and later releases fill in their bodies.
+
+class LearningPathPage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit LearningPathPage(QWidget *parent = nullptr);
+};
+
+class PlacementPage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit PlacementPage(QWidget *parent = nullptr);
+};
+
+class GrammarPage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit GrammarPage(QWidget *parent = nullptr);
+};
+
+class HskCoursePage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit HskCoursePage(QWidget *parent = nullptr);
+};
+
+class PinyinChartPage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit PinyinChartPage(QWidget *parent = nullptr);
+};
+
+class CourseLessonsPage : public StandInPage {
+    Q_OBJECT
+public:
+    CourseLessonsPage(QString course, QWidget *parent = nullptr);
+    QString course() const { return m_course; }
+
+private:
+    QString m_course;
+};
+
+class TurkishGuidePage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit TurkishGuidePage(QWidget *parent = nullptr);
+};
+
+class StoriesPage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit StoriesPage(QWidget *parent = nullptr);
+};

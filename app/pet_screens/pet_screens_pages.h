@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/stand_in_page.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+// Pages of this part of the app that are still stand-ins: each has its final name and arguments,
+// and later releases fill in their bodies.
+
+class PetHomePage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit PetHomePage(std::function<void(int)> openFromHome = {}, QWidget *parent = nullptr);
+    std::function<void(int)> openFromHome() const { return m_openFromHome; }
+
+private:
+    std::function<void(int)> m_openFromHome;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/stand_in_page.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+// Pages of this part of the app that are still stand-ins: each has its final name and arguments,
+// and later releases fill in their bodies.
+
+class TrainingHubPage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit TrainingHubPage(QWidget *parent = nullptr);
+};
+
+class ReviewPage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit ReviewPage(int initialTab = 0, QWidget *parent = nullptr);
+    int initialTab() const { return m_initialTab; }
+
+private:
+    int m_initialTab;
+};
+
+class SrsQueuePage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit SrsQueuePage(QWidget *parent = nullptr);
+};
+
+class QuizPage : public StandInPage {
+    Q_OBJECT
+public:
+    QuizPage(QString title, int questionCount, QWidget *parent = nullptr);
+    QString title() const { return m_title; }
+    int questionCount() const { return m_questionCount; }
+
+private:
+    QString m_title;
+    int m_questionCount;
+};

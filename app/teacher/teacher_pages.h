@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/stand_in_page.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+// Pages of this part of the app that are still stand-ins: each has its final name and arguments,
+// and later releases fill in their bodies.
+
+class TeacherHubPage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit TeacherHubPage(QWidget *parent = nullptr);
+};
+
+class LiveClassPage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit LiveClassPage(QWidget *parent = nullptr);
+};

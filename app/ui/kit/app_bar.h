@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+
+// A round, flat button showing one icon (assets/icons or the icon font), with a tooltip that is
+// also its accessible name.
+class IconButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    IconButton(QString icon, QString tooltip, std::function<void()> onPressed, QWidget *parent = nullptr,
+               int side = 40);
+    QString iconName() const { return m_icon; }
+    void setIconName(const QString &icon);
+    // Colour of the icon; the palette's text colour when unset.
+    void setIconColor(const QColor &color);
+    // Arrows and chevrons turn round in right-to-left layouts.
+    void setMirrored(bool mirrored);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void enterEvent(QEnterEvent *) override;
+    void leaveEvent(QEvent *) override;
+
+private:
+    QString m_icon;
+    QColor m_color;
+    bool m_mirrored = false;
+    bool m_hover = false;
+    int m_side;
+};
+
+// The bar at the top of a page: a back arrow while the page lies over another one on its stack,
+// the title, and actions at the end.
+class AppBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit AppBar(QString title, QWidget *parent = nullptr);
+    void setTitle(const QString &title);
+    QString title() const;
+    void addAction(QWidget *action);
+    QLabel *titleLabel() const { return m_title; }
+
+protected:
+    void showEvent(QShowEvent *) override;
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    IconButton *m_back;
+    QLabel *m_title;
+    QHBoxLayout *m_row;
+};
+
+// A page with an app bar over a body. With a title key the title follows the UI language.
+class TitledPage : public QWidget {
+    Q_OBJECT
+public:
+    TitledPage(QString title, QWidget *body, QWidget *parent = nullptr);
+    static TitledPage *fromKey(const QString &titleKey, QWidget *body, QWidget *parent = nullptr);
+    AppBar *appBar() const { return m_bar; }
+    QWidget *body() const { return m_body; }
+    // Hides the bar (pages shown as a tab of the main shell use the shell's bar).
+    void setAppBarVisible(bool visible);
+
+private:
+    AppBar *m_bar;
+    QWidget *m_body;
+};

@@ -1,0 +1,41 @@
+#include "vocab/vocab_pages.h"
+
+#include <QLocale>
+
+WordOfDayPage::WordOfDayPage(std::optional<int> puzzleId, QWidget *parent)
+    : StandInPage("واژهٔ روز", "Word of the day", "Wort des Tages", parent), m_puzzleId(puzzleId)
+{
+    setObjectName(QStringLiteral("wordOfDayPage"));
+    QStringList detail;
+    if (const QString part = (m_puzzleId ? QString::number(*m_puzzleId) : QString()); !part.isEmpty())
+        detail << part;
+    setDetail(detail.join(QStringLiteral(" · ")));
+}
+
+PersonalFlashcardsPage::PersonalFlashcardsPage(QWidget *parent)
+    : StandInPage("کارت‌های من", "My flashcards", "Meine Karteikarten", parent)
+{
+    setObjectName(QStringLiteral("personalFlashcardsPage"));
+}
+
+WordsHubPage::WordsHubPage(QWidget *parent)
+    : StandInPage("کارت‌های واژه", "Flashcards", "Karteikarten", parent)
+{
+    setObjectName(QStringLiteral("wordsHubPage"));
+}
+
+VerbHubPage::VerbHubPage(QWidget *parent)
+    : StandInPage("فعل‌ها", "Verbs", "Verben", parent)
+{
+    setObjectName(QStringLiteral("verbHubPage"));
+}
+
+DictionaryPage::DictionaryPage(QString initialQuery, QWidget *parent)
+    : StandInPage("دیکشنری", "Dictionary", "Wörterbuch", parent), m_initialQuery(std::move(initialQuery))
+{
+    setObjectName(QStringLiteral("dictionaryPage"));
+    QStringList detail;
+    if (const QString part = m_initialQuery; !part.isEmpty())
+        detail << part;
+    setDetail(detail.join(QStringLiteral(" · ")));
+}

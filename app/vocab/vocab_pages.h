@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/stand_in_page.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+// Pages of this part of the app that are still stand-ins: each has its final name and arguments,
+// and later releases fill in their bodies.
+
+class WordOfDayPage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit WordOfDayPage(std::optional<int> puzzleId = std::nullopt, QWidget *parent = nullptr);
+    std::optional<int> puzzleId() const { return m_puzzleId; }
+
+private:
+    std::optional<int> m_puzzleId;
+};
+
+class PersonalFlashcardsPage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit PersonalFlashcardsPage(QWidget *parent = nullptr);
+};
+
+class WordsHubPage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit WordsHubPage(QWidget *parent = nullptr);
+};
+
+class VerbHubPage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit VerbHubPage(QWidget *parent = nullptr);
+};
+
+class DictionaryPage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit DictionaryPage(QString initialQuery = QString(), QWidget *parent = nullptr);
+    QString initialQuery() const { return m_initialQuery; }
+
+private:
+    QString m_initialQuery;
+};

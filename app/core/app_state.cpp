@@ -733,6 +733,14 @@ QCoro::Task<void> AppState::onApiErrorImpl()
 
 void AppState::markSetupDoneDevice() { PrefStore::instance().setBool(kSetupDoneDevice, true); }
 
+bool AppState::setupDoneDevice() const { return PrefStore::instance().getBool(kSetupDoneDevice).value_or(false); }
+
+void AppState::setOutdatedLevels(const QStringList &levels)
+{
+    m_outdatedLevels = levels;
+    notify();
+}
+
 void AppState::refreshPendingCount()
 {
     if (m_hooks.pendingAnswers)

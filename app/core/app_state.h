@@ -137,6 +137,13 @@ public:
     void logoutToGuest();
     void onApiError(const std::exception_ptr &error);
     void markSetupDoneDevice();
+    bool setupDoneDevice() const;
+    // The offline page's list of levels with a newer version on the server; notifies.
+    void setOutdatedLevels(const QStringList &levels);
+    // Records on the device and on the server that the signed-in user was onboarded / has seen
+    // the guided tour; server failures are ignored (app_state_onboarding.cpp, app_state_tour.cpp).
+    QCoro::Task<void> markOnboarded();
+    QCoro::Task<void> markTourSeen();
     void refreshPendingCount();
 
     // Session (sign-in answer = {token, user}).

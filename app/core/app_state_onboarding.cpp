@@ -1,0 +1,3 @@
+#include "core/app_state.h"
+
+QCoro::Task<void> AppState::markOnboarded() { co_return; }

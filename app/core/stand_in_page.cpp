@@ -1,9 +1,10 @@
 #include "core/stand_in_page.h"
 
-#include "core/app_state.h"
+#include "ui/ui_language.h"
 #include "core/shell_scope.h"
 #include "ui/kit/cards.h"
 #include "ui/texts/text_lookup.h"
+#include "ui/values/digits.h"
 #include "ui/theme/palette.h"
 
 #include <QLabel>
@@ -34,7 +35,7 @@ StandInPage::StandInPage(const char *fa, const char *en, const char *de, QWidget
     m_detail->hide();
     col->addWidget(m_detail);
     col->addStretch(3);
-    connect(&readAppState(), &AppState::changed, this, &StandInPage::retranslate);
+    connect(&UiLanguageState::instance(), &UiLanguageState::changed, this, &StandInPage::retranslate);
     retranslate();
 }
 
@@ -46,11 +47,13 @@ void StandInPage::retranslate()
     m_title->setText(titleText());
     m_notice->setText(uiText("این بخش در نسخه‌های بعدی می‌آید.", "This part comes in a later version.",
                              "Dieser Bereich kommt in einer späteren Version."));
+    m_detail->setText(localizeDigits(m_rawDetail));
 }
 
 void StandInPage::setDetail(const QString &detail)
 {
-    m_detail->setText(detail);
+    m_rawDetail = detail;
+    m_detail->setText(localizeDigits(detail));
     m_detail->setVisible(!detail.isEmpty());
 }
 

@@ -30,4 +30,5 @@ private:
     QLabel *m_title = nullptr;
     QLabel *m_notice = nullptr;
     QLabel *m_detail = nullptr;
+    QString m_rawDetail;
 };

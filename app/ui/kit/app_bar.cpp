@@ -1,6 +1,6 @@
 #include "ui/kit/app_bar.h"
 
-#include "core/app_state.h"
+#include "ui/ui_language.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/overlays.h"
@@ -145,7 +145,7 @@ TitledPage::TitledPage(QString title, QWidget *body, QWidget *parent) : QWidget(
 TitledPage *TitledPage::fromKey(const QString &titleKey, QWidget *body, QWidget *parent)
 {
     auto *page = new TitledPage(textFor(titleKey), body, parent);
-    QObject::connect(&readAppState(), &AppState::changed, page,
+    QObject::connect(&UiLanguageState::instance(), &UiLanguageState::changed, page,
                      [page, titleKey] { page->appBar()->setTitle(textFor(titleKey)); });
     return page;
 }

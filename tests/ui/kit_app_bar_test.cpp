@@ -1,0 +1,100 @@
+#include "core/navigator.h"
+#include "core/shell_scope.h"
+#include "kit_support.h"
+#include "social/social_pages.h"
+#include "support/qv_test.h"
+#include "ui/kit/app_bar.h"
+#include "ui/kit/kit_style.h"
+
+#include <QImage>
+#include <QVBoxLayout>
+
+// The page bar, titled pages and the stand-in pages of features still to come.
+class KitAppBarTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void iconFontNamesResolve_data();
+    void iconFontNamesResolve();
+    void backArrowOnlyOverAnotherPage();
+    void standInFollowsLanguageAndShell();
+};
+
+void KitAppBarTest::iconFontNamesResolve_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("known");
+    QTest::newRow("own drawing") << QStringLiteral("check") << true;
+    QTest::newRow("font: home") << QStringLiteral("home") << true;
+    QTest::newRow("font: sports_esports") << QStringLiteral("sports_esports") << true;
+    QTest::newRow("font: co_present") << QStringLiteral("co_present") << true;
+    QTest::newRow("unknown") << QStringLiteral("no_such_icon_here") << false;
+}
+
+void KitAppBarTest::iconFontNamesResolve()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, known);
+    QCOMPARE(kit::hasIcon(name), known);
+    // A known name leaves ink; an unknown one draws nothing.
+    QImage img(48, 48, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        kit::paintIcon(p, QRectF(0, 0, 48, 48), name, Qt::black);
+    }
+    int ink = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            ink += qAlpha(img.pixel(x, y)) > 0;
+    QCOMPARE(ink > 20, known);
+}
+
+void KitAppBarTest::backArrowOnlyOverAnotherPage()
+{
+    kittest::Host host;
+    auto *nav = new Navigator(host.w());
+    nav->resize(host.w()->size());
+    auto *home = new TitledPage(QStringLiteral("Home"), new QWidget);
+    nav->setHome(home);
+    nav->show();
+    auto *page = new TitledPage(QStringLiteral("Second"), new QWidget);
+    nav->push(page);
+    QVERIFY(QTest::qWaitForWindowExposed(host.w()));
+    QTRY_VERIFY(page->isVisible());
+    auto *back = page->findChild<IconButton *>(QStringLiteral("appBarBack"));
+    QVERIFY(back && back->isVisible());
+    QVERIFY(!home->findChild<IconButton *>(QStringLiteral("appBarBack"))->isVisibleTo(home));
+    kittest::click(back);
+    QCOMPARE(nav->depth(), 1);
+    QCOMPARE(nav->top(), home);
+}
+
+void KitAppBarTest::standInFollowsLanguageAndShell()
+{
+    kittest::Host host(QSize(900, 700), QStringLiteral("fa"));
+    auto *col = new QVBoxLayout(host.w());
+    auto *pushed = new UserProfilePage(42);
+    auto *scope = new ShellScope;
+    auto *tabCol = new QVBoxLayout(scope);
+    auto *tab = new ChatHubPage;
+    tabCol->addWidget(tab);
+    col->addWidget(pushed);
+    col->addWidget(scope);
+    QTRY_VERIFY(tab->isVisible());
+    QCOMPARE(pushed->metaObject()->className(), "UserProfilePage");
+    QCOMPARE(pushed->userId(), 42);
+    QCOMPARE(pushed->appBar()->title(), QStringLiteral("پروفایل"));
+    QVERIFY(pushed->appBar()->isVisible());
+    // Under the shell's scope the page leaves its bar to the shell.
+    QVERIFY(!tab->appBar()->isVisible());
+    QCOMPARE(appBarOutsideShell(tab, tab->appBar()), nullptr);
+    QCOMPARE(appBarOutsideShell(pushed, pushed->appBar()), pushed->appBar());
+    qvtest::saveScreenshot(pushed, QStringLiteral("stand_in_page"), QStringLiteral("fa"), QSize(700, 420));
+    setUiLanguage(QStringLiteral("en"));
+    QCOMPARE(pushed->appBar()->title(), QStringLiteral("Profile"));
+    QCOMPARE(pushed->findChild<QLabel *>(QStringLiteral("standInDetail"))->text(), QStringLiteral("42"));
+    qvtest::saveScreenshot(pushed, QStringLiteral("stand_in_page"), QStringLiteral("en"), QSize(700, 420));
+}
+
+QV_TEST(KitAppBarTest)
+#include "kit_app_bar_test.moc"

@@ -28,7 +28,7 @@ MainBottomNavItem::MainBottomNavItem(QString icon, QString label, bool selected,
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(4, 7, 4, 6);
+    col->setContentsMargins(2, 7, 2, 6);
     col->setSpacing(3);
     restyle();
     col->addWidget(m_iconView, 0, Qt::AlignHCenter);
@@ -54,6 +54,9 @@ void MainBottomNavItem::restyle()
     }
     m_iconView = icon;
     m_text = text;
+    // Shown now, not on the next turn of the event loop, so a rebuilt bar is never blank.
+    icon->show();
+    text->show();
     if (m_badge)
         m_badge->raise();
 }
@@ -153,6 +156,7 @@ void MainBottomNav::setItems(const QList<Item> &items)
         button->setObjectName(QStringLiteral("nav") + QString::number(i));
         connect(button, &QAbstractButton::clicked, this, [this, i] { tapped(i); });
         row->addWidget(button, 1);
+        button->show();
         m_items.append(button);
         if (QWidget *b = badges.take(i))
             button->setBadge(b);

@@ -257,7 +257,11 @@ MainShell::MainShell(QWidget *parent) : QWidget(parent), m_state(new MainShellSt
         items.append({t.icon, textFor(t.labelKey)});
     m_nav = new MainBottomNav(items, 0, [this](int i) { m_state->selectTab(i); }, {}, bottom);
     m_nav->setMaximumWidth(460);
-    brow->addWidget(m_nav, 1, Qt::AlignHCenter);
+    m_nav->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Centred: the bar takes the width up to its limit, the sides the rest.
+    brow->addStretch(1);
+    brow->addWidget(m_nav, 1000);
+    brow->addStretch(1);
     col->addWidget(bottom);
 
     rebuildTopBarEnd();
@@ -365,6 +369,7 @@ void MainShell::rebuildTopBarEnd()
                 nav->pushNamed(QStringLiteral("/login"));
         });
         end->addWidget(login);
+        login->show();
         return;
     }
     auto *bell = new IconButton(QStringLiteral("notifications"), notificationsTooltip(), {}, m_topEnd);
@@ -388,6 +393,7 @@ void MainShell::rebuildTopBarEnd()
     m_badge->move(bell->sizeHint().width() - m_badge->width() - 1, 2);
     m_badge->setVisible(!text.isEmpty());
     end->addWidget(bell);
+    bell->show();
 }
 
 qreal MainShell::drawerWidthFor(qreal windowWidth) { return qBound(0.0, kDrawerShare * windowWidth, kDrawerMax); }

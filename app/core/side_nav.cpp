@@ -66,18 +66,37 @@ QString displayNameOf(const UserProfile &user) { return user.map().value(QLatin1
 // Counts follow the UI language's digits like every other number the app shows.
 QString countText(int n) { return localizeDigits(n); }
 
-// The thin accent line on the start side of an open section's entries.
+// The thin accent line on the start side of an open section's entries, which it indents on
+// that side (layout margins do not follow the reading direction by themselves).
 class EntryRail : public QWidget {
 public:
-    using QWidget::QWidget;
+    EntryRail()
+    {
+        auto *col = new QVBoxLayout(this);
+        col->setSpacing(0);
+        indent();
+    }
 
 protected:
+    void changeEvent(QEvent *e) override
+    {
+        if (e->type() == QEvent::LayoutDirectionChange)
+            indent();
+        QWidget::changeEvent(e);
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
         const qreal x = isRightToLeft() ? width() - 20.5 : 20.5;
         p.setPen(QPen(kit::alpha(appPalette().accent, 0.55), 2));
         p.drawLine(QPointF(x, 2), QPointF(x, height() - 2));
+    }
+
+private:
+    void indent()
+    {
+        constexpr int start = 30;
+        layout()->setContentsMargins(isRightToLeft() ? 0 : start, 0, isRightToLeft() ? start : 0, 4);
     }
 };
 
@@ -273,10 +292,7 @@ QWidget *SideNavState::buildSection(const NavSection &section)
     if (open) {
         auto *rail = new EntryRail;
         rail->setObjectName(QStringLiteral("entries_") + section.titleKey);
-        auto *entries = new QVBoxLayout(rail);
-        entries->setSpacing(0);
-        // Indented on the start side; the layout mirrors the margin in right-to-left drawers.
-        entries->setContentsMargins(30, 0, 0, 4);
+        auto *entries = static_cast<QVBoxLayout *>(rail->layout());
         for (const NavEntry &e : shown) {
             auto *row = new SideNavRow(e.icon, e.colour, textFor(e.titleKey), false);
             row->setObjectName(QStringLiteral("entry_") + e.titleKey);
@@ -446,6 +462,27 @@ void SideNav::rebuild()
     col->addWidget(version);
     col->addWidget(m_state->buildUserCard());
 
+    // Below the user card everything scrolls, so short windows reach every row.
+    auto *area = new QScrollArea;
+    area->setObjectName(QStringLiteral("sideNavList"));
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setStyleSheet(QStringLiteral(
+        "QScrollArea { background: transparent; }"
+        "QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
+        "QScrollBar::handle:vertical { background: rgba(128, 128, 128, 110); border-radius: 3px; min-height: 32px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+    area->viewport()->setAutoFillBackground(false);
+    auto *list = new QWidget;
+    list->setObjectName(QStringLiteral("sideNavListBody"));
+    list->setAttribute(Qt::WA_TranslucentBackground);
+    list->setStyleSheet(QStringLiteral("QWidget#sideNavListBody { background: transparent; }"));
+    auto *lcol = new QVBoxLayout(list);
+    lcol->setContentsMargins(0, 0, 0, 0);
+    lcol->setSpacing(12);
+
     static const char *const uiLangs[][2] = {{"fa", "فارسی"},  {"en", "English"}, {"de", "Deutsch"},
                                              {"zh", "中文"},   {"ar", "العربية"}, {"hi", "हिन्दी"}};
     auto *chips = new LangChipWrap;
@@ -457,8 +494,8 @@ void SideNav::rebuild()
         connect(chip, &QAbstractButton::clicked, this, [code] { setUiLanguage(code); });
         chips->addChip(chip);
     }
-    col->addWidget(chips);
-    col->addWidget(new LearnLangSwitcher);
+    lcol->addWidget(chips);
+    lcol->addWidget(new LearnLangSwitcher);
 
     const LearnLang lang = st.currentLearnLang();
     const QStringList levels = st.allowedLevels(lang);
@@ -475,35 +512,27 @@ void SideNav::rebuild()
         pcol->addLayout(caption);
         pcol->addWidget(new LevelChipBar(levels, st.currentLevel(), learnLangCode(lang),
                                          [](const QString &level) { readAppState().setCurrentLevel(level); }, true));
-        col->addWidget(picker);
+        lcol->addWidget(picker);
     }
 
-    auto *area = new QScrollArea;
-    area->setObjectName(QStringLiteral("sideNavList"));
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->viewport()->setAutoFillBackground(false);
-    auto *list = new QWidget;
-    list->setAutoFillBackground(false);
-    auto *lcol = new QVBoxLayout(list);
-    lcol->setContentsMargins(0, 0, 0, 0);
-    lcol->setSpacing(2);
+    auto *catalogue = new QVBoxLayout;
+    catalogue->setSpacing(2);
+    lcol->addLayout(catalogue);
     for (const NavSection &section : sideNavSections())
         if (QWidget *box = m_state->buildSection(section))
-            lcol->addWidget(box);
+            catalogue->addWidget(box);
     auto *support = new SideNavRow(QStringLiteral("support"), rgb(0x8A8A9A), textFor(QStringLiteral("wn_nav_support")), true);
     support->setObjectName(QStringLiteral("row_wn_nav_support"));
     connect(support, &QAbstractButton::clicked, m_state,
             [this] { m_state->openPage([] { return static_cast<QWidget *>(new SupportTicketsPage); }); });
-    lcol->addWidget(support);
+    catalogue->addWidget(support);
     if (st.user() && st.user()->role() == QLatin1String("teacher")) {
         auto *teacher = new SideNavRow(QStringLiteral("school"), rgb(0x00F0FF),
                                        textFor(QStringLiteral("w_teacher_dash_page_title")), true);
         teacher->setObjectName(QStringLiteral("row_w_teacher_dash_page_title"));
         connect(teacher, &QAbstractButton::clicked, m_state,
                 [this] { m_state->openPage([] { return static_cast<QWidget *>(new TeacherHubPage); }); });
-        lcol->addWidget(teacher);
+        catalogue->addWidget(teacher);
     }
     lcol->addStretch(1);
     area->setWidget(list);

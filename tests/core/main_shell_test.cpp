@@ -468,23 +468,29 @@ void MainShellTest::screenshots()
         setUiLanguageCode(lang);
         env.signIn(userRecord(QStringLiteral("de"), lang == QLatin1String("fa") ? QStringLiteral("سارا") : QStringLiteral("Sara")));
         env.state().setUnreadCount(7);
+        env.nav.setLayoutDirection(lang == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
+        env.nav.show();
+        const auto shoot = [&env, &lang](const QString &name) {
+            QCoreApplication::processEvents();
+            return qvtest::saveScreenshot(&env.nav, name, lang, QSize(420, 760));
+        };
         const QString names[] = {QStringLiteral("home"), QStringLiteral("play"), QStringLiteral("training"),
                                  QStringLiteral("flashcards"), QStringLiteral("chat")};
         for (int i = 0; i < 5; ++i) {
             env.shell->state()->selectTab(i);
-            const QString path = qvtest::saveScreenshot(&env.nav, QStringLiteral("shell_") + names[i], lang, QSize(420, 760));
+            const QString path = shoot(QStringLiteral("shell_") + names[i]);
             QVERIFY(QFile::exists(path));
         }
         env.state().setOnline(false);
-        qvtest::saveScreenshot(&env.nav, QStringLiteral("shell_strip_offline"), lang, QSize(420, 760));
+        shoot(QStringLiteral("shell_strip_offline"));
         env.state().setOnline(true);
         env.state().hooks().pendingAnswers = [] { return 3; };
         env.state().refreshPendingCount();
         QTRY_COMPARE(env.shell->syncStrip()->kind(), SyncStripKind::pending);
-        qvtest::saveScreenshot(&env.nav, QStringLiteral("shell_strip_pending"), lang, QSize(420, 760));
+        shoot(QStringLiteral("shell_strip_pending"));
         env.state().hooks().pendingAnswers = {};
         env.state().logoutToGuest();
-        qvtest::saveScreenshot(&env.nav, QStringLiteral("shell_guest"), lang, QSize(420, 760));
+        shoot(QStringLiteral("shell_guest"));
     }
     setUiLanguageCode(QStringLiteral("en"));
 }

@@ -440,6 +440,7 @@ void SideNavTest::screenshots()
         env.nav.resize(420, 900);
         env.shell->openDrawer();
         env.drawer()->state()->toggle(QStringLiteral("menu_sec_practice"));
+        QCoreApplication::processEvents();
         qvtest::saveScreenshot(&env.nav, QStringLiteral("shell_drawer"), lang, QSize(420, 900));
         env.nav.setLayoutDirection(Qt::LeftToRight);
     }

@@ -7,11 +7,17 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kIconSide = 22;
 constexpr qreal kLabelSize = 11.5;
+constexpr qreal kLabelFloor = 9;
+constexpr int kTop = 8;
+constexpr int kGap = 3;
+constexpr int kBottom = 6;
+constexpr int kSide = 3;
 
 // Desktop builds have no haptic engine; the feedback of a tab switch is a no-op here.
 void tabSwitchFeedback() {}
@@ -27,38 +33,70 @@ MainBottomNavItem::MainBottomNavItem(QString icon, QString label, bool selected,
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(2, 7, 2, 6);
-    col->setSpacing(3);
     restyle();
-    col->addWidget(m_iconView, 0, Qt::AlignHCenter);
-    col->addWidget(m_text);
 }
 
 void MainBottomNavItem::restyle()
 {
     const Palette &pal = appPalette();
-    const QColor colour = isChecked() ? pal.accent : pal.textMuted;
-    auto *col = qobject_cast<QVBoxLayout *>(layout());
-    auto *icon = new IconView(m_icon, colour, kIconSide, false, this);
-    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *text = new ClampedText(this->text(), kit::font(kLabelSize, isChecked() ? 800 : 600), colour, 2, 1.0,
-                                 Qt::AlignHCenter, this);
-    text->setAttribute(Qt::WA_TransparentForMouseEvents);
-    text->setObjectName(QStringLiteral("navLabel"));
-    if (m_iconView) {
-        col->replaceWidget(m_iconView, icon);
-        col->replaceWidget(m_text, text);
-        delete m_iconView;
-        delete m_text;
-    }
-    m_iconView = icon;
-    m_text = text;
+    delete m_iconView;
+    m_iconView = new IconView(m_icon, isChecked() ? pal.accent : pal.textMuted, kIconSide, false, this);
+    m_iconView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_iconView->setGeometry(iconRect());
     // Shown now, not on the next turn of the event loop, so a rebuilt bar is never blank.
-    icon->show();
-    text->show();
+    m_iconView->show();
     if (m_badge)
         m_badge->raise();
+}
+
+QRect MainBottomNavItem::iconRect() const { return QRect((width() - kIconSide) / 2, kTop, kIconSide, kIconSide); }
+
+QFont MainBottomNavItem::labelFont() const
+{
+    // The label keeps whole words: a word wider than the item gets a smaller type, down to a floor.
+    const int avail = qMax(10, width() - 2 * kSide);
+    qreal size = kLabelSize;
+    QFont f = kit::font(size, isChecked() ? 800 : 600);
+    int widest = 0;
+    for (const QString &word : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = qMax(widest, QFontMetrics(f).horizontalAdvance(word));
+    while (widest > avail && size > kLabelFloor) {
+        size -= 0.5;
+        f = kit::font(size, isChecked() ? 800 : 600);
+        widest = 0;
+        for (const QString &word : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = qMax(widest, QFontMetrics(f).horizontalAdvance(word));
+    }
+    return f;
+}
+
+QStringList MainBottomNavItem::labelLines() const
+{
+    const QFont f = labelFont();
+    const QFontMetricsF fm(f);
+    const qreal avail = qMax(10, width() - 2 * kSide);
+    QTextLayout layout(text(), f);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    int consumed = 0;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(avail);
+        if (lines.size() == 1) {
+            // The second line takes the rest, cut with an ellipsis.
+            lines << fm.elidedText(text().mid(consumed).trimmed(), Qt::ElideRight, avail);
+            break;
+        }
+        lines << text().mid(line.textStart(), line.textLength()).trimmed();
+        consumed = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+    return lines;
 }
 
 void MainBottomNavItem::setSelected(bool selected)
@@ -85,10 +123,10 @@ void MainBottomNavItem::setBadge(QWidget *badge)
 
 void MainBottomNavItem::placeBadge()
 {
-    if (!m_badge || !m_iconView)
+    if (!m_badge)
         return;
     m_badge->adjustSize();
-    const QRect icon = m_iconView->geometry();
+    const QRect icon = iconRect();
     const int x = isRightToLeft() ? icon.left() - m_badge->width() / 2 : icon.right() - m_badge->width() / 2;
     m_badge->move(x, icon.top() - m_badge->height() / 3);
 }
@@ -96,29 +134,38 @@ void MainBottomNavItem::placeBadge()
 void MainBottomNavItem::resizeEvent(QResizeEvent *e)
 {
     QAbstractButton::resizeEvent(e);
-    if (layout())
-        layout()->activate();
+    if (m_iconView)
+        m_iconView->setGeometry(iconRect());
     placeBadge();
 }
 
 QSize MainBottomNavItem::sizeHint() const
 {
     const QFontMetrics fm(kit::font(kLabelSize, 800));
-    return QSize(64, 7 + kIconSide + 3 + 2 * fm.height() + 6);
+    return QSize(64, kTop + kIconSide + kGap + 2 * fm.height() + kBottom);
 }
 
 QSize MainBottomNavItem::minimumSizeHint() const { return QSize(40, sizeHint().height()); }
 
 void MainBottomNavItem::paintEvent(QPaintEvent *)
 {
-    if (!isChecked())
-        return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const Palette &pal = appPalette();
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), 16, 16);
-    p.fillPath(path, kit::alpha(pal.accent, pal.isDark ? 0.16 : 0.12));
+    if (isChecked()) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), 16, 16);
+        p.fillPath(path, kit::alpha(pal.accent, pal.isDark ? 0.16 : 0.12));
+    }
+    const QFont f = labelFont();
+    p.setFont(f);
+    p.setPen(isChecked() ? pal.accent : pal.textMuted);
+    const QFontMetrics fm(f);
+    int y = kTop + kIconSide + kGap;
+    for (const QString &line : labelLines()) {
+        p.drawText(QRect(kSide, y, width() - 2 * kSide, fm.height()), Qt::AlignHCenter | Qt::AlignTop, line);
+        y += fm.height();
+    }
 }
 
 MainBottomNav::MainBottomNav(QList<Item> items, int current, std::function<void(int)> onTap,

@@ -5,10 +5,10 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
-class ClampedText;
 class IconView;
 
 // One item of the bottom bar: its icon over its label; the current one is highlighted. It is a
@@ -19,6 +19,8 @@ public:
     MainBottomNavItem(QString icon, QString label, bool selected, QWidget *parent = nullptr);
     QString iconName() const { return m_icon; }
     QString label() const { return text(); }
+    // The label as drawn: at most two lines, the second cut with an ellipsis.
+    QStringList labelLines() const;
     bool isSelected() const { return isChecked(); }
     void setSelected(bool selected);
     // A small control over the top end corner of the icon (the item takes it over).
@@ -35,9 +37,10 @@ protected:
 private:
     void restyle();
     void placeBadge();
+    QRect iconRect() const;
+    QFont labelFont() const;
     QString m_icon;
     IconView *m_iconView = nullptr;
-    ClampedText *m_text = nullptr;
     QWidget *m_badge = nullptr;
 };
 

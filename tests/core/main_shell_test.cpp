@@ -151,6 +151,19 @@ void MainShellTest::bottomBarItems()
         QCOMPARE(item->iconName(), icons[i]);
         QCOMPARE(item->isChecked(), i == 0);
     }
+    // Labels keep whole words and take at most two lines, the second cut with an ellipsis.
+    env.nav.resize(420, 800);
+    env.nav.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(nav->item(3)->labelLines(), QStringList{textFor(keys[3])});
+    MainBottomNav longer({{QStringLiteral("home"), QStringLiteral("Words that go on and on and on without end")}}, 0, {});
+    longer.resize(90, 90);
+    longer.show();
+    QCoreApplication::processEvents();
+    const QStringList lines = longer.item(0)->labelLines();
+    QCOMPARE(lines.size(), qsizetype(2));
+    QVERIFY(QStringLiteral("Words that go on and on and on without end ").startsWith(lines.first() + QLatin1Char(' ')));
+    QVERIFY(lines.last().endsWith(QChar(0x2026)));
     // The labels follow the UI language.
     setUiLanguageCode(QStringLiteral("de"));
     QCOMPARE(nav->item(0)->accessibleName(), QStringLiteral("Start"));

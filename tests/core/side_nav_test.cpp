@@ -8,8 +8,10 @@
 #include "ui/kit/app_bar.h"
 #include "ui/kit/avatars.h"
 #include "ui/kit/elements.h"
+#include "ui/kit/level_chip_bar.h"
 #include "vocab/vocab_pages.h"
 
+#include <QJsonArray>
 #include <QLabel>
 #include <QPointer>
 
@@ -76,6 +78,7 @@ private Q_SLOTS:
     void guestSignInButton();
     void uiLanguageChips();
     void learnLangSwitcher();
+    void levelPicker();
     void logoutRefusedOpensSettings();
     void logoutAcceptedPopsToFirstRoute();
     void screenshots();
@@ -393,6 +396,28 @@ void SideNavTest::learnLangSwitcher()
     // The drawer follows: the Turkish course row shows in the learn section.
     QVERIFY(keysOf(env.drawer()->state()->visibleEntries(env.section(QStringLiteral("wn_sidenav_section_learn"))))
                 .contains(QStringLiteral("nav_tr_course")));
+}
+
+void SideNavTest::levelPicker()
+{
+    ShellEnv env;
+    QVERIFY(env.ok);
+    env.state().applyLangLevels(QJsonObject{{"de", QJsonArray{"A1", "A2", "B1"}}, {"zh", QJsonArray{}}});
+    env.state().setCurrentLevel(QStringLiteral("A1"));
+    env.nav.show();
+    env.shell->openDrawer();
+    auto *bar = env.shell->drawer()->findChild<LevelChipBar *>();
+    QVERIFY(bar);
+    QCOMPARE(bar->chips().size(), qsizetype(3));
+    QVERIFY(bar->chips().at(0)->isSelected());
+    QTest::mouseClick(bar->chips().at(1)->parentWidget(), Qt::LeftButton);
+    QCOMPARE(env.state().currentLevel(), QStringLiteral("A2"));
+    QVERIFY(env.shell->isDrawerOpen());
+    bar = env.shell->drawer()->findChild<LevelChipBar *>();
+    QVERIFY(bar->chips().at(1)->isSelected());
+    // A language without levels shows no picker at all.
+    QVERIFY(!apitest::runVoid(env.state().setLearnLang(LearnLang::zh)).error);
+    QTRY_VERIFY(!env.shell->drawer()->findChild<QWidget *>(QStringLiteral("levelPicker")));
 }
 
 void SideNavTest::logoutRefusedOpensSettings()

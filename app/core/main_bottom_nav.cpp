@@ -20,11 +20,13 @@ constexpr int kBottom = 6;
 constexpr int kSide = 3;
 
 // Desktop builds have no haptic engine; the feedback of a tab switch is a no-op here.
-void tabSwitchFeedback() {}
+void tabSwitchFeedback()
+{ }
 } // namespace
 
 MainBottomNavItem::MainBottomNavItem(QString icon, QString label, bool selected, QWidget *parent)
-    : QAbstractButton(parent), m_icon(std::move(icon))
+    : QAbstractButton(parent)
+    , m_icon(std::move(icon))
 {
     setCheckable(true);
     setChecked(selected);
@@ -49,7 +51,10 @@ void MainBottomNavItem::restyle()
         m_badge->raise();
 }
 
-QRect MainBottomNavItem::iconRect() const { return QRect((width() - kIconSide) / 2, kTop, kIconSide, kIconSide); }
+QRect MainBottomNavItem::iconRect() const
+{
+    return QRect((width() - kIconSide) / 2, kTop, kIconSide, kIconSide);
+}
 
 QFont MainBottomNavItem::labelFont() const
 {
@@ -145,7 +150,10 @@ QSize MainBottomNavItem::sizeHint() const
     return QSize(64, kTop + kIconSide + kGap + 2 * fm.height() + kBottom);
 }
 
-QSize MainBottomNavItem::minimumSizeHint() const { return QSize(40, sizeHint().height()); }
+QSize MainBottomNavItem::minimumSizeHint() const
+{
+    return QSize(40, sizeHint().height());
+}
 
 void MainBottomNavItem::paintEvent(QPaintEvent *)
 {
@@ -168,9 +176,11 @@ void MainBottomNavItem::paintEvent(QPaintEvent *)
     }
 }
 
-MainBottomNav::MainBottomNav(QList<Item> items, int current, std::function<void(int)> onTap,
-                             QHash<int, QWidget *> badges, QWidget *parent)
-    : QWidget(parent), m_current(current), m_onTap(std::move(onTap))
+MainBottomNav::MainBottomNav(
+    QList<Item> items, int current, std::function<void(int)> onTap, QHash<int, QWidget *> badges, QWidget *parent)
+    : QWidget(parent)
+    , m_current(current)
+    , m_onTap(std::move(onTap))
 {
     setObjectName(QStringLiteral("mainNav"));
     auto *row = new QHBoxLayout(this);

@@ -32,7 +32,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override;
     void resizeEvent(QResizeEvent *) override;
-    void nextCheckState() override {}
+    void nextCheckState() override { }
 
 private:
     void restyle();
@@ -50,8 +50,8 @@ class MainBottomNav : public QWidget {
     Q_OBJECT
 public:
     using Item = QPair<QString, QString>; // icon, label
-    MainBottomNav(QList<Item> items, int current, std::function<void(int)> onTap,
-                  QHash<int, QWidget *> badges = {}, QWidget *parent = nullptr);
+    MainBottomNav(QList<Item> items, int current, std::function<void(int)> onTap, QHash<int, QWidget *> badges = {},
+        QWidget *parent = nullptr);
 
     void setItems(const QList<Item> &items);
     void setCurrent(int index);

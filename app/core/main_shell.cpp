@@ -55,7 +55,9 @@ protected:
 // The dimmed layer over the shell that holds the open drawer; a tap beside the drawer closes it.
 class DrawerLayer : public QWidget {
 public:
-    DrawerLayer(MainShell *shell) : QWidget(shell), m_shell(shell)
+    DrawerLayer(MainShell *shell)
+        : QWidget(shell)
+        , m_shell(shell)
     {
         setObjectName(QStringLiteral("drawerLayer"));
         setAttribute(Qt::WA_NoSystemBackground);
@@ -96,22 +98,26 @@ QString notificationsTooltip()
 
 QList<MainTab> mainTabs(bool signedIn)
 {
-    QList<MainTab> tabs{
-        {QStringLiteral("home"), QStringLiteral("wn_nav_home"), QStringLiteral("home")},
-        {QStringLiteral("play"), QStringLiteral("wn_nav_play"), QStringLiteral("sports_esports")},
-        {QStringLiteral("practice"), QStringLiteral("nav_training"), QStringLiteral("explore")},
-        {QStringLiteral("flashcards"), QStringLiteral("wn_home_feature_flashcards"), QStringLiteral("layers")},
+    QList<MainTab> tabs {
+        { QStringLiteral("home"), QStringLiteral("wn_nav_home"), QStringLiteral("home") },
+        { QStringLiteral("play"), QStringLiteral("wn_nav_play"), QStringLiteral("sports_esports") },
+        { QStringLiteral("practice"), QStringLiteral("nav_training"), QStringLiteral("explore") },
+        { QStringLiteral("flashcards"), QStringLiteral("wn_home_feature_flashcards"), QStringLiteral("layers") },
     };
     if (signedIn)
-        tabs.append({QStringLiteral("chat"), QStringLiteral("wn_nav_chat"), QStringLiteral("chat_bubble")});
+        tabs.append({ QStringLiteral("chat"), QStringLiteral("wn_nav_chat"), QStringLiteral("chat_bubble") });
     else
-        tabs.append({QStringLiteral("chat"), QStringLiteral("wn_nav_ranking"), QStringLiteral("emoji_events")});
+        tabs.append({ QStringLiteral("chat"), QStringLiteral("wn_nav_ranking"), QStringLiteral("emoji_events") });
     return tabs;
 }
 
 // ---------------------------------------------------------------- MainShellState
 
-MainShellState::MainShellState(QObject *parent) : QObject(parent) { g_current = this; }
+MainShellState::MainShellState(QObject *parent)
+    : QObject(parent)
+{
+    g_current = this;
+}
 
 MainShellState::~MainShellState()
 {
@@ -119,7 +125,10 @@ MainShellState::~MainShellState()
         g_current = nullptr;
 }
 
-MainShellState *MainShellState::current() { return g_current.data(); }
+MainShellState *MainShellState::current()
+{
+    return g_current.data();
+}
 
 void MainShellState::selectTab(int index)
 {
@@ -166,7 +175,8 @@ QString MainShellState::identityKey(int tab) const
 
 // ---------------------------------------------------------------- ShellWordMark
 
-ShellWordMark::ShellWordMark(QWidget *parent) : QWidget(parent)
+ShellWordMark::ShellWordMark(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("wordMark"));
     // The name reads the same way in every UI language.
@@ -208,7 +218,9 @@ void ShellWordMark::paintEvent(QPaintEvent *)
 
 // ---------------------------------------------------------------- MainShell
 
-MainShell::MainShell(QWidget *parent) : QWidget(parent), m_state(new MainShellState(this))
+MainShell::MainShell(QWidget *parent)
+    : QWidget(parent)
+    , m_state(new MainShellState(this))
 {
     setObjectName(QStringLiteral("mainShell"));
     setFocusPolicy(Qt::StrongFocus);
@@ -226,8 +238,8 @@ MainShell::MainShell(QWidget *parent) : QWidget(parent), m_state(new MainShellSt
     auto *bar = new QHBoxLayout(m_topBar);
     bar->setContentsMargins(6, 0, 10, 0);
     bar->setSpacing(6);
-    m_menu = new IconButton(QStringLiteral("menu"), textFor(QStringLiteral("wn_sidenav_menu")), [this] { openDrawer(); },
-                            m_topBar);
+    m_menu = new IconButton(
+        QStringLiteral("menu"), textFor(QStringLiteral("wn_sidenav_menu")), [this] { openDrawer(); }, m_topBar);
     m_menu->setObjectName(QStringLiteral("menuButton"));
     bar->addWidget(m_menu);
     bar->addWidget(new ShellWordMark(m_topBar));
@@ -254,8 +266,9 @@ MainShell::MainShell(QWidget *parent) : QWidget(parent), m_state(new MainShellSt
     brow->setContentsMargins(12, 4, 12, 10);
     QList<MainBottomNav::Item> items;
     for (const MainTab &t : mainTabs(m_signedInShown))
-        items.append({t.icon, textFor(t.labelKey)});
-    m_nav = new MainBottomNav(items, 0, [this](int i) { m_state->selectTab(i); }, {}, bottom);
+        items.append({ t.icon, textFor(t.labelKey) });
+    m_nav = new MainBottomNav(
+        items, 0, [this](int i) { m_state->selectTab(i); }, {}, bottom);
     m_nav->setMaximumWidth(460);
     m_nav->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // Centred: the bar takes the width up to its limit, the sides the rest.
@@ -270,7 +283,10 @@ MainShell::MainShell(QWidget *parent) : QWidget(parent), m_state(new MainShellSt
     appStateOf(this, [this] { onAppStateChanged(); });
 }
 
-QWidget *MainShell::currentPage() const { return m_stack->currentWidget(); }
+QWidget *MainShell::currentPage() const
+{
+    return m_stack->currentWidget();
+}
 
 QString MainShell::badgeText(int unread)
 {
@@ -334,7 +350,7 @@ void MainShell::onAppStateChanged()
     const bool signedIn = readAppState().user().has_value();
     QList<MainBottomNav::Item> items;
     for (const MainTab &t : mainTabs(signedIn))
-        items.append({t.icon, textFor(t.labelKey)});
+        items.append({ t.icon, textFor(t.labelKey) });
     m_nav->setItems(items);
     m_menu->setToolTip(textFor(QStringLiteral("wn_sidenav_menu")));
     m_menu->setAccessibleName(m_menu->toolTip());
@@ -384,8 +400,9 @@ void MainShell::rebuildTopBarEnd()
     QFont f = kit::font(9.5, 800);
     m_badge->setFont(f);
     const Palette &pal = appPalette();
-    m_badge->setStyleSheet(QStringLiteral("QLabel#bellBadge { background: %1; color: white; border-radius: 8px; padding: 0 4px; }")
-                               .arg(pal.wrong.name()));
+    m_badge->setStyleSheet(
+        QStringLiteral("QLabel#bellBadge { background: %1; color: white; border-radius: 8px; padding: 0 4px; }")
+            .arg(pal.wrong.name()));
     const QString text = badgeText(st.unreadCount());
     m_badge->setText(text);
     m_badge->setMinimumSize(16, 16);
@@ -396,9 +413,15 @@ void MainShell::rebuildTopBarEnd()
     bell->show();
 }
 
-qreal MainShell::drawerWidthFor(qreal windowWidth) { return qBound(0.0, kDrawerShare * windowWidth, kDrawerMax); }
+qreal MainShell::drawerWidthFor(qreal windowWidth)
+{
+    return qBound(0.0, kDrawerShare * windowWidth, kDrawerMax);
+}
 
-qreal MainShell::drawerWidth() const { return drawerWidthFor(window()->width()); }
+qreal MainShell::drawerWidth() const
+{
+    return drawerWidthFor(window()->width());
+}
 
 void MainShell::openDrawer()
 {
@@ -407,11 +430,11 @@ void MainShell::openDrawer()
     m_drawerLayer = new DrawerLayer(this);
     QPointer<MainShellState> state = m_state;
     m_drawer = new SideNav([this] { closeDrawer(); },
-                           [state](int tab) {
-                               if (state)
-                                   state->selectTab(tab);
-                           },
-                           m_drawerLayer);
+        [state](int tab) {
+            if (state)
+                state->selectTab(tab);
+        },
+        m_drawerLayer);
     placeDrawer();
     m_drawerLayer->show();
     m_drawerLayer->raise();

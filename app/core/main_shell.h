@@ -56,7 +56,7 @@ Q_SIGNALS:
 
 private:
     int m_tab = 0;
-    std::array<int, kTabCount> m_retaps{};
+    std::array<int, kTabCount> m_retaps {};
     QPointer<QWidget> m_host;
 };
 
@@ -82,7 +82,10 @@ public:
     MainShellState *state() const { return m_state; }
 
     // The page a tab shows now.
-    QWidget *tabPage(int tab) const { return (tab >= 0 && tab < MainShellState::kTabCount) ? m_pages[size_t(tab)].data() : nullptr; }
+    QWidget *tabPage(int tab) const
+    {
+        return (tab >= 0 && tab < MainShellState::kTabCount) ? m_pages[size_t(tab)].data() : nullptr;
+    }
     QWidget *currentPage() const;
     MainBottomNav *bottomNav() const { return m_nav; }
     SyncStrip *syncStrip() const { return m_strip; }

@@ -37,34 +37,43 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace {
 
-QColor rgb(QRgb v) { return QColor::fromRgb(v); }
+QColor rgb(QRgb v)
+{
+    return QColor::fromRgb(v);
+}
 
-template <typename Page, typename... Args>
-std::function<QWidget *()> build(Args... args)
+template <typename Page, typename... Args> std::function<QWidget *()> build(Args... args)
 {
     return [=] { return static_cast<QWidget *>(new Page(args...)); };
 }
 
 NavEntry pageEntry(const char *icon, QRgb colour, const char *key, std::function<QWidget *()> page,
-                   bool needsSignIn = false, std::optional<LangFeature> gate = std::nullopt)
+    bool needsSignIn = false, std::optional<LangFeature> gate = std::nullopt)
 {
-    return NavEntry{QString::fromLatin1(icon), rgb(colour), QString::fromLatin1(key), std::move(page),
-                    std::nullopt, needsSignIn, gate};
+    return NavEntry { QString::fromLatin1(icon), rgb(colour), QString::fromLatin1(key), std::move(page), std::nullopt,
+        needsSignIn, gate };
 }
 
 NavEntry tabEntry(const char *icon, QRgb colour, const char *key, int tab)
 {
-    return NavEntry{QString::fromLatin1(icon), rgb(colour), QString::fromLatin1(key), {}, tab, false, std::nullopt};
+    return NavEntry { QString::fromLatin1(icon), rgb(colour), QString::fromLatin1(key), {}, tab, false, std::nullopt };
 }
 
 // The record's name, or "" when it has none.
-QString displayNameOf(const UserProfile &user) { return user.map().value(QLatin1String("name")).toString(); }
+QString displayNameOf(const UserProfile &user)
+{
+    return user.map().value(QLatin1String("name")).toString();
+}
 
 // Counts follow the UI language's digits like every other number the app shows.
-QString countText(int n) { return localizeDigits(n); }
+QString countText(int n)
+{
+    return localizeDigits(n);
+}
 
 // The thin accent line on the start side of an open section's entries, which it indents on
 // that side (layout margins do not follow the reading direction by themselves).
@@ -100,6 +109,46 @@ private:
     }
 };
 
+// The arrow of a section header: down while closed, turned by half a turn while open.
+class SectionArrow : public QWidget {
+public:
+    SectionArrow(qreal angle)
+        : m_angle(angle)
+    {
+        setObjectName(QStringLiteral("sectionArrow"));
+        setFixedSize(22, 22);
+    }
+    qreal angle() const { return m_angle; }
+    void turn(qreal from, qreal to)
+    {
+        auto *anim = new QVariantAnimation(this);
+        anim->setDuration(180);
+        anim->setEasingCurve(QEasingCurve::InOutCubic);
+        anim->setStartValue(from);
+        anim->setEndValue(to);
+        connect(anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+            m_angle = v.toReal();
+            update();
+        });
+        m_angle = from;
+        anim->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(width() / 2.0, height() / 2.0);
+        p.rotate(m_angle);
+        p.translate(-width() / 2.0, -height() / 2.0);
+        kit::paintIcon(p, QRectF(rect()), QStringLiteral("keyboard_arrow_down"), appPalette().textMuted);
+    }
+
+private:
+    qreal m_angle;
+};
+
 // The signed-in user's card: avatar, name and level; tappable as a whole.
 class UserCardButton : public QAbstractButton {
 public:
@@ -126,72 +175,77 @@ const QList<NavSection> &sideNavSections()
     static const QList<NavSection> sections = [] {
         using F = LangFeature;
         QList<NavSection> s;
-        s.append({QStringLiteral("wn_sidenav_section_learn"), QStringLiteral("menu_book"), rgb(0x38BDF8),
-                  {
-                      pageEntry("map", 0x34D399, "wn_home_feature_path",
-                                [] { return static_cast<QWidget *>(TitledPage::fromKey(
-                                         QStringLiteral("wn_home_feature_path"), new LearningPathPage)); }),
-                      pageEntry("bookmark", 0x818CF8, "wn_home_feature_grammar", build<GrammarPage>(), false, F::grammarHub),
-                      pageEntry("repeat", 0x38BDF8, "wn_home_feature_verbs", build<VerbHubPage>(), false, F::verbs),
-                      pageEntry("search", 0x2DD4BF, "wn_nav_dictionary", build<DictionaryPage>()),
-                      pageEntry("school", 0xF87171, "nav_hsk", build<HskCoursePage>(), false, F::hsk),
-                      pageEntry("grid_view", 0xFB7185, "nav_pinyin", build<PinyinChartPage>(), false, F::pinyin),
-                      pageEntry("school", 0xEF4444, "nav_tr_course", build<CourseLessonsPage>(QStringLiteral("tr")),
-                                false, F::turkish),
-                      pageEntry("school", 0x38BDF8, "nav_en_course", build<CourseLessonsPage>(QStringLiteral("en")),
-                                false, F::englishCourse),
-                      pageEntry("abc", 0xFB7185, "nav_tr_guide", build<TurkishGuidePage>(), false, F::turkish),
-                  }});
-        s.append({QStringLiteral("menu_sec_practice"), QStringLiteral("fitness_center"), rgb(0xFB923C),
-                  {
-                      tabEntry("fitness_center", 0xFB923C, "nav_training", 2),
-                      pageEntry("videocam", 0xC084FC, "wn_nav_shadowing", build<MyVideosPage>(QStringLiteral("video")),
-                                true, F::shadowing),
-                      pageEntry("music_note", 0x22D3EE, "nav_music", build<MyVideosPage>(QStringLiteral("music")), true,
-                                F::shadowing),
-                      pageEntry("mic", 0xF59E0B, "nav_podcasts", build<MyVideosPage>(QStringLiteral("podcast")), true,
-                                F::shadowing),
-                      tabEntry("layers", 0xF472B6, "wn_home_feature_flashcards", 3),
-                      pageEntry("replay", 0x2DD4BF, "nav_review", build<ReviewPage>(0)),
-                      pageEntry("checklist", 0x34D399, "qr_title", build<SrsQueuePage>(), true),
-                  }});
-        s.append({QStringLiteral("menu_sec_exams"), QStringLiteral("school"), rgb(0x34D399),
-                  {
-                      pageEntry("school", 0x34D399, "wn_nav_mock_exams", build<ExamHubPage>(), false, F::mockExams),
-                      pageEntry("school", 0xA78BFA, "wn_home_hero_placement_cta", build<PlacementPage>(), false,
-                                F::placement),
-                      pageEntry("account_balance", 0xEAB308, "wn_einb_nav", build<CitizenshipHomePage>(), true,
-                                F::einbuergerung),
-                      pageEntry("history", 0xFB7185, "wn_sidenav_exam_history", build<ExamHistoryPage>(), false,
-                                F::mockExams),
-                  }});
-        s.append({QStringLiteral("menu_sec_progress"), QStringLiteral("trending_up"), rgb(0x2DD4BF),
-                  {
-                      pageEntry("trending_up", 0x2DD4BF, "wn_home_feature_progress", build<ProgressPage>()),
-                      pageEntry("military_tech", 0xF472B6, "wn_home_feature_achievements", build<AchievementsPage>()),
-                  }});
-        s.append({QStringLiteral("wn_sidenav_section_community"), QStringLiteral("emoji_events"), rgb(0xFBBF24),
-                  {
-                      pageEntry("emoji_events", 0xFBBF24, "wn_nav_ranking", build<RankingPage>()),
-                      pageEntry("people", 0x38BDF8, "wn_nav_friends", build<FriendsPage>(), true),
-                  }});
-        s.append({QStringLiteral("wn_sidenav_section_account"), QStringLiteral("workspace_premium"), rgb(0xA78BFA),
-                  {
-                      pageEntry("palette", 0xF472B6, "wn_customize_title", build<CustomizeProfilePage>(), true),
-                      pageEntry("menu_book", 0x34D399, "wn_home_feature_my_courses", build<MyCoursesPage>(), true),
-                      pageEntry("co_present", 0x38BDF8, "wn_home_feature_teachers", build<TeachersPage>()),
-                  }});
+        s.append({ QStringLiteral("wn_sidenav_section_learn"), QStringLiteral("menu_book"), rgb(0x38BDF8),
+            {
+                pageEntry("map", 0x34D399, "wn_home_feature_path",
+                    [] {
+                        return static_cast<QWidget *>(
+                            TitledPage::fromKey(QStringLiteral("wn_home_feature_path"), new LearningPathPage));
+                    }),
+                pageEntry("bookmark", 0x818CF8, "wn_home_feature_grammar", build<GrammarPage>(), false, F::grammarHub),
+                pageEntry("repeat", 0x38BDF8, "wn_home_feature_verbs", build<VerbHubPage>(), false, F::verbs),
+                pageEntry("search", 0x2DD4BF, "wn_nav_dictionary", build<DictionaryPage>()),
+                pageEntry("school", 0xF87171, "nav_hsk", build<HskCoursePage>(), false, F::hsk),
+                pageEntry("grid_view", 0xFB7185, "nav_pinyin", build<PinyinChartPage>(), false, F::pinyin),
+                pageEntry("school", 0xEF4444, "nav_tr_course", build<CourseLessonsPage>(QStringLiteral("tr")), false,
+                    F::turkish),
+                pageEntry("school", 0x38BDF8, "nav_en_course", build<CourseLessonsPage>(QStringLiteral("en")), false,
+                    F::englishCourse),
+                pageEntry("abc", 0xFB7185, "nav_tr_guide", build<TurkishGuidePage>(), false, F::turkish),
+            } });
+        s.append({ QStringLiteral("menu_sec_practice"), QStringLiteral("fitness_center"), rgb(0xFB923C),
+            {
+                tabEntry("fitness_center", 0xFB923C, "nav_training", 2),
+                pageEntry("videocam", 0xC084FC, "wn_nav_shadowing", build<MyVideosPage>(QStringLiteral("video")), true,
+                    F::shadowing),
+                pageEntry("music_note", 0x22D3EE, "nav_music", build<MyVideosPage>(QStringLiteral("music")), true,
+                    F::shadowing),
+                pageEntry("mic", 0xF59E0B, "nav_podcasts", build<MyVideosPage>(QStringLiteral("podcast")), true,
+                    F::shadowing),
+                tabEntry("layers", 0xF472B6, "wn_home_feature_flashcards", 3),
+                pageEntry("replay", 0x2DD4BF, "nav_review", build<ReviewPage>(0)),
+                pageEntry("checklist", 0x34D399, "qr_title", build<SrsQueuePage>(), true),
+            } });
+        s.append({ QStringLiteral("menu_sec_exams"), QStringLiteral("school"), rgb(0x34D399),
+            {
+                pageEntry("school", 0x34D399, "wn_nav_mock_exams", build<ExamHubPage>(), false, F::mockExams),
+                pageEntry(
+                    "school", 0xA78BFA, "wn_home_hero_placement_cta", build<PlacementPage>(), false, F::placement),
+                pageEntry(
+                    "account_balance", 0xEAB308, "wn_einb_nav", build<CitizenshipHomePage>(), true, F::einbuergerung),
+                pageEntry(
+                    "history", 0xFB7185, "wn_sidenav_exam_history", build<ExamHistoryPage>(), false, F::mockExams),
+            } });
+        s.append({ QStringLiteral("menu_sec_progress"), QStringLiteral("trending_up"), rgb(0x2DD4BF),
+            {
+                pageEntry("trending_up", 0x2DD4BF, "wn_home_feature_progress", build<ProgressPage>()),
+                pageEntry("military_tech", 0xF472B6, "wn_home_feature_achievements", build<AchievementsPage>()),
+            } });
+        s.append({ QStringLiteral("wn_sidenav_section_community"), QStringLiteral("emoji_events"), rgb(0xFBBF24),
+            {
+                pageEntry("emoji_events", 0xFBBF24, "wn_nav_ranking", build<RankingPage>()),
+                pageEntry("people", 0x38BDF8, "wn_nav_friends", build<FriendsPage>(), true),
+            } });
+        s.append({ QStringLiteral("wn_sidenav_section_account"), QStringLiteral("workspace_premium"), rgb(0xA78BFA),
+            {
+                pageEntry("palette", 0xF472B6, "wn_customize_title", build<CustomizeProfilePage>(), true),
+                pageEntry("menu_book", 0x34D399, "wn_home_feature_my_courses", build<MyCoursesPage>(), true),
+                pageEntry("co_present", 0x38BDF8, "wn_home_feature_teachers", build<TeachersPage>()),
+            } });
         return s;
     }();
     return sections;
 }
 
-QWidget *titledSettingsPage() { return TitledPage::fromKey(QStringLiteral("wn_nav_settings"), new SettingsPage); }
+QWidget *titledSettingsPage()
+{
+    return TitledPage::fromKey(QStringLiteral("wn_nav_settings"), new SettingsPage);
+}
 
 // ---------------------------------------------------------------- SideNavRow
 
-SideNavRow::SideNavRow(const QString &icon, const QColor &colour, const QString &title, bool header, bool danger,
-                       QWidget *parent)
+SideNavRow::SideNavRow(
+    const QString &icon, const QColor &colour, const QString &title, bool header, bool danger, QWidget *parent)
     : QAbstractButton(parent)
 {
     setText(title);
@@ -205,7 +259,7 @@ SideNavRow::SideNavRow(const QString &icon, const QColor &colour, const QString 
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_row->addWidget(badge);
     auto *label = new ClampedText(title, kit::font(header ? 14 : 13.5, header ? 800 : 500),
-                                  danger ? pal.wrong : pal.text, 2, 1.1, Qt::AlignLeading, this);
+        danger ? pal.wrong : pal.text, 2, 1.1, Qt::AlignLeading, this);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setObjectName(QStringLiteral("rowTitle"));
     m_row->addWidget(label, 1);
@@ -218,7 +272,10 @@ void SideNavRow::addTrailing(QWidget *widget)
     m_row->addWidget(widget, 0, Qt::AlignVCenter);
 }
 
-QSize SideNavRow::sizeHint() const { return layout()->sizeHint().expandedTo(QSize(120, 44)); }
+QSize SideNavRow::sizeHint() const
+{
+    return layout()->sizeHint().expandedTo(QSize(120, 44));
+}
 
 void SideNavRow::paintEvent(QPaintEvent *)
 {
@@ -233,7 +290,10 @@ void SideNavRow::paintEvent(QPaintEvent *)
 
 // ---------------------------------------------------------------- SideNavState
 
-SideNavState::SideNavState(SideNav *nav) : QObject(nav), m_nav(nav) {}
+SideNavState::SideNavState(SideNav *nav)
+    : QObject(nav)
+    , m_nav(nav)
+{ }
 
 bool SideNavState::isEntryVisible(const NavEntry &entry) const
 {
@@ -258,7 +318,9 @@ void SideNavState::toggle(const QString &titleKey)
 {
     if (!m_expanded.remove(titleKey))
         m_expanded.insert(titleKey);
+    m_justToggled = titleKey;
     Q_EMIT changed();
+    m_justToggled.clear();
 }
 
 QWidget *SideNavState::buildSection(const NavSection &section)
@@ -266,7 +328,6 @@ QWidget *SideNavState::buildSection(const NavSection &section)
     const QList<NavEntry> shown = visibleEntries(section);
     if (shown.isEmpty())
         return nullptr;
-    const Palette &pal = appPalette();
     const bool open = isExpanded(section.titleKey);
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("section_") + section.titleKey);
@@ -282,9 +343,10 @@ QWidget *SideNavState::buildSection(const NavSection &section)
         pill->setObjectName(QStringLiteral("countPill"));
         header->addTrailing(pill);
     }
-    // The arrow points down while closed and up (half a turn) while open.
-    header->addTrailing(new IconView(open ? QStringLiteral("keyboard_arrow_up") : QStringLiteral("keyboard_arrow_down"),
-                                     pal.textMuted, 22));
+    auto *arrow = new SectionArrow(open ? 180 : 0);
+    header->addTrailing(arrow);
+    if (m_justToggled == section.titleKey && !kit::animationsOff())
+        arrow->turn(open ? 0 : 180, open ? 180 : 0);
     const QString key = section.titleKey;
     connect(header, &QAbstractButton::clicked, this, [this, key] { toggle(key); });
     col->addWidget(header);
@@ -365,10 +427,9 @@ QWidget *SideNavState::buildUserCard()
     nameText->setObjectName(QStringLiteral("userName"));
     nameText->setAttribute(Qt::WA_TransparentForMouseEvents);
     lines->addWidget(nameText);
-    const std::optional<QString> code =
-        user.map().contains(QLatin1String("learn_lang"))
-            ? std::optional<QString>(user.map().value(QLatin1String("learn_lang")).toString())
-            : std::nullopt;
+    const std::optional<QString> code = user.map().contains(QLatin1String("learn_lang"))
+        ? std::optional<QString>(user.map().value(QLatin1String("learn_lang")).toString())
+        : std::nullopt;
     const LearnLang lang = learnLangFromCode(code);
     auto *level = kit::label(hskLevelName(user.levelFor(lang), lang), 12.5, 700, pal.accent);
     level->setObjectName(QStringLiteral("userLevel"));
@@ -389,8 +450,7 @@ QCoro::Task<void> runLogout(QPointer<PageStack> stack)
         if (auto *nav = qobject_cast<Navigator *>(stack.data()))
             nav->popToFirst();
         else
-            while (stack->pop()) {
-            }
+            while (stack->pop()) { }
         co_return;
     }
     // Answers are still queued: the settings page asks before a forced logout.
@@ -400,8 +460,8 @@ QCoro::Task<void> runLogout(QPointer<PageStack> stack)
 
 QWidget *SideNavState::logoutButton()
 {
-    auto *row = new SideNavRow(QStringLiteral("logout"), appPalette().wrong, textFor(QStringLiteral("wn_auth_logout")),
-                               true, true);
+    auto *row = new SideNavRow(
+        QStringLiteral("logout"), appPalette().wrong, textFor(QStringLiteral("wn_auth_logout")), true, true);
     row->setObjectName(QStringLiteral("row_wn_auth_logout"));
     connect(row, &QAbstractButton::clicked, this, [this] {
         QPointer<PageStack> stack = m_nav->navigator();
@@ -414,8 +474,10 @@ QWidget *SideNavState::logoutButton()
 // ---------------------------------------------------------------- SideNav
 
 SideNav::SideNav(std::function<void()> onClose, std::function<void(int)> onSelectTab, QWidget *parent)
-    : QWidget(parent), m_onClose(std::move(onClose)), m_onSelectTab(std::move(onSelectTab)),
-      m_state(new SideNavState(this))
+    : QWidget(parent)
+    , m_onClose(std::move(onClose))
+    , m_onSelectTab(std::move(onSelectTab))
+    , m_state(new SideNavState(this))
 {
     setObjectName(QStringLiteral("sideNav"));
     auto *col = new QVBoxLayout(this);
@@ -483,8 +545,8 @@ void SideNav::rebuild()
     lcol->setContentsMargins(0, 0, 0, 0);
     lcol->setSpacing(12);
 
-    static const char *const uiLangs[][2] = {{"fa", "فارسی"},  {"en", "English"}, {"de", "Deutsch"},
-                                             {"zh", "中文"},   {"ar", "العربية"}, {"hi", "हिन्दी"}};
+    static const char *const uiLangs[][2] = { { "fa", "فارسی" }, { "en", "English" }, { "de", "Deutsch" },
+        { "zh", "中文" }, { "ar", "العربية" }, { "hi", "हिन्दी" } };
     auto *chips = new LangChipWrap;
     chips->setObjectName(QStringLiteral("uiLangChips"));
     const QString uiCode = st.uiLangCode();
@@ -508,10 +570,12 @@ void SideNav::rebuild()
         auto *caption = new QHBoxLayout;
         caption->setSpacing(6);
         caption->addWidget(new IconView(QStringLiteral("speed"), pal.textMuted, 16));
-        caption->addWidget(kit::label(textFor(QStringLiteral("level_picker_current")).toUpper(), 11, 800, pal.textMuted), 1);
+        caption->addWidget(
+            kit::label(textFor(QStringLiteral("level_picker_current")).toUpper(), 11, 800, pal.textMuted), 1);
         pcol->addLayout(caption);
-        pcol->addWidget(new LevelChipBar(levels, st.currentLevel(), learnLangCode(lang),
-                                         [](const QString &level) { readAppState().setCurrentLevel(level); }, true));
+        pcol->addWidget(new LevelChipBar(
+            levels, st.currentLevel(), learnLangCode(lang),
+            [](const QString &level) { readAppState().setCurrentLevel(level); }, true));
         lcol->addWidget(picker);
     }
 
@@ -521,17 +585,18 @@ void SideNav::rebuild()
     for (const NavSection &section : sideNavSections())
         if (QWidget *box = m_state->buildSection(section))
             catalogue->addWidget(box);
-    auto *support = new SideNavRow(QStringLiteral("support"), rgb(0x8A8A9A), textFor(QStringLiteral("wn_nav_support")), true);
+    auto *support
+        = new SideNavRow(QStringLiteral("support"), rgb(0x8A8A9A), textFor(QStringLiteral("wn_nav_support")), true);
     support->setObjectName(QStringLiteral("row_wn_nav_support"));
     connect(support, &QAbstractButton::clicked, m_state,
-            [this] { m_state->openPage([] { return static_cast<QWidget *>(new SupportTicketsPage); }); });
+        [this] { m_state->openPage([] { return static_cast<QWidget *>(new SupportTicketsPage); }); });
     catalogue->addWidget(support);
     if (st.user() && st.user()->role() == QLatin1String("teacher")) {
-        auto *teacher = new SideNavRow(QStringLiteral("school"), rgb(0x00F0FF),
-                                       textFor(QStringLiteral("w_teacher_dash_page_title")), true);
+        auto *teacher = new SideNavRow(
+            QStringLiteral("school"), rgb(0x00F0FF), textFor(QStringLiteral("w_teacher_dash_page_title")), true);
         teacher->setObjectName(QStringLiteral("row_w_teacher_dash_page_title"));
         connect(teacher, &QAbstractButton::clicked, m_state,
-                [this] { m_state->openPage([] { return static_cast<QWidget *>(new TeacherHubPage); }); });
+            [this] { m_state->openPage([] { return static_cast<QWidget *>(new TeacherHubPage); }); });
         catalogue->addWidget(teacher);
     }
     lcol->addStretch(1);
@@ -545,7 +610,8 @@ void SideNav::rebuild()
     lp.setColor(QPalette::Window, pal.border);
     line->setPalette(lp);
     col->addWidget(line);
-    auto *settings = new SideNavRow(QStringLiteral("settings"), rgb(0x8A8A9A), textFor(QStringLiteral("wn_nav_settings")), true);
+    auto *settings
+        = new SideNavRow(QStringLiteral("settings"), rgb(0x8A8A9A), textFor(QStringLiteral("wn_nav_settings")), true);
     settings->setObjectName(QStringLiteral("row_wn_nav_settings"));
     connect(settings, &QAbstractButton::clicked, m_state, [this] { m_state->openPage(titledSettingsPage); });
     col->addWidget(settings);

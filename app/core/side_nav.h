@@ -47,7 +47,7 @@ class SideNavRow : public QAbstractButton {
     Q_OBJECT
 public:
     SideNavRow(const QString &icon, const QColor &colour, const QString &title, bool header, bool danger = false,
-               QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
     void addTrailing(QWidget *widget);
     QSize sizeHint() const override;
 
@@ -86,6 +86,8 @@ Q_SIGNALS:
 private:
     SideNav *m_nav;
     QSet<QString> m_expanded;
+    // The section whose header was just tapped: its arrow turns instead of jumping.
+    QString m_justToggled;
 };
 
 // The drawer of the main shell: version, user card, UI-language chips, learned language and

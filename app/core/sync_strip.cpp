@@ -21,7 +21,8 @@ SyncStripKind syncStripKind(bool online, int queued, bool syncing)
     return queued == 1 ? SyncStripKind::pendingOne : SyncStripKind::pending;
 }
 
-SyncStrip::SyncStrip(QWidget *parent) : QWidget(parent)
+SyncStrip::SyncStrip(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("syncStrip"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -32,8 +33,14 @@ SyncStrip::SyncStrip(QWidget *parent) : QWidget(parent)
     refresh();
 }
 
-QString SyncStrip::text() const { return m_text ? m_text->text() : QString(); }
-QString SyncStrip::actionText() const { return m_action ? m_action->text() : QString(); }
+QString SyncStrip::text() const
+{
+    return m_text ? m_text->text() : QString();
+}
+QString SyncStrip::actionText() const
+{
+    return m_action ? m_action->text() : QString();
+}
 
 void SyncStrip::refresh()
 {
@@ -58,7 +65,7 @@ void SyncStrip::refresh()
 
     QString text;
     bool withAction = false;
-    const TextArgs n{{QStringLiteral("n"), queued}};
+    const TextArgs n { { QStringLiteral("n"), queued } };
     switch (m_kind) {
     case SyncStripKind::offline:
         text = textFor(QStringLiteral("strip_offline"));

@@ -17,7 +17,9 @@ constexpr qreal kChipText = 12.5;
 } // namespace
 
 LangChoiceChip::LangChoiceChip(QString code, QString label, bool selected, QWidget *parent)
-    : QAbstractButton(parent), m_code(std::move(code)), m_selected(selected)
+    : QAbstractButton(parent)
+    , m_code(std::move(code))
+    , m_selected(selected)
 {
     setText(label);
     setAccessibleName(label);
@@ -49,7 +51,8 @@ void LangChoiceChip::paintEvent(QPaintEvent *)
     p.drawText(rect(), Qt::AlignCenter, text());
 }
 
-LangChipWrap::LangChipWrap(QWidget *parent) : QWidget(parent)
+LangChipWrap::LangChipWrap(QWidget *parent)
+    : QWidget(parent)
 {
     QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Preferred);
     sp.setHeightForWidth(true);
@@ -83,7 +86,10 @@ int LangChipWrap::place(int width, bool apply) const
     return y + lineHeight;
 }
 
-int LangChipWrap::heightForWidth(int width) const { return place(width, false); }
+int LangChipWrap::heightForWidth(int width) const
+{
+    return place(width, false);
+}
 
 QSize LangChipWrap::sizeHint() const
 {
@@ -93,11 +99,18 @@ QSize LangChipWrap::sizeHint() const
     return QSize(qMin(w, 300), heightForWidth(qMin(w, 300)));
 }
 
-QSize LangChipWrap::minimumSizeHint() const { return QSize(80, heightForWidth(80)); }
+QSize LangChipWrap::minimumSizeHint() const
+{
+    return QSize(80, heightForWidth(80));
+}
 
-void LangChipWrap::resizeEvent(QResizeEvent *) { place(width(), true); }
+void LangChipWrap::resizeEvent(QResizeEvent *)
+{
+    place(width(), true);
+}
 
-LearnLangSwitcher::LearnLangSwitcher(QWidget *parent) : QWidget(parent)
+LearnLangSwitcher::LearnLangSwitcher(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("learnLangSwitcher"));
     auto *col = new QVBoxLayout(this);
@@ -107,8 +120,14 @@ LearnLangSwitcher::LearnLangSwitcher(QWidget *parent) : QWidget(parent)
     rebuild();
 }
 
-QList<LangChoiceChip *> LearnLangSwitcher::chips() const { return m_wrap ? m_wrap->chips() : QList<LangChoiceChip *>{}; }
-QString LearnLangSwitcher::caption() const { return m_caption ? m_caption->text() : QString(); }
+QList<LangChoiceChip *> LearnLangSwitcher::chips() const
+{
+    return m_wrap ? m_wrap->chips() : QList<LangChoiceChip *> {};
+}
+QString LearnLangSwitcher::caption() const
+{
+    return m_caption ? m_caption->text() : QString();
+}
 
 void LearnLangSwitcher::rebuild()
 {
@@ -128,7 +147,7 @@ void LearnLangSwitcher::rebuild()
     col->addWidget(m_caption);
     m_wrap = new LangChipWrap(this);
     const LearnLang current = readAppState().currentLearnLang();
-    static const char *const names[] = {"Deutsch", "中文", "English", "Türkçe"};
+    static const char *const names[] = { "Deutsch", "中文", "English", "Türkçe" };
     const QList<LearnLang> &langs = allLearnLangs();
     for (int i = 0; i < langs.size() && i < 4; ++i) {
         const LearnLang lang = langs[i];

@@ -1,9 +1,9 @@
+#include "account/account_pages.h"
 #include "core/main_bottom_nav.h"
 #include "core/shell_fixture.h"
 #include "core/shell_scope.h"
 #include "core/side_nav.h"
 #include "core/sync_strip.h"
-#include "account/account_pages.h"
 #include "duels/duels_pages.h"
 #include "home/home_pages.h"
 #include "lessons/lessons_pages.h"
@@ -93,7 +93,7 @@ void MainShellTest::selectingAnotherTabLogsOnce()
     for (int i = 0; i < 5; ++i)
         before << env.shell->tabPage(i);
     env.shell->state()->selectTab(index);
-    QCOMPARE(screenEvents(), QStringList{detail});
+    QCOMPARE(screenEvents(), QStringList { detail });
     QCOMPARE(env.shell->state()->currentTab(), tab);
     QCOMPARE(env.shell->currentPage(), env.shell->tabPage(tab));
     // Switching keeps every page and touches no counter.
@@ -141,8 +141,9 @@ void MainShellTest::bottomBarItems()
     QVERIFY(env.ok);
     MainBottomNav *nav = env.shell->bottomNav();
     QCOMPARE(nav->objectName(), QStringLiteral("mainNav"));
-    const QStringList keys{"wn_nav_home", "wn_nav_play", "nav_training", "wn_home_feature_flashcards", "wn_nav_ranking"};
-    const QStringList icons{"home", "sports_esports", "explore", "layers", "emoji_events"};
+    const QStringList keys { "wn_nav_home", "wn_nav_play", "nav_training", "wn_home_feature_flashcards",
+        "wn_nav_ranking" };
+    const QStringList icons { "home", "sports_esports", "explore", "layers", "emoji_events" };
     QCOMPARE(nav->items().size(), qsizetype(5));
     for (int i = 0; i < 5; ++i) {
         MainBottomNavItem *item = nav->findChild<MainBottomNavItem *>(QStringLiteral("nav") + QString::number(i));
@@ -155,8 +156,9 @@ void MainShellTest::bottomBarItems()
     env.nav.resize(420, 800);
     env.nav.show();
     QCoreApplication::processEvents();
-    QCOMPARE(nav->item(3)->labelLines(), QStringList{textFor(keys[3])});
-    MainBottomNav longer({{QStringLiteral("home"), QStringLiteral("Words that go on and on and on without end")}}, 0, {});
+    QCOMPARE(nav->item(3)->labelLines(), QStringList { textFor(keys[3]) });
+    MainBottomNav longer(
+        { { QStringLiteral("home"), QStringLiteral("Words that go on and on and on without end") } }, 0, {});
     longer.resize(90, 90);
     longer.show();
     QCoreApplication::processEvents();
@@ -179,7 +181,7 @@ void MainShellTest::guestFifthTabIsRankingAndSigningInSwapsIt()
     QCOMPARE(shell->bottomNav()->item(4)->accessibleName(), textFor(QStringLiteral("wn_nav_ranking")));
     QCOMPARE(shell->bottomNav()->item(4)->iconName(), QStringLiteral("emoji_events"));
     shell->state()->selectTab(4);
-    QCOMPARE(screenEvents(), QStringList{"tab/chat"});
+    QCOMPARE(screenEvents(), QStringList { "tab/chat" });
     QPointer<QWidget> ranking = shell->tabPage(4);
     QPointer<QWidget> home = shell->tabPage(0);
 
@@ -241,7 +243,7 @@ void MainShellTest::backLandsOnHome()
     shell->state()->selectTab(3);
     QTest::keyClick(shell, Qt::Key_Escape);
     QCOMPARE(shell->state()->currentTab(), 0);
-    QCOMPARE(screenEvents(), (QStringList{"tab/flashcards", "tab/home"}));
+    QCOMPARE(screenEvents(), (QStringList { "tab/flashcards", "tab/home" }));
     QCOMPARE(env.nav.top(), shell);
 
     // On home the back action is the navigator's: at its root nothing happens.
@@ -370,9 +372,8 @@ void MainShellTest::bellOpensNotificationsAndRecounts()
     QVERIFY(env.ok);
     env.signIn();
     env.f.server.on(QStringLiteral("notifications"),
-                    coretest::Reply::ok(QJsonArray{QJsonObject{{"id", 1}, {"is_read", false}},
-                                                   QJsonObject{{"id", 2}, {"is_read", 0}},
-                                                   QJsonObject{{"id", 3}, {"is_read", true}}}));
+        coretest::Reply::ok(QJsonArray { QJsonObject { { "id", 1 }, { "is_read", false } },
+            QJsonObject { { "id", 2 }, { "is_read", 0 } }, QJsonObject { { "id", 3 }, { "is_read", true } } }));
     auto *bell = env.shell->findChild<QAbstractButton *>(QStringLiteral("bellButton"));
     QVERIFY(bell);
     QCOMPARE(bell->toolTip(), QStringLiteral("Notifications"));
@@ -475,11 +476,12 @@ void MainShellTest::currentFollowsTheShell()
 
 void MainShellTest::screenshots()
 {
-    for (const QString lang : {QStringLiteral("fa"), QStringLiteral("en")}) {
+    for (const QString lang : { QStringLiteral("fa"), QStringLiteral("en") }) {
         ShellEnv env;
         QVERIFY(env.ok);
         setUiLanguageCode(lang);
-        env.signIn(userRecord(QStringLiteral("de"), lang == QLatin1String("fa") ? QStringLiteral("سارا") : QStringLiteral("Sara")));
+        env.signIn(userRecord(
+            QStringLiteral("de"), lang == QLatin1String("fa") ? QStringLiteral("سارا") : QStringLiteral("Sara")));
         env.state().setUnreadCount(7);
         env.nav.setLayoutDirection(lang == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
         env.nav.show();
@@ -487,8 +489,8 @@ void MainShellTest::screenshots()
             QCoreApplication::processEvents();
             return qvtest::saveScreenshot(&env.nav, name, lang, QSize(420, 760));
         };
-        const QString names[] = {QStringLiteral("home"), QStringLiteral("play"), QStringLiteral("training"),
-                                 QStringLiteral("flashcards"), QStringLiteral("chat")};
+        const QString names[] = { QStringLiteral("home"), QStringLiteral("play"), QStringLiteral("training"),
+            QStringLiteral("flashcards"), QStringLiteral("chat") };
         for (int i = 0; i < 5; ++i) {
             env.shell->state()->selectTab(i);
             const QString path = shoot(QStringLiteral("shell_") + names[i]);

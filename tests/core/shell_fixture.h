@@ -13,13 +13,18 @@
 
 namespace shelltest {
 
-inline QJsonObject userRecord(const QString &learnLang = QStringLiteral("de"), const QString &name = QStringLiteral("Sara"))
+inline QJsonObject userRecord(
+    const QString &learnLang = QStringLiteral("de"), const QString &name = QStringLiteral("Sara"))
 {
-    return QJsonObject{{"id", 7}, {"name", name}, {"learn_lang", learnLang}, {"learn_lang_chosen", true}, {"level", "B1"}};
+    return QJsonObject { { "id", 7 }, { "name", name }, { "learn_lang", learnLang }, { "learn_lang_chosen", true },
+        { "level", "B1" } };
 }
 
 // Runs the deferred deletions, so replaced widgets are really gone.
-inline void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+inline void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 inline QStringList screenEvents()
 {

@@ -36,8 +36,7 @@ struct DrawerEnv : ShellEnv {
         shell->openDrawer();
     }
     SideNav *drawer() const { return shell->drawer(); }
-    template <typename T = QWidget>
-    T *find(const QString &name) const
+    template <typename T = QWidget> T *find(const QString &name) const
     {
         return drawer() ? drawer()->findChild<T *>(name) : nullptr;
     }
@@ -107,33 +106,47 @@ void SideNavTest::visibleEntries_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("section");
     QTest::addColumn<QStringList>("keys");
-    QTest::newRow("guest de practice") << false << "de" << "menu_sec_practice"
-                                       << QStringList{"nav_training", "wn_home_feature_flashcards", "nav_review"};
+    QTest::newRow("guest de practice") << false << "de"
+                                       << "menu_sec_practice"
+                                       << QStringList { "nav_training", "wn_home_feature_flashcards", "nav_review" };
     QTest::newRow("signed-in de practice")
-        << true << "de" << "menu_sec_practice"
-        << QStringList{"nav_training", "wn_nav_shadowing", "nav_music", "nav_podcasts", "wn_home_feature_flashcards",
-                       "nav_review", "qr_title"};
-    QTest::newRow("signed-in zh learn") << true << "zh" << "wn_sidenav_section_learn"
-                                        << QStringList{"wn_home_feature_path", "wn_nav_dictionary", "nav_hsk", "nav_pinyin"};
-    QTest::newRow("signed-in de learn")
-        << true << "de" << "wn_sidenav_section_learn"
-        << QStringList{"wn_home_feature_path", "wn_home_feature_grammar", "wn_home_feature_verbs", "wn_nav_dictionary"};
-    QTest::newRow("signed-in tr learn")
-        << true << "tr" << "wn_sidenav_section_learn"
-        << QStringList{"wn_home_feature_path", "wn_nav_dictionary", "nav_tr_course", "nav_tr_guide"};
-    QTest::newRow("signed-in en learn") << true << "en" << "wn_sidenav_section_learn"
-                                        << QStringList{"wn_home_feature_path", "wn_nav_dictionary", "nav_en_course"};
-    QTest::newRow("signed-in de exams")
-        << true << "de" << "menu_sec_exams"
-        << QStringList{"wn_nav_mock_exams", "wn_home_hero_placement_cta", "wn_einb_nav", "wn_sidenav_exam_history"};
-    QTest::newRow("guest de exams") << false << "de" << "menu_sec_exams"
-                                    << QStringList{"wn_nav_mock_exams", "wn_home_hero_placement_cta", "wn_sidenav_exam_history"};
-    QTest::newRow("signed-in zh exams") << true << "zh" << "menu_sec_exams" << QStringList{"wn_home_hero_placement_cta"};
-    QTest::newRow("signed-in en exams") << true << "en" << "menu_sec_exams" << QStringList{"wn_home_hero_placement_cta"};
-    QTest::newRow("guest tr exams") << false << "tr" << "menu_sec_exams" << QStringList{"wn_home_hero_placement_cta"};
-    QTest::newRow("guest community") << false << "de" << "wn_sidenav_section_community" << QStringList{"wn_nav_ranking"};
-    QTest::newRow("guest account") << false << "zh" << "wn_sidenav_section_account"
-                                   << QStringList{"wn_home_feature_teachers"};
+        << true << "de"
+        << "menu_sec_practice"
+        << QStringList { "nav_training", "wn_nav_shadowing", "nav_music", "nav_podcasts", "wn_home_feature_flashcards",
+               "nav_review", "qr_title" };
+    QTest::newRow("signed-in zh learn") << true << "zh"
+                                        << "wn_sidenav_section_learn"
+                                        << QStringList { "wn_home_feature_path", "wn_nav_dictionary", "nav_hsk",
+                                               "nav_pinyin" };
+    QTest::newRow("signed-in de learn") << true << "de"
+                                        << "wn_sidenav_section_learn"
+                                        << QStringList { "wn_home_feature_path", "wn_home_feature_grammar",
+                                               "wn_home_feature_verbs", "wn_nav_dictionary" };
+    QTest::newRow("signed-in tr learn") << true << "tr"
+                                        << "wn_sidenav_section_learn"
+                                        << QStringList { "wn_home_feature_path", "wn_nav_dictionary", "nav_tr_course",
+                                               "nav_tr_guide" };
+    QTest::newRow("signed-in en learn") << true << "en"
+                                        << "wn_sidenav_section_learn"
+                                        << QStringList { "wn_home_feature_path", "wn_nav_dictionary", "nav_en_course" };
+    QTest::newRow("signed-in de exams") << true << "de"
+                                        << "menu_sec_exams"
+                                        << QStringList { "wn_nav_mock_exams", "wn_home_hero_placement_cta",
+                                               "wn_einb_nav", "wn_sidenav_exam_history" };
+    QTest::newRow("guest de exams") << false << "de"
+                                    << "menu_sec_exams"
+                                    << QStringList { "wn_nav_mock_exams", "wn_home_hero_placement_cta",
+                                           "wn_sidenav_exam_history" };
+    QTest::newRow("signed-in zh exams") << true << "zh"
+                                        << "menu_sec_exams" << QStringList { "wn_home_hero_placement_cta" };
+    QTest::newRow("signed-in en exams") << true << "en"
+                                        << "menu_sec_exams" << QStringList { "wn_home_hero_placement_cta" };
+    QTest::newRow("guest tr exams") << false << "tr"
+                                    << "menu_sec_exams" << QStringList { "wn_home_hero_placement_cta" };
+    QTest::newRow("guest community") << false << "de"
+                                     << "wn_sidenav_section_community" << QStringList { "wn_nav_ranking" };
+    QTest::newRow("guest account") << false << "zh"
+                                   << "wn_sidenav_section_account" << QStringList { "wn_home_feature_teachers" };
 }
 
 void SideNavTest::visibleEntries()
@@ -169,11 +182,11 @@ void SideNavTest::sectionWithNothingVisibleHasNoHeader()
 {
     DrawerEnv env;
     QVERIFY(env.ok);
-    NavSection members{QStringLiteral("members_only"), QStringLiteral("lock"), QColor(0x11, 0x22, 0x33), {}};
-    members.entries.append(NavEntry{QStringLiteral("people"), QColor(0x38, 0xBD, 0xF8), QStringLiteral("wn_nav_friends"),
-                                    [] { return new QWidget; }, std::nullopt, true, std::nullopt});
-    members.entries.append(NavEntry{QStringLiteral("school"), QColor(0x34, 0xD3, 0x99), QStringLiteral("nav_hsk"),
-                                    [] { return new QWidget; }, std::nullopt, false, LangFeature::hsk});
+    NavSection members { QStringLiteral("members_only"), QStringLiteral("lock"), QColor(0x11, 0x22, 0x33), {} };
+    members.entries.append(NavEntry { QStringLiteral("people"), QColor(0x38, 0xBD, 0xF8),
+        QStringLiteral("wn_nav_friends"), [] { return new QWidget; }, std::nullopt, true, std::nullopt });
+    members.entries.append(NavEntry { QStringLiteral("school"), QColor(0x34, 0xD3, 0x99), QStringLiteral("nav_hsk"),
+        [] { return new QWidget; }, std::nullopt, false, LangFeature::hsk });
     QCOMPARE(env.drawer()->state()->buildSection(members), nullptr);
     env.signIn();
     QWidget *box = env.drawer()->state()->buildSection(members);
@@ -194,13 +207,14 @@ void SideNavTest::headerTogglesAndCountPill()
     QVERIFY(state->isExpanded(key));
     QVERIFY(env.find(QStringLiteral("entries_") + key));
     QVERIFY(!env.find(QStringLiteral("header_") + key)->findChild<StatPill *>(QStringLiteral("countPill")));
+    QCOMPARE(env.find(QStringLiteral("header_") + key)->accessibleDescription(), QStringLiteral("expanded"));
     // Other sections stay closed, and the drawer stays open.
     QVERIFY(!state->isExpanded(QStringLiteral("menu_sec_exams")));
     QVERIFY(env.shell->isDrawerOpen());
     QTest::mouseClick(env.find<QAbstractButton>(QStringLiteral("header_") + key), Qt::LeftButton);
     QVERIFY(!state->isExpanded(key));
     QCOMPARE(env.find(QStringLiteral("header_") + key)->findChild<StatPill *>(QStringLiteral("countPill"))->text(),
-             QStringLiteral("2"));
+        QStringLiteral("2"));
     // A drawer built anew starts with every section closed.
     state->toggle(key);
     env.shell->closeDrawer();
@@ -299,9 +313,18 @@ void SideNavTest::userCard_data()
     QTest::addColumn<QString>("learnLang");
     QTest::addColumn<QString>("initial");
     QTest::addColumn<QString>("level");
-    QTest::newRow("empty name") << "" << "de" << "?" << "B1";
-    QTest::newRow("lower-case name") << "sara" << "de" << "S" << "B1";
-    QTest::newRow("chinese learner") << "Li" << "zh" << "L" << "HSK 3";
+    QTest::newRow("empty name") << ""
+                                << "de"
+                                << "?"
+                                << "B1";
+    QTest::newRow("lower-case name") << "sara"
+                                     << "de"
+                                     << "S"
+                                     << "B1";
+    QTest::newRow("chinese learner") << "Li"
+                                     << "zh"
+                                     << "L"
+                                     << "HSK 3";
 }
 
 void SideNavTest::userCard()
@@ -313,7 +336,7 @@ void SideNavTest::userCard()
     DrawerEnv env;
     QVERIFY(env.ok);
     QJsonObject record = userRecord(learnLang, name);
-    record.insert(QStringLiteral("lang_stats"), QJsonObject{{"zh", QJsonObject{{"level", "B1"}}}});
+    record.insert(QStringLiteral("lang_stats"), QJsonObject { { "zh", QJsonObject { { "level", "B1" } } } });
     if (name.isEmpty())
         record.remove(QStringLiteral("name"));
     env.signIn(record);
@@ -356,8 +379,8 @@ void SideNavTest::uiLanguageChips()
         labels << chip->text();
         QCOMPARE(chip->isSelected(), chip->code() == QLatin1String("en"));
     }
-    QCOMPARE(codes, (QStringList{"fa", "en", "de", "zh", "ar", "hi"}));
-    QCOMPARE(labels, (QStringList{"فارسی", "English", "Deutsch", "中文", "العربية", "हिन्दी"}));
+    QCOMPARE(codes, (QStringList { "fa", "en", "de", "zh", "ar", "hi" }));
+    QCOMPARE(labels, (QStringList { "فارسی", "English", "Deutsch", "中文", "العربية", "हिन्दी" }));
     wrap->chips().at(2)->click();
     QCOMPARE(env.state().uiLangCode(), QStringLiteral("de"));
     QVERIFY(env.shell->isDrawerOpen());
@@ -381,7 +404,7 @@ void SideNavTest::learnLangSwitcher()
     QStringList labels;
     for (LangChoiceChip *chip : switcher->chips())
         labels << chip->text();
-    QCOMPARE(labels, (QStringList{"Deutsch", "中文", "English", "Türkçe"}));
+    QCOMPARE(labels, (QStringList { "Deutsch", "中文", "English", "Türkçe" }));
     QVERIFY(switcher->chips().at(0)->isSelected());
     switcher->chips().at(3)->click();
     const auto turkishShown = [&env] {
@@ -402,7 +425,7 @@ void SideNavTest::levelPicker()
 {
     ShellEnv env;
     QVERIFY(env.ok);
-    env.state().applyLangLevels(QJsonObject{{"de", QJsonArray{"A1", "A2", "B1"}}, {"zh", QJsonArray{}}});
+    env.state().applyLangLevels(QJsonObject { { "de", QJsonArray { "A1", "A2", "B1" } }, { "zh", QJsonArray {} } });
     env.state().setCurrentLevel(QStringLiteral("A1"));
     env.nav.show();
     env.shell->openDrawer();
@@ -456,7 +479,7 @@ void SideNavTest::logoutAcceptedPopsToFirstRoute()
 
 void SideNavTest::screenshots()
 {
-    for (const QString lang : {QStringLiteral("fa"), QStringLiteral("en")}) {
+    for (const QString lang : { QStringLiteral("fa"), QStringLiteral("en") }) {
         DrawerEnv env(QStringLiteral("de"));
         QVERIFY(env.ok);
         setUiLanguageCode(lang);

@@ -62,12 +62,16 @@ void SyncStripTest::shows_data()
     QTest::addColumn<QString>("icon");
     QTest::addColumn<bool>("action");
     QTest::newRow("online, none, syncing") << true << 0 << true << QString() << QString() << false;
-    QTest::newRow("offline") << false << 0 << false << "You're offline — practice goes on" << "cloud_off" << false;
-    QTest::newRow("offline, 3") << false << 3 << false << "You're offline — 3 answers waiting to be sent" << "cloud_off"
-                                << false;
-    QTest::newRow("one") << true << 1 << false << "One answer not sent yet" << "cloud_upload" << true;
-    QTest::newRow("five") << true << 5 << false << "5 answers not sent yet" << "cloud_upload" << true;
-    QTest::newRow("syncing") << true << 5 << true << "Sending your answers…" << "cloud_upload" << false;
+    QTest::newRow("offline") << false << 0 << false << "You're offline — practice goes on"
+                             << "cloud_off" << false;
+    QTest::newRow("offline, 3") << false << 3 << false << "You're offline — 3 answers waiting to be sent"
+                                << "cloud_off" << false;
+    QTest::newRow("one") << true << 1 << false << "One answer not sent yet"
+                         << "cloud_upload" << true;
+    QTest::newRow("five") << true << 5 << false << "5 answers not sent yet"
+                          << "cloud_upload" << true;
+    QTest::newRow("syncing") << true << 5 << true << "Sending your answers…"
+                             << "cloud_upload" << false;
 }
 
 void SyncStripTest::shows()
@@ -104,8 +108,8 @@ void SyncStripTest::tapOnlineStartsAVisibleSync()
     ShellEnv env;
     QVERIFY(env.ok);
     env.signIn();
-    env.f.server.on(QStringLiteral("offline_state"), coretest::Reply::ok(QJsonObject{}));
-    env.f.server.on(QStringLiteral("notifications"), coretest::Reply::ok(QJsonArray{}));
+    env.f.server.on(QStringLiteral("offline_state"), coretest::Reply::ok(QJsonObject {}));
+    env.f.server.on(QStringLiteral("notifications"), coretest::Reply::ok(QJsonArray {}));
     AppState &state = env.state();
     setQueued(state, 2);
     SyncStrip *strip = env.shell->syncStrip();
@@ -127,7 +131,7 @@ void SyncStripTest::tapOfflineDoesNothing()
     env.signIn();
     AppState &state = env.state();
     state.setOnline(false);
-    for (int queued : {0, 3}) {
+    for (int queued : { 0, 3 }) {
         setQueued(state, queued);
         SyncStrip *strip = env.shell->syncStrip();
         QTRY_COMPARE(strip->kind(), queued ? SyncStripKind::offlinePending : SyncStripKind::offline);

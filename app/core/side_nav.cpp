@@ -431,7 +431,8 @@ QWidget *SideNavState::buildUserCard()
         ? std::optional<QString>(user.map().value(QLatin1String("learn_lang")).toString())
         : std::nullopt;
     const LearnLang lang = learnLangFromCode(code);
-    auto *level = kit::label(hskLevelName(user.levelFor(lang), lang), 12.5, 700, pal.accent);
+    // Drawn by the text itself: inside a button a label takes the button's text colour.
+    auto *level = new ClampedText(hskLevelName(user.levelFor(lang), lang), kit::font(12.5, 700), pal.accent, 1);
     level->setObjectName(QStringLiteral("userLevel"));
     level->setAttribute(Qt::WA_TransparentForMouseEvents);
     lines->addWidget(level);

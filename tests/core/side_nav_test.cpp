@@ -7,8 +7,10 @@
 #include "teacher/teacher_pages.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/avatars.h"
+#include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/level_chip_bar.h"
+#include "ui/theme/palette.h"
 #include "vocab/vocab_pages.h"
 
 #include <QJsonArray>
@@ -344,7 +346,7 @@ void SideNavTest::userCard()
     QVERIFY(avatar);
     QCOMPARE(avatar->initial(), initial);
     QVERIFY(!avatar->hasPhoto());
-    QCOMPARE(env.find<QLabel>(QStringLiteral("userLevel"))->text(), level);
+    QCOMPARE(env.find<ClampedText>(QStringLiteral("userLevel"))->text(), level);
     QVERIFY(!env.find(QStringLiteral("sideNavLogin")));
     QTest::mouseClick(env.find<QAbstractButton>(QStringLiteral("userCard")), Qt::LeftButton);
     auto *titled = qobject_cast<TitledPage *>(env.nav.top());
@@ -491,6 +493,18 @@ void SideNavTest::screenshots()
         QCoreApplication::processEvents();
         qvtest::saveScreenshot(&env.nav, QStringLiteral("shell_drawer"), lang, QSize(420, 900));
         env.nav.setLayoutDirection(Qt::LeftToRight);
+    }
+    // The dark theme: the drawer's own dark background and the shell's bordered bar.
+    {
+        DrawerEnv env(QStringLiteral("de"));
+        QVERIFY(env.ok);
+        setThemeBrightness(ThemeBrightness::dark);
+        env.shell->closeDrawer();
+        env.shell->openDrawer();
+        env.drawer()->state()->toggle(QStringLiteral("menu_sec_exams"));
+        QCoreApplication::processEvents();
+        qvtest::saveScreenshot(&env.nav, QStringLiteral("shell_drawer_dark"), QStringLiteral("en"), QSize(420, 900));
+        setThemeBrightness(ThemeBrightness::light);
     }
     setUiLanguageCode(QStringLiteral("en"));
 }

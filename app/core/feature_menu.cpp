@@ -24,6 +24,7 @@
 #include "vocab/vocab_pages.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -252,8 +253,8 @@ private:
 // Fixed-size children in centred rows.
 class CentredWrap : public QWidget {
 public:
-    CentredWrap(QList<QWidget *> children, int hGap, int vGap, QWidget *parent = nullptr)
-        : QWidget(parent), m_children(std::move(children)), m_h(hGap), m_v(vGap)
+    CentredWrap(QList<QWidget *> children, int hGap, int vGap, int maxColumns, QWidget *parent = nullptr)
+        : QWidget(parent), m_children(std::move(children)), m_h(hGap), m_v(vGap), m_columns(qMax(1, maxColumns))
     {
         for (QWidget *c : m_children)
             c->setParent(this);
@@ -263,15 +264,22 @@ public:
     }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int w) const override { return place(w, false); }
+    // As many tiles side by side as the window allows (at most six); the rest wrap below.
     QSize sizeHint() const override
     {
-        const int w = qMin(int(m_children.size()), 4) * (96 + m_h);
+        const int w = qMax(1, qMin(int(m_children.size()), m_columns)) * (96 + m_h) - m_h;
         return QSize(w, heightForWidth(w));
     }
     QSize minimumSizeHint() const override { return QSize(96, heightForWidth(96)); }
 
 protected:
-    void resizeEvent(QResizeEvent *) override { place(width(), true); }
+    void resizeEvent(QResizeEvent *) override
+    {
+        // The enclosing card sizes itself from the hint; the rows this width needs win over it.
+        const int need = place(width(), true);
+        if (minimumHeight() != need)
+            setMinimumHeight(need);
+    }
 
 private:
     int place(int width, bool apply) const
@@ -280,7 +288,7 @@ private:
         int used = 0;
         for (QWidget *c : m_children) {
             const int need = (rows.last().isEmpty() ? 0 : m_h) + c->width();
-            if (!rows.last().isEmpty() && used + need > width) {
+            if (!rows.last().isEmpty() && (used + need > width || rows.last().size() >= m_columns)) {
                 rows.append(QList<QWidget *>());
                 used = 0;
             }
@@ -306,7 +314,7 @@ private:
         return qMax(0, y - m_v);
     }
     QList<QWidget *> m_children;
-    int m_h, m_v;
+    int m_h, m_v, m_columns;
 };
 
 } // namespace
@@ -382,11 +390,20 @@ void FeatureMenuButton::paintEvent(QPaintEvent *)
         ink.addRoundedRect(area, 16, 16);
         p.fillPath(ink, kit::alpha(m_labelColor, m_pressed ? 0.18 : 0.10));
     }
-    const QFont f = buttonFont();
+    QFont f = buttonFont();
+    // A word wider than the column would break in the middle: such a title steps its size down.
+    const qreal room = area.width() - 4;
+    const QStringList words = titleText().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (qreal size = f.pointSizeF(); size > 8.5; size -= 0.5) {
+        f.setPointSizeF(size);
+        const QFontMetricsF fm(f);
+        if (std::all_of(words.cbegin(), words.cend(), [&](const QString &w) { return fm.horizontalAdvance(w) <= room; }))
+            break;
+    }
     const qreal lineStep = QFontMetricsF(f).height() * 1.15;
     // Lines that fit below the icon, at most four.
-    const int room = qBound(1, int((height() - 30 - 12) / lineStep), 4);
-    const QStringList lines = clampLines(titleText(), f, area.width() - 4, room);
+    const int maxLines = qBound(1, int((height() - 30 - 12) / lineStep), 4);
+    const QStringList lines = clampLines(titleText(), f, room, maxLines);
     const qreal block = 30 + 4 + lines.size() * lineStep;
     const qreal top = qMax<qreal>(2, (height() - block) / 2);
     kit::paintIcon(p, QRectF((width() - 30) / 2.0, top, 30, 30), m_icon, m_color);
@@ -507,7 +524,10 @@ void openMenuGroup(FeatureMenuBar *bar, QWidget *context, const FeatureMenuGroup
             },
             nullptr);
     }
-    col->addWidget(new CentredWrap(tiles, 8, 10, content));
+    // The sheet's card is 720 at most, with 16 outside and 16 inside on each side.
+    const int room = qMin(720, host->width() - 32) - 32;
+    const int columns = qBound(1, (room + 8) / (96 + 8), 6);
+    col->addWidget(new CentredWrap(tiles, 8, 10, columns, content));
     overlay->show();
     overlay->raise();
     overlay->setFocus();

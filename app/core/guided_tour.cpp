@@ -27,7 +27,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -169,15 +168,6 @@ private:
     std::optional<QColor> m_tint;
 };
 
-QLabel *plainLabel(const QString &text, qreal size, int weight, const QColor &color, QWidget *parent,
-                   Qt::Alignment align = Qt::AlignLeading)
-{
-    QLabel *l = kit::label(text, size, weight, color, parent);
-    l->setWordWrap(true);
-    l->setAlignment(align | Qt::AlignVCenter);
-    return l;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- state
@@ -317,19 +307,11 @@ TourOfferCard::TourOfferCard(QWidget *parent) : QWidget(parent)
     const Palette &pal = appPalette();
     AppState &state = readAppState();
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("background: transparent;"));
-    auto *page = new QWidget;
-    page->setAutoFillBackground(false);
-    auto *pageCol = new QVBoxLayout(page);
+    auto *pageCol = new QVBoxLayout(this);
     pageCol->setContentsMargins(20, 20, 20, 20);
     pageCol->addStretch();
 
-    auto *card = new TourCardFrame(pal.accent, page);
+    auto *card = new TourCardFrame(pal.accent, this);
     card->setObjectName(QStringLiteral("tourOfferPanel"));
     card->setMaximumWidth(kCardMaxWidth);
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
@@ -337,7 +319,8 @@ TourOfferCard::TourOfferCard(QWidget *parent) : QWidget(parent)
     col->setContentsMargins(24, 26, 24, 22);
     col->setSpacing(12);
     col->addWidget(new IconTile(QStringLiteral("explore"), pal.accent, 88, card), 0, Qt::AlignHCenter);
-    QLabel *title = plainLabel(textFor(QStringLiteral("tour_offer_title")), 22, 900, pal.text, card, Qt::AlignHCenter);
+    auto *title = new ClampedText(textFor(QStringLiteral("tour_offer_title")), kit::font(22, 900), pal.text, 0, 1.2,
+                                  Qt::AlignHCenter, card);
     title->setObjectName(QStringLiteral("tourOfferTitle"));
     col->addWidget(title);
     auto *body = new ClampedText(textFor(QStringLiteral("tour_offer_body")), kit::font(14.5), pal.textSecondary, 0,
@@ -359,10 +342,13 @@ TourOfferCard::TourOfferCard(QWidget *parent) : QWidget(parent)
 
     pageCol->addWidget(card, 0, Qt::AlignHCenter);
     pageCol->addStretch();
-    scroll->setWidget(page);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+}
+
+void TourOfferCard::resizeEvent(QResizeEvent *e)
+{
+    // A fixed width lets the wrapped texts give the card its real height.
+    m_card->setFixedWidth(qMax(0, qMin(kCardMaxWidth, width() - 40)));
+    QWidget::resizeEvent(e);
 }
 
 void TourOfferCard::paintEvent(QPaintEvent *)
@@ -402,12 +388,13 @@ TourOverlay::TourOverlay(TourState state, QWidget *parent) : QWidget(parent), m_
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     if (!atEnd) {
-        QLabel *counter = plainLabel(counterText(), 11.5, 700, pal.textMuted, card);
+        auto *counter = new ClampedText(counterText(), kit::font(11.5, 700), pal.textMuted, 1, 1.0, Qt::AlignLeading, card);
         counter->setObjectName(QStringLiteral("tourCounter"));
         texts->addWidget(counter);
     }
-    QLabel *title = plainLabel(textFor(atEnd ? QStringLiteral("tour_end_title") : QStringLiteral("tour_t_") + step->id),
-                               16, 900, pal.text, card);
+    // Drawn text follows the card's reading direction even when it holds only digits or ends in "!".
+    auto *title = new ClampedText(textFor(atEnd ? QStringLiteral("tour_end_title") : QStringLiteral("tour_t_") + step->id),
+                                  kit::font(16, 900), pal.text, 3, 1.2, Qt::AlignLeading, card);
     title->setObjectName(QStringLiteral("tourTitle"));
     texts->addWidget(title);
     texts->addStretch();

@@ -16,6 +16,7 @@
 #include "ui/theme/palette.h"
 #include "videos/videos_pages.h"
 
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -104,25 +105,37 @@ void MorePage::followLanguage()
 
 void MorePage::build()
 {
-    delete m_list;
-    QList<QWidget *> children;
+    delete m_scroll;
+    m_cards.clear();
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("moreList"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto *content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(16, 16, 16, 16);
+    col->setSpacing(8);
     QString section;
     QList<MenuRow *> sectionRows;
     auto flush = [&] {
         if (sectionRows.isEmpty())
             return;
-        children << new MenuRowCard(sectionRows);
+        auto *card = new MenuRowCard(sectionRows, content);
+        col->addWidget(card);
+        m_cards << card;
         sectionRows.clear();
     };
     for (const Row &r : rows()) {
         if (r.sectionKey != section) {
             flush();
             if (!section.isEmpty())
-                children << new QWidget; // room between sections
+                col->addSpacing(14);
             section = r.sectionKey;
-            auto *header = new SectionHeader(textFor(section));
+            auto *header = new SectionHeader(textFor(section), {}, nullptr, content);
             header->setProperty("sectionKey", section);
-            children << header;
+            col->addWidget(header);
         }
         const std::optional<QColor> tint =
             r.tint == Tint::standard ? std::nullopt : std::optional<QColor>(tintColor(r.tint));
@@ -139,19 +152,15 @@ void MorePage::build()
         sectionRows << menuRow;
     }
     flush();
-    for (QWidget *c : children)
-        if (!qobject_cast<SectionHeader *>(c) && !qobject_cast<MenuRowCard *>(c))
-            c->setFixedHeight(14);
-    m_list = new PageList(children, 760, QMargins(16, 16, 16, 16), 8);
-    body()->layout()->addWidget(m_list);
+    col->addStretch();
+    m_scroll->setWidget(content);
+    body()->layout()->addWidget(m_scroll);
 }
 
 QList<MenuRow *> MorePage::menuRows() const
 {
     QList<MenuRow *> out;
-    if (!m_list)
-        return out;
-    for (MenuRowCard *card : m_list->findChildren<MenuRowCard *>())
+    for (MenuRowCard *card : m_cards)
         out << card->rows();
     return out;
 }

@@ -7,7 +7,8 @@
 #include <QString>
 
 class MenuRow;
-class PageList;
+class MenuRowCard;
+class QScrollArea;
 
 // The list of further destinations the settings page opens: four sections of rows, the same for
 // every user; the pages it opens do their own checks.
@@ -29,11 +30,12 @@ public:
 
     explicit MorePage(QWidget *parent = nullptr);
     QList<MenuRow *> menuRows() const;
-    PageList *list() const { return m_list; }
+    QScrollArea *scrollArea() const { return m_scroll; }
 
 private:
     void build();
     void followLanguage();
     QString m_lang;
-    PageList *m_list = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QList<MenuRowCard *> m_cards;
 };

@@ -89,6 +89,8 @@ private Q_SLOTS:
     void tabItemsCloseThePetHomeAndSwitchTab();
     void tabItemWithoutCallbackDoesNothing();
     void tileClosesSheetThenOpens();
+    void sheetShowsEveryTile_data();
+    void sheetShowsEveryTile();
     void titledPageBuildsFreshPages();
     void pointerSamples();
     void petRoomLayer();
@@ -324,6 +326,39 @@ void FeatureMenuTest::tileClosesSheetThenOpens()
     QVERIFY(!videos->dictation());
     // The pet home stays below the opened page.
     QCOMPARE(stage.nav->depth(), 3);
+}
+
+void FeatureMenuTest::sheetShowsEveryTile_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("wide") << 900;
+    QTest::newRow("narrow") << 420;
+}
+
+void FeatureMenuTest::sheetShowsEveryTile()
+{
+    QFETCH(int, width);
+    coretest::Fixture f;
+    QVERIFY(f.initState());
+    menutest::signIn("de");
+    Stage stage;
+    stage.window.resize(width, 700);
+    PetHome pet(stage.nav, true);
+    stage.show();
+    tap(buttonWithKey(pet.bar2, "pet_group_training"));
+    ModalOverlay *sheet = ModalOverlay::openOn(&stage.window).first();
+    const QList<QWidget *> tiles = sheet->findChildren<QWidget *>(QRegularExpression("^menuTile_"));
+    QCOMPARE(tiles.size(), qsizetype(7));
+    const QRect card = sheet->card()->geometry();
+    QVERIFY(card.left() >= 16 && card.right() < width - 15);
+    QList<QRect> seen;
+    for (QWidget *t : tiles) {
+        const QRect r(t->mapTo(sheet, QPoint(0, 0)), t->size());
+        QVERIFY2(card.contains(r), qPrintable(t->objectName() + QStringLiteral(" %1,%2 %3x%4 in %5,%6 %7x%8").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(card.x()).arg(card.y()).arg(card.width()).arg(card.height())));
+        for (const QRect &other : seen)
+            QVERIFY(!other.intersects(r));
+        seen << r;
+    }
 }
 
 void FeatureMenuTest::titledPageBuildsFreshPages()

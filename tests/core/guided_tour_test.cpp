@@ -6,6 +6,8 @@
 #include "support/test_env.h"
 #include "ui/kit/app_button.h"
 
+#include "ui/kit/cards.h"
+
 #include <QLabel>
 
 using menutest::Stage;
@@ -149,13 +151,13 @@ void GuidedTourTest::firstStepCard()
     startTour(AppState::instance());
     QVERIFY(stage.overlay());
     QVERIFY(stage.host->isVisible());
-    QCOMPARE(stage.find<QLabel>("tourCounter")->text(), counter);
+    QCOMPARE(stage.find<ClampedText>("tourCounter")->text(), counter);
     QVERIFY(!stage.find("tourBack"));
     QVERIFY(stage.find("tourNext"));
     QVERIFY(stage.find("tourSkip"));
     QVERIFY(stage.find("tourProgress"));
     QVERIFY(stage.find("tourIcon_school"));
-    QCOMPARE(stage.find<QLabel>("tourTitle")->text(), textFor("tour_t_placement"));
+    QCOMPARE(stage.find<ClampedText>("tourTitle")->text(), textFor("tour_t_placement"));
     QVERIFY(qobject_cast<PlacementPage *>(stage.nav->top()));
     QCOMPARE(stage.find<QAbstractButton>("tourSkip")->toolTip(), textFor("tour_skip"));
 }
@@ -185,7 +187,7 @@ void GuidedTourTest::walkToTheEndAndBack()
     QCOMPARE(stage.shell->currentTab(), 2);
     stage.press("tourBack");
     QVERIFY(qobject_cast<DailyPracticePage *>(stage.nav->top()));
-    QCOMPARE(stage.find<QLabel>("tourCounter")->text(), QStringLiteral("3 / 16"));
+    QCOMPARE(stage.find<ClampedText>("tourCounter")->text(), QStringLiteral("3 / 16"));
     for (int i = currentIndex(); i < 15; ++i)
         stage.press("tourNext");
     QCOMPARE(currentIndex(), 15);
@@ -200,7 +202,7 @@ void GuidedTourTest::walkToTheEndAndBack()
     QVERIFY(!stage.find("tourProgress"));
     QVERIFY(!stage.find("tourNext"));
     QVERIFY(stage.find("tourSkip"));
-    QCOMPARE(stage.find<QLabel>("tourTitle")->text(), textFor("tour_end_title"));
+    QCOMPARE(stage.find<ClampedText>("tourTitle")->text(), textFor("tour_end_title"));
     stage.press("tourDone");
     QVERIFY(!tourState().value());
     QVERIFY(!stage.host->isVisible());
@@ -327,7 +329,7 @@ void GuidedTourTest::answeringNoEndsTheOffer()
     stage.show();
     QVERIFY(apitest::runVoid(offerTourIfNeeded(AppState::instance())).done);
     QVERIFY(stage.offer());
-    QCOMPARE(stage.find<QLabel>("tourOfferTitle")->text(), textFor("tour_offer_title"));
+    QCOMPARE(stage.find<ClampedText>("tourOfferTitle")->text(), textFor("tour_offer_title"));
     const int pagesBefore = stage.nav->depth();
     stage.press("tourOfferNo");
     QVERIFY(!tourState().value());
@@ -424,7 +426,7 @@ void GuidedTourTest::rootKeepsTheLayerAboveTheNavigator()
     QVERIFY(stage.window.children().indexOf(stage.host) > stage.window.children().indexOf(stage.nav));
     // A new UI language shows on the card at once.
     setUiLanguageCode("de");
-    QCOMPARE(stage.find<QLabel>("tourOfferTitle")->text(), textFor("tour_offer_title"));
+    QCOMPARE(stage.find<ClampedText>("tourOfferTitle")->text(), textFor("tour_offer_title"));
 }
 
 void GuidedTourTest::screenshots()

@@ -140,7 +140,7 @@ void MorePageTest::backKeepsTheListWhereItWas()
     auto *page = new MorePage;
     stage.nav->push(page);
     stage.show();
-    QScrollBar *bar = page->list()->scrollArea()->verticalScrollBar();
+    QScrollBar *bar = page->scrollArea()->verticalScrollBar();
     QTRY_VERIFY(bar->maximum() > 100);
     bar->setValue(bar->maximum() - 10);
     const int at = bar->value();

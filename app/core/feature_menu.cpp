@@ -452,7 +452,14 @@ FeatureMenuBar::FeatureMenuBar(int bar, QColor labelColor, QList<LabelShadow> sh
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    appStateOf(this, [this] { rebuild(); });
+    appStateOf(this, [this] {
+        // Counters and sync status change often; only sign-in, learned and UI language matter here.
+        const AppState &st = appStateOf(this, {});
+        const QString key = QStringLiteral("%1|%2|%3").arg(st.isSignedIn()).arg(learnLangCode(st.currentLearnLang()),
+                                                               st.uiLangCode());
+        if (key != m_stateKey)
+            rebuild();
+    });
     rebuild();
 }
 
@@ -467,6 +474,8 @@ void FeatureMenuBar::rebuild()
     }
     m_buttons.clear();
     const AppState &state = appStateOf(this, {});
+    m_stateKey = QStringLiteral("%1|%2|%3").arg(state.isSignedIn()).arg(learnLangCode(state.currentLearnLang()),
+                                                           state.uiLangCode());
     for (const FeatureMenuGroup &g : FeatureMenu::groupsOfBar(m_bar)) {
         const QList<FeatureMenuItem> items = FeatureMenu::visibleItems(state, g);
         if (items.isEmpty())

@@ -117,6 +117,7 @@ private:
     QList<LabelShadow> m_shadows;
     MenuOpenCallback m_onOpen;
     QList<FeatureMenuButton *> m_buttons;
+    QString m_stateKey;
 };
 
 // The group sheet: the group title over a centred wrap of item tiles; a tile closes the sheet, then

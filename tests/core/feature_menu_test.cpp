@@ -238,6 +238,13 @@ void FeatureMenuTest::barsFollowLearnLanguage()
     PetHome pet(stage.nav, true);
     QVERIFY(buttonWithKey(pet.bar2, "pet_group_exams"));
     QCOMPARE(pet.bar1->buttons().size(), qsizetype(3));
+    // A notification that changes none of what the bars show keeps their buttons.
+    const QList<FeatureMenuButton *> before = pet.bar2->buttons();
+    AppState::instance().setUnreadCount(4);
+    QCOMPARE(pet.bar2->buttons(), before);
+    setUiLanguageCode("de");
+    QVERIFY(pet.bar2->buttons() != before);
+    QCOMPARE(buttonWithKey(pet.bar2, "pet_group_exams")->titleText(), textFor("pet_group_exams"));
     menutest::signIn("zh");
     // Both bars rebuilt at once: the exams group collapses to its one item.
     QVERIFY(!buttonWithKey(pet.bar2, "pet_group_exams"));

@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/main_shell.h"
 #include "core/navigator.h"
+#include "core/shell_scope.h"
 #include "courses/courses_pages.h"
 #include "citizenship/citizenship_pages.h"
 #include "duels/duels_pages.h"
@@ -36,7 +37,12 @@
 PageBuilder titledPage(const QString &titleKey, PageBuilder inner)
 {
     return [titleKey, inner = std::move(inner)]() -> QWidget * {
-        return TitledPage::fromKey(titleKey, inner ? inner() : new QWidget);
+        // The page below leaves its own bar to this one, as a tab page does under the shell's bar.
+        auto *scope = new ShellScope;
+        auto *col = new QVBoxLayout(scope);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->addWidget(inner ? inner() : new QWidget);
+        return TitledPage::fromKey(titleKey, scope);
     };
 }
 

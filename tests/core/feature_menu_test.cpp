@@ -378,7 +378,12 @@ void FeatureMenuTest::titledPageBuildsFreshPages()
     QVERIFY(ta);
     QVERIFY(a.get() != b.get());
     QCOMPARE(ta->appBar()->title(), textFor("wn_home_feature_path"));
-    QVERIFY(qobject_cast<LearningPathPage *>(ta->body()));
+    auto *inner = ta->body()->findChild<LearningPathPage *>();
+    QVERIFY(inner);
+    // Only the outer bar shows.
+    ta->show();
+    QVERIFY(!inner->appBar()->isVisible());
+    QVERIFY(ta->appBar()->isVisible());
     setUiLanguageCode("de");
     QCOMPARE(ta->appBar()->title(), textFor("wn_home_feature_path"));
 }

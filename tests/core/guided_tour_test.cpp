@@ -173,7 +173,7 @@ void GuidedTourTest::walkToTheEndAndBack()
     stage.press("tourNext"); // path
     QCOMPARE(stage.nav->depth(), 2); // the placement page is gone, the path page is on
     auto *path = qobject_cast<TitledPage *>(stage.nav->top());
-    QVERIFY(path && qobject_cast<LearningPathPage *>(path->body()));
+    QVERIFY(path && path->body()->findChild<LearningPathPage *>());
     QVERIFY(stage.find("tourBack"));
     stage.press("tourNext"); // daily
     stage.press("tourNext"); // topics: a tab step

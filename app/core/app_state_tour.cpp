@@ -1,3 +1,26 @@
+#include "api/api_client.h"
 #include "core/app_state.h"
+#include "core/pref_store.h"
+#include "core/tour_seen.h"
 
-QCoro::Task<void> AppState::markTourSeen() { co_return; }
+#include <QPointer>
+
+QString tourSeenPrefKey(qint64 userId) { return QStringLiteral("qv_tour_seen_%1").arg(userId); }
+
+QCoro::Task<void> AppState::markTourSeen()
+{
+    if (!m_user)
+        co_return;
+    QPointer<AppState> self(this);
+    // The device's record comes first: without a connection it still keeps the offer away here.
+    // A failed file write keeps the value for this run, and the server's record still follows.
+    PrefStore::instance().setBool(tourSeenPrefKey(m_user->id()), true);
+    try {
+        co_await ApiClient::instance().post(QStringLiteral("set_tour_seen"));
+        if (!self)
+            co_return;
+        co_await self->refreshMe();
+    } catch (...) {
+        // Best effort: the offer is already off on this device.
+    }
+}

@@ -40,9 +40,8 @@ NotifyState &notifyState()
 }
 
 // Awaits a D-Bus call without blocking; throws with the service's error.
-QCoro::Task<QDBusMessage> callService(QDBusMessage message)
+QCoro::Task<QDBusMessage> callService(QDBusConnection bus, QDBusMessage message)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         throw std::runtime_error("no session bus");
     QDBusPendingCallWatcher watcher(bus.asyncCall(message));
@@ -80,23 +79,22 @@ QString payloadOf(const QJsonObject &notification)
 
 } // namespace
 
-DbusNotifier::DbusNotifier(QObject *parent) : QObject(parent) {}
+DbusNotifier::DbusNotifier(QDBusConnection bus, QObject *parent) : QObject(parent), m_bus(std::move(bus)) {}
 
 QCoro::Task<void> DbusNotifier::initialize()
 {
     QPointer<DbusNotifier> self(this);
     const QDBusMessage reply = co_await callService(
-        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities")));
+        m_bus, QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities")));
     if (!self)
         co_return;
     const QStringList capabilities = reply.arguments().value(0).toStringList();
     m_bodyMarkup = capabilities.contains(QStringLiteral("body-markup"));
     if (!m_connected) {
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
-                    SLOT(onActionInvoked(uint, QString)));
-        bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
-                    SLOT(onNotificationClosed(uint, uint)));
+        m_bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+                      SLOT(onActionInvoked(uint, QString)));
+        m_bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+                      SLOT(onNotificationClosed(uint, uint)));
         m_connected = true;
     }
 }
@@ -114,7 +112,7 @@ QCoro::Task<void> DbusNotifier::show(qint64 id, QString title, QString body, std
     const QString shownBody = m_bodyMarkup ? body.toHtmlEscaped() : body;
     call << QStringLiteral("Quorivelta") << uint(m_serviceIds.value(id, 0)) << QStringLiteral("quorivelta") << title
          << shownBody << actions << hints << int(-1);
-    const QDBusMessage reply = co_await callService(call);
+    const QDBusMessage reply = co_await callService(m_bus, call);
     if (!self)
         co_return;
     remember(id, reply.arguments().value(0).toUInt(), payload);

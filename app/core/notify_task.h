@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QDBusConnection>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -26,7 +27,7 @@ public:
 class DbusNotifier : public QObject, public LocalNotifier {
     Q_OBJECT
 public:
-    explicit DbusNotifier(QObject *parent = nullptr);
+    explicit DbusNotifier(QDBusConnection bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
     QCoro::Task<void> initialize() override;
     QCoro::Task<void> show(qint64 id, QString title, QString body, std::optional<QString> payload) override;
 
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void onNotificationClosed(uint serviceId, uint reason);
 
 private:
+    QDBusConnection m_bus;
     bool m_connected = false;
     bool m_bodyMarkup = false;
     QHash<uint, std::optional<QString>> m_payloads; // service id -> payload

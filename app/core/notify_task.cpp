@@ -4,6 +4,7 @@
 #include "api/token_store.h"
 #include "core/app_state.h"
 #include "core/deep_links.h"
+#include "core/navigator.h"
 #include "core/pref_store.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/values/json_values.h"
@@ -133,6 +134,12 @@ void DbusNotifier::notificationInvoked(uint serviceId, const QString &actionKey)
     if (it == m_payloads.constEnd() || actionKey != QLatin1String("default") || !it->has_value())
         return;
     openNotificationPayload(**it);
+    // The user clicked on the desktop: the app comes forward with the page.
+    if (Navigator *nav = navigatorKey()) {
+        QWidget *window = nav->window();
+        window->raise();
+        window->activateWindow();
+    }
 }
 
 void DbusNotifier::notificationClosed(uint serviceId)

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QUrlQuery>
+#include <limits>
 
 #include <engine/channel_names.h>
 

@@ -216,7 +216,11 @@ QCoro::Task<int> notifyTask()
     if (api.token() != token)
         co_return 0;
 
-    const QJsonValue data = co_await api.get(QStringLiteral("notifications"));
+    // An answer from the response cache is an old list: the marker must follow the server's.
+    const ApiReply reply = co_await api.getReply(QStringLiteral("notifications"));
+    if (reply.fromCache)
+        throw std::runtime_error("notifications: the server cannot be reached");
+    const QJsonValue data = reply.data;
     if (!data.isArray())
         throw JsonTypeError("notifications: not a list");
     const QList<QJsonObject> all = asMapList(data);

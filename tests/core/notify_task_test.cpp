@@ -111,6 +111,7 @@ private Q_SLOTS:
     void emptyListOnFirstRunStoresZero();
     void failureLeavesTheMarker_data();
     void failureLeavesTheMarker();
+    void cachedAnswerIsNoRun();
     void dispatcherReportsTheRealOutcome();
     void failedInitialisationIsRepeated();
     void updateNoticeIgnoresFailures();
@@ -272,6 +273,21 @@ void NotifyTaskTest::failureLeavesTheMarker()
     QCOMPARE(*rig.run().value, 3);
     QCOMPARE(rig.notifier->ids(), (QList<qint64>{13, 14, 15}));
     QCOMPARE(rig.marker(), 15);
+}
+
+void NotifyTaskTest::cachedAnswerIsNoRun()
+{
+    NotifyRig rig;
+    rig.f.prefs().setInt(notifiedLastIdKey(), 12);
+    rig.serve(range(10, 20));
+    QCOMPARE(*rig.run().value, 8);
+    QCOMPARE(rig.marker(), 17);
+    // Offline, the client answers from its cache; that old list neither shows nor moves anything.
+    rig.f.server.on(QStringLiteral("notifications"), Reply::drop());
+    QVERIFY(rig.run().failed());
+    QVERIFY(rig.f.server.count(QStringLiteral("notifications")) >= 2);
+    QCOMPARE(rig.notifier->shown.size(), 5);
+    QCOMPARE(rig.marker(), 17);
 }
 
 void NotifyTaskTest::dispatcherReportsTheRealOutcome()

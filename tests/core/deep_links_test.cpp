@@ -70,6 +70,7 @@ private Q_SLOTS:
     void signedInLinkOpensItsPage_data();
     void signedInLinkOpensItsPage();
     void mailLinksCarryTheirToken();
+    void tokensOfMailLinksAreNeverLogged();
     void resetOpensSignedOutWhileFriendsWaitsForSignIn();
     void onlyTheNewestWaitingLinkOpens();
     void withoutNavigatorEvenAResetLinkWaits();
@@ -157,6 +158,45 @@ void DeepLinksTest::mailLinksCarryTheirToken()
     QTRY_COMPARE(rig.f.server.count(QStringLiteral("verify")), 1);
     QCOMPARE(rig.f.server.last(QStringLiteral("verify")).json().value(QLatin1String("token")).toString(), QStringLiteral("v-9"));
     QTRY_VERIFY(!verify->state()->loading);
+}
+
+namespace {
+QStringList *g_logged = nullptr;
+QtMessageHandler g_previousHandler = nullptr;
+void keepMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (g_logged)
+        g_logged->append(message);
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+} // namespace
+
+void DeepLinksTest::tokensOfMailLinksAreNeverLogged()
+{
+    QStringList logged;
+    g_logged = &logged;
+    g_previousHandler = qInstallMessageHandler(keepMessage);
+    {
+        LinkRig rig;
+        // The server refuses both: the pages' failures are logged, their tokens are not.
+        rig.f.server.on(QStringLiteral("verify"), coretest::Reply::fail(QStringLiteral("expired"), 400));
+        setNavigatorKey(nullptr);
+        openDeepLink(QUrl(QStringLiteral("quorivelta://verify?token=SECRET-V1")));
+        setNavigatorKey(&rig.nav);
+        openPendingDeepLink();
+        QTRY_COMPARE(rig.f.server.count(QStringLiteral("verify")), 1);
+        auto *verify = qobject_cast<VerifyEmailPage *>(rig.nav.top());
+        QVERIFY(verify);
+        QTRY_VERIFY(!verify->state()->loading);
+        openDeepLink(QUrl(QStringLiteral("https://quorivelta.example/reset?token=SECRET-R2")));
+        QCOMPARE(rig.topClass(), QStringLiteral("ResetPasswordPage"));
+        openDeepLink(QUrl(QStringLiteral("quorivelta://reset/x?token=SECRET-R3&y=%zz")));
+    }
+    qInstallMessageHandler(g_previousHandler);
+    g_logged = nullptr;
+    for (const QString &line : logged)
+        QVERIFY2(!line.contains(QLatin1String("SECRET")), qPrintable(line));
 }
 
 void DeepLinksTest::resetOpensSignedOutWhileFriendsWaitsForSignIn()

@@ -63,7 +63,7 @@ QString queryValue(const QUrl &uri, const QString &key)
 // A report link: the single segment report-question with a numeric id.
 std::optional<qint64> reportQuestionId(const QStringList &segments, const QUrl &uri)
 {
-    if (segments != QStringList{QStringLiteral("report-question")})
+    if (segments != QStringList { QStringLiteral("report-question") })
         return std::nullopt;
     return positiveId(queryValue(uri, QStringLiteral("id")));
 }
@@ -103,7 +103,10 @@ QCoro::Task<void> DeepLinks::start()
     DeepLinkSource::onLink(subscription, [](const QString &link) { routeLink(link); });
 }
 
-bool DeepLinks::started() { return !links().subscription.isNull(); }
+bool DeepLinks::started()
+{
+    return !links().subscription.isNull();
+}
 
 void DeepLinks::reset()
 {
@@ -112,7 +115,10 @@ void DeepLinks::reset()
     state = LinkState();
 }
 
-void setDeepLinkSignedInTest(std::function<bool()> test) { links().signedIn = std::move(test); }
+void setDeepLinkSignedInTest(std::function<bool()> test)
+{
+    links().signedIn = std::move(test);
+}
 
 std::optional<QStringList> deepLinkSegments(const QUrl &uri)
 {
@@ -221,7 +227,10 @@ void openPendingDeepLink()
         openDeepLink(*pending);
 }
 
-std::optional<QUrl> pendingDeepLink() { return links().pendingLink; }
+std::optional<QUrl> pendingDeepLink()
+{
+    return links().pendingLink;
+}
 
 void openNotificationPayload(const QString &payload)
 {
@@ -256,21 +265,27 @@ QCoro::Task<void> markNotificationTapsReady()
     co_return;
 }
 
-bool notificationTapsReady() { return links().tapsReady; }
+bool notificationTapsReady()
+{
+    return links().tapsReady;
+}
 
-std::optional<QString> pendingNotificationPayload() { return links().pendingPayload; }
+std::optional<QString> pendingNotificationPayload()
+{
+    return links().pendingPayload;
+}
 
 QWidget *pageForNotification(QWidget *context, const QString &type, int refId)
 {
     Q_UNUSED(context);
     const bool withRef = refId >= 1;
-    static const QSet<QString> matchTypes{QStringLiteral("challenge"), QStringLiteral("match_found"),
-                                          QStringLiteral("your_turn"), QStringLiteral("match_chat_message")};
-    static const QSet<QString> courseTypes{QStringLiteral("course_request"), QStringLiteral("homework_open_submission"),
-                                           QStringLiteral("course_response"), QStringLiteral("homework"),
-                                           QStringLiteral("homework_open_review")};
-    static const QSet<QString> partnerTypes{QStringLiteral("sprechen_partner_chat_message"),
-                                            QStringLiteral("sprechen_partner")};
+    static const QSet<QString> matchTypes { QStringLiteral("challenge"), QStringLiteral("match_found"),
+        QStringLiteral("your_turn"), QStringLiteral("match_chat_message") };
+    static const QSet<QString> courseTypes { QStringLiteral("course_request"),
+        QStringLiteral("homework_open_submission"), QStringLiteral("course_response"), QStringLiteral("homework"),
+        QStringLiteral("homework_open_review") };
+    static const QSet<QString> partnerTypes { QStringLiteral("sprechen_partner_chat_message"),
+        QStringLiteral("sprechen_partner") };
     if (type == QLatin1String("friend_request"))
         return new FriendsPage;
     if (matchTypes.contains(type))

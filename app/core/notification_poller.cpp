@@ -10,7 +10,8 @@ NotificationPoller &NotificationPoller::instance()
     return *poller;
 }
 
-NotificationPoller::NotificationPoller(QObject *parent) : QObject(parent)
+NotificationPoller::NotificationPoller(QObject *parent)
+    : QObject(parent)
 {
     m_first.setSingleShot(true);
     m_first.setInterval(kFirstDelay);

@@ -13,8 +13,8 @@ class NotificationPoller : public QObject, public BackgroundTaskRunner {
     Q_OBJECT
 public:
     using Ms = std::chrono::milliseconds;
-    static constexpr Ms kFirstDelay{Ms(20 * 1000)};
-    static constexpr Ms kInterval{Ms(15 * 60 * 1000)};
+    static constexpr Ms kFirstDelay { Ms(20 * 1000) };
+    static constexpr Ms kInterval { Ms(15 * 60 * 1000) };
 
     static NotificationPoller &instance();
     explicit NotificationPoller(QObject *parent = nullptr);

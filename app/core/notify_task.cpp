@@ -9,13 +9,13 @@
 #include "ui/texts/text_lookup.h"
 #include "ui/values/json_values.h"
 
+#include <QCoroSignal>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QPointer>
 #include <QVariantMap>
-#include <QCoroSignal>
 #include <algorithm>
 #include <stdexcept>
 
@@ -80,7 +80,10 @@ QString payloadOf(const QJsonObject &notification)
 
 } // namespace
 
-DbusNotifier::DbusNotifier(QDBusConnection bus, QObject *parent) : QObject(parent), m_bus(std::move(bus)) {}
+DbusNotifier::DbusNotifier(QDBusConnection bus, QObject *parent)
+    : QObject(parent)
+    , m_bus(std::move(bus))
+{ }
 
 QCoro::Task<void> DbusNotifier::initialize()
 {
@@ -92,10 +95,10 @@ QCoro::Task<void> DbusNotifier::initialize()
     const QStringList capabilities = reply.arguments().value(0).toStringList();
     m_bodyMarkup = capabilities.contains(QStringLiteral("body-markup"));
     if (!m_connected) {
-        m_bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
-                      SLOT(onActionInvoked(uint, QString)));
+        m_bus.connect(
+            kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this, SLOT(onActionInvoked(uint, QString)));
         m_bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
-                      SLOT(onNotificationClosed(uint, uint)));
+            SLOT(onNotificationClosed(uint, uint)));
         m_connected = true;
     }
 }
@@ -153,7 +156,10 @@ void DbusNotifier::notificationClosed(uint serviceId)
     }
 }
 
-void DbusNotifier::onNotificationClosed(uint serviceId, uint) { notificationClosed(serviceId); }
+void DbusNotifier::onNotificationClosed(uint serviceId, uint)
+{
+    notificationClosed(serviceId);
+}
 
 LocalNotifier &localNotifier()
 {
@@ -170,7 +176,10 @@ void setLocalNotifier(std::shared_ptr<LocalNotifier> notifier)
     state.initialized = false;
 }
 
-bool localNotificationsInitialized() { return notifyState().initialized; }
+bool localNotificationsInitialized()
+{
+    return notifyState().initialized;
+}
 
 QCoro::Task<void> initLocalNotifications()
 {
@@ -231,7 +240,7 @@ QCoro::Task<int> notifyTask()
     for (const QJsonObject &n : all) {
         const qint64 id = idOf(n);
         if (id > lastSeen && isUnreadNotification(n))
-            fresh.append({id, n});
+            fresh.append({ id, n });
     }
     std::stable_sort(fresh.begin(), fresh.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
 
@@ -241,8 +250,8 @@ QCoro::Task<int> notifyTask()
     for (qsizetype i = 0; i < shown; ++i) {
         const QJsonObject &n = fresh.at(i).second;
         co_await localNotifier().show(fresh.at(i).first,
-                                      asText(n.value(QLatin1String("title")), QStringLiteral("Quorivelta")),
-                                      asText(n.value(QLatin1String("body"))), payloadOf(n));
+            asText(n.value(QLatin1String("title")), QStringLiteral("Quorivelta")),
+            asText(n.value(QLatin1String("body"))), payloadOf(n));
     }
     // Past everything when all new ones were shown (read ones above them included); else only
     // up to the last one shown, so the rest are shown by the next run.
@@ -252,9 +261,15 @@ QCoro::Task<int> notifyTask()
     co_return int(fresh.size());
 }
 
-void setBackgroundTaskRunner(BackgroundTaskRunner *runner) { notifyState().runner = runner; }
+void setBackgroundTaskRunner(BackgroundTaskRunner *runner)
+{
+    notifyState().runner = runner;
+}
 
-BackgroundTaskRunner *backgroundTaskRunner() { return notifyState().runner; }
+BackgroundTaskRunner *backgroundTaskRunner()
+{
+    return notifyState().runner;
+}
 
 void notifyDispatcher()
 {

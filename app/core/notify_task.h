@@ -46,7 +46,7 @@ private:
     bool m_connected = false;
     bool m_bodyMarkup = false;
     QHash<uint, std::optional<QString>> m_payloads; // service id -> payload
-    QHash<qint64, uint> m_serviceIds;               // our id -> service id
+    QHash<qint64, uint> m_serviceIds; // our id -> service id
 };
 
 // The process's notification service (the D-Bus one unless a test put another in).
@@ -62,7 +62,10 @@ QCoro::Task<void> initLocalNotifications();
 QCoro::Task<void> showUpdateNotice(QString title, QString body);
 
 // The preference with the highest notification id already dealt with.
-inline QString notifiedLastIdKey() { return QStringLiteral("qv_notified_last_id"); }
+inline QString notifiedLastIdKey()
+{
+    return QStringLiteral("qv_notified_last_id");
+}
 inline constexpr int kMaxNotificationsPerRun = 5;
 
 // The highest id of the list; an entry without id counts as 0, an empty list gives 0. Throws

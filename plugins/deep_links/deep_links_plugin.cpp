@@ -44,7 +44,8 @@ constexpr const char *kPluginName = "qvDeepLinksPlugin";
 
 class DeepLinksPlugin : public QObject {
 public:
-    DeepLinksPlugin(const QStringList &arguments, QObject *parent) : QObject(parent)
+    DeepLinksPlugin(const QStringList &arguments, QObject *parent)
+        : QObject(parent)
     {
         setObjectName(QLatin1String(kPluginName));
         for (const QString &arg : arguments) {

@@ -145,7 +145,7 @@ void DeepLinksTest::signedInLinkOpensItsPage()
 void DeepLinksTest::mailLinksCarryTheirToken()
 {
     LinkRig rig;
-    rig.f.server.on(QStringLiteral("verify"), coretest::Reply::ok(QJsonObject{}));
+    rig.f.server.on(QStringLiteral("verify"), coretest::Reply::ok(QJsonObject {}));
     rig.signedIn = true;
     openDeepLink(QUrl(QStringLiteral("quorivelta://reset?token=r%2B1%20x")));
     auto *reset = qobject_cast<ResetPasswordPage *>(rig.nav.top());
@@ -156,7 +156,8 @@ void DeepLinksTest::mailLinksCarryTheirToken()
     QVERIFY(verify);
     QCOMPARE(verify->state()->token, QStringLiteral("v-9"));
     QTRY_COMPARE(rig.f.server.count(QStringLiteral("verify")), 1);
-    QCOMPARE(rig.f.server.last(QStringLiteral("verify")).json().value(QLatin1String("token")).toString(), QStringLiteral("v-9"));
+    QCOMPARE(rig.f.server.last(QStringLiteral("verify")).json().value(QLatin1String("token")).toString(),
+        QStringLiteral("v-9"));
     QTRY_VERIFY(!verify->state()->loading);
 }
 
@@ -297,7 +298,7 @@ void DeepLinksTest::startSurvivesAFailingStartLink()
     LinkRig rig;
     rig.signedIn = true;
     rig.f.platform.failNext(engine::channels::deep_links::kChannel, engine::channels::deep_links::kGetInitialLink,
-                            QStringLiteral("broken"));
+        QStringLiteral("broken"));
     QVERIFY(apitest::runVoid(DeepLinks::start()).done);
     QCOMPARE(rig.nav.depth(), 1);
     rig.f.platform.pushLink(QStringLiteral("quorivelta://match"));
@@ -348,7 +349,8 @@ void DeepLinksTest::tapOpensThePageOfItsType()
     QFETCH(int, id);
     LinkRig rig;
     if (userRecord)
-        AppState::instance().setUserAndNotify(QJsonObject{{QStringLiteral("id"), 3}, {QStringLiteral("name"), QStringLiteral("Sara")}});
+        AppState::instance().setUserAndNotify(
+            QJsonObject { { QStringLiteral("id"), 3 }, { QStringLiteral("name"), QStringLiteral("Sara") } });
     QVERIFY(apitest::runVoid(markNotificationTapsReady()).done);
     openNotificationPayload(payload);
     QCOMPARE(rig.nav.depth(), 2);

@@ -31,17 +31,17 @@ public:
         QVariantMap hints;
     };
     QList<Call> calls;
-    QStringList capabilities{QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup")};
+    QStringList capabilities { QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup") };
     uint nextId = 901;
 
 public Q_SLOTS:
     QStringList GetCapabilities() { return capabilities; }
     uint Notify(const QString &app, uint replaces, const QString &icon, const QString &summary, const QString &body,
-                const QStringList &actions, const QVariantMap &hints, int timeout)
+        const QStringList &actions, const QVariantMap &hints, int timeout)
     {
         Q_UNUSED(icon);
         Q_UNUSED(timeout);
-        calls.append({app, replaces, summary, body, actions, hints});
+        calls.append({ app, replaces, summary, body, actions, hints });
         return replaces ? replaces : nextId++;
     }
 };
@@ -56,11 +56,11 @@ struct PrivateBus {
         const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (program.isEmpty())
             return false;
-        daemon.start(program, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        daemon.start(
+            program, { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address") });
         if (!daemon.waitForStarted(5000))
             return false;
-        while (!daemon.canReadLine() && daemon.waitForReadyRead(5000)) {
-        }
+        while (!daemon.canReadLine() && daemon.waitForReadyRead(5000)) { }
         address = QString::fromUtf8(daemon.readLine()).trimmed();
         return !address.isEmpty();
     }
@@ -109,8 +109,8 @@ void DesktopNotifierTest::showsOverTheBusAndRoutesTheInvokedOne()
     QVERIFY(serviceBus.registerService(kService));
     QVERIFY(apitest::runVoid(notifier.initialize()).done);
 
-    QVERIFY(apitest::runVoid(notifier.show(13, QStringLiteral("Your turn"), QStringLiteral("Sara <b>played</b> & waits"),
-                                           QStringLiteral("n:your_turn:93")))
+    QVERIFY(apitest::runVoid(notifier.show(13, QStringLiteral("Your turn"),
+                                 QStringLiteral("Sara <b>played</b> & waits"), QStringLiteral("n:your_turn:93")))
                 .done);
     QCOMPARE(service.calls.size(), 1);
     const auto &first = service.calls.at(0);
@@ -123,8 +123,8 @@ void DesktopNotifierTest::showsOverTheBusAndRoutesTheInvokedOne()
     QCOMPARE(first.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("quorivelta"));
 
     // The same notification again replaces the one on screen; the update notice has no action.
-    QVERIFY(apitest::runVoid(notifier.show(13, QStringLiteral("Your turn"), QStringLiteral("again"),
-                                           QStringLiteral("n:your_turn:93")))
+    QVERIFY(apitest::runVoid(
+        notifier.show(13, QStringLiteral("Your turn"), QStringLiteral("again"), QStringLiteral("n:your_turn:93")))
                 .done);
     QVERIFY(apitest::runVoid(notifier.show(-1, QStringLiteral("New version"), QStringLiteral("x"), std::nullopt)).done);
     QCOMPARE(service.calls.at(1).replaces, 901u);
@@ -145,7 +145,9 @@ void DesktopNotifierTest::showsOverTheBusAndRoutesTheInvokedOne()
     QVERIFY(serviceBus.send(invoked));
     QVERIFY(apitest::runVoid(notifier.initialize()).done);
     QCOMPARE(nav.depth(), 2);
-    QVERIFY(apitest::runVoid(notifier.show(13, QStringLiteral("Your turn"), QString(), QStringLiteral("n:your_turn:93"))).done);
+    QVERIFY(
+        apitest::runVoid(notifier.show(13, QStringLiteral("Your turn"), QString(), QStringLiteral("n:your_turn:93")))
+            .done);
     QCOMPARE(service.calls.last().replaces, 0u);
 
     serviceBus.unregisterService(kService);

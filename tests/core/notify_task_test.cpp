@@ -39,7 +39,7 @@ public:
     {
         if (failShowAt == shown.size())
             throw std::runtime_error("show failed");
-        shown.append({id, title, body, payload});
+        shown.append({ id, title, body, payload });
         co_return;
     }
     QList<qint64> ids() const
@@ -53,12 +53,10 @@ public:
 
 QJsonObject note(qint64 id, bool read = false)
 {
-    return QJsonObject{{QStringLiteral("id"), id},
-                       {QStringLiteral("is_read"), read},
-                       {QStringLiteral("title"), QStringLiteral("Title %1").arg(id)},
-                       {QStringLiteral("body"), QStringLiteral("Body %1").arg(id)},
-                       {QStringLiteral("type"), QStringLiteral("your_turn")},
-                       {QStringLiteral("ref_id"), id * 10}};
+    return QJsonObject { { QStringLiteral("id"), id }, { QStringLiteral("is_read"), read },
+        { QStringLiteral("title"), QStringLiteral("Title %1").arg(id) },
+        { QStringLiteral("body"), QStringLiteral("Body %1").arg(id) },
+        { QStringLiteral("type"), QStringLiteral("your_turn") }, { QStringLiteral("ref_id"), id * 10 } };
 }
 
 QJsonArray range(qint64 from, qint64 to, const QList<qint64> &read = {})
@@ -138,7 +136,7 @@ void NotifyTaskTest::showsFiveOldestFirstAndTheRestNextRun()
     NotifyRig rig;
     rig.f.prefs().setInt(notifiedLastIdKey(), 12);
     // The server's order is not the order shown.
-    QJsonArray list = range(10, 20, {14});
+    QJsonArray list = range(10, 20, { 14 });
     QJsonArray shuffled;
     for (qsizetype i = list.size() - 1; i >= 0; --i)
         shuffled.append(list.at(i));
@@ -147,12 +145,12 @@ void NotifyTaskTest::showsFiveOldestFirstAndTheRestNextRun()
     auto out = rig.run();
     QVERIFY(!out.failed());
     QCOMPARE(*out.value, 7);
-    QCOMPARE(rig.notifier->ids(), (QList<qint64>{13, 15, 16, 17, 18}));
+    QCOMPARE(rig.notifier->ids(), (QList<qint64> { 13, 15, 16, 17, 18 }));
     QCOMPARE(rig.marker(), 18);
 
     out = rig.run();
     QCOMPARE(*out.value, 2);
-    QCOMPARE(rig.notifier->ids(), (QList<qint64>{13, 15, 16, 17, 18, 19, 20}));
+    QCOMPARE(rig.notifier->ids(), (QList<qint64> { 13, 15, 16, 17, 18, 19, 20 }));
     QCOMPARE(rig.marker(), 20);
 
     out = rig.run();
@@ -165,10 +163,10 @@ void NotifyTaskTest::fewNewOnesMoveTheMarkerPastReadOnesAbove()
 {
     NotifyRig rig;
     rig.f.prefs().setInt(notifiedLastIdKey(), 12);
-    rig.serve(range(10, 16, {15, 16}));
+    rig.serve(range(10, 16, { 15, 16 }));
     const auto out = rig.run();
     QCOMPARE(*out.value, 2);
-    QCOMPARE(rig.notifier->ids(), (QList<qint64>{13, 14}));
+    QCOMPARE(rig.notifier->ids(), (QList<qint64> { 13, 14 }));
     QCOMPARE(rig.marker(), 16);
 }
 
@@ -177,18 +175,14 @@ void NotifyTaskTest::recordDefaults()
     NotifyRig rig;
     rig.f.prefs().setInt(notifiedLastIdKey(), 0);
     QJsonArray list;
-    list.append(QJsonObject{{QStringLiteral("id"), 1}, {QStringLiteral("type"), QStringLiteral("friend_request")}});
-    list.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("2")},
-                            {QStringLiteral("title"), 5},
-                            {QStringLiteral("body"), true},
-                            {QStringLiteral("type"), 7},
-                            {QStringLiteral("ref_id"), 93},
-                            {QStringLiteral("is_read"), 0}});
-    list.append(QJsonObject{{QStringLiteral("id"), 3},
-                            {QStringLiteral("title"), QStringLiteral("<b>Hi</b>")},
-                            {QStringLiteral("ref_id"), QStringLiteral("x")},
-                            {QStringLiteral("is_read"), QJsonValue::Null}});
-    list.append(QJsonObject{{QStringLiteral("id"), 4}, {QStringLiteral("is_read"), 1}});
+    list.append(
+        QJsonObject { { QStringLiteral("id"), 1 }, { QStringLiteral("type"), QStringLiteral("friend_request") } });
+    list.append(QJsonObject { { QStringLiteral("id"), QStringLiteral("2") }, { QStringLiteral("title"), 5 },
+        { QStringLiteral("body"), true }, { QStringLiteral("type"), 7 }, { QStringLiteral("ref_id"), 93 },
+        { QStringLiteral("is_read"), 0 } });
+    list.append(QJsonObject { { QStringLiteral("id"), 3 }, { QStringLiteral("title"), QStringLiteral("<b>Hi</b>") },
+        { QStringLiteral("ref_id"), QStringLiteral("x") }, { QStringLiteral("is_read"), QJsonValue::Null } });
+    list.append(QJsonObject { { QStringLiteral("id"), 4 }, { QStringLiteral("is_read"), 1 } });
     rig.serve(list);
     const auto out = rig.run();
     QCOMPARE(*out.value, 3);
@@ -253,10 +247,10 @@ void NotifyTaskTest::failureLeavesTheMarker()
     else if (fault == QLatin1String("drop"))
         rig.f.server.on(QStringLiteral("notifications"), Reply::drop());
     else if (fault == QLatin1String("map"))
-        rig.f.server.on(QStringLiteral("notifications"), Reply::ok(QJsonObject{{QStringLiteral("id"), 20}}));
+        rig.f.server.on(QStringLiteral("notifications"), Reply::ok(QJsonObject { { QStringLiteral("id"), 20 } }));
     else {
         if (fault == QLatin1String("id"))
-            list.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("abc")}});
+            list.append(QJsonObject { { QStringLiteral("id"), QStringLiteral("abc") } });
         rig.notifier->failInit = fault == QLatin1String("init");
         rig.notifier->failShowAt = fault == QLatin1String("show") ? 1 : -1;
         rig.serve(list);
@@ -271,7 +265,7 @@ void NotifyTaskTest::failureLeavesTheMarker()
     rig.notifier->shown.clear();
     rig.serve(range(10, 15));
     QCOMPARE(*rig.run().value, 3);
-    QCOMPARE(rig.notifier->ids(), (QList<qint64>{13, 14, 15}));
+    QCOMPARE(rig.notifier->ids(), (QList<qint64> { 13, 14, 15 }));
     QCOMPARE(rig.marker(), 15);
 }
 
@@ -338,10 +332,11 @@ void NotifyTaskTest::updateNoticeIgnoresFailures()
 void NotifyTaskTest::maxIdOfAList()
 {
     QCOMPARE(maxNotificationId({}), 0);
-    QCOMPARE(maxNotificationId({QJsonObject{{QStringLiteral("title"), QStringLiteral("no id")}}}), 0);
-    QCOMPARE(maxNotificationId({note(4), QJsonObject{{QStringLiteral("id"), QStringLiteral("17")}}, note(9)}), 17);
-    QCOMPARE(maxNotificationId({QJsonObject{{QStringLiteral("id"), 8.9}}}), 8);
-    QVERIFY_THROWS_EXCEPTION(JsonTypeError, maxNotificationId({QJsonObject{{QStringLiteral("id"), true}}}));
+    QCOMPARE(maxNotificationId({ QJsonObject { { QStringLiteral("title"), QStringLiteral("no id") } } }), 0);
+    QCOMPARE(
+        maxNotificationId({ note(4), QJsonObject { { QStringLiteral("id"), QStringLiteral("17") } }, note(9) }), 17);
+    QCOMPARE(maxNotificationId({ QJsonObject { { QStringLiteral("id"), 8.9 } } }), 8);
+    QVERIFY_THROWS_EXCEPTION(JsonTypeError, maxNotificationId({ QJsonObject { { QStringLiteral("id"), true } } }));
 }
 
 void NotifyTaskTest::pollerRunsOnlyForASignedInUser()
@@ -362,7 +357,8 @@ void NotifyTaskTest::pollerRunsOnlyForASignedInUser()
 
     // Signing in starts a run shortly after.
     ApiClient::instance().setToken(QStringLiteral("tok-1"));
-    AppState::instance().setUserAndNotify(QJsonObject{{QStringLiteral("id"), 3}, {QStringLiteral("name"), QStringLiteral("Sara")}});
+    AppState::instance().setUserAndNotify(
+        QJsonObject { { QStringLiteral("id"), 3 }, { QStringLiteral("name"), QStringLiteral("Sara") } });
     QTRY_VERIFY(finished.count() >= 1);
     QCOMPARE(finished.first().first().toBool(), true);
     QCOMPARE(rig.marker(), 3);

@@ -20,11 +20,11 @@ private Q_SLOTS:
 
 void DeepLinkHandOverTest::handOverBeforeTheAppAskedBecomesTheStartLink()
 {
-    plugintest::Host host({QStringLiteral("quorivelta://daily")});
+    plugintest::Host host({ QStringLiteral("quorivelta://daily") });
     registerDeepLinksPlugin(host.registrar("deep_links"));
-    deepLinksForwardArguments(host.messenger(), {QStringLiteral("quorivelta://u/1")});
-    deepLinksForwardArguments(host.messenger(), {QStringLiteral("--flag"), QStringLiteral("quorivelta://friends")});
-    deepLinksForwardArguments(host.messenger(), {QStringLiteral("https://elsewhere.example/u/2")});
+    deepLinksForwardArguments(host.messenger(), { QStringLiteral("quorivelta://u/1") });
+    deepLinksForwardArguments(host.messenger(), { QStringLiteral("--flag"), QStringLiteral("quorivelta://friends") });
+    deepLinksForwardArguments(host.messenger(), { QStringLiteral("https://elsewhere.example/u/2") });
     const auto out = callAndWait(host.messenger(), ch::kChannel, ch::kGetInitialLink);
     QVERIFY(out.ok);
     QCOMPARE(out.value.toString(), QStringLiteral("quorivelta://friends"));
@@ -32,17 +32,18 @@ void DeepLinkHandOverTest::handOverBeforeTheAppAskedBecomesTheStartLink()
 
 void DeepLinkHandOverTest::handOverAfterTheAppAskedIsOnlyAnEvent()
 {
-    plugintest::Host host({QStringLiteral("quorivelta://daily")});
+    plugintest::Host host({ QStringLiteral("quorivelta://daily") });
     registerDeepLinksPlugin(host.registrar("deep_links"));
     QCOMPARE(callAndWait(host.messenger(), ch::kChannel, ch::kGetInitialLink).value.toString(),
-             QStringLiteral("quorivelta://daily"));
+        QStringLiteral("quorivelta://daily"));
     QStringList heard;
-    host.messenger()->subscribe(QString::fromLatin1(ch::kEvents), this, [&](const QVariant &v) { heard << v.toString(); });
-    deepLinksForwardArguments(host.messenger(), {QStringLiteral("quorivelta://friends")});
-    QCOMPARE(heard, QStringList{QStringLiteral("quorivelta://friends")});
+    host.messenger()->subscribe(
+        QString::fromLatin1(ch::kEvents), this, [&](const QVariant &v) { heard << v.toString(); });
+    deepLinksForwardArguments(host.messenger(), { QStringLiteral("quorivelta://friends") });
+    QCOMPARE(heard, QStringList { QStringLiteral("quorivelta://friends") });
     // Asking again (the app never does) still gives the link the program was started with.
     QCOMPARE(callAndWait(host.messenger(), ch::kChannel, ch::kGetInitialLink).value.toString(),
-             QStringLiteral("quorivelta://daily"));
+        QStringLiteral("quorivelta://daily"));
 }
 
 QV_TEST(DeepLinkHandOverTest)

@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "core/client_error.h"
 #include "core/legacy_avatars.h"
+#include "core/notification_poller.h"
 #include "core/photo_cache.h"
 #include "core/start_failure_screen.h"
 #include "api/api_error.h"
@@ -151,6 +152,9 @@ void bindBootServices()
     // The shared controls: server errors as toasts, sign-in prompts through the login page.
     installKitToastPresenter();
     setLoginPagePresenter([](QWidget *context) { return showSignInPage(context); });
+
+    // New server notifications as desktop notifications while the app runs.
+    NotificationPoller::instance().start();
 }
 
 QString bootFailureReport(const QString &stage, const QString &errorText)

@@ -40,10 +40,14 @@ bool isLink(const QString &argument)
     return !site.isEmpty() && (host == site || host.endsWith(QLatin1Char('.') + site));
 }
 
+constexpr const char *kPluginName = "qvDeepLinksPlugin";
+
 class DeepLinksPlugin : public QObject {
 public:
-    DeepLinksPlugin(const QStringList &arguments, QObject *parent) : QObject(parent)
+    DeepLinksPlugin(const QStringList &arguments, QObject *parent)
+        : QObject(parent)
     {
+        setObjectName(QLatin1String(kPluginName));
         for (const QString &arg : arguments) {
             if (isLink(arg)) {
                 m_initialLink = arg.trimmed();
@@ -54,14 +58,25 @@ public:
 
     void handle(const engine::MethodCall &call, std::shared_ptr<engine::MethodResult> result)
     {
-        if (call.method == QLatin1String(ch::kGetInitialLink))
+        if (call.method == QLatin1String(ch::kGetInitialLink)) {
+            m_initialAsked = true;
             result->success(m_initialLink.isEmpty() ? QVariant() : QVariant(m_initialLink));
-        else
+        } else {
             result->notImplemented();
+        }
+    }
+
+    // A link a later start handed over. Until the app has asked for its start link nobody may
+    // be listening to the events yet, so the newest such link becomes the start link as well.
+    void handOver(const QString &link)
+    {
+        if (!m_initialAsked)
+            m_initialLink = link;
     }
 
 private:
     QString m_initialLink;
+    bool m_initialAsked = false;
 };
 
 } // namespace
@@ -76,8 +91,12 @@ void deepLinksForwardArguments(engine::Messenger *messenger, const QStringList &
 {
     if (!messenger)
         return;
+    auto *plugin = dynamic_cast<DeepLinksPlugin *>(messenger->findChild<QObject *>(QLatin1String(kPluginName)));
     for (const QString &arg : arguments) {
-        if (isLink(arg))
-            messenger->publishEvent(str(ch::kEvents), arg.trimmed());
+        if (!isLink(arg))
+            continue;
+        if (plugin)
+            plugin->handOver(arg.trimmed());
+        messenger->publishEvent(str(ch::kEvents), arg.trimmed());
     }
 }

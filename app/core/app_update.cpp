@@ -96,6 +96,12 @@ bool navigatorMounted()
 
 QWidget *navigatorContext() { return navigatorMounted() ? navigatorKey() : nullptr; }
 
+// A bottom sheet spans the window up to its maximum width.
+void fillSheetWidth(ModalOverlay *overlay, QWidget *context)
+{
+    overlay->card()->setMinimumWidth(qMin(560, context->window()->width()));
+}
+
 } // namespace
 
 QCoro::Task<void> checkForUpdate()
@@ -181,6 +187,7 @@ QCoro::Task<std::optional<bool>> showUpdateSheet(QWidget *context, QString versi
     col->addWidget(later);
     auto *overlay = new ModalOverlay(context->window(), content, ModalOverlay::Placement::bottom, 560);
     overlay->setObjectName(QStringLiteral("qvUpdateSheet"));
+    fillSheetWidth(overlay, context);
     *holder = overlay;
     const QVariant result = co_await runModal(overlay);
     if (!result.isValid())
@@ -366,6 +373,7 @@ QCoro::Task<void> showWhatsNew(AppState &)
     col->addWidget(ok);
     auto *overlay = new ModalOverlay(context->window(), content, ModalOverlay::Placement::bottom, 560);
     overlay->setObjectName(QStringLiteral("qvWhatsNew"));
+    fillSheetWidth(overlay, context);
     *holder = overlay;
     co_await runModal(overlay);
 }

@@ -3,7 +3,6 @@
 #include "api/api_errors.h"
 #include "core/app_state.h"
 #include "ui/kit/cards.h"
-#include "ui/kit/elements.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/press_controls.h"
 #include "ui/kit/small_controls.h"
@@ -181,8 +180,16 @@ void LearnLangChooserPage::rebuild()
     auto *outer = static_cast<QVBoxLayout *>(layout());
     while (outer->count() > 0)
         delete outer->takeAt(0);
+    // Centred, at most 480 wide.
+    m_body = new QWidget(this);
+    auto *row = new QHBoxLayout(m_body);
+    row->setContentsMargins(0, 0, 0, 0);
+    column->setMaximumWidth(480);
+    row->addStretch(1);
+    row->addWidget(column, 100);
+    row->addStretch(1);
     outer->addStretch(1);
-    m_body = new MaxWidthBox(column, 480, this);
     outer->addWidget(m_body);
     outer->addStretch(1);
+    m_body->show();
 }

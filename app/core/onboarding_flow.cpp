@@ -1,6 +1,7 @@
 #include "core/onboarding_flow.h"
 
 #include "core/app_gate.h"
+#include "core/app_root.h"
 #include "core/app_state.h"
 #include "core/learn_lang_chooser_page.h"
 #include "core/learn_lang_flag.h"
@@ -286,6 +287,8 @@ private:
 
 namespace {
 
+bool rtlUi() { return AppRoot::directionFor(uiLanguageCode()) == Qt::RightToLeft; }
+
 // A rounded card with a leading badge, a title, an optional subtitle and a trailing ring that
 // turns into a check mark when selected.
 class OptionCard : public QWidget {
@@ -303,11 +306,16 @@ public:
             row->addWidget(badge, 0, Qt::AlignVCenter);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(1);
+        // Names in another script keep to the reading start of the UI, not of their own text.
+        const Qt::Alignment start = Qt::AlignAbsolute | Qt::AlignVCenter
+            | (rtlUi() ? Qt::AlignRight : Qt::AlignLeft);
         auto *t = kit::label(title, 15, 700, pal.text);
+        t->setAlignment(start);
         t->setObjectName(QStringLiteral("title"));
         texts->addWidget(t);
         if (!subtitle.isEmpty()) {
             auto *s = kit::label(subtitle, 12, 400, pal.textMuted);
+            s->setAlignment(start);
             s->setObjectName(QStringLiteral("subtitle"));
             texts->addWidget(s);
         }
@@ -474,7 +482,13 @@ OnboardingFlow::OnboardingFlow(std::function<void()> onDone, int firstPage, QWid
     new QHBoxLayout(m_bottom);
     m_bottom->layout()->setContentsMargins(0, 0, 0, 0);
     col->addWidget(m_bottom);
-    outer->addWidget(new MaxWidthBox(column, 460), 1);
+    // Centred, at most 460 wide.
+    column->setMaximumWidth(460);
+    auto *centre = new QHBoxLayout;
+    centre->addStretch(1);
+    centre->addWidget(column, 100);
+    centre->addStretch(1);
+    outer->addLayout(centre, 1);
 
     connect(m_state, &OnboardingFlowState::changed, this, &OnboardingFlow::refresh);
     appStateOf(this, [this] { refresh(); });
@@ -579,17 +593,20 @@ void OnboardingFlow::refresh()
     m_back = nullptr;
     if (page > 0) {
         m_back = new AppButton(QString(), busy ? std::function<void()>() : [st] { if (st) st->back(); }, BtnKind::secondary);
-        m_back->setIconName(layoutDirection() == Qt::RightToLeft ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back"));
+        m_back->setIconName(rtlUi() ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back"));
         m_back->setObjectName(QStringLiteral("onboardingBack"));
         row->addWidget(m_back);
     }
     m_next = new AppButton(OnboardingFlowState::nextLabel(page),
                            m_state->canGoNext() ? [st] { if (st) st->next(); } : std::function<void()>());
-    const QString forward = layoutDirection() == Qt::RightToLeft ? QStringLiteral("arrow_back") : QStringLiteral("arrow_forward");
+    const QString forward = rtlUi() ? QStringLiteral("arrow_back") : QStringLiteral("arrow_forward");
     m_next->setIconName(page < 2 ? forward : QStringLiteral("check")).setIconAfter(true).setExpand(true);
     m_next->setLoading(busy);
     m_next->setObjectName(QStringLiteral("onboardingNext"));
     row->addWidget(m_next, 1);
+    for (QWidget *b : {static_cast<QWidget *>(m_back.data()), static_cast<QWidget *>(m_next.data())})
+        if (b)
+            b->show();
 
     if (m_placement) {
         if (busy)
@@ -680,4 +697,5 @@ void OnboardingFlow::buildPage()
     col->addStretch(1);
     m_pageWidget = w;
     m_pageHost->addWidget(w);
+    w->show();
 }

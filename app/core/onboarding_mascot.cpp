@@ -53,7 +53,7 @@ void MascotPainter::paint(QPainter &p, const QRectF &rect) const
     const Coat coat = coatOf(m_animal);
     const qreal hop = -m_cheer * r * 0.12;
     const QPointF head(c.x(), c.y() + r * 0.08 + hop);
-    const qreal hr = r * 0.48;
+    const qreal hr = r * 0.52;
 
     // Ears.
     p.setBrush(coat.ears);
@@ -128,7 +128,7 @@ void MascotPainter::paint(QPainter &p, const QRectF &rect) const
 
     // The learned language, as a small flag by the chin.
     const QSizeF flag(r * 0.36, r * 0.25);
-    LearnLangFlagPainter(m_learnLang).paint(p, QRectF(QPointF(c.x() + r * 0.38, c.y() + r * 0.58), flag));
+    LearnLangFlagPainter(m_learnLang).paint(p, QRectF(QPointF(c.x() + r * 0.34, c.y() + r * 0.42 + hop), flag));
     p.restore();
 }
 

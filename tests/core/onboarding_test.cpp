@@ -41,6 +41,8 @@ struct FlowSetup {
         flow = std::make_unique<OnboardingFlow>([this] { ++done; });
         flow->resize(520, 900);
         flow->show();
+        // The flow's own switch to English after its first frame.
+        QCoreApplication::processEvents();
         return true;
     }
     bool selected(const QString &code) const
@@ -265,11 +267,15 @@ void OnboardingTest::screenshots()
         FlowSetup t;
         QVERIFY(t.start());
         QTRY_COMPARE(AppState::instance().uiLangCode(), QStringLiteral("en"));
+        // What the app root does for the whole app.
+        t.flow->setLayoutDirection(lang == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
         setUiLanguage(lang);
         OnboardingFlowState *st = t.flow->state();
         for (int page = 0; page < 3; ++page) {
             if (page == 2)
                 st->pickLevel(QStringLiteral("A2"));
+            QTRY_VERIFY(t.flow->findChild<QWidget *>(QStringLiteral("onboardingPage%1").arg(page))->isVisible());
+            QCoreApplication::processEvents();
             QVERIFY(QFile::exists(qvtest::saveScreenshot(t.flow.get(), QStringLiteral("onboarding_page%1").arg(page), lang,
                                                          QSize(560, 900))));
             st->next();

@@ -334,6 +334,13 @@ void AppUpdateTest::screenshots()
         QVERIFY(QFile::exists(qvtest::saveScreenshot(&t.nav, QStringLiteral("update_required"), lang, QSize(520, 800))));
         UpdateNotifier::instance().setUpdateRequired(false);
         QTRY_VERIFY(!updateRequiredDialogOpen());
+        // The shipped lines of this build after an update from an earlier one.
+        appBuildCode = 155;
+        t.f.prefs().setInt(updatekeys::whatsNewSeenCode(), 150);
+        auto whatsNew = showWhatsNew(AppState::instance());
+        QTRY_VERIFY(gatetest::overlayNamed(&t.nav, QStringLiteral("qvWhatsNew")));
+        QCOMPARE(gatetest::overlayNamed(&t.nav, QStringLiteral("qvWhatsNew"))->findChildren<QLabel *>(QStringLiteral("whatsNewLine")).size(), 3);
+        QVERIFY(QFile::exists(qvtest::saveScreenshot(&t.nav, QStringLiteral("whats_new"), lang, QSize(520, 800))));
         setUiLanguage(QStringLiteral("en"));
     }
 }

@@ -1,3 +1,17 @@
+#include "api/api_client.h"
 #include "core/app_state.h"
+#include "core/onboarding_keys.h"
+#include "core/pref_store.h"
 
-QCoro::Task<void> AppState::markOnboarded() { co_return; }
+QCoro::Task<void> AppState::markOnboarded()
+{
+    if (!m_user)
+        co_return;
+    // The device keeps the flow from coming back even when the server cannot be told now.
+    PrefStore::instance().setBool(onboardedPrefKey(m_user->id()), true);
+    try {
+        co_await ApiClient::instance().post(QStringLiteral("set_onboarded"));
+        co_await refreshMe();
+    } catch (...) {
+    }
+}

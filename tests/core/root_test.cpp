@@ -3,6 +3,7 @@
 #include "core/app_theme.h"
 #include "core/core_fixture.h"
 #include "core/learn_lang_flag.h"
+#include "core/start_gate.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
 
@@ -123,7 +124,8 @@ void RootTest::rootRebuildsOnStateChange()
     AppRoot root(s);
     QCOMPARE(root.windowTitle(), QStringLiteral("Quorivelta"));
     QPointer<QWidget> firstHome = root.navigator()->home();
-    QVERIFY(root.navigator()->home()->findChild<QLabel *>(QStringLiteral("rootHomePageName")));
+    // The home page is the app gate with the start gate inside.
+    QVERIFY(root.navigator()->home()->findChild<StartGate *>());
     const double before = root.font().pointSizeF();
     s.setFontStep(5);
     QCOMPARE(root.textScale(), 1.28);
@@ -149,8 +151,12 @@ void RootTest::loginRouteOnly()
     QVERIFY(navigatorKey()->pushNamed(QStringLiteral("/login")));
     QVERIFY(qobject_cast<SignInScreen *>(root.navigator()->top()));
     QCOMPARE(root.navigator()->routeNameOf(root.navigator()->top()), QStringLiteral("/login"));
-    QTRY_COMPARE(AnalyticsTracker::instance().events().size(), qsizetype(1));
-    QCOMPARE(AnalyticsTracker::instance().events().last().value(QLatin1String("s")).toString(), QStringLiteral("/login"));
+    // The route, and the "start" that the app gate records after the first frame.
+    QTRY_COMPARE(AnalyticsTracker::instance().events().size(), qsizetype(2));
+    int routes = 0;
+    for (const QJsonObject &e : AnalyticsTracker::instance().events())
+        routes += e.value(QLatin1String("s")).toString() == QLatin1String("/login");
+    QCOMPARE(routes, 1);
     // A rebuild keeps the pushed page.
     AppState::instance().setFontStep(4);
     QVERIFY(qobject_cast<SignInScreen *>(root.navigator()->top()));

@@ -1,0 +1,105 @@
+#include "core/start_gate.h"
+
+#include "api/api_client.h"
+#include "core/app_state.h"
+#include "core/learn_lang_chooser_page.h"
+#include "core/main_shell.h"
+#include "core/navigator.h"
+#include "db/local_db.h"
+#include "db/offline_packs_page.h"
+#include "ui/kit/sign_in_gates.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+bool setupDoneForOpenLanguage()
+{
+    try {
+        return getMeta(QStringLiteral("setup_done")) == QStringLiteral("1");
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+StartChoice chooseStartScreen(AppState &state)
+{
+    if (state.isSignedIn()) {
+        if (!state.user()->learnLangChosen())
+            return StartChoice::chooser;
+        auto &hooks = state.hooks();
+        const bool anyPack = hooks.hasAnyPack && hooks.hasAnyPack();
+        if (state.setupDoneDevice() || setupDoneForOpenLanguage() || anyPack)
+            return StartChoice::shell;
+        return StartChoice::setup;
+    }
+    return state.guestLearnLang() ? StartChoice::shell : StartChoice::chooser;
+}
+
+void installLimitPromptHook()
+{
+    ApiClient::instance().setOnSignInPrompt([](const QString &reason) {
+        Navigator *nav = navigatorKey();
+        if (!nav || !nav->window())
+            return;
+        auto prompt = showLoginPrompt(nav, reason == ApiClient::promptLimit());
+    });
+}
+
+StartGate::StartGate(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("startGate"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    installLimitPromptHook();
+    appStateOf(this, [this] { rebuild(); });
+    rebuild();
+}
+
+void StartGate::rebuild()
+{
+    const StartChoice choice = chooseStartScreen(appStateOf(this, {}));
+    if (m_screen && choice == m_choice)
+        return;
+    m_choice = choice;
+    if (m_screen) {
+        // The old screen may be the one whose callback got here; it goes once that has returned.
+        m_screen->hide();
+        m_screen->setParent(nullptr);
+        m_screen->deleteLater();
+    }
+    QWidget *screen = nullptr;
+    switch (choice) {
+    case StartChoice::chooser:
+        screen = new LearnLangChooserPage;
+        break;
+    case StartChoice::setup: {
+        QPointer<StartGate> self(this);
+        screen = new OfflinePacksPage(true, [self] {
+            if (self)
+                self->finishFirstRunSetup();
+        });
+        break;
+    }
+    case StartChoice::shell:
+        screen = new MainShell;
+        break;
+    }
+    m_screen = screen;
+    ++m_built;
+    layout()->addWidget(screen);
+    screen->show();
+}
+
+void StartGate::finishFirstRunSetup()
+{
+    try {
+        setMeta(QStringLiteral("setup_done"), QStringLiteral("1"));
+    } catch (...) {
+        // The device marker below still keeps the setup from coming back.
+    }
+    appStateOf(this, {}).markSetupDoneDevice();
+    rebuild();
+}

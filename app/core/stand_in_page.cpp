@@ -59,6 +59,10 @@ void StandInPage::setDetail(const QString &detail)
 
 void StandInPage::showEvent(QShowEvent *e)
 {
-    setAppBarVisible(!ShellScope::contains(this));
+    // One bar on screen: the shell's top bar for a tab, the outer bar when a titled page wraps this one.
+    bool wrapped = false;
+    for (QWidget *w = parentWidget(); w && !wrapped; w = w->parentWidget())
+        wrapped = qobject_cast<TitledPage *>(w) != nullptr;
+    setAppBarVisible(!wrapped && !ShellScope::contains(this));
     TitledPage::showEvent(e);
 }

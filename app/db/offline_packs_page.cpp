@@ -147,6 +147,9 @@ AppButton *smallButton(const QString &key, std::function<void()> onPressed, BtnK
     auto *b = new AppButton(textFor(key), enabled ? std::move(onPressed) : std::function<void()>(), kind);
     b->setSmall(true);
     b->setObjectName(name);
+    // Compact buttons keep their label on one line (with room for shaped Persian text, which lays
+    // out a little wider than its measured advance); the texts beside them wrap instead.
+    b->setMinimumWidth(b->sizeHint().width() + 12);
     return b;
 }
 

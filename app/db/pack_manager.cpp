@@ -277,10 +277,12 @@ QCoro::Task<MediaDownloadResult> PackManager::downloadLevel(QString level, PackP
                          {QStringLiteral("lang"), local.lang()},
                          {QStringLiteral("write"), 1},
                          {QStringLiteral("einb"), 1}};
-    co_await downloadPackFile(query, target, [progress](qint64 n) {
+    // Built outside the co_await: GCC 12 destroys a temporary callback there twice.
+    std::function<void(qint64)> onBytes = [progress](qint64 n) {
         if (progress)
             progress({QStringLiteral("download"), n, 0});
-    });
+    };
+    co_await downloadPackFile(query, target, std::move(onBytes));
     const qint64 size = QFileInfo(target).size();
     if (progress)
         progress({QStringLiteral("import"), 0, 0});

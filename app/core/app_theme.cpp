@@ -76,6 +76,15 @@ AppTheme buildAppTheme()
         "QPushButton[flat=\"true\"] { background: transparent; color: #3A3189; min-height: 36px; }"
         "QToolTip { background: #16161A; color: white; border-radius: 8px; }"
         "QProgressBar { background: #EBEAF3; border: none; border-radius: 8px; height: 8px; }"
-        "QProgressBar::chunk { background: #2E8C78; border-radius: 8px; }");
+        "QProgressBar::chunk { background: #2E8C78; border-radius: 8px; }"
+        // Thin scroll bars without arrows, as on the app's other lists.
+        "QScrollBar:vertical { width: 8px; background: transparent; margin: 2px; }"
+        "QScrollBar::handle:vertical { background: rgba(128, 128, 128, 110); border-radius: 2px; min-height: 32px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"
+        "QScrollBar:horizontal { height: 8px; background: transparent; margin: 2px; }"
+        "QScrollBar::handle:horizontal { background: rgba(128, 128, 128, 110); border-radius: 2px; min-width: 32px; }"
+        "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
+        "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: transparent; }");
     return t;
 }

@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -448,7 +449,15 @@ QRect TourOverlay::placeCard()
     const int w = qMax(0, qMin(kCardMaxWidth, width() - 2 * kSideGap));
     const bool tabStepShown =
         !m_state.isAtEnd() && m_state.index < m_state.steps.size() && m_state.steps.at(m_state.index).tabIndex;
-    const int raise = kBottomInset + (tabStepShown ? kAboveTabBar : kAbovePage);
+    int raise = kBottomInset + (tabStepShown ? kAboveTabBar : kAbovePage);
+    if (tabStepShown) {
+        // Clear the shell's bottom bar as it is drawn (its labels may take two lines).
+        for (QWidget *bar : window()->findChildren<QWidget *>(QStringLiteral("mainNav")))
+            if (bar->isVisible()) {
+                const int top = mapFrom(window(), bar->mapTo(window(), QPoint(0, 0))).y();
+                raise = qMax(raise, height() - top + 8);
+            }
+    }
     const int h = qMin(m_card->heightForWidth(w) > 0 ? m_card->heightForWidth(w) : m_card->sizeHint().height(),
                        qMax(0, height() - raise - kSideGap));
     const QRect r((width() - w) / 2, height() - raise - h, w, h);
@@ -456,7 +465,17 @@ QRect TourOverlay::placeCard()
     return r;
 }
 
-void TourOverlay::resizeEvent(QResizeEvent *) { placeCard(); }
+void TourOverlay::resizeEvent(QResizeEvent *)
+{
+    placeCard();
+    // A tab step switches the shell after the card is built: place it again once the bar shows.
+    QTimer::singleShot(0, this, [this] {
+        if (auto *host = qobject_cast<TourHost *>(parentWidget()))
+            host->relayout(); // the host's input mask follows the card
+        else
+            placeCard();
+    });
+}
 
 // ---------------------------------------------------------------- host
 

@@ -122,13 +122,14 @@ class TourHost : public QWidget {
 public:
     TourHost(QWidget *navigator, QWidget *parent);
     QWidget *layer() const { return m_layer; }
+    // Fits the layer to the window and limits input to the step card.
+    void relayout();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuild();
-    void relayout();
     QPointer<QWidget> m_navigator;
     QWidget *m_layer = nullptr;
 };

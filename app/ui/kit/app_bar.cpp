@@ -117,7 +117,11 @@ void AppBar::showEvent(QShowEvent *)
                 break;
             }
     }
-    m_back->setVisible(above);
+    if (m_back->isVisibleTo(this) != above) {
+        m_back->setVisible(above);
+        // Lay out now, so the first frame already has the arrow in its place.
+        m_row->activate();
+    }
 }
 
 void AppBar::paintEvent(QPaintEvent *)

@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <cmath>
 #include <QPainterPath>
 #include <QTextLayout>
 
@@ -100,7 +101,7 @@ QSize AppButton::sizeHint() const
     const bool showIcon = !m_icon.isEmpty() && !m_loading;
     const Metrics m = metricsFor(m_small, text.isEmpty());
     const QFontMetrics fm(labelFont());
-    int w = 2 * m.padH + (text.isEmpty() ? 0 : fm.horizontalAdvance(text) + 2);
+    int w = 2 * m.padH + (text.isEmpty() ? 0 : int(std::ceil(QFontMetricsF(labelFont()).horizontalAdvance(text))) + 3);
     if (showIcon)
         w += m.iconSize + (text.isEmpty() ? 0 : 8);
     if (text.isEmpty() && showIcon)
@@ -122,7 +123,7 @@ int AppButton::heightForWidth(int w) const
     int textW = w - 2 * m.padH;
     if (!m_icon.isEmpty() && !m_loading && !text.isEmpty())
         textW -= m.iconSize + 8;
-    const int lines = fm.horizontalAdvance(text) > textW ? 2 : 1;
+    const int lines = QFontMetricsF(labelFont()).horizontalAdvance(text) > textW + 1.0 ? 2 : 1;
     return qMax(m.minH, int(lines * fm.height() * 1.25) + 2 * m.padV);
 }
 
@@ -171,7 +172,11 @@ void AppButton::paintEvent(QPaintEvent *)
     qreal textW = content.width() - (showIcon ? m.iconSize + 8 : 0);
     // Up to two lines, the second ending in an ellipsis when the label is still too long.
     QStringList lines;
-    {
+    // Shaped Persian runs can measure a pixel wider in a text layout than in the metrics the
+    // size hint used: a label that fits on one line stays on one line.
+    if (QFontMetricsF(f).horizontalAdvance(text) <= textW + 1.0)
+        lines << text;
+    else {
         QTextLayout layout(text, f);
         QTextOption opt(Qt::AlignCenter);
         opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

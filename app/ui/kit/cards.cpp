@@ -99,8 +99,9 @@ void ClampedText::paintEvent(QPaintEvent *)
     const qreal lh = fm.height() * m_lineHeight;
     const QStringList lines = linesFor(width());
     Qt::Alignment h = m_align & Qt::AlignHorizontal_Mask;
+    // Resolved to a side here, so absolute: the painter would otherwise mirror it a second time.
     if (h == Qt::AlignLeading || h == Qt::AlignLeft || h == 0)
-        h = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+        h = (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
     for (int i = 0; i < lines.size(); ++i)
         p.drawText(QRectF(0, i * lh, width(), lh), h | Qt::AlignVCenter | Qt::TextSingleLine, lines[i]);
 }

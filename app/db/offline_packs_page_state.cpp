@@ -1,5 +1,6 @@
 #include "api/api_error.h"
 #include "core/app_state.h"
+#include "core/boot.h"
 #include "core/client_error.h"
 #include "db/local_db.h"
 #include "db/offline_packs_page.h"
@@ -38,18 +39,6 @@ qint64 nonNegative(const QJsonValue &v)
     return d > 0 && d < 9e15 ? qint64(d) : 0;
 }
 
-QString describe(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError &e) {
-        return e.toString();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    return QStringLiteral("unknown failure");
-}
 
 } // namespace
 
@@ -248,7 +237,7 @@ QString OfflinePacksPageState::failureText(const std::exception_ptr &error, cons
         return e.messageFor(uiLanguageCode());
     } catch (...) {
     }
-    reportClientError(prefix + level + QStringLiteral(": ") + describe(error));
+    reportClientError(prefix + level + QStringLiteral(": ") + errorTextOf(error));
     return textFor(QStringLiteral("error_generic"));
 }
 

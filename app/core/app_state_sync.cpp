@@ -103,7 +103,11 @@ QCoro::Task<void> AppState::sync(bool quiet)
 
 QCoro::Task<void> AppState::refreshMe()
 {
+    QPointer<AppState> self(this);
     const QJsonValue me = co_await ApiClient::instance().get(QStringLiteral("me"));
+    // The state may have been replaced while the answer was on its way.
+    if (!self)
+        co_return;
     setUserAndNotify(me.toObject());
     auto quiet = sync(true);
 }

@@ -1,6 +1,7 @@
 #include "db/offline_packs_page.h"
 
 #include "core/app_state.h"
+#include "core/learn_lang_chooser_page.h"
 #include "exams/offline_exams_section.h"
 #include "home/learn_lang_empty_view.h"
 #include "ui/kit/app_bar.h"
@@ -550,23 +551,14 @@ QWidget *OfflinePacksPage::buildFirstRun()
 
     // 1. Language chips.
     section(QStringLiteral("translate"), uiText("۱. زبانی که یاد می‌گیری", "1. Language you learn", "1. Deine Lernsprache"));
-    struct Chip {
-        LearnLang lang;
-        const char *name;
-        QRgb colour;
-    };
-    static const Chip chips[] = {{LearnLang::de, "Deutsch", 0xFFD97706},
-                                 {LearnLang::zh, "中文", 0xFFFB7185},
-                                 {LearnLang::en, "English", 0xFF1CB0F6},
-                                 {LearnLang::tr, "Türkçe", 0xFFEF4444}};
     auto *chipRow = new QHBoxLayout;
     chipRow->setSpacing(8);
     const LearnLang current = readAppState().currentLearnLang();
     const bool busy = s->busy();
-    for (const Chip &c : chips) {
-        const QString code = learnLangCode(c.lang);
-        const bool isCurrent = c.lang == current;
-        const QColor colour = QColor::fromRgba(c.colour);
+    for (const LearnLang chipLang : allLearnLangs()) {
+        const QString code = learnLangCode(chipLang);
+        const bool isCurrent = chipLang == current;
+        const QColor colour = learnLangColour(chipLang);
         auto *chip = new SelectSurface;
         chip->setObjectName(QStringLiteral("odLang") + code);
         chip->setLook(isCurrent ? withAlpha(colour, 0.14) : pal.surface, isCurrent ? colour : pal.border,
@@ -574,7 +566,7 @@ QWidget *OfflinePacksPage::buildFirstRun()
         auto *v = new QVBoxLayout(chip);
         v->setContentsMargins(10, 10, 10, 10);
         v->setSpacing(2);
-        QLabel *name = kit::label(QString::fromUtf8(c.name), 14, 800, isCurrent ? colour : pal.text, chip);
+        QLabel *name = kit::label(learnLangNativeName(chipLang), 14, 800, isCurrent ? colour : pal.text, chip);
         name->setAlignment(Qt::AlignCenter);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         v->addWidget(name);
@@ -591,7 +583,7 @@ QWidget *OfflinePacksPage::buildFirstRun()
             spin->setObjectName(QStringLiteral("odLangSwitching"));
             v->addWidget(spin);
         }
-        const LearnLang lang = c.lang;
+        const LearnLang lang = chipLang;
         if (!busy)
             connect(chip, &QAbstractButton::clicked, s, [s, lang] { auto run = s->chooseLanguage(lang); });
         chip->setEnabled(!busy);

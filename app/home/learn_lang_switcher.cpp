@@ -1,6 +1,7 @@
 #include "home/learn_lang_switcher.h"
 
 #include "core/app_state.h"
+#include "core/learn_lang_chooser_page.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
 #include "ui/texts/text_lookup.h"
@@ -147,11 +148,8 @@ void LearnLangSwitcher::rebuild()
     col->addWidget(m_caption);
     m_wrap = new LangChipWrap(this);
     const LearnLang current = readAppState().currentLearnLang();
-    static const char *const names[] = { "Deutsch", "中文", "English", "Türkçe" };
-    const QList<LearnLang> &langs = allLearnLangs();
-    for (int i = 0; i < langs.size() && i < 4; ++i) {
-        const LearnLang lang = langs[i];
-        auto *chip = new LangChoiceChip(learnLangCode(lang), QString::fromUtf8(names[i]), lang == current);
+    for (const LearnLang lang : allLearnLangs()) {
+        auto *chip = new LangChoiceChip(learnLangCode(lang), learnLangNativeName(lang), lang == current);
         connect(chip, &QAbstractButton::clicked, this, [lang] { auto switching = readAppState().setLearnLang(lang); });
         m_wrap->addChip(chip);
     }

@@ -101,6 +101,17 @@ void Engine::runEntry()
         std::fprintf(stderr, "The app's entry failed with %d.\n", m_entryResult);
 }
 
+void Engine::shutdown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    if (!m_ran || !m_library.isLoaded())
+        return;
+    if (auto stop = reinterpret_cast<AppStopFunction>(m_library.resolve(kDefaultStopPoint)))
+        stop(&m_context);
+}
+
 void Engine::reloadSystemFonts()
 {
     ++m_fontReloads;

@@ -45,6 +45,8 @@ struct AppContext {
 
 // The app's entry: returns 0 when it has started.
 using AppEntryFunction = int (*)(AppContext *);
+// The app's stop (kDefaultStopPoint).
+using AppStopFunction = void (*)(AppContext *);
 
 // Loads the app library, owns the channels and the plugin registrars, and runs the app's
 // entry on the UI thread once the plugins are registered.
@@ -70,6 +72,11 @@ public:
     void scheduleRun();
     bool hasRun() const { return m_ran; }
     int entryResult() const { return m_entryResult; }
+
+    // Runs the app's stop once, if its entry ran and the library has one. The view controller
+    // calls it before it deletes the view; the app's widgets are still alive then.
+    void shutdown();
+    bool hasShutDown() const { return m_shutDown; }
 
     void reloadSystemFonts();
     int fontReloadCount() const { return m_fontReloads; }
@@ -105,6 +112,7 @@ private:
     AppContext m_context;
     bool m_ran = false;
     bool m_runScheduled = false;
+    bool m_shutDown = false;
     int m_entryResult = -1;
     int m_fontReloads = 0;
 };

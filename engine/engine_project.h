@@ -18,5 +18,8 @@ struct EngineProject {
 
 // The exported symbol of the app's default entry.
 inline constexpr const char *kDefaultEntryPoint = "quorivelta_app_main";
+// The app's stop, optional: called once before the view goes, while Qt and the event loop are
+// still there, so the app can write and close what it holds.
+inline constexpr const char *kDefaultStopPoint = "quorivelta_app_stop";
 
 } // namespace engine

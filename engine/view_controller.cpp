@@ -24,7 +24,10 @@ ViewController::ViewController(int physicalWidth, int physicalHeight, const Engi
 
 ViewController::~ViewController()
 {
-    // The view goes first so no app widget outlives the engine that loaded its code.
+    // The app stops while its widgets and Qt are still there; then the view goes, so no app
+    // widget outlives the engine that loaded its code.
+    if (m_engine)
+        m_engine->shutdown();
     delete m_view;
     m_view = nullptr;
     delete m_engine;

@@ -111,6 +111,12 @@ void AnalyticsTracker::log(const QString &event, const QString &detail)
     m_events.append(e);
 }
 
+void AnalyticsTracker::stop()
+{
+    delete m_timer;
+    m_timer = nullptr;
+}
+
 void AnalyticsTracker::logTab(const QString &tab) { log(QStringLiteral("screen"), QStringLiteral("tab/") + tab); }
 
 void AnalyticsTracker::onLifecycle(Qt::ApplicationState state)

@@ -29,6 +29,8 @@ public:
 
     // Once, after the first frame: lifecycle hook, "start", flushes every flushInterval.
     void start();
+    // The periodic flush ends (the app stops); what is held stays for a flush by hand.
+    void stop();
     void log(const QString &event, const QString &detail = QString());
     void logTab(const QString &tab);
     void onLifecycle(Qt::ApplicationState state);

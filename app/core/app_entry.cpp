@@ -25,3 +25,8 @@ extern "C" Q_DECL_EXPORT int quorivelta_app_main(engine::AppContext *context)
     }
     return 0;
 }
+
+extern "C" Q_DECL_EXPORT void quorivelta_app_stop(engine::AppContext *)
+{
+    stopApp();
+}

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -27,7 +28,14 @@ QString AppPaths::supportDir()
         dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
             + QStringLiteral("/Quorivelta");
     }
-    QDir().mkpath(dir);
+    // The learner's progress, queued answers and cached server replies are theirs alone: the
+    // folder is the owner's only (0700), also when an older build left it readable to others.
+    static QString privateDir;
+    if (dir != privateDir || !QFileInfo::exists(dir)) {
+        QDir().mkpath(dir);
+        if (QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            privateDir = dir;
+    }
     return dir;
 }
 

@@ -4,6 +4,7 @@
 #include "core/app_info.h"
 #include "core/app_root.h"
 #include "core/app_state.h"
+#include "core/app_trace.h"
 #include "core/client_error.h"
 #include "core/legacy_avatars.h"
 #include "core/notification_poller.h"
@@ -22,6 +23,7 @@
 #include <QCoroSignal>
 #include <QDebug>
 #include <QPointer>
+#include <QThreadPool>
 #include <engine/view.h>
 #include <memory>
 #include <stdexcept>
@@ -120,6 +122,20 @@ void failStart(const QString &stage, const QString &errorText, const QString &st
 } // namespace
 
 BootSeams &bootSeams() { return seamsSlot(); }
+
+void stopApp()
+{
+    NotificationPoller::instance().stop();
+    PresencePinger::instance().reset();
+    AnalyticsTracker::instance().stop();
+    AppState::instance().dispose();
+    // A worker may be inside an import's transaction; it commits or rolls back on its own
+    // connection before the main one closes. A job that never ends must not hold the stop.
+    if (!QThreadPool::globalInstance()->waitForDone(30000))
+        reportClientError(QStringLiteral("stop: a worker job was still running after 30 s"));
+    LocalDb::instance().close();
+    appTrace(QStringLiteral("stopped"));
+}
 
 void resetBootSeams() { seamsSlot() = defaultSeams(); }
 

@@ -54,6 +54,13 @@ QString errorTextOf(const std::exception_ptr &error);
 // A stack trace in text form of the place that caught a failure ("" when unavailable).
 QString currentStackText();
 
+// The app's stop, before its widgets go (the engine calls it when the window closes or the
+// process is asked to end): the timers and polls stop, running worker jobs (a pack import, a
+// database open) finish, and the local database is closed, its write-ahead log checkpointed.
+// What the app state and the queues hold is already on disk: they write on every change.
+// Safe to call twice; services used afterwards open again on demand.
+void stopApp();
+
 // The app's main: the boot screen at once, the stages under the limit, then the app root or the
 // start-failure screen. Completes when the boot has ended either way (or the limit passed).
 QCoro::Task<void> appMain(engine::View *view, std::chrono::milliseconds limit = std::chrono::seconds(40));

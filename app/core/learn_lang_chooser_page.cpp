@@ -2,6 +2,7 @@
 
 #include "api/api_errors.h"
 #include "core/app_state.h"
+#include "core/app_trace.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/press_controls.h"
@@ -12,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 QString learnLangNativeName(LearnLang lang)
@@ -107,6 +109,24 @@ LearnLangChooserPage::LearnLangChooserPage(QWidget *parent) : QWidget(parent), m
     connect(m_state, &LearnLangChooserState::changed, this, &LearnLangChooserPage::rebuild);
     appStateOf(this, [this] { rebuild(); });
     rebuild();
+}
+
+void LearnLangChooserPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!appTraceEnabled())
+        return;
+    // Once laid out: where each card sits in the window, for tools that click the real program.
+    QTimer::singleShot(0, this, [this] {
+        for (LearnLang lang : allLearnLangs()) {
+            const QWidget *c = card(lang);
+            if (!c || !c->isVisible())
+                continue;
+            const QPoint at = c->mapTo(c->window(), QPoint(0, 0));
+            appTrace(QStringLiteral("chooser card %1 %2 %3 %4 %5")
+                         .arg(learnLangCode(lang)).arg(at.x()).arg(at.y()).arg(c->width()).arg(c->height()));
+        }
+    });
 }
 
 QWidget *LearnLangChooserPage::card(LearnLang lang) const

@@ -39,6 +39,9 @@ public:
     // The card of a language (named "chooseLang" + code).
     QWidget *card(LearnLang lang) const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void rebuild();
     LearnLangChooserState *m_state;

@@ -50,7 +50,10 @@ void LegacyAvatars::clear()
 QCoro::Task<void> LegacyAvatars::load()
 {
     const QString dir = AppPaths::assetsDir();
-    const QStringList paths = co_await QtConcurrent::run([dir] { return listImageAssets(dir); });
+    // Named, not a temporary inside the co_await: GCC 12 destroys a lambda temporary's captures
+    // there once too often (here the shared assets path, freed while still in use).
+    const auto list = [dir] { return listImageAssets(dir); };
+    const QStringList paths = co_await QtConcurrent::run(list);
     fillFrom(paths);
 }
 

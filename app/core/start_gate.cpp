@@ -2,13 +2,17 @@
 
 #include "api/api_client.h"
 #include "core/app_state.h"
+#include "core/app_trace.h"
 #include "core/learn_lang_chooser_page.h"
 #include "core/main_shell.h"
 #include "core/navigator.h"
 #include "db/local_db.h"
 #include "db/offline_packs_page.h"
 #include "ui/kit/sign_in_gates.h"
+#include "ui/ui_language.h"
 
+#include <QEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -21,6 +25,37 @@ bool setupDoneForOpenLanguage()
         return false;
     }
 }
+
+// Traces a start screen once it has painted, so a tool watching the real program knows the
+// screen is on the display, not only built.
+class FirstPaintTrace : public QObject {
+public:
+    FirstPaintTrace(QWidget *screen, QString line) : QObject(screen), m_line(std::move(line))
+    {
+        screen->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            watched->removeEventFilter(this);
+            // After this round of painting has reached the window.
+            QTimer::singleShot(0, this, [this] {
+                appTrace(m_line);
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    QString m_line;
+    bool m_done = false;
+};
+
+void traceOnFirstPaint(QWidget *screen, const QString &line) { new FirstPaintTrace(screen, line); }
 
 } // namespace
 
@@ -60,10 +95,12 @@ StartGate::StartGate(QWidget *parent) : QWidget(parent)
 
 void StartGate::rebuild()
 {
-    const StartChoice choice = chooseStartScreen(appStateOf(this, {}));
+    AppState &state = appStateOf(this, {});
+    const StartChoice choice = chooseStartScreen(state);
     if (m_screen && choice == m_choice)
         return;
     m_choice = choice;
+
     if (m_screen) {
         // The old screen may be the one whose callback got here; it goes once that has returned.
         m_screen->hide();
@@ -91,6 +128,14 @@ void StartGate::rebuild()
     ++m_built;
     layout()->addWidget(screen);
     screen->show();
+    if (appTraceEnabled()) {
+        static const char *const kNames[] = {"chooser", "setup", "shell"};
+        traceOnFirstPaint(screen, QStringLiteral("start screen %1 learn=%2 ui=%3 %4")
+                                      .arg(QLatin1String(kNames[int(choice)]), learnLangCode(state.currentLearnLang()),
+                                           uiLanguageCode(),
+                                           screen->layoutDirection() == Qt::RightToLeft ? QStringLiteral("rtl")
+                                                                                        : QStringLiteral("ltr")));
+    }
 }
 
 void StartGate::finishFirstRunSetup()

@@ -53,13 +53,15 @@ QCoro::Task<void> OfflineExamsSectionState::download()
     QPointer<OfflineExamsSectionState> self(this);
     std::optional<QString> status;
     try {
-        co_await OfflineExams::instance().download([self](int done, int total) {
+        // Named, not a temporary inside the co_await (GCC 12 destroys that one's captures twice).
+        std::function<void(int, int)> progress = [self](int done, int total) {
             if (!self)
                 return;
             self->m_done = done;
             self->m_total = total;
             Q_EMIT self->changed();
-        });
+        };
+        co_await OfflineExams::instance().download(std::move(progress));
     } catch (const ApiError &e) {
         status = e.messageFor(uiLanguageCode());
     } catch (const std::exception &e) {

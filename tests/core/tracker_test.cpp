@@ -4,8 +4,9 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 
-// Classes named as the screens are, for the screen-name search.
-class SettingsPage : public QWidget {
+// Classes named as the screens are, for the screen-name search. Not a name of the app's own
+// (two classes of one name in one program break the meta-object lookup).
+class ProbeSettingsPage : public QWidget {
     Q_OBJECT
 };
 class _HiddenPage : public QWidget {
@@ -58,7 +59,7 @@ void TrackerTest::flushRules()
     QCOMPARE(f.server.count(QStringLiteral("app_events")), 0);
 
     t.log(QStringLiteral("start"));
-    t.log(QStringLiteral("screen"), QStringLiteral("SettingsPage"));
+    t.log(QStringLiteral("screen"), QStringLiteral("ProbeSettingsPage"));
     // Two flushes back to back send one request.
     auto first = t.flush();
     QVERIFY(t.flushing());
@@ -148,11 +149,11 @@ void TrackerTest::screenNames()
     QWidget page;
     auto *box = new PlainBox;
     auto *hidden = new _HiddenPage;
-    auto *settings = new SettingsPage;
+    auto *settings = new ProbeSettingsPage;
     box->setParent(&page);
     hidden->setParent(box);
     settings->setParent(box);
-    QCOMPARE(t.screenName(&page), QStringLiteral("SettingsPage"));
+    QCOMPARE(t.screenName(&page), QStringLiteral("ProbeSettingsPage"));
     QCOMPARE(t.screenName(&page, QStringLiteral("/login")), QStringLiteral("/login"));
     QWidget bare;
     QCOMPARE(t.screenName(&bare), AnalyticsTracker::routeClassName());
@@ -165,7 +166,7 @@ void TrackerTest::screenNames()
         child->setParent(parent);
         parent = child;
     }
-    (new SettingsPage)->setParent(parent);
+    (new ProbeSettingsPage)->setParent(parent);
     QCOMPARE(t.screenName(&deep), AnalyticsTracker::routeClassName());
 }
 
@@ -177,13 +178,13 @@ void TrackerTest::routesOfTheNavigator()
     QObject::connect(&nav, &Navigator::pushed, &t, [&t](QWidget *p, const QString &n) { t.onRoutePushed(p, n); });
     QObject::connect(&nav, &Navigator::popped, &t, [&t](QWidget *p, const QString &n) { t.onRoutePopped(p, n); });
     nav.setHome(new QWidget);
-    nav.push(new SettingsPage);
+    nav.push(new ProbeSettingsPage);
     QTRY_COMPARE(t.events().size(), qsizetype(1));
     QCOMPARE(t.events().last().value(QLatin1String("e")).toString(), QStringLiteral("screen"));
-    QCOMPARE(t.events().last().value(QLatin1String("s")).toString(), QStringLiteral("SettingsPage"));
+    QCOMPARE(t.events().last().value(QLatin1String("s")).toString(), QStringLiteral("ProbeSettingsPage"));
     QVERIFY(nav.pop());
     QCOMPARE(t.events().last().value(QLatin1String("e")).toString(), QStringLiteral("back"));
-    QCOMPARE(t.events().last().value(QLatin1String("s")).toString(), QStringLiteral("SettingsPage"));
+    QCOMPARE(t.events().last().value(QLatin1String("s")).toString(), QStringLiteral("ProbeSettingsPage"));
     QVERIFY(!nav.pop());
     QCOMPARE(t.events().size(), qsizetype(2));
 }

@@ -22,10 +22,11 @@ struct ExamsFixture : ServerDb {
     Outcome<bool> download(QList<QPair<int, int>> *steps = nullptr)
     {
         auto task = [](QList<QPair<int, int>> *s) -> QCoro::Task<bool> {
-            co_await OfflineExams::instance().download([s](int d, int t) {
+            std::function<void(int, int)> progress = [s](int d, int t) {
                 if (s)
                     s->append({d, t});
-            });
+            };
+            co_await OfflineExams::instance().download(std::move(progress));
             co_return true;
         };
         return run(task(steps));

@@ -146,15 +146,19 @@ void OfflinePacksPageTest::removalAsksFirst()
     page.resize(600, 900);
     page.show();
     QTRY_VERIFY(versionsLoaded(page));
+    // The card is rebuilt once the versions are in; a slow build may not have it yet.
+    const auto removeA1 = [&page] { return buttonNamed(card(page, QStringLiteral("A1")), QStringLiteral("odLevelRemove")); };
 
-    buttonNamed(card(page, QStringLiteral("A1")), QStringLiteral("odLevelRemove"))->click();
+    QTRY_VERIFY(removeA1());
+    removeA1()->click();
     QTRY_VERIFY(!ModalOverlay::openOn(page.window()).isEmpty());
     QVERIFY(labelTexts(ModalOverlay::openOn(page.window()).first()).contains(QStringLiteral("Remove level A1?")));
     QVERIFY(answerDialog(page.window(), QStringLiteral("cancel")));
     QTRY_VERIFY(ModalOverlay::openOn(page.window()).isEmpty());
     QVERIFY(page.state()->installedPacks().contains(QStringLiteral("A1")));
 
-    buttonNamed(card(page, QStringLiteral("A1")), QStringLiteral("odLevelRemove"))->click();
+    QTRY_VERIFY(removeA1());
+    removeA1()->click();
     QTRY_VERIFY(!ModalOverlay::openOn(page.window()).isEmpty());
     QVERIFY(answerDialog(page.window(), QStringLiteral("confirm")));
     QTRY_VERIFY(!page.state()->installedPacks().contains(QStringLiteral("A1")));

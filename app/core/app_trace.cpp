@@ -1,0 +1,18 @@
+#include "core/app_trace.h"
+
+#include <QtGlobal>
+#include <cstdio>
+
+bool appTraceEnabled()
+{
+    static const bool enabled = qEnvironmentVariable("QV_RUNNER_TRACE") == QLatin1String("1");
+    return enabled;
+}
+
+void appTrace(const QString &line)
+{
+    if (!appTraceEnabled())
+        return;
+    std::fprintf(stderr, "app: %s\n", line.toUtf8().constData());
+    std::fflush(stderr);
+}

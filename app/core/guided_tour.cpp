@@ -341,7 +341,13 @@ TourOfferCard::TourOfferCard(QWidget *parent) : QWidget(parent)
     col->addWidget(no);
     m_card = card;
 
-    pageCol->addWidget(card, 0, Qt::AlignHCenter);
+    // Centred by a row, not by an alignment flag: an aligned item gets the height for the page's whole
+    // width, and the card's wrapped texts would be cut to fewer lines than its real width needs.
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(card);
+    row->addStretch();
+    pageCol->addLayout(row);
     pageCol->addStretch();
 }
 

@@ -68,6 +68,8 @@ private Q_SLOTS:
     void offerDue_data();
     void offerDue();
     void answeringNoEndsTheOffer();
+    void offerCardShowsItsWholeTexts_data();
+    void offerCardShowsItsWholeTexts();
     void answeringYesStartsTheTour();
     void offerNeverOverAnotherLayer();
     void markTourSeenRecordsBoth();
@@ -316,6 +318,36 @@ void GuidedTourTest::offerDue()
     QCOMPARE(tourState().value().has_value(), due);
     if (due)
         QCOMPARE(tourState().value()->phase, TourPhase::offer);
+}
+
+void GuidedTourTest::offerCardShowsItsWholeTexts_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("en, wide window") << "en" << QSize(900, 700);
+    QTest::newRow("fa, wide window") << "fa" << QSize(900, 700);
+    QTest::newRow("de, narrow window") << "de" << QSize(380, 700);
+}
+
+void GuidedTourTest::offerCardShowsItsWholeTexts()
+{
+    QFETCH(QString, lang);
+    QFETCH(QSize, window);
+    coretest::Fixture f;
+    QVERIFY(f.initState());
+    setUiLanguageCode(lang);
+    TourStage stage;
+    stage.window.resize(window);
+    stage.show();
+    tourState().set(TourState::offer());
+    QVERIFY(stage.offer());
+    // The card is as tall as its wrapped texts need at the width it really has.
+    for (const char *name : {"tourOfferTitle", "tourOfferBody"}) {
+        auto *text = stage.find<ClampedText>(name);
+        QVERIFY2(text, name);
+        QTRY_VERIFY2(text->width() > 0 && text->height() >= text->heightForWidth(text->width()), name);
+    }
+    setUiLanguageCode("en");
 }
 
 void GuidedTourTest::answeringNoEndsTheOffer()

@@ -39,7 +39,9 @@ FakeClock::~FakeClock() { Clock::setSource({}); }
 QString saveScreenshot(QWidget *widget, const QString &name, const QString &lang, QSize size)
 {
     const Qt::LayoutDirection before = widget->layoutDirection();
-    widget->setLayoutDirection(lang == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
+    // Persian and Arabic read right to left, as the app root sets them.
+    const bool rtl = lang == QLatin1String("fa") || lang == QLatin1String("ar");
+    widget->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
     widget->resize(size);
     widget->ensurePolished();
     if (auto *l = widget->layout())

@@ -39,8 +39,9 @@ private:
     QDateTime m_now;
 };
 
-// Renders a widget at the given size in a UI language ("fa", "en", "de") and saves it as
-// <build>/screens/<name>_<lang>.png; returns the path. Persian lays out right to left.
+// Renders a widget at the given size in a UI language ("fa", "en", "de", or an overlay "zh", "ar",
+// "hi") and saves it as <build>/screens/<name>_<lang>.png; returns the path. Persian and Arabic lay
+// out right to left.
 QString saveScreenshot(QWidget *widget, const QString &name, const QString &lang, QSize size = QSize(1280, 820));
 
 } // namespace qvtest

@@ -44,6 +44,8 @@ private Q_SLOTS:
     void levelPickerWithConfirm();
     void levelPickerChineseAndDismiss();
     void clampedTextCutsLines();
+    void clampedTextDirection_data();
+    void clampedTextDirection();
 };
 
 void KitControlsTest::cleanup()
@@ -455,6 +457,30 @@ void KitControlsTest::clampedTextCutsLines()
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines[1].endsWith(QChar(0x2026)));
     QCOMPARE(t.linesFor(4000).size(), 1);
+}
+
+void KitControlsTest::clampedTextDirection_data()
+{
+    QTest::addColumn<bool>("rtlLayout");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("rtlText");
+    QTest::newRow("English in a right-to-left screen") << true << "Want a quick tour?" << false;
+    QTest::newRow("Arabic in a right-to-left screen") << true << "هل تريد جولة سريعة؟" << true;
+    QTest::newRow("Persian with a Latin word stays right to left") << true << "HSK دوره" << true;
+    QTest::newRow("digits only follow the layout") << true << "12 / 30" << true;
+    QTest::newRow("English in a left-to-right screen") << false << "Want a quick tour?" << false;
+    QTest::newRow("Persian alone in a left-to-right screen") << false << "سارا؟" << true;
+    QTest::newRow("Chinese with a Latin name stays left to right") << false << "学习 German" << false;
+}
+
+void KitControlsTest::clampedTextDirection()
+{
+    QFETCH(bool, rtlLayout);
+    QFETCH(QString, text);
+    QFETCH(bool, rtlText);
+    ClampedText t(text, kit::font(15), Qt::black);
+    t.setLayoutDirection(rtlLayout ? Qt::RightToLeft : Qt::LeftToRight);
+    QCOMPARE(t.textDirection(), rtlText ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 QV_TEST(KitControlsTest)

@@ -1,13 +1,16 @@
-// Checks the shipped text tables against the key lists: every table present with exactly its keys,
-// placeholders intact in every language, and empty slots only where sentences are assembled.
+// Checks the shipped main tables against the key lists: every table present with exactly its keys,
+// placeholders intact in every language, and empty slots only where sentences are assembled. The
+// overlay tables have their own checks in overlay_text_test.cpp.
 #include "support/qv_test.h"
+#include "ui/text_checks.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/texts/text_tables.h"
 #include "ui/ui_language.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QSet>
+
+using namespace textcheck;
 
 namespace {
 
@@ -52,40 +55,6 @@ QHash<QString, QSet<QString>> expectedPlaceholders()
     return out;
 }
 
-QSet<QString> placeholdersIn(const QString &text)
-{
-    static const QRegularExpression re(QStringLiteral("\\{([A-Za-z0-9_]+)\\}"));
-    QSet<QString> out;
-    for (auto it = re.globalMatch(text); it.hasNext();)
-        out.insert(it.next().captured(1));
-    return out;
-}
-
-QString setText(const QSet<QString> &s)
-{
-    QStringList l(s.begin(), s.end());
-    l.sort();
-    return QLatin1Char('{') + l.join(QLatin1Char(',')) + QLatin1Char('}');
-}
-
-// The first failures, one a line.
-QString report(const QStringList &failures)
-{
-    QString out = QLatin1Char('\n') + failures.mid(0, 60).join(QLatin1Char('\n'));
-    if (failures.size() > 60)
-        out += QStringLiteral("\n... (%1 in all)").arg(failures.size());
-    return out;
-}
-
-QString listSome(const QStringList &items, int max = 15)
-{
-    QStringList shown = items.mid(0, max);
-    QString out = shown.join(QStringLiteral(", "));
-    if (items.size() > max)
-        out += QStringLiteral(" ... (%1 in all)").arg(items.size());
-    return out;
-}
-
 const QStringList kBuiltinKeys = {QStringLiteral("wf_pos_noun"), QStringLiteral("wf_pos_verb"),
     QStringLiteral("wf_pos_adjective"), QStringLiteral("wf_pos_adverb"), QStringLiteral("wf_pos_preposition"),
     QStringLiteral("wf_pos_conjunction"), QStringLiteral("wf_pos_pronoun"), QStringLiteral("wf_pos_art"),
@@ -109,20 +78,6 @@ const QHash<QString, QString> kEmptySlots = {
     {QStringLiteral("w_listening_empty_suffix"), QStringLiteral("en,de")},
     {QStringLiteral("w_sprechen_empty_level_suffix"), QStringLiteral("de")},
 };
-
-// Keys the overlays hold beyond the main tables.
-const QStringList kOverlayOnlyKeys = {QStringLiteral("card_example_next"), QStringLiteral("card_example_prev"),
-    QStringLiteral("match_invite_copied"), QStringLiteral("match_invite_text"), QStringLiteral("match_level_title"),
-    QStringLiteral("snake_back"), QStringLiteral("snake_best_note"), QStringLiteral("tclips_all_levels"),
-    QStringLiteral("tclips_search"), QStringLiteral("words_mistakes_none"), QStringLiteral("words_mistakes_peek"),
-    QStringLiteral("words_search_ph")};
-
-// Kinds of rows that no overlay translates; their English row is shown instead.
-bool isUntranslatedKind(const QString &key)
-{
-    return key.startsWith(QLatin1String("pet_")) || key.startsWith(QLatin1String("myvid_"))
-        || key.startsWith(QLatin1String("tour_"));
-}
 
 struct LoadedRow {
     QString table;
@@ -174,7 +129,6 @@ private Q_SLOTS:
     void everyTableHoldsExactlyItsKeys();
     void placeholdersMatchInEverySlot();
     void onlyTheSuffixRowsHaveEmptySlots();
-    void overlaysTranslateKnownKeysWithTheirPlaceholders();
     void duplicateKeyTakesTheLaterPart();
 };
 
@@ -299,90 +253,6 @@ void TextDataTest::onlyTheSuffixRowsHaveEmptySlots()
         QCOMPARE(findTextEntry(QStringLiteral("w_sprechen_empty_level_suffix"))->en, QStringLiteral("yet"));
     if (!missingTables.isEmpty())
         failures.prepend(QStringLiteral("missing tables: ") + missingTables.join(QStringLiteral(", ")));
-    QVERIFY2(failures.isEmpty(), qPrintable(report(failures)));
-}
-
-void TextDataTest::overlaysTranslateKnownKeysWithTheirPlaceholders()
-{
-    const ExpectedKeys expected = expectedKeys();
-    QSet<QString> mainKeys(kBuiltinKeys.begin(), kBuiltinKeys.end());
-    for (const QStringList &keys : expected.keys)
-        mainKeys.unite(QSet<QString>(keys.begin(), keys.end()));
-    const auto placeholders = expectedPlaceholders();
-    // The tables every overlay translates so far. Kept out: the kinds no overlay translates, and rows
-    // with an empty English text (an overlay stands in for English, so there is nothing to translate).
-    QStringList mustTranslate;
-    for (const QString &table : {QStringLiteral("t01"), QStringLiteral("t02"), QStringLiteral("e8"), QStringLiteral("t18")}) {
-        const auto data = texttables::readTable(table);
-        QVERIFY2(data, qPrintable(table + QStringLiteral(".tsv missing")));
-        for (const auto &[key, row] : texttables::parseMainTable(*data).rows) {
-            if (!isUntranslatedKind(key) && !row.en.isEmpty())
-                mustTranslate.append(key);
-        }
-    }
-    QVERIFY(mustTranslate.size() > 500);
-
-    QStringList failures;
-    QHash<QString, QSet<QString>> keysByOverlay;
-    for (const QString &code : texttables::overlayCodes()) {
-        const QString name = texttables::overlayTableName(code);
-        const auto data = texttables::readTable(name);
-        if (!data) {
-            failures.append(QStringLiteral("missing table: %1.tsv").arg(name));
-            continue;
-        }
-        const auto parsed = texttables::parseOverlayTable(*data);
-        for (const QString &p : parsed.problems)
-            failures.append(QStringLiteral("%1.tsv %2").arg(name, p));
-        QSet<QString> keys;
-        QStringList unknown;
-        QStringList empty;
-        for (const auto &[key, text] : parsed.rows) {
-            keys.insert(key);
-            if (!mainKeys.contains(key) && !kOverlayOnlyKeys.contains(key))
-                unknown.append(key);
-            if (text.isEmpty())
-                empty.append(key);
-            if (mainKeys.contains(key)) {
-                const QSet<QString> got = placeholdersIn(text);
-                const QSet<QString> want = placeholders.value(key);
-                if (got != want)
-                    failures.append(QStringLiteral("%1 %2: %3, expected %4").arg(name, key, setText(got), setText(want)));
-            }
-        }
-        keysByOverlay.insert(code, keys);
-        if (!unknown.isEmpty())
-            failures.append(QStringLiteral("%1.tsv has keys no table has: %2").arg(name, listSome(unknown)));
-        if (!empty.isEmpty())
-            failures.append(QStringLiteral("%1.tsv has empty texts: %2").arg(name, listSome(empty)));
-        QStringList lacking;
-        for (const QString &k : kOverlayOnlyKeys + QStringList{QStringLiteral("fc_word_de__zh"), QStringLiteral("fc_word_de__en")}) {
-            if (!keys.contains(k))
-                lacking.append(k);
-        }
-        if (!lacking.isEmpty())
-            failures.append(QStringLiteral("%1.tsv lacks %2").arg(name, lacking.join(QStringLiteral(", "))));
-        QStringList notTranslated;
-        for (const QString &k : std::as_const(keys)) {
-            if (isUntranslatedKind(k))
-                notTranslated.append(k);
-        }
-        if (!notTranslated.isEmpty())
-            failures.append(QStringLiteral("%1.tsv holds pet_/myvid_/tour_ keys: %2").arg(name, listSome(notTranslated)));
-        QStringList untranslated;
-        for (const QString &k : std::as_const(mustTranslate)) {
-            if (!keys.contains(k))
-                untranslated.append(k);
-        }
-        if (!untranslated.isEmpty())
-            failures.append(QStringLiteral("%1.tsv lacks %2 keys of tables 1, 2, E8 and 18: %3")
-                                .arg(name)
-                                .arg(untranslated.size())
-                                .arg(listSome(untranslated)));
-    }
-    if (keysByOverlay.contains(QStringLiteral("ar")) && keysByOverlay.contains(QStringLiteral("hi"))
-        && keysByOverlay.value(QStringLiteral("ar")) != keysByOverlay.value(QStringLiteral("hi")))
-        failures.append(QStringLiteral("overlay_ar and overlay_hi hold different keys"));
     QVERIFY2(failures.isEmpty(), qPrintable(report(failures)));
 }
 

@@ -43,6 +43,20 @@ void ClampedText::setText(const QString &text)
     update();
 }
 
+Qt::LayoutDirection ClampedText::textDirection() const
+{
+    bool ltr = false;
+    bool rtl = false;
+    for (const char32_t c : QStringView(m_text).toUcs4()) {
+        const QChar::Direction d = QChar::direction(c);
+        ltr = ltr || d == QChar::DirL;
+        rtl = rtl || d == QChar::DirR || d == QChar::DirAL;
+    }
+    if (layoutDirection() == Qt::RightToLeft)
+        return ltr && !rtl ? Qt::LeftToRight : Qt::RightToLeft;
+    return rtl && !ltr ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
 QStringList ClampedText::linesFor(qreal width) const
 {
     QStringList out;
@@ -52,7 +66,7 @@ QStringList ClampedText::linesFor(qreal width) const
     QTextLayout layout(m_text, m_font);
     QTextOption opt;
     opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    opt.setTextDirection(layoutDirection());
+    opt.setTextDirection(textDirection());
     layout.setTextOption(opt);
     layout.beginLayout();
     while (true) {
@@ -95,6 +109,7 @@ void ClampedText::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setFont(m_font);
     p.setPen(m_color);
+    p.setLayoutDirection(textDirection());
     const QFontMetricsF fm(m_font);
     const qreal lh = fm.height() * m_lineHeight;
     const QStringList lines = linesFor(width());

@@ -26,6 +26,9 @@ public:
     void setColor(const QColor &c) { m_color = c; update(); }
     // The lines drawn at a width.
     QStringList linesFor(qreal width) const;
+    // The direction the lines read in: the layout's, unless the text holds letters of the other
+    // direction only (an English row shown in a right-to-left screen keeps its full stop at the end).
+    Qt::LayoutDirection textDirection() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }

@@ -19,10 +19,10 @@ namespace {
 
 QJsonArray question(qint64 id)
 {
-    return QJsonArray{id, 3, QStringLiteral("خانه"), QStringLiteral("choice"), QStringLiteral("Frage"),
-                      QStringLiteral("Question"), QStringLiteral("سوال"), QJsonArray{"a", "b"}, QJsonValue(),
-                      QJsonArray{"A", "B"}, 1, QJsonValue(), QStringLiteral("fa"), QStringLiteral("en"),
-                      QStringLiteral("de"), QJsonValue(), 8, 30, 77, QStringLiteral("hint"), 0};
+    return QJsonArray { id, 3, QStringLiteral("خانه"), QStringLiteral("choice"), QStringLiteral("Frage"),
+        QStringLiteral("Question"), QStringLiteral("سوال"), QJsonArray { "a", "b" }, QJsonValue(),
+        QJsonArray { "A", "B" }, 1, QJsonValue(), QStringLiteral("fa"), QStringLiteral("en"), QStringLiteral("de"),
+        QJsonValue(), 8, 30, 77, QStringLiteral("hint"), 0 };
 }
 
 // A level big enough that the import is still on its worker when the stop comes.
@@ -31,14 +31,15 @@ QString writeLargePack(const QString &dir, int questions)
     QJsonArray list;
     for (int i = 1; i <= questions; ++i)
         list.append(question(i));
-    const QJsonObject data{{"categories", QJsonArray{QJsonObject{{"id", 3}, {"slug", "alltag"}, {"name_fa", "روزمره"},
-                                                                  {"name_de", "Alltag"}, {"sort", 1}}}},
-                           {"questions", list}, {"vocab", QJsonArray{}}, {"version", "v1"}};
+    const QJsonObject data { { "categories",
+                                 QJsonArray { QJsonObject { { "id", 3 }, { "slug", "alltag" }, { "name_fa", "روزمره" },
+                                     { "name_de", "Alltag" }, { "sort", 1 } } } },
+        { "questions", list }, { "vocab", QJsonArray {} }, { "version", "v1" } };
     const QString path = dir + QStringLiteral("/pack_A1.json");
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return {};
-    f.write(QJsonDocument(QJsonObject{{"success", true}, {"data", data}}).toJson(QJsonDocument::Compact));
+    f.write(QJsonDocument(QJsonObject { { "success", true }, { "data", data } }).toJson(QJsonDocument::Compact));
     return path;
 }
 
@@ -67,8 +68,9 @@ void AppStopTest::stopWaitsForTheWorkerThenClosesTheDatabase()
 
     // The import committed before the stop returned; its completion reaches the caller later.
     QVERIFY(!LocalDb::instance().isOpen());
-    QVERIFY2(!QFileInfo::exists(dbPath + QStringLiteral("-wal")) || QFileInfo(dbPath + QStringLiteral("-wal")).size() == 0,
-             "the write-ahead log was not checkpointed");
+    QVERIFY2(
+        !QFileInfo::exists(dbPath + QStringLiteral("-wal")) || QFileInfo(dbPath + QStringLiteral("-wal")).size() == 0,
+        "the write-ahead log was not checkpointed");
     {
         SQLite::Database db(dbPath.toStdString(), SQLite::OPEN_READONLY);
         QCOMPARE(db.execAndGet("PRAGMA integrity_check").getString(), std::string("ok"));

@@ -19,14 +19,14 @@ public:
     explicit ProgramFolder(const QString &appLibrary)
     {
         QDir root(m_root.path());
-        for (const char *sub : {"bin/data", "home", "config", "data", "cache", "runtime", "elsewhere"})
+        for (const char *sub : { "bin/data", "home", "config", "data", "cache", "runtime", "elsewhere" })
             root.mkpath(QLatin1String(sub));
         QFile::setPermissions(path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         // The program is copied so that its own folder is this one; the libraries beside it are links.
         QFile::copy(QStringLiteral(QV_RUNNER_PROGRAM), program());
         QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QDir bin(QStringLiteral(QV_RUNNER_BIN_DIR));
-        for (const QString &lib : bin.entryList({QStringLiteral("lib*.so*")}, QDir::Files))
+        for (const QString &lib : bin.entryList({ QStringLiteral("lib*.so*") }, QDir::Files))
             QFile::link(bin.filePath(lib), path("bin/") + lib);
         QFile::link(appLibrary, path("bin/data/app.so"));
         QFile::link(QStringLiteral(QV_SOURCE_DIR "/assets"), path("bin/data/assets"));
@@ -79,7 +79,7 @@ public:
         // Not the program's folder: paths must be found from the program, not from here.
         m_process.setWorkingDirectory(folder.path("elsewhere"));
         QObject::connect(&m_process, &QProcess::readyReadStandardError, &m_process,
-                         [this] { m_err += m_process.readAllStandardError(); });
+            [this] { m_err += m_process.readAllStandardError(); });
         m_process.start(program.isEmpty() ? folder.program() : program, arguments);
     }
     ~Run()

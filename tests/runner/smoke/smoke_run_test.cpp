@@ -22,8 +22,16 @@ constexpr int kStopMs = 20000;
 
 // What glibc, the sanitizers and the kernel print when a run ends badly.
 const char *const kFaultMarks[] = {
-    "AddressSanitizer", "UndefinedBehaviorSanitizer", "runtime error:", "corrupted", "double free",
-    "free(): ", "malloc(): ", "Segmentation fault", "Aborted", "terminate called",
+    "AddressSanitizer",
+    "UndefinedBehaviorSanitizer",
+    "runtime error:",
+    "corrupted",
+    "double free",
+    "free(): ",
+    "malloc(): ",
+    "Segmentation fault",
+    "Aborted",
+    "terminate called",
 };
 
 // A leak report is not a fault here (the sanitizer build reports Qt's own caches as leaks);
@@ -57,14 +65,16 @@ public:
         if (xvfb.isEmpty())
             return false;
         // -displayfd 1: the server picks a free display and writes its number when it is ready.
-        m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                              QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp")});
+        m_server.start(xvfb,
+            { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
         QByteArray out;
-        const bool ready = QTest::qWaitFor([&] {
-            out += m_server.readAllStandardOutput();
-            return out.contains('\n') || m_server.state() == QProcess::NotRunning;
-        }, 15000);
+        const bool ready = QTest::qWaitFor(
+            [&] {
+                out += m_server.readAllStandardOutput();
+                return out.contains('\n') || m_server.state() == QProcess::NotRunning;
+            },
+            15000);
         if (!ready || m_server.state() == QProcess::NotRunning)
             return false;
         m_name = ':' + out.trimmed();
@@ -99,13 +109,13 @@ struct StartScreen {
 // The last "app: start screen …" line of a run.
 std::optional<StartScreen> lastStartScreen(const QByteArray &output)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^app: start screen (\\w+) learn=(\\w*) ui=(\\w*) (rtl|ltr)$"), QRegularExpression::MultilineOption);
+    static const QRegularExpression re(QStringLiteral("^app: start screen (\\w+) learn=(\\w*) ui=(\\w*) (rtl|ltr)$"),
+        QRegularExpression::MultilineOption);
     std::optional<StartScreen> found;
     for (auto it = re.globalMatch(QString::fromUtf8(output)); it.hasNext();) {
         const auto m = it.next();
-        found = StartScreen{m.captured(1).toLatin1(), m.captured(2).toLatin1(), m.captured(3).toLatin1(),
-                            m.captured(4) == QLatin1String("rtl")};
+        found = StartScreen { m.captured(1).toLatin1(), m.captured(2).toLatin1(), m.captured(3).toLatin1(),
+            m.captured(4) == QLatin1String("rtl") };
     }
     return found;
 }
@@ -114,12 +124,12 @@ std::optional<StartScreen> lastStartScreen(const QByteArray &output)
 QList<QPair<QByteArray, QRect>> chooserCards(const QByteArray &output)
 {
     static const QRegularExpression re(QStringLiteral("^app: chooser card (\\w+) (-?\\d+) (-?\\d+) (\\d+) (\\d+)$"),
-                                       QRegularExpression::MultilineOption);
+        QRegularExpression::MultilineOption);
     QList<QPair<QByteArray, QRect>> cards;
     for (auto it = re.globalMatch(QString::fromUtf8(output)); it.hasNext();) {
         const auto m = it.next();
-        cards.append({m.captured(1).toLatin1(),
-                      QRect(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5).toInt())});
+        cards.append({ m.captured(1).toLatin1(),
+            QRect(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5).toInt()) });
     }
     return cards;
 }
@@ -133,7 +143,8 @@ QString integrityOf(const QString &path)
     }
     QString result;
     sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW)
         result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     sqlite3_close(db);
@@ -151,11 +162,12 @@ int modeOf(const QString &path)
 void writePreset(const ProgramFolder &folder, const QString &uiLanguage)
 {
     QDir().mkpath(folder.supportFolder());
-    const QJsonObject values{{QStringLiteral("qv_lang"),
-                              QJsonObject{{QStringLiteral("t"), QStringLiteral("string")}, {QStringLiteral("v"), uiLanguage}}}};
+    const QJsonObject values { { QStringLiteral("qv_lang"),
+        QJsonObject { { QStringLiteral("t"), QStringLiteral("string") }, { QStringLiteral("v"), uiLanguage } } } };
     QFile f(folder.supportFolder() + QStringLiteral("/preferences.json"));
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QJsonDocument(QJsonObject{{QStringLiteral("version"), 1}, {QStringLiteral("values"), values}}).toJson());
+    f.write(
+        QJsonDocument(QJsonObject { { QStringLiteral("version"), 1 }, { QStringLiteral("values"), values } }).toJson());
 }
 
 enum class Stop { Close, Terminate, Interrupt, HangUp };
@@ -203,7 +215,7 @@ void SmokeRunTest::firstMinute()
     QFETCH(QString, uiLanguage);
     QFETCH(int, stopBy);
     QFETCH(bool, rightToLeft);
-    static const char *const kStopNames[] = {"close", "term", "int", "hup"};
+    static const char *const kStopNames[] = { "close", "term", "int", "hup" };
     const QString tag = QStringLiteral("smoke_%1_%2").arg(uiLanguage, QLatin1String(kStopNames[stopBy]));
 
     ProgramFolder folder(QStringLiteral(QV_REAL_APP));
@@ -212,7 +224,7 @@ void SmokeRunTest::firstMinute()
     folder.setEnvironment(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display->name()));
     // No secret service and no desktop bus: the keyring answers "unavailable", as on a bare system.
     folder.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                          QStringLiteral("unix:path=") + folder.path("runtime") + QStringLiteral("/no-bus"));
+        QStringLiteral("unix:path=") + folder.path("runtime") + QStringLiteral("/no-bus"));
     // The build's placeholder server address, which does not resolve; a user's run, not a test's.
     folder.removeEnvironment(QStringLiteral("QV_API_BASE"));
     folder.removeEnvironment(QStringLiteral("QV_TEST_RUN"));
@@ -233,11 +245,14 @@ void SmokeRunTest::firstMinute()
 
         const QRect placed = m_display->x().geometry(window);
         m_display->x().click(placed.topLeft() + cards.first().second.center());
-        QVERIFY2(QTest::qWaitFor([&] {
-            run.waitFor("app: start screen shell", 50);
-            const auto s = lastStartScreen(run.err());
-            return s && s->screen == "shell";
-        }, kScreenMs), run.err().constData());
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         run.waitFor("app: start screen shell", 50);
+                         const auto s = lastStartScreen(run.err());
+                         return s && s->screen == "shell";
+                     },
+                     kScreenMs),
+            run.err().constData());
         QCOMPARE(lastStartScreen(run.err())->learn, QByteArray("de"));
         saveScreen(window, tag + QStringLiteral("_shell"));
 
@@ -265,10 +280,12 @@ bool SmokeRunTest::waitForScreen(Run &run, const QByteArray &screen, unsigned lo
         qWarning("no %s screen:\n%s", screen.constData(), run.err().constData());
         return false;
     }
-    const bool shown = QTest::qWaitFor([&] {
-        *window = m_display->x().findWindow("Quorivelta");
-        return *window != 0;
-    }, kScreenMs);
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            *window = m_display->x().findWindow("Quorivelta");
+            return *window != 0;
+        },
+        kScreenMs);
     if (!shown)
         qWarning("no window:\n%s", run.err().constData());
     return shown;
@@ -311,13 +328,13 @@ void SmokeRunTest::checkFilesAfterStop(const ProgramFolder &folder)
 
     QFile prefs(support + QStringLiteral("/preferences.json"));
     QVERIFY(prefs.open(QIODevice::ReadOnly));
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument doc = QJsonDocument::fromJson(prefs.readAll(), &error);
     QCOMPARE(error.error, QJsonParseError::NoError);
     QVERIFY(doc.object().value(QStringLiteral("values")).isObject());
 
     const QDir dbDir(support + QStringLiteral("/quorivelta"));
-    const QStringList files = dbDir.entryList({QStringLiteral("*.db")}, QDir::Files);
+    const QStringList files = dbDir.entryList({ QStringLiteral("*.db") }, QDir::Files);
     QVERIFY2(!files.isEmpty(), qPrintable(dbDir.path()));
     for (const QString &name : files) {
         QCOMPARE(integrityOf(dbDir.filePath(name)), QStringLiteral("ok"));
@@ -332,12 +349,14 @@ void SmokeRunTest::saveScreen(unsigned long window, const QString &name)
     // The screen has painted (its trace line says so); a picture once two grabs in a row agree,
     // or the last one if something on it keeps moving.
     QImage image = m_display->x().grab(window);
-    QTest::qWaitFor([&] {
-        const QImage next = m_display->x().grab(window);
-        const bool settled = next == image;
-        image = next;
-        return settled;
-    }, 3000);
+    QTest::qWaitFor(
+        [&] {
+            const QImage next = m_display->x().grab(window);
+            const bool settled = next == image;
+            image = next;
+            return settled;
+        },
+        3000);
     QVERIFY(!image.isNull());
     QDir().mkpath(QStringLiteral(QV_BUILD_DIR "/screens"));
     QVERIFY(image.save(QStringLiteral(QV_BUILD_DIR "/screens/") + name + QStringLiteral(".png")));

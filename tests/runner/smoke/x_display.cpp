@@ -7,7 +7,10 @@
 
 namespace {
 
-Display *dpy(void *d) { return static_cast<Display *>(d); }
+Display *dpy(void *d)
+{
+    return static_cast<Display *>(d);
+}
 
 } // namespace
 

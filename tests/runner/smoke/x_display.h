@@ -25,6 +25,8 @@ public:
     QImage grab(unsigned long window) const;
 
 private:
-    explicit XDisplay(void *display) : m_display(display) {}
+    explicit XDisplay(void *display)
+        : m_display(display)
+    { }
     void *m_display;
 };

@@ -349,7 +349,7 @@ void SmokeRunTest::saveScreen(unsigned long window, const QString &name)
     // The screen has painted (its trace line says so); a picture once two grabs in a row agree,
     // or the last one if something on it keeps moving.
     QImage image = m_display->x().grab(window);
-    QTest::qWaitFor(
+    [[maybe_unused]] const bool steady = QTest::qWaitFor(
         [&] {
             const QImage next = m_display->x().grab(window);
             const bool settled = next == image;

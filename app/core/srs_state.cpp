@@ -1,4 +1,4 @@
-#include "quiz/srs_state.h"
+#include "core/srs_state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "db/practice_category.h"
 #include "db/question.h"
 #include "db/vocab_word.h"
-#include "quiz/srs_state.h"
+#include "core/srs_state.h"
 #include "ui/ui_language.h"
 
 #include <QDateTime>

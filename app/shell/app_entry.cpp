@@ -1,6 +1,6 @@
 // The app library's entry, called by the engine on the UI thread once the plugins are registered.
 #include "core/app_paths.h"
-#include "core/boot.h"
+#include "shell/boot.h"
 #include "core/platform/platform.h"
 #include "ui/app_fonts.h"
 

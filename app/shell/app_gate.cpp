@@ -1,14 +1,14 @@
-#include "core/app_gate.h"
+#include "shell/app_gate.h"
 
 #include "core/analytics_tracker.h"
 #include "core/app_state.h"
-#include "core/app_update.h"
-#include "core/deep_links.h"
-#include "core/guided_tour.h"
-#include "core/navigator.h"
-#include "core/onboarding_flow.h"
+#include "shell/app_update.h"
+#include "shell/deep_links.h"
+#include "shell/guided_tour.h"
+#include "ui/kit/navigator.h"
+#include "shell/onboarding_flow.h"
 #include "core/pref_store.h"
-#include "core/start_gate.h"
+#include "shell/start_gate.h"
 #include "lessons/lessons_pages.h"
 
 #include <QEvent>

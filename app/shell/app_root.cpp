@@ -1,12 +1,12 @@
-#include "core/app_root.h"
+#include "shell/app_root.h"
 
 #include "account/auth_page.h"
 #include "core/analytics_tracker.h"
-#include "core/app_gate.h"
-#include "core/guided_tour.h"
+#include "shell/app_gate.h"
+#include "shell/guided_tour.h"
 #include "core/app_state.h"
-#include "core/app_theme.h"
-#include "core/navigator.h"
+#include "shell/app_theme.h"
+#include "ui/kit/navigator.h"
 #include "ui/app_fonts.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "core/app_theme.h"
+#include "shell/app_theme.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "core/deep_links.h"
+#include "shell/deep_links.h"
 
 #include "account/account_pages.h"
 #include "account/mail_link_pages.h"
 #include "api/api_client.h"
 #include "core/app_state.h"
-#include "core/navigator.h"
+#include "ui/kit/navigator.h"
 #include "core/platform/deep_link_source.h"
 #include "courses/courses_pages.h"
 #include "duels/duels_pages.h"

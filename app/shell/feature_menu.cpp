@@ -1,9 +1,9 @@
-#include "core/feature_menu.h"
+#include "shell/feature_menu.h"
 
 #include "core/app_state.h"
-#include "core/main_shell.h"
-#include "core/navigator.h"
-#include "core/shell_scope.h"
+#include "shell/main_shell.h"
+#include "ui/kit/navigator.h"
+#include "shell/shell_scope.h"
 #include "courses/courses_pages.h"
 #include "citizenship/citizenship_pages.h"
 #include "duels/duels_pages.h"

@@ -1,9 +1,9 @@
-#include "core/guided_tour.h"
+#include "shell/guided_tour.h"
 
 #include "account/account_pages.h"
 #include "core/app_state.h"
-#include "core/main_shell.h"
-#include "core/navigator.h"
+#include "shell/main_shell.h"
+#include "ui/kit/navigator.h"
 #include "core/pref_store.h"
 #include "exams/exams_pages.h"
 #include "home/home_pages.h"

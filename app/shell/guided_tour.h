@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/app_enums.h"
-#include "core/feature_menu.h"
+#include "shell/feature_menu.h"
 #include "core/tour_seen.h"
 #include "core/user_profile.h"
 

@@ -1,4 +1,4 @@
-#include "core/learn_lang_chooser_page.h"
+#include "shell/learn_lang_chooser_page.h"
 
 #include "api/api_errors.h"
 #include "core/app_state.h"

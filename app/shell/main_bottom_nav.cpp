@@ -1,4 +1,4 @@
-#include "core/main_bottom_nav.h"
+#include "shell/main_bottom_nav.h"
 
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"

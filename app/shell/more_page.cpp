@@ -1,9 +1,9 @@
-#include "core/more_page.h"
+#include "shell/more_page.h"
 
 #include "account/account_pages.h"
 #include "citizenship/citizenship_pages.h"
 #include "core/app_state.h"
-#include "core/navigator.h"
+#include "ui/kit/navigator.h"
 #include "courses/courses_pages.h"
 #include "duels/duels_pages.h"
 #include "exams/exams_pages.h"

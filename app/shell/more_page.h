@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/feature_menu.h"
+#include "shell/feature_menu.h"
 #include "ui/kit/app_bar.h"
 
 #include <QList>

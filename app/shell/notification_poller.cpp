@@ -1,4 +1,4 @@
-#include "core/notification_poller.h"
+#include "shell/notification_poller.h"
 
 #include "core/app_state.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/notify_task.h"
+#include "shell/notify_task.h"
 
 #include <QObject>
 #include <QTimer>

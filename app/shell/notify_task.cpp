@@ -1,10 +1,10 @@
-#include "core/notify_task.h"
+#include "shell/notify_task.h"
 
 #include "api/api_client.h"
 #include "api/token_store.h"
 #include "core/app_state.h"
-#include "core/deep_links.h"
-#include "core/navigator.h"
+#include "shell/deep_links.h"
+#include "ui/kit/navigator.h"
 #include "core/pref_store.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/values/json_values.h"

@@ -1,6 +1,6 @@
-#include "core/onboarding_mascot.h"
+#include "shell/onboarding_mascot.h"
 
-#include "core/learn_lang_flag.h"
+#include "ui/learn_lang_flag.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/palette.h"
 

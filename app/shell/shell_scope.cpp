@@ -1,4 +1,4 @@
-#include "core/shell_scope.h"
+#include "shell/shell_scope.h"
 
 ShellScope::ShellScope(QWidget *parent) : QWidget(parent) { setObjectName(QStringLiteral("shellScope")); }
 

@@ -1,10 +1,10 @@
-#include "core/side_nav.h"
+#include "shell/side_nav.h"
 
 #include "account/account_pages.h"
 #include "api/api_client.h"
 #include "citizenship/citizenship_pages.h"
 #include "core/app_state.h"
-#include "core/navigator.h"
+#include "ui/kit/navigator.h"
 #include "courses/courses_pages.h"
 #include "exams/exams_pages.h"
 #include "home/home_pages.h"

@@ -1,4 +1,4 @@
-#include "core/start_failure_screen.h"
+#include "shell/start_failure_screen.h"
 
 #include "ui/app_fonts.h"
 

@@ -1,4 +1,4 @@
-#include "core/sync_strip.h"
+#include "shell/sync_strip.h"
 
 #include "core/app_state.h"
 #include "ui/kit/cards.h"

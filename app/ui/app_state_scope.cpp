@@ -1,5 +1,5 @@
 // The screens' way to the app state; kept apart so the state itself needs no widget headers.
-#include "core/app_root.h"
+#include "shell/app_root.h"
 #include "core/app_state.h"
 
 #include <QWidget>

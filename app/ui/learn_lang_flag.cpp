@@ -1,4 +1,4 @@
-#include "core/learn_lang_flag.h"
+#include "ui/learn_lang_flag.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,5 +1,5 @@
 #include "quiz/srs_interval_label.h"
-#include "quiz/srs_state.h"
+#include "core/srs_state.h"
 #include "support/qv_test.h"
 #include "ui/text_fixture.h"
 #include "ui/texts/text_lookup.h"

@@ -1,6 +1,6 @@
-#include "core/app_root.h"
+#include "shell/app_root.h"
 #include "core/core_fixture.h"
-#include "core/start_failure_screen.h"
+#include "shell/start_failure_screen.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
 #include "db/content_repository.h"

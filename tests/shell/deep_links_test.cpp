@@ -1,5 +1,5 @@
 #include "core/core_fixture.h"
-#include "core/deep_links.h"
+#include "shell/deep_links.h"
 #include "support/qv_test.h"
 
 #include "account/account_pages.h"

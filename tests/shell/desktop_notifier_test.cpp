@@ -1,8 +1,8 @@
 // The desktop notifications over a private message bus of their own, with a small notification
 // service on it; skipped where no dbus-daemon is installed.
 #include "core/core_fixture.h"
-#include "core/deep_links.h"
-#include "core/notify_task.h"
+#include "shell/deep_links.h"
+#include "shell/notify_task.h"
 #include "support/qv_test.h"
 
 #include "duels/duels_pages.h"

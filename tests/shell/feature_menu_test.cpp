@@ -1,5 +1,5 @@
-#include "core/feature_menu.h"
-#include "core/menus_support.h"
+#include "shell/feature_menu.h"
+#include "shell/menus_support.h"
 #include "home/home_pages.h"
 #include "lessons/lessons_pages.h"
 #include "support/qv_test.h"

@@ -1,5 +1,5 @@
-#include "core/guided_tour.h"
-#include "core/menus_support.h"
+#include "shell/guided_tour.h"
+#include "shell/menus_support.h"
 #include "home/home_pages.h"
 #include "lessons/lessons_pages.h"
 #include "support/qv_test.h"

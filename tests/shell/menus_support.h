@@ -4,8 +4,8 @@
 // a plain home page, the running shell's state, and the sign-in and learned-language switches.
 
 #include "core/core_fixture.h"
-#include "core/main_shell.h"
-#include "core/navigator.h"
+#include "shell/main_shell.h"
+#include "ui/kit/navigator.h"
 #include "ui/kit/kit_style.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/ui_language.h"

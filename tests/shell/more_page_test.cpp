@@ -1,5 +1,5 @@
-#include "core/menus_support.h"
-#include "core/more_page.h"
+#include "shell/menus_support.h"
+#include "shell/more_page.h"
 #include "home/home_pages.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"

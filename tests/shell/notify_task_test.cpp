@@ -1,7 +1,7 @@
 #include "core/core_fixture.h"
-#include "core/deep_links.h"
-#include "core/notification_poller.h"
-#include "core/notify_task.h"
+#include "shell/deep_links.h"
+#include "shell/notification_poller.h"
+#include "shell/notify_task.h"
 #include "support/qv_test.h"
 
 #include "api/token_store.h"

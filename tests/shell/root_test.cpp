@@ -1,9 +1,9 @@
 #include "account/auth_page.h"
-#include "core/app_root.h"
-#include "core/app_theme.h"
+#include "shell/app_root.h"
+#include "shell/app_theme.h"
 #include "core/core_fixture.h"
-#include "core/learn_lang_flag.h"
-#include "core/start_gate.h"
+#include "ui/learn_lang_flag.h"
+#include "shell/start_gate.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
 

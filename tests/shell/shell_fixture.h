@@ -4,8 +4,8 @@
 // support folder), for a guest until signIn is called.
 
 #include "core/core_fixture.h"
-#include "core/main_shell.h"
-#include "core/navigator.h"
+#include "shell/main_shell.h"
+#include "ui/kit/navigator.h"
 #include "ui/texts/text_lookup.h"
 
 #include <QCoreApplication>

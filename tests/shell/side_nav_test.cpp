@@ -1,6 +1,6 @@
 #include "account/account_pages.h"
-#include "core/shell_fixture.h"
-#include "core/side_nav.h"
+#include "shell/shell_fixture.h"
+#include "shell/side_nav.h"
 #include "home/learn_lang_switcher.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"

@@ -1,5 +1,5 @@
-#include "core/shell_fixture.h"
-#include "core/sync_strip.h"
+#include "shell/shell_fixture.h"
+#include "shell/sync_strip.h"
 #include "support/qv_test.h"
 
 #include <QJsonArray>

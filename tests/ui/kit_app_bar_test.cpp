@@ -1,5 +1,5 @@
-#include "core/navigator.h"
-#include "core/shell_scope.h"
+#include "ui/kit/navigator.h"
+#include "shell/shell_scope.h"
 #include "kit_support.h"
 #include "social/social_pages.h"
 #include "support/qv_test.h"

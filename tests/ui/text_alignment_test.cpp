@@ -1,5 +1,5 @@
-#include "quiz/text_alignment.h"
-#include "quiz/word_tokens.h"
+#include "ui/values/text_alignment.h"
+#include "ui/values/word_tokens.h"
 #include "support/qv_test.h"
 
 namespace {

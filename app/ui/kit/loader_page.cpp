@@ -1,4 +1,4 @@
-#include "core/loader_page.h"
+#include "ui/kit/loader_page.h"
 
 #include "ui/kit/app_button.h"
 #include "ui/kit/elements.h"

@@ -1,4 +1,4 @@
-#include "core/navigator.h"
+#include "ui/kit/navigator.h"
 
 #include <QVariant>
 

@@ -1,7 +1,7 @@
-#include "core/stand_in_page.h"
+#include "ui/kit/stand_in_page.h"
 
 #include "ui/ui_language.h"
-#include "core/shell_scope.h"
+#include "shell/shell_scope.h"
 #include "ui/kit/cards.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/values/digits.h"

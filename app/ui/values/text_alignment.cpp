@@ -1,6 +1,6 @@
-#include "quiz/text_alignment.h"
+#include "ui/values/text_alignment.h"
 
-#include "quiz/word_tokens.h"
+#include "ui/values/word_tokens.h"
 
 #include <QHash>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "quiz/word_tokens.h"
+#include "ui/values/word_tokens.h"
 
 namespace {
 

@@ -31,11 +31,8 @@
 #define QV_HAVE_BACKTRACE 1
 #endif
 
-QString bootStage;
 QString appVersionName;
 int appBuildCode = 0;
-
-void setBootStage(const QString &name) { bootStage = name; }
 
 namespace Pro {
 
@@ -160,21 +157,6 @@ void bindBootServices()
 QString bootFailureReport(const QString &stage, const QString &errorText)
 {
     return QStringLiteral("boot failed at \"") + stage + QStringLiteral("\": ") + errorText;
-}
-
-QString errorTextOf(const std::exception_ptr &error)
-{
-    if (!error)
-        return QStringLiteral("unknown error");
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError &e) {
-        return e.toString();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 QString currentStackText()

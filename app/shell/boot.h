@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/boot_stage.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <chrono>
@@ -10,11 +12,6 @@ class QWidget;
 namespace engine {
 class View;
 }
-
-// The name of the start-up stage that runs now. Written by the boot and by AppState::init;
-// the boot screen shows it and a failed start names it.
-extern QString bootStage;
-void setBootStage(const QString &name);
 
 // The installed package's version text and build number, read once at start-up.
 extern QString appVersionName;
@@ -50,7 +47,6 @@ QCoro::Task<void> bootSequence();
 
 // How a failed start is told to the user and the server.
 QString bootFailureReport(const QString &stage, const QString &errorText);
-QString errorTextOf(const std::exception_ptr &error);
 // A stack trace in text form of the place that caught a failure ("" when unavailable).
 QString currentStackText();
 

@@ -1,7 +1,7 @@
 #include "db/offline_packs_page.h"
 
 #include "core/app_state.h"
-#include "shell/learn_lang_chooser_page.h"
+#include "core/learn_lang_display.h"
 #include "exams/offline_exams_section.h"
 #include "home/learn_lang_empty_view.h"
 #include "ui/kit/app_bar.h"

@@ -1,7 +1,7 @@
 #include "home/learn_lang_switcher.h"
 
 #include "core/app_state.h"
-#include "shell/learn_lang_chooser_page.h"
+#include "core/learn_lang_display.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
 #include "ui/texts/text_lookup.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/learn_lang_display.h"
 #include "core/user_profile.h"
 
 #include <QColor>
@@ -8,10 +9,6 @@
 #include <QString>
 #include <QWidget>
 #include <optional>
-
-// How every first-run screen shows a learned language: its native name and its own colour.
-QString learnLangNativeName(LearnLang lang);
-QColor learnLangColour(LearnLang lang);
 
 // The chooser's state: the language being applied, none until a card is tapped.
 class LearnLangChooserState : public QObject {

@@ -1,13 +1,14 @@
 #include "shell/shell_scope.h"
 
-ShellScope::ShellScope(QWidget *parent) : QWidget(parent) { setObjectName(QStringLiteral("shellScope")); }
+#include "ui/kit/app_bar.h"
 
-bool ShellScope::contains(const QWidget *widget)
+ShellScope::ShellScope(QWidget *parent) : QWidget(parent)
 {
-    for (const QWidget *w = widget; w; w = w->parentWidget())
-        if (qobject_cast<const ShellScope *>(w))
-            return true;
-    return false;
+    setObjectName(QStringLiteral("shellScope"));
+    // The kit's pages look for the mark, not for this class, so they need nothing of the shell.
+    kit::markBarScope(this);
 }
+
+bool ShellScope::contains(const QWidget *widget) { return kit::insideBarScope(widget); }
 
 QWidget *appBarOutsideShell(const QWidget *context, QWidget *bar) { return ShellScope::contains(context) ? nullptr : bar; }

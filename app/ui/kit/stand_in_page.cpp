@@ -1,7 +1,6 @@
 #include "ui/kit/stand_in_page.h"
 
 #include "ui/ui_language.h"
-#include "shell/shell_scope.h"
 #include "ui/kit/cards.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/values/digits.h"
@@ -63,6 +62,6 @@ void StandInPage::showEvent(QShowEvent *e)
     bool wrapped = false;
     for (QWidget *w = parentWidget(); w && !wrapped; w = w->parentWidget())
         wrapped = qobject_cast<TitledPage *>(w) != nullptr;
-    setAppBarVisible(!wrapped && !ShellScope::contains(this));
+    setAppBarVisible(!wrapped && !kit::insideBarScope(this));
     TitledPage::showEvent(e);
 }

@@ -18,7 +18,6 @@
 
 class PrefStore;
 class QTimer;
-class QWidget;
 
 // Process-wide copies of settings for code without access to the app state.
 extern bool soundEnabled;
@@ -224,8 +223,5 @@ private:
 // A notification counts as unread unless its is_read is true, 1 or "1".
 bool isUnreadNotification(const QJsonValue &element);
 
-// The app state for a screen, subscribing it: onChange runs after every notification for as
-// long as the widget lives.
-AppState &appStateOf(QWidget *widget, std::function<void()> onChange);
 // The app state without subscribing (callbacks, one-off reads).
 AppState &readAppState();

@@ -1,6 +1,7 @@
 #include "db/offline_packs_page.h"
 
 #include "core/app_state.h"
+#include "ui/app_state_scope.h"
 #include "core/learn_lang_display.h"
 #include "exams/offline_exams_section.h"
 #include "home/learn_lang_empty_view.h"

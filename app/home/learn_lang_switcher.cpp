@@ -1,6 +1,7 @@
 #include "home/learn_lang_switcher.h"
 
 #include "core/app_state.h"
+#include "ui/app_state_scope.h"
 #include "core/learn_lang_display.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"

@@ -2,6 +2,7 @@
 
 #include "core/analytics_tracker.h"
 #include "core/app_state.h"
+#include "ui/app_state_scope.h"
 #include "shell/app_update.h"
 #include "shell/deep_links.h"
 #include "shell/guided_tour.h"

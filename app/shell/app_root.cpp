@@ -15,17 +15,6 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
-AppStateScope::AppStateScope(AppState &state, QWidget *parent) : QWidget(parent), m_state(&state) {}
-
-AppState *AppStateScope::find(const QWidget *widget)
-{
-    for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        if (auto *scope = qobject_cast<const AppStateScope *>(w))
-            return &scope->state();
-    }
-    return nullptr;
-}
-
 RootHomePage::RootHomePage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("rootHomePage"));

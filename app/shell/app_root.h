@@ -1,25 +1,13 @@
 #pragma once
 
+#include "ui/app_state_scope.h"
+
 #include <QLocale>
 #include <QWidget>
 
 class AppState;
 class Navigator;
 class QTranslator;
-
-// Carries the app state down the widget tree: appStateOf finds the nearest scope above a
-// widget.
-class AppStateScope : public QWidget {
-    Q_OBJECT
-public:
-    AppStateScope(AppState &state, QWidget *parent = nullptr);
-    AppState &state() const { return *m_state; }
-    // The state of the nearest scope above the widget, or null.
-    static AppState *find(const QWidget *widget);
-
-private:
-    AppState *m_state;
-};
 
 // A plain page naming the app; the app gate shows it until its content is ready.
 class RootHomePage : public QWidget {

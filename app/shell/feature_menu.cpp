@@ -1,6 +1,7 @@
 #include "shell/feature_menu.h"
 
 #include "core/app_state.h"
+#include "ui/app_state_scope.h"
 #include "shell/main_shell.h"
 #include "ui/kit/navigator.h"
 #include "shell/shell_scope.h"

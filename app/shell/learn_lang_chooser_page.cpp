@@ -2,6 +2,7 @@
 
 #include "api/api_errors.h"
 #include "core/app_state.h"
+#include "ui/app_state_scope.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/press_controls.h"

@@ -3,6 +3,7 @@
 #include "account/account_pages.h"
 #include "core/analytics_tracker.h"
 #include "core/app_state.h"
+#include "ui/app_state_scope.h"
 #include "shell/main_bottom_nav.h"
 #include "ui/kit/navigator.h"
 #include "shell/shell_scope.h"

@@ -4,6 +4,7 @@
 #include "api/api_client.h"
 #include "citizenship/citizenship_pages.h"
 #include "core/app_state.h"
+#include "ui/app_state_scope.h"
 #include "ui/kit/navigator.h"
 #include "courses/courses_pages.h"
 #include "exams/exams_pages.h"

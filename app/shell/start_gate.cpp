@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "core/app_state.h"
+#include "ui/app_state_scope.h"
 #include "shell/learn_lang_chooser_page.h"
 #include "shell/main_shell.h"
 #include "ui/kit/navigator.h"

@@ -1,8 +1,18 @@
 // The screens' way to the app state; kept apart so the state itself needs no widget headers.
-#include "shell/app_root.h"
+#include "ui/app_state_scope.h"
+
 #include "core/app_state.h"
 
-#include <QWidget>
+AppStateScope::AppStateScope(AppState &state, QWidget *parent) : QWidget(parent), m_state(&state) {}
+
+AppState *AppStateScope::find(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *scope = qobject_cast<const AppStateScope *>(w))
+            return &scope->state();
+    }
+    return nullptr;
+}
 
 AppState &appStateOf(QWidget *widget, std::function<void()> onChange)
 {

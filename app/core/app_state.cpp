@@ -335,8 +335,8 @@ QCoro::Task<void> AppState::init()
         m_uiLang = langFromName(langCode).value_or(Lang::en);
     }
     textOverlayCode = m_uiOverlay;
-    // The client reads the code for _ui from the language state on every request.
     UiLanguageState::instance().assignLanguage(m_uiLang, m_uiOverlay);
+    ApiClient::instance().setUiLanguage(uiLangCode());
 
     // 3. Theme: one light theme; an old theme choice is dropped.
     if (prefBool(prefs, kFgLight) != std::optional<bool>(true)) {

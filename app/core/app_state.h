@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/ui_language_state.h"
 #include "core/user_profile.h"
-#include "ui/ui_language.h"
 
 #include <QCoroTask>
 #include <QDateTime>

@@ -40,6 +40,8 @@ QString fieldOf(const QString &field)
         return LocalDb::instance().lang();
     if (field == QLatin1String("apiUi"))
         return uiLanguageCode();
+    if (field == QLatin1String("clientUi"))
+        return ApiClient::instance().uiLanguage();
     if (field == QLatin1String("guestId"))
         return PrefStore::instance().getString(QStringLiteral("guest_id")).value_or(QString());
     if (field == QLatin1String("allowedZh"))
@@ -129,6 +131,8 @@ void AppStateTest::preferenceValues_data()
     QTest::newRow("lang ar overlay") << "qv_lang" << QVariant("ar") << "uiLangCode" << "ar";
     QTest::newRow("lang ar under it en") << "qv_lang" << QVariant("ar") << "uiLang" << "en";
     QTest::newRow("lang ar sent") << "qv_lang" << QVariant("ar") << "apiUi" << "ar";
+    QTest::newRow("lang ar told to the client") << "qv_lang" << QVariant("ar") << "clientUi" << QString("ar");
+    QTest::newRow("lang de told to the client") << "qv_lang" << QVariant("de") << "clientUi" << QString("de");
     QTest::newRow("lang unknown") << "qv_lang" << QVariant("xx") << "uiLangCode" << "en";
     QTest::newRow("lang wrong type") << "qv_lang" << QVariant(7) << "uiLangCode" << "en";
     QTest::newRow("sound off") << "qv_sound" << QVariant(false) << "sound" << "false";

@@ -8,6 +8,7 @@
 #include "core/platform/connectivity.h"
 #include "core/platform/time_zone.h"
 #include "core/pref_store.h"
+#include "core/web_address.h"
 #include "db/local_db.h"
 
 #include <QCoroNetworkReply>
@@ -152,7 +153,7 @@ QCoro::Task<std::optional<T>> withLimit(QCoro::Task<T> task, Ms limit)
 QCoro::Task<bool> headAnswers(QString address)
 {
     const QUrl url(address);
-    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+    if (!url.isValid() || !hasWebScheme(url))
         co_return false;
     QNetworkAccessManager manager;
     QNetworkRequest request(url);

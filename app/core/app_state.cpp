@@ -584,9 +584,11 @@ void AppState::applyLangLevels(const QJsonObject &answer)
 
 QCoro::Task<void> AppState::loadLangLevels()
 {
+    // Often left to run on its own: the state may be gone when the answer comes.
+    QPointer<AppState> self(this);
     try {
         const QJsonValue answer = co_await ApiClient::instance().get(QStringLiteral("lang_levels"));
-        if (!answer.isObject())
+        if (!self || !answer.isObject())
             co_return;
         applyLangLevels(answer.toObject());
         PrefStore::instance().setString(kLangLevels,
@@ -644,11 +646,13 @@ QCoro::Task<void> AppState::pushLearnLang(LearnLang lang)
         co_return;
     QJsonObject body;
     body.insert(QStringLiteral("lang"), learnLangCode(lang));
+    QPointer<AppState> self(this);
     try {
         co_await ApiClient::instance().post(QStringLiteral("set_learn_lang"), body);
         PrefStore::instance().remove(kPending);
     } catch (const ApiError &) {
-        onApiError(std::current_exception());
+        if (self)
+            self->onApiError(std::current_exception());
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QRegularExpression>
 
 using coretest::Reply;
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void pendingLearnLangWinsOverServerRecord();
     void featureTable_data();
     void featureTable();
+    void lateLangLevelsAfterTheStateIsGone();
 };
 
 void AppStateTest::initDefaultsOnAnEmptyStore()
@@ -410,6 +412,24 @@ void AppStateTest::featureTable()
         if (featureAvailable(l, LangFeature(feature)))
             offered << learnLangCode(l);
     QCOMPARE(offered.join(QLatin1Char(',')), langs);
+}
+
+void AppStateTest::lateLangLevelsAfterTheStateIsGone()
+{
+    coretest::Fixture f;
+    f.server.on(QStringLiteral("lang_levels"),
+        Reply::ok(QJsonObject { { QStringLiteral("zh"), QJsonArray { QStringLiteral("A1") } } }).heldBack());
+    QVERIFY(f.initState());
+    QPointer<AppState> state(&AppState::instance());
+    // Started as the session start and the language switch start it, then left to itself.
+    QCoro::Task<void> levels = state->loadLangLevels();
+    QTRY_COMPARE(f.server.count(QStringLiteral("lang_levels")), 1);
+    AppState::resetInstance();
+    QVERIFY(!state);
+    QCOMPARE(f.server.releaseHeld(), 1);
+    QVERIFY(apitest::runVoid(std::move(levels)).done);
+    // The answer came for a state that is gone: nothing of it is kept.
+    QVERIFY(!f.prefs().contains(QStringLiteral("qv_lang_levels")));
 }
 
 QV_TEST(AppStateTest)

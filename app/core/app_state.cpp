@@ -307,6 +307,8 @@ void AppState::setLearnLangEverywhere(const QString &code)
     ApiClient::instance().setLearnLang(code);
     m_narratorLearnLang = code;
     textLearnLang = code;
+    // Before the language state notifies: a screen that rebuilds now sees the new generation.
+    followGeneration();
     UiLanguageState::instance().setLearnLangCode(code);
 }
 

@@ -223,14 +223,11 @@ QCoro::Task<void> offerTourIfNeeded(AppState &state)
     if (tourState().value())
         co_return;
     try {
-        const std::optional<qint64> userId =
-            state.user() ? std::optional<qint64>(state.user()->id()) : std::nullopt;
+        const quint64 generation = state.generation();
         const bool needed = co_await tourNeeded(state);
-        // While the answer came, a tour may have started or the user changed: no offer over either.
-        if (!needed || tourState().value())
-            co_return;
-        const std::optional<qint64> nowId = state.user() ? std::optional<qint64>(state.user()->id()) : std::nullopt;
-        if (nowId != userId)
+        // While the answer came, a tour may have started or the user or learned language changed:
+        // no offer over either.
+        if (!needed || tourState().value() || !state.isCurrent(generation))
             co_return;
         tourState().set(TourState::offer());
     } catch (...) {

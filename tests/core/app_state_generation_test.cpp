@@ -58,6 +58,8 @@ class AppStateGenerationTest : public QObject {
 private Q_SLOTS:
     void followsUserAndLearnedLanguage_data();
     void followsUserAndLearnedLanguage();
+    void lateUserRecordIsDropped_data();
+    void lateUserRecordIsDropped();
 };
 
 void AppStateGenerationTest::followsUserAndLearnedLanguage_data()
@@ -103,6 +105,68 @@ void AppStateGenerationTest::followsUserAndLearnedLanguage()
         QCOMPARE(moves.first().at(0).toULongLong(), s.generation());
         QCOMPARE(int(moves.first().at(1).value<Switches>()), switches);
     }
+}
+
+void AppStateGenerationTest::lateUserRecordIsDropped_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<qint64>("userId"); // 0: nobody signed in
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("learnLang");
+    const auto row = [](const char *name, const char *request, const char *meanwhile, qint64 id, const char *user,
+                         const char *lang) {
+        QTest::newRow(name) << QString::fromLatin1(request) << QString::fromLatin1(meanwhile) << id
+                            << QString::fromLatin1(user) << QString::fromLatin1(lang);
+    };
+    for (const char *request : { "refreshMe", "startSession", "markOnboarded", "markTourSeen" }) {
+        const QByteArray r(request);
+        row((r + ": nothing else").constData(), request, "", 7, "New", "de");
+        row((r + ": signed out").constData(), request, "signOut", 0, "", "de");
+        row((r + ": another user").constData(), request, "record 8 de Bea", 8, "Bea", "de");
+        row((r + ": learned language").constData(), request, "record 7 zh Old", 7, "Old", "zh");
+    }
+}
+
+void AppStateGenerationTest::lateUserRecordIsDropped()
+{
+    QFETCH(QString, request);
+    QFETCH(QString, meanwhile);
+    QFETCH(qint64, userId);
+    QFETCH(QString, name);
+    QFETCH(QString, learnLang);
+    coretest::Fixture f;
+    QVERIFY(f.initState());
+    AppState &s = AppState::instance();
+    ApiClient::instance().setToken(QStringLiteral("t7"));
+    s.setUserAndNotify(record(7, "de", "Old"));
+    // The request's answer (the record of user 7 in German, or the mark's acknowledgement before
+    // the record is fetched again) is kept back until the step below has happened.
+    const Reply fresh = Reply::ok(record(7, "de", "New"));
+    const bool mark = request.startsWith(QLatin1String("mark"));
+    const QString held = request == QLatin1String("markOnboarded") ? QStringLiteral("set_onboarded")
+        : request == QLatin1String("markTourSeen")                 ? QStringLiteral("set_tour_seen")
+                                                                   : QStringLiteral("me");
+    f.server.on(QStringLiteral("me"), fresh);
+    f.server.on(held, (mark ? Reply::ok() : fresh).heldBack());
+
+    QCoro::Task<void> task = request == QLatin1String("refreshMe") ? s.refreshMe()
+        : request == QLatin1String("startSession")                 ? s.startSession()
+        : request == QLatin1String("markOnboarded")                ? s.markOnboarded()
+                                                                   : s.markTourSeen();
+    QTRY_COMPARE(f.server.count(held), 1);
+    QVERIFY(act(meanwhile));
+    QCOMPARE(f.server.releaseHeld(), 1);
+    QVERIFY(apitest::runVoid(std::move(task)).done);
+
+    QCOMPARE(s.user() ? s.user()->id() : 0, userId);
+    if (userId) {
+        QCOMPARE(s.user()->map().value(QLatin1String("name")).toString(), name);
+        QCOMPARE(learnLangCode(s.currentLearnLang()), learnLang);
+    }
+    // A mark fetches the record again only for the user and language it was sent for.
+    if (mark)
+        QCOMPARE(f.server.count(QStringLiteral("me")), meanwhile.isEmpty() ? 1 : 0);
 }
 
 QV_TEST(AppStateGenerationTest)

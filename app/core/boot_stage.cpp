@@ -2,4 +2,7 @@
 
 QString bootStage;
 
-void setBootStage(const QString &name) { bootStage = name; }
+void setBootStage(const QString &name)
+{
+    bootStage = name;
+}

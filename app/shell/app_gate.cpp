@@ -2,15 +2,15 @@
 
 #include "core/analytics_tracker.h"
 #include "core/app_state.h"
-#include "ui/app_state_scope.h"
+#include "core/pref_store.h"
+#include "lessons/lessons_pages.h"
 #include "shell/app_update.h"
 #include "shell/deep_links.h"
 #include "shell/guided_tour.h"
-#include "ui/kit/navigator.h"
 #include "shell/onboarding_flow.h"
-#include "core/pref_store.h"
 #include "shell/start_gate.h"
-#include "lessons/lessons_pages.h"
+#include "ui/app_state_scope.h"
+#include "ui/kit/navigator.h"
 
 #include <QEvent>
 #include <QTimer>

@@ -2,12 +2,12 @@
 
 #include "account/auth_page.h"
 #include "core/analytics_tracker.h"
-#include "shell/app_gate.h"
-#include "shell/guided_tour.h"
 #include "core/app_state.h"
+#include "shell/app_gate.h"
 #include "shell/app_theme.h"
-#include "ui/kit/navigator.h"
+#include "shell/guided_tour.h"
 #include "ui/app_fonts.h"
+#include "ui/kit/navigator.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,7 +4,6 @@
 #include "account/mail_link_pages.h"
 #include "api/api_client.h"
 #include "core/app_state.h"
-#include "ui/kit/navigator.h"
 #include "core/platform/deep_link_source.h"
 #include "courses/courses_pages.h"
 #include "duels/duels_pages.h"
@@ -12,6 +11,7 @@
 #include "home/home_pages.h"
 #include "pet_screens/pet_screens_pages.h"
 #include "social/social_pages.h"
+#include "ui/kit/navigator.h"
 #include "ui/kit/report_dialog.h"
 #include "vocab/vocab_pages.h"
 

@@ -1,7 +1,7 @@
 #include "shell/onboarding_mascot.h"
 
-#include "ui/learn_lang_flag.h"
 #include "ui/kit/kit_style.h"
+#include "ui/learn_lang_flag.h"
 #include "ui/theme/palette.h"
 
 #include <QPainter>

@@ -3,7 +3,10 @@
 
 #include "core/app_state.h"
 
-AppStateScope::AppStateScope(AppState &state, QWidget *parent) : QWidget(parent), m_state(&state) {}
+AppStateScope::AppStateScope(AppState &state, QWidget *parent)
+    : QWidget(parent)
+    , m_state(&state)
+{ }
 
 AppState *AppStateScope::find(const QWidget *widget)
 {

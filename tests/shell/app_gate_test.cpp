@@ -1,11 +1,11 @@
+#include "core/core_fixture.h"
+#include "lessons/lessons_pages.h"
 #include "shell/app_gate.h"
 #include "shell/app_root.h"
 #include "shell/app_update.h"
-#include "core/core_fixture.h"
 #include "shell/gate_test_util.h"
 #include "shell/onboarding_flow.h"
 #include "shell/start_gate.h"
-#include "lessons/lessons_pages.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
 

@@ -1,6 +1,6 @@
+#include "core/core_fixture.h"
 #include "shell/app_update.h"
 #include "shell/boot.h"
-#include "core/core_fixture.h"
 #include "shell/gate_test_util.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"

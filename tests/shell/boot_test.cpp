@@ -1,10 +1,10 @@
-#include "shell/app_root.h"
 #include "core/core_fixture.h"
+#include "db/content_repository.h"
+#include "db/pack_manager.h"
+#include "shell/app_root.h"
 #include "shell/start_failure_screen.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
-#include "db/content_repository.h"
-#include "db/pack_manager.h"
 #include "ui/kit/boot_screen.h"
 
 #include <QCoroSignal>

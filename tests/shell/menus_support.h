@@ -5,8 +5,8 @@
 
 #include "core/core_fixture.h"
 #include "shell/main_shell.h"
-#include "ui/kit/navigator.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/navigator.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/ui_language.h"
 

@@ -1,6 +1,6 @@
+#include "home/home_pages.h"
 #include "shell/menus_support.h"
 #include "shell/more_page.h"
-#include "home/home_pages.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
 #include "ui/kit/elements.h"

@@ -1,5 +1,5 @@
-#include "shell/app_gate.h"
 #include "core/core_fixture.h"
+#include "shell/app_gate.h"
 #include "shell/gate_test_util.h"
 #include "shell/onboarding_flow.h"
 #include "shell/onboarding_mascot.h"

@@ -1,11 +1,11 @@
 #include "account/auth_page.h"
+#include "core/core_fixture.h"
 #include "shell/app_root.h"
 #include "shell/app_theme.h"
-#include "core/core_fixture.h"
-#include "ui/learn_lang_flag.h"
 #include "shell/start_gate.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
+#include "ui/learn_lang_flag.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "account/account_pages.h"
+#include "home/learn_lang_switcher.h"
 #include "shell/shell_fixture.h"
 #include "shell/side_nav.h"
-#include "home/learn_lang_switcher.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
 #include "teacher/teacher_pages.h"

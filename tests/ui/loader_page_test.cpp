@@ -1,9 +1,9 @@
 #include "api/api_error.h"
 #include "core/core_fixture.h"
-#include "ui/kit/loader_page.h"
 #include "support/qv_test.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/error_views.h"
+#include "ui/kit/loader_page.h"
 
 #include <QCoroSignal>
 #include <QLabel>

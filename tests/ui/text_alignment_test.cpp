@@ -1,6 +1,6 @@
+#include "support/qv_test.h"
 #include "ui/values/text_alignment.h"
 #include "ui/values/word_tokens.h"
-#include "support/qv_test.h"
 
 namespace {
 

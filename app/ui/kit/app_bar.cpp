@@ -162,7 +162,10 @@ namespace {
 const char *const kBarScopeProperty = "qvBarScope";
 }
 
-void markBarScope(QWidget *scope) { scope->setProperty(kBarScopeProperty, true); }
+void markBarScope(QWidget *scope)
+{
+    scope->setProperty(kBarScopeProperty, true);
+}
 
 bool insideBarScope(const QWidget *widget)
 {

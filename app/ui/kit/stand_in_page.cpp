@@ -1,10 +1,10 @@
 #include "ui/kit/stand_in_page.h"
 
-#include "ui/ui_language.h"
 #include "ui/kit/cards.h"
 #include "ui/texts/text_lookup.h"
-#include "ui/values/digits.h"
 #include "ui/theme/palette.h"
+#include "ui/ui_language.h"
+#include "ui/values/digits.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

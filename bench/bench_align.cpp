@@ -1,6 +1,6 @@
 // Times alignWords for a 200-word expected text against a 220-word spoken one (the size of a long
 // shadowing clip), the quadratic case the pronunciation check and dictation scoring run on.
-#include "quiz/text_alignment.h"
+#include "ui/values/text_alignment.h"
 
 #include <QElapsedTimer>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/stand_in_page.h"
+#include "ui/kit/stand_in_page.h"
 
 #include <QString>
 #include <functional>

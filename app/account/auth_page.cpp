@@ -6,7 +6,7 @@
 #include "api/api_error.h"
 #include "core/app_state.h"
 #include "core/client_error.h"
-#include "core/navigator.h"
+#include "ui/kit/navigator.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/ui_language.h"
 

@@ -2,7 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_errors.h"
-#include "core/navigator.h"
+#include "ui/kit/navigator.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/ui_language.h"

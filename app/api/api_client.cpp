@@ -3,7 +3,6 @@
 #include "api/api_error.h"
 #include "api/api_transport.h"
 #include "core/app_info.h"
-#include "ui/ui_language.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonArray>
@@ -173,9 +172,8 @@ QUrl ApiClient::buildApiUri(const QString &action, const ApiQuery &query) const
         apiquery::setPair(pairs, QStringLiteral("_l"), m_learnLang);
     if (!m_timeZone.isEmpty())
         apiquery::setPair(pairs, QStringLiteral("_tz"), m_timeZone);
-    const QString ui = uiLanguageCode();
-    if (!ui.isEmpty())
-        apiquery::setPair(pairs, QStringLiteral("_ui"), ui);
+    if (!m_uiLanguage.isEmpty())
+        apiquery::setPair(pairs, QStringLiteral("_ui"), m_uiLanguage);
     if (!hasToken() && !m_guestId.isEmpty())
         apiquery::setPair(pairs, QStringLiteral("_g"), m_guestId);
 

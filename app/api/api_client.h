@@ -80,6 +80,10 @@ public:
     void setTimeZone(const QString &tz) { m_timeZone = tz; }
     QString appVersion() const { return m_appVersion; }
     void setAppVersion(const QString &version) { m_appVersion = version; }
+    // The UI language code sent as _ui (an overlay code or the Lang's name); whoever switches the
+    // UI language sets it. Persian until then, as the UI starts.
+    QString uiLanguage() const { return m_uiLanguage; }
+    void setUiLanguage(const QString &code) { m_uiLanguage = code; }
 
     // Called when the server answers 401 to a request made with the token still held: the
     // app state signs out to guest.
@@ -163,6 +167,7 @@ private:
     QString m_learnLang;
     QString m_timeZone;
     QString m_appVersion;
+    QString m_uiLanguage = QStringLiteral("fa");
     std::function<void()> m_onSessionExpired;
     std::function<void(const QString &)> m_onSignInPrompt;
     Limits m_limits;

@@ -3,6 +3,7 @@
 
 #include "api/api_error.h"
 #include "api/api_transport.h"
+#include "core/web_address.h"
 
 #include <QCoroNetworkReply>
 #include <QFile>
@@ -111,7 +112,7 @@ std::filesystem::path fsPath(const QString &path) { return std::filesystem::path
 QCoro::Task<void> ApiClient::download(QString address, QString targetPath, std::function<void(qint64, qint64)> progress)
 {
     const QUrl url(address);
-    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+    if (!url.isValid() || !hasWebScheme(url))
         throw ApiRequestFailure(ApiRequestFailure::Kind::Network, QStringLiteral("not a web address: %1").arg(address));
     const QString partPath = targetPath + QStringLiteral(".part");
 

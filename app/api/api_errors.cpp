@@ -1,9 +1,9 @@
 #include "api/api_errors.h"
 
+#include "api/api_client.h"
 #include "api/api_error.h"
 #include "api/fallback_toast.h"
 #include "core/app_paths.h"
-#include "ui/ui_language.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -47,7 +47,7 @@ std::optional<QString> entryText(const QJsonObject &table, const QString &name, 
 
 QString builtInGenericText()
 {
-    const QString lang = uiLanguageCode();
+    const QString lang = ApiClient::instance().uiLanguage();
     if (lang == QLatin1String("fa"))
         return apitext::generic();
     if (lang == QLatin1String("de"))
@@ -131,7 +131,10 @@ QString localizeServerError(const QString &message, const QString &uiLanguage, c
     return message;
 }
 
-QString errorText(const ApiError &error) { return error.messageFor(uiLanguageCode()); }
+QString errorText(const ApiError &error)
+{
+    return error.messageFor(ApiClient::instance().uiLanguage());
+}
 
 QString errorText(const std::exception_ptr &error)
 {

@@ -10,7 +10,6 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTimer>
-#include <QWidget>
 #include <algorithm>
 #include <memory>
 
@@ -129,7 +128,7 @@ void AnalyticsTracker::onLifecycle(Qt::ApplicationState state)
     }
 }
 
-QString AnalyticsTracker::screenName(QWidget *page, const QString &routeName)
+QString AnalyticsTracker::screenName(QObject *page, const QString &routeName)
 {
     if (!routeName.isEmpty())
         return routeName;
@@ -146,10 +145,10 @@ QString AnalyticsTracker::screenName(QWidget *page, const QString &routeName)
     return name;
 }
 
-void AnalyticsTracker::onRoutePushed(QWidget *page, const QString &routeName)
+void AnalyticsTracker::onRoutePushed(QObject *page, const QString &routeName)
 {
     // After the frame, so the new page's controls exist.
-    QPointer<QWidget> guard(page);
+    QPointer<QObject> guard(page);
     QTimer::singleShot(0, this, [this, guard, routeName, hadPage = page != nullptr] {
         if (hadPage && !guard)
             return;
@@ -157,7 +156,7 @@ void AnalyticsTracker::onRoutePushed(QWidget *page, const QString &routeName)
     });
 }
 
-void AnalyticsTracker::onRoutePopped(QWidget *page, const QString &routeName)
+void AnalyticsTracker::onRoutePopped(QObject *page, const QString &routeName)
 {
     log(QStringLiteral("back"), screenName(page, routeName));
 }

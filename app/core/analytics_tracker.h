@@ -10,7 +10,6 @@
 #include <chrono>
 
 class QTimer;
-class QWidget;
 
 // Usage events of one run (start, foreground/background, screens opened and left, tabs), sent
 // in batches to app_events. At most 300 are held; the user can switch it off (qv_usage_stats).
@@ -34,10 +33,11 @@ public:
     void log(const QString &event, const QString &detail = QString());
     void logTab(const QString &tab);
     void onLifecycle(Qt::ApplicationState state);
-    // Page routes of the navigator: the page widget and the route's name (may be empty).
-    void onRoutePushed(QWidget *page, const QString &routeName = QString());
-    void onRoutePopped(QWidget *page, const QString &routeName = QString());
-    QString screenName(QWidget *page, const QString &routeName = QString());
+    // Page routes of the navigator: the page widget and the route's name (may be empty). Pages
+    // are taken as objects: the screen name comes from the class names of the widget tree.
+    void onRoutePushed(QObject *page, const QString &routeName = QString());
+    void onRoutePopped(QObject *page, const QString &routeName = QString());
+    QString screenName(QObject *page, const QString &routeName = QString());
 
     QCoro::Task<void> flush();
 

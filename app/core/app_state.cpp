@@ -8,6 +8,7 @@
 #include "core/platform/connectivity.h"
 #include "core/platform/time_zone.h"
 #include "core/pref_store.h"
+#include "core/web_address.h"
 #include "db/local_db.h"
 
 #include <QCoroNetworkReply>
@@ -26,8 +27,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 
 bool soundEnabled = true;
 bool hapticsEnabled = true;
@@ -39,7 +40,7 @@ namespace {
 
 using Ms = std::chrono::milliseconds;
 
-Ms g_probeLimit{6000};
+Ms g_probeLimit { 6000 };
 
 const QString kLang = QStringLiteral("qv_lang");
 const QString kFgLight = QStringLiteral("qv_fg_light_applied");
@@ -99,7 +100,7 @@ std::optional<QJsonObject> decodeObject(const std::optional<QString> &text)
 {
     if (!text)
         return std::nullopt;
-    QJsonParseError err{};
+    QJsonParseError err {};
     const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
@@ -121,21 +122,19 @@ Q_SIGNALS:
     void done();
 };
 
-template<class T>
+template <class T>
 QCoro::Task<void> runInto(QCoro::Task<T> task, std::shared_ptr<std::optional<T>> out, std::shared_ptr<CallDone> sig)
 {
     try {
         *out = co_await std::move(task);
-    } catch (...) {
-    }
+    } catch (...) { }
     sig->finished = true;
     Q_EMIT sig->done();
 }
 
 // The call's value, or none when it failed or did not answer within the limit (it then
 // finishes on its own).
-template<class T>
-QCoro::Task<std::optional<T>> withLimit(QCoro::Task<T> task, Ms limit)
+template <class T> QCoro::Task<std::optional<T>> withLimit(QCoro::Task<T> task, Ms limit)
 {
     auto out = std::make_shared<std::optional<T>>();
     auto sig = std::make_shared<CallDone>();
@@ -152,7 +151,7 @@ QCoro::Task<std::optional<T>> withLimit(QCoro::Task<T> task, Ms limit)
 QCoro::Task<bool> headAnswers(QString address)
 {
     const QUrl url(address);
-    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+    if (!url.isValid() || !hasWebScheme(url))
         co_return false;
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
@@ -189,12 +188,14 @@ QCoro::Task<void> writePrefString(QString key, QString value)
 {
     try {
         PrefStore::instance().setString(key, value);
-    } catch (...) {
-    }
+    } catch (...) { }
     co_return;
 }
 
-void setProbeConnectivityLimit(Ms limit) { g_probeLimit = limit; }
+void setProbeConnectivityLimit(Ms limit)
+{
+    g_probeLimit = limit;
+}
 
 QCoro::Task<bool> probeConnectivity()
 {
@@ -205,8 +206,7 @@ QCoro::Task<bool> probeConnectivity()
             co_return true;
         if (co_await headAnswers(site))
             co_return true;
-    } catch (...) {
-    }
+    } catch (...) { }
     co_return false;
 }
 
@@ -255,12 +255,24 @@ void AppState::stage(const QString &name)
         m_hooks.bootStage(name);
 }
 
-QString AppState::uiLangCode() const { return m_uiOverlay.isEmpty() ? langName(m_uiLang) : m_uiOverlay; }
+QString AppState::uiLangCode() const
+{
+    return m_uiOverlay.isEmpty() ? langName(m_uiLang) : m_uiOverlay;
+}
 
-bool AppState::probeTimerActive() const { return m_probeTimer && m_probeTimer->isActive(); }
-bool AppState::syncTimerActive() const { return m_syncTimer && m_syncTimer->isActive(); }
+bool AppState::probeTimerActive() const
+{
+    return m_probeTimer && m_probeTimer->isActive();
+}
+bool AppState::syncTimerActive() const
+{
+    return m_syncTimer && m_syncTimer->isActive();
+}
 
-bool AppState::isSignedIn() const { return m_user.has_value() && ApiClient::instance().hasToken(); }
+bool AppState::isSignedIn() const
+{
+    return m_user.has_value() && ApiClient::instance().hasToken();
+}
 
 LearnLang AppState::currentLearnLang() const
 {
@@ -275,7 +287,7 @@ QStringList AppState::allowedLevels(LearnLang lang) const
     if (it != m_allowedLevelsByLang.cend())
         return *it;
     if (lang == LearnLang::zh || lang == LearnLang::tr)
-        return {QStringLiteral("A1")};
+        return { QStringLiteral("A1") };
     return allLevels();
 }
 
@@ -306,6 +318,8 @@ void AppState::setLearnLangEverywhere(const QString &code)
     ApiClient::instance().setLearnLang(code);
     m_narratorLearnLang = code;
     textLearnLang = code;
+    // Before the language state notifies: a screen that rebuilds now sees the new generation.
+    followGeneration();
     UiLanguageState::instance().setLearnLangCode(code);
 }
 
@@ -335,8 +349,8 @@ QCoro::Task<void> AppState::init()
         m_uiLang = langFromName(langCode).value_or(Lang::en);
     }
     textOverlayCode = m_uiOverlay;
-    // The client reads the code for _ui from the language state on every request.
     UiLanguageState::instance().assignLanguage(m_uiLang, m_uiOverlay);
+    ApiClient::instance().setUiLanguage(uiLangCode());
 
     // 3. Theme: one light theme; an old theme choice is dropped.
     if (prefBool(prefs, kFgLight) != std::optional<bool>(true)) {
@@ -376,8 +390,7 @@ QCoro::Task<void> AppState::init()
     stage(QStringLiteral("ApiErrors.load"));
     try {
         co_await ApiErrors::load();
-    } catch (...) {
-    }
+    } catch (...) { }
 
     // 10. Learned language to open.
     m_guestLearnLang = learnLangFromCodeStrict(prefString(prefs, kGuestLearnLang).value_or(QString()));
@@ -397,8 +410,7 @@ QCoro::Task<void> AppState::init()
         if (m_hooks.installStarterPack) {
             try {
                 co_await m_hooks.installStarterPack();
-            } catch (...) {
-            }
+            } catch (...) { }
         }
         auto seeding = ApiClient::instance().seedGuestCache();
     }
@@ -406,11 +418,12 @@ QCoro::Task<void> AppState::init()
     // 13. Version text.
     const QString version = AppInfo::version();
     const int build = AppInfo::buildNumber();
-    ApiClient::instance().setAppVersion(version.isEmpty() ? QStringLiteral("1.0.0")
-                                                          : version + QLatin1Char('+') + QString::number(build));
+    ApiClient::instance().setAppVersion(
+        version.isEmpty() ? QStringLiteral("1.0.0") : version + QLatin1Char('+') + QString::number(build));
 
     // 14. Time zone (bounded like the other platform queries so a silent plugin cannot hold the boot).
-    const std::optional<QString> tz = co_await withLimit<QString>(TimeZone::localTimeZone(), m_timing.connectivityLimit);
+    const std::optional<QString> tz
+        = co_await withLimit<QString>(TimeZone::localTimeZone(), m_timing.connectivityLimit);
     if (tz && !tz->isEmpty())
         ApiClient::instance().setTimeZone(*tz);
 
@@ -484,11 +497,11 @@ QCoro::Task<void> AppState::init()
     connect(m_syncTimer, &QTimer::timeout, this, [this] { onSyncTick(); });
     m_syncTimer->start();
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        m_lifecycleSubscription = connect(app, &QGuiApplication::applicationStateChanged, this,
-                                          [this](Qt::ApplicationState s) {
-                                              if (s == Qt::ApplicationActive)
-                                                  onResumed();
-                                          });
+        m_lifecycleSubscription
+            = connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+                  if (s == Qt::ApplicationActive)
+                      onResumed();
+              });
     }
     notify();
 
@@ -506,6 +519,9 @@ void AppState::dispose()
     m_syncTimer = nullptr;
     delete m_probeTimer;
     m_probeTimer = nullptr;
+    // The hooks init() handed to the shared services point at this object.
+    ApiClient::instance().setOnSessionExpired({});
+    UiLanguageState::instance().setSignedInCheck({});
 }
 
 void AppState::setSound(bool on)
@@ -583,16 +599,17 @@ void AppState::applyLangLevels(const QJsonObject &answer)
 
 QCoro::Task<void> AppState::loadLangLevels()
 {
+    // Often left to run on its own: the state may be gone when the answer comes.
+    QPointer<AppState> self(this);
     try {
         const QJsonValue answer = co_await ApiClient::instance().get(QStringLiteral("lang_levels"));
-        if (!answer.isObject())
+        if (!self || !answer.isObject())
             co_return;
         applyLangLevels(answer.toObject());
-        PrefStore::instance().setString(kLangLevels,
-                                        QString::fromUtf8(QJsonDocument(answer.toObject()).toJson(QJsonDocument::Compact)));
+        PrefStore::instance().setString(
+            kLangLevels, QString::fromUtf8(QJsonDocument(answer.toObject()).toJson(QJsonDocument::Compact)));
         notify();
-    } catch (...) {
-    }
+    } catch (...) { }
 }
 
 QCoro::Task<void> AppState::setLearnLang(LearnLang lang, bool force)
@@ -609,10 +626,10 @@ QCoro::Task<void> AppState::setLearnLang(LearnLang lang, bool force)
         if (m_online && m_hooks.pendingAnswers && m_hooks.pendingAnswers() > 0 && m_hooks.flushQueue) {
             try {
                 co_await m_hooks.flushQueue();
-            } catch (...) {
-            }
+            } catch (...) { }
         }
-        if (LocalDb::instance().isOpen() && LocalDb::instance().getMeta(QStringLiteral("setup_done")) == QStringLiteral("1"))
+        if (LocalDb::instance().isOpen()
+            && LocalDb::instance().getMeta(QStringLiteral("setup_done")) == QStringLiteral("1"))
             markSetupDoneDevice();
         co_await LocalDb::instance().switchLanguage(code);
         refreshCounters();
@@ -643,11 +660,13 @@ QCoro::Task<void> AppState::pushLearnLang(LearnLang lang)
         co_return;
     QJsonObject body;
     body.insert(QStringLiteral("lang"), learnLangCode(lang));
+    QPointer<AppState> self(this);
     try {
         co_await ApiClient::instance().post(QStringLiteral("set_learn_lang"), body);
         PrefStore::instance().remove(kPending);
     } catch (const ApiError &) {
-        onApiError(std::current_exception());
+        if (self)
+            self->onApiError(std::current_exception());
     }
 }
 
@@ -731,9 +750,15 @@ QCoro::Task<void> AppState::onApiErrorImpl()
     }
 }
 
-void AppState::markSetupDoneDevice() { PrefStore::instance().setBool(kSetupDoneDevice, true); }
+void AppState::markSetupDoneDevice()
+{
+    PrefStore::instance().setBool(kSetupDoneDevice, true);
+}
 
-bool AppState::setupDoneDevice() const { return PrefStore::instance().getBool(kSetupDoneDevice).value_or(false); }
+bool AppState::setupDoneDevice() const
+{
+    return PrefStore::instance().getBool(kSetupDoneDevice).value_or(false);
+}
 
 void AppState::setOutdatedLevels(const QStringList &levels)
 {
@@ -765,8 +790,8 @@ void AppState::setOnline(bool online)
     notify();
 }
 
-void AppState::setSyncStatus(bool syncing, bool failed, std::optional<QDateTime> lastStart,
-                             std::optional<QDateTime> lastOk)
+void AppState::setSyncStatus(
+    bool syncing, bool failed, std::optional<QDateTime> lastStart, std::optional<QDateTime> lastOk)
 {
     m_syncing = syncing;
     m_syncFailed = failed;
@@ -814,6 +839,9 @@ void AppState::onResumed()
         m_hooks.syncQuietly();
 }
 
-AppState &readAppState() { return AppState::instance(); }
+AppState &readAppState()
+{
+    return AppState::instance();
+}
 
 #include "app_state.moc"

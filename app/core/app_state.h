@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/ui_language_state.h"
 #include "core/user_profile.h"
-#include "ui/ui_language.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -18,7 +18,6 @@
 
 class PrefStore;
 class QTimer;
-class QWidget;
 
 // Process-wide copies of settings for code without access to the app state.
 extern bool soundEnabled;
@@ -77,6 +76,12 @@ public:
         std::chrono::milliseconds syncInterval{5 * 60 * 1000};
     };
 
+    // What moved the generation on: another signed-in user (a sign-in, a sign-out, another
+    // account) and another learned language; a sign-in can be both.
+    enum class Switch { user = 0x1, learnLang = 0x2 };
+    Q_DECLARE_FLAGS(Switches, Switch)
+    Q_FLAG(Switches)
+
     static AppState &instance();
     // Drops the process-wide state (tests).
     static void resetInstance();
@@ -114,6 +119,14 @@ public:
     QString narratorLearnLang() const { return m_narratorLearnLang; }
     bool probeTimerActive() const;
     bool syncTimerActive() const;
+
+    // Moves on with every switch of the signed-in user or of the learned language and with
+    // nothing else; no number comes twice in a run, not even from a replaced state. A page or
+    // card keeps it when it sends a request and drops the reply unless isCurrent still holds.
+    quint64 generation() const { return m_generation; }
+    bool isCurrent(quint64 generation) const { return generation == m_generation; }
+    // What the last move was for (none before the first).
+    Switches lastSwitch() const { return m_lastSwitch; }
 
     bool isSignedIn() const;
     LearnLang currentLearnLang() const;
@@ -182,10 +195,15 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The generation moved on, for these switches; comes just before the changed() that shows it.
+    void generationChanged(quint64 generation, AppState::Switches switches);
 
 private:
     AppState();
-    void notify() { Q_EMIT changed(); }
+    void notify();
+    // Moves the generation on when the signed-in user or the learned language is another one.
+    void followGeneration();
+    static quint64 nextGeneration();
     void stage(const QString &name);
     void setLearnLangEverywhere(const QString &code);
     void refreshCounters();
@@ -219,13 +237,17 @@ private:
     QTimer *m_probeTimer = nullptr;
     bool m_lastConnected = true;
     bool m_haveLastConnected = false;
+    quint64 m_generation = nextGeneration();
+    Switches m_lastSwitch;
+    Switches m_unannounced;
+    std::optional<qint64> m_generationUser;
+    LearnLang m_generationLearnLang = LearnLang::de;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(AppState::Switches)
 
 // A notification counts as unread unless its is_read is true, 1 or "1".
 bool isUnreadNotification(const QJsonValue &element);
 
-// The app state for a screen, subscribing it: onChange runs after every notification for as
-// long as the widget lives.
-AppState &appStateOf(QWidget *widget, std::function<void()> onChange);
 // The app state without subscribing (callbacks, one-off reads).
 AppState &readAppState();

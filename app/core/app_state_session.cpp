@@ -104,12 +104,14 @@ QCoro::Task<void> AppState::startSession()
     if (const auto pending = PrefStore::instance().getString(kPending); pending && !pending->isEmpty()) {
         auto push = pushLearnLang(learnLangFromCode(*pending));
     }
+    const quint64 generation = m_generation;
     try {
         const ApiReply reply = co_await ApiClient::instance().getReply(QStringLiteral("me"));
         if (!self)
             co_return;
-        // A sign-out while the request ran must not bring the user back.
-        if (reply.data.isObject() && m_user && ApiClient::instance().hasToken()) {
+        // A sign-out, another user or another learned language while the request ran must not
+        // bring the record asked for back.
+        if (reply.data.isObject() && isCurrent(generation) && m_user && ApiClient::instance().hasToken()) {
             setSignedInUser(reply.data.toObject());
             m_online = true;
         }

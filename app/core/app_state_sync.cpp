@@ -104,9 +104,11 @@ QCoro::Task<void> AppState::sync(bool quiet)
 QCoro::Task<void> AppState::refreshMe()
 {
     QPointer<AppState> self(this);
+    const quint64 generation = m_generation;
     const QJsonValue me = co_await ApiClient::instance().get(QStringLiteral("me"));
-    // The state may have been replaced while the answer was on its way.
-    if (!self)
+    // The state may have been replaced, or another user or learned language taken over, while
+    // the answer was on its way: the record is of the one before.
+    if (!self || !self->isCurrent(generation))
         co_return;
     setUserAndNotify(me.toObject());
     auto quiet = sync(true);

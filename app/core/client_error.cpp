@@ -155,6 +155,21 @@ bool reportUncaughtError(const std::exception_ptr &error, const std::optional<QS
     return reportUncaughtError(text, stack);
 }
 
+QString errorTextOf(const std::exception_ptr &error)
+{
+    if (!error)
+        return QStringLiteral("unknown error");
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError &e) {
+        return e.toString();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
 PresencePinger &PresencePinger::instance()
 {
     static PresencePinger *pinger = new PresencePinger;

@@ -14,6 +14,9 @@ void reportClientError(const QString &text, const std::optional<QString> &stack 
 // For errors nobody caught: reports "uncaught: <error>" and answers true (handled).
 bool reportUncaughtError(const std::exception_ptr &error, const std::optional<QString> &stack = std::nullopt);
 bool reportUncaughtError(const QString &errorText, const std::optional<QString> &stack = std::nullopt);
+// The technical text of a failure for a report: an ApiError's full form, an exception's what(),
+// else "unknown error".
+QString errorTextOf(const std::exception_ptr &error);
 // What the toolkit tells about an error in building, layout, painting or event handling.
 struct FrameworkErrorDetails {
     QString description;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/srs_state.h"
+#include "core/ui_language_state.h"
 #include "db/practice_category.h"
 #include "db/question.h"
 #include "db/vocab_word.h"
-#include "quiz/srs_state.h"
-#include "ui/ui_language.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,5 @@
 #include "api/api_error.h"
 #include "core/app_state.h"
-#include "core/boot.h"
 #include "core/client_error.h"
 #include "db/local_db.h"
 #include "db/offline_packs_page.h"

@@ -20,6 +20,8 @@ public:
 
     // Parses the text; false when it is not valid JSON. The text must outlive this tree.
     bool parse(const QByteArray &utf8);
+    // A temporary would be gone before the first lookup.
+    bool parse(QByteArray &&) = delete;
     QString errorText() const { return m_error; }
 
     Index root() const { return m_nodes.empty() ? kNone : 0; }

@@ -3,6 +3,7 @@
 
 #include "api/api_error.h"
 #include "api/api_transport.h"
+#include "core/web_address.h"
 #include "db/local_db.h"
 #include "db/pack_stream.h"
 
@@ -25,7 +26,7 @@ constexpr int kClipGroup = 2;
 
 bool isWebAddress(const QUrl &url)
 {
-    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+    return url.isValid() && hasWebScheme(url);
 }
 
 // A stable name part for a URL (FNV-1a over its UTF-16 code units).

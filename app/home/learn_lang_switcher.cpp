@@ -1,7 +1,8 @@
 #include "home/learn_lang_switcher.h"
 
 #include "core/app_state.h"
-#include "core/learn_lang_chooser_page.h"
+#include "core/learn_lang_display.h"
+#include "ui/app_state_scope.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
 #include "ui/texts/text_lookup.h"

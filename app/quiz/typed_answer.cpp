@@ -1,7 +1,7 @@
 #include "quiz/typed_answer.h"
 
 #include "db/question.h"
-#include "quiz/word_tokens.h"
+#include "ui/values/word_tokens.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUrlQuery>
 
 using namespace apitest;
 
@@ -17,6 +18,8 @@ private Q_SLOTS:
     void requestCarriesStandardQueryAndHeaders_data();
     void requestCarriesStandardQueryAndHeaders();
     void queryPairsAreFormEncoded();
+    void uiLanguageIsTheOneSet_data();
+    void uiLanguageIsTheOneSet();
     void actionNameCannotLeaveItsScript_data();
     void actionNameCannotLeaveItsScript();
     void envelope_data();
@@ -123,6 +126,40 @@ void ApiClientTest::queryPairsAreFormEncoded()
     QCOMPARE(url.query(QUrl::FullyEncoded),
              QStringLiteral("q=a+b%2Bc%26d&zero=0&off=false&_p=windows&_l=tr&w=%D8%B3%D9%84%D8%A7%D9%85&_v=")
                  + v + QStringLiteral("&_ui=fa"));
+}
+
+void ApiClientTest::uiLanguageIsTheOneSet_data()
+{
+    QTest::addColumn<QString>("switchedTo"); // through the UI language switch; "-" for none
+    QTest::addColumn<QString>("setOnClient"); // "-" for none
+    QTest::addColumn<QString>("sent"); // "-" for no _ui pair
+    const auto row = [](const char *name, const char *switchedTo, const char *setOnClient, const char *sent) {
+        QTest::newRow(name) << QString::fromLatin1(switchedTo) << QString::fromLatin1(setOnClient)
+                            << QString::fromLatin1(sent);
+    };
+    row("switch to German", "de", "-", "de");
+    row("switch to an overlay", "hi", "-", "hi");
+    row("client told directly", "-", "en", "en");
+    row("the later word wins", "de", "zh", "zh");
+    row("empty: left out", "-", "", "-");
+}
+
+void ApiClientTest::uiLanguageIsTheOneSet()
+{
+    QFETCH(QString, switchedTo);
+    QFETCH(QString, setOnClient);
+    QFETCH(QString, sent);
+    Fixture f;
+    ApiClient &api = ApiClient::instance();
+    if (switchedTo != QLatin1String("-"))
+        setUiLanguageCode(switchedTo);
+    if (setOnClient != QLatin1String("-"))
+        api.setUiLanguage(setOnClient);
+    const QUrlQuery query(api.buildApiUri(QStringLiteral("ping")));
+    QCOMPARE(query.hasQueryItem(QStringLiteral("_ui")), sent != QLatin1String("-"));
+    if (sent != QLatin1String("-"))
+        QCOMPARE(query.queryItemValue(QStringLiteral("_ui")), sent);
+    QCOMPARE(api.uiLanguage(), sent == QLatin1String("-") ? QString() : sent);
 }
 
 void ApiClientTest::actionNameCannotLeaveItsScript_data()

@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QRegularExpression>
 
 using coretest::Reply;
@@ -40,6 +41,8 @@ QString fieldOf(const QString &field)
         return LocalDb::instance().lang();
     if (field == QLatin1String("apiUi"))
         return uiLanguageCode();
+    if (field == QLatin1String("clientUi"))
+        return ApiClient::instance().uiLanguage();
     if (field == QLatin1String("guestId"))
         return PrefStore::instance().getString(QStringLiteral("guest_id")).value_or(QString());
     if (field == QLatin1String("allowedZh"))
@@ -87,6 +90,7 @@ private Q_SLOTS:
     void pendingLearnLangWinsOverServerRecord();
     void featureTable_data();
     void featureTable();
+    void lateLangLevelsAfterTheStateIsGone();
 };
 
 void AppStateTest::initDefaultsOnAnEmptyStore()
@@ -129,6 +133,8 @@ void AppStateTest::preferenceValues_data()
     QTest::newRow("lang ar overlay") << "qv_lang" << QVariant("ar") << "uiLangCode" << "ar";
     QTest::newRow("lang ar under it en") << "qv_lang" << QVariant("ar") << "uiLang" << "en";
     QTest::newRow("lang ar sent") << "qv_lang" << QVariant("ar") << "apiUi" << "ar";
+    QTest::newRow("lang ar told to the client") << "qv_lang" << QVariant("ar") << "clientUi" << QString("ar");
+    QTest::newRow("lang de told to the client") << "qv_lang" << QVariant("de") << "clientUi" << QString("de");
     QTest::newRow("lang unknown") << "qv_lang" << QVariant("xx") << "uiLangCode" << "en";
     QTest::newRow("lang wrong type") << "qv_lang" << QVariant(7) << "uiLangCode" << "en";
     QTest::newRow("sound off") << "qv_sound" << QVariant(false) << "sound" << "false";
@@ -406,6 +412,24 @@ void AppStateTest::featureTable()
         if (featureAvailable(l, LangFeature(feature)))
             offered << learnLangCode(l);
     QCOMPARE(offered.join(QLatin1Char(',')), langs);
+}
+
+void AppStateTest::lateLangLevelsAfterTheStateIsGone()
+{
+    coretest::Fixture f;
+    f.server.on(QStringLiteral("lang_levels"),
+        Reply::ok(QJsonObject { { QStringLiteral("zh"), QJsonArray { QStringLiteral("A1") } } }).heldBack());
+    QVERIFY(f.initState());
+    QPointer<AppState> state(&AppState::instance());
+    // Started as the session start and the language switch start it, then left to itself.
+    QCoro::Task<void> levels = state->loadLangLevels();
+    QTRY_COMPARE(f.server.count(QStringLiteral("lang_levels")), 1);
+    AppState::resetInstance();
+    QVERIFY(!state);
+    QCOMPARE(f.server.releaseHeld(), 1);
+    QVERIFY(apitest::runVoid(std::move(levels)).done);
+    // The answer came for a state that is gone: nothing of it is kept.
+    QVERIFY(!f.prefs().contains(QStringLiteral("qv_lang_levels")));
 }
 
 QV_TEST(AppStateTest)

@@ -6,12 +6,12 @@
 #include "api/api_test_util.h"
 #include "core/analytics_tracker.h"
 #include "core/app_state.h"
-#include "core/boot.h"
 #include "core/client_error.h"
-#include "core/navigator.h"
 #include "core/pref_store.h"
 #include "db/local_db.h"
+#include "shell/boot.h"
 #include "support/fake_plugins.h"
+#include "ui/kit/navigator.h"
 
 #include <engine/view.h>
 

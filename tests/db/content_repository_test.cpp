@@ -1,5 +1,6 @@
 #include "db_fixture.h"
 #include "support/qv_test.h"
+#include "ui/ui_language.h"
 
 using namespace dbtest;
 

@@ -124,17 +124,22 @@ void PackJsonTest::edgeForms()
 {
     PackJson j;
     // A byte-order mark some editors put in front is skipped.
-    QVERIFY(j.parse(QByteArray("\xEF\xBB\xBF{\"a\":1}")));
+    const QByteArray marked("\xEF\xBB\xBF{\"a\":1}");
+    QVERIFY(j.parse(marked));
     QCOMPARE(j.integer(j.member(j.root(), "a")), int64_t(1));
     // A number too large for a double is no number.
-    QVERIFY(!j.parse(QByteArray("[1e999]")));
+    const QByteArray huge("[1e999]");
+    QVERIFY(!j.parse(huge));
     // A surrogate without its partner becomes the replacement character.
-    QVERIFY(j.parse(QByteArray(R"(["a\ud800b", "\udc00"])")));
+    const QByteArray lone(R"(["a\ud800b", "\udc00"])");
+    QVERIFY(j.parse(lone));
     QCOMPARE(j.qtext(j.element(j.root(), 0)), QStringLiteral("a\uFFFDb"));
     QCOMPARE(j.qtext(j.element(j.root(), 1)), QStringLiteral("\uFFFD"));
     // Nesting beyond any real pack is refused rather than recursing without end.
-    QVERIFY(!j.parse(QByteArray(100000, '[')));
-    QVERIFY(j.parse(QByteArray(200, '[') + QByteArray(200, ']')));
+    const QByteArray deep(100000, '[');
+    QVERIFY(!j.parse(deep));
+    const QByteArray nested = QByteArray(200, '[') + QByteArray(200, ']');
+    QVERIFY(j.parse(nested));
 }
 
 QV_TEST(PackJsonTest)

@@ -7,6 +7,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <utility>
 
 namespace qvtest {
 
@@ -176,7 +177,9 @@ bool FakeApiServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
         reply = p.value()(r);
     }
 
-    if (reply.delayMs > 0) {
+    if (reply.held) {
+        m_held.append({ QPointer<QTcpSocket>(socket), reply });
+    } else if (reply.delayMs > 0) {
         QPointer<QTcpSocket> guard(socket);
         QTimer::singleShot(reply.delayMs, this, [this, guard, reply] {
             if (guard)
@@ -186,6 +189,18 @@ bool FakeApiServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
         send(socket, reply);
     }
     return true;
+}
+
+int FakeApiServer::releaseHeld()
+{
+    int sent = 0;
+    for (const auto &[socket, reply] : std::exchange(m_held, {})) {
+        if (socket) {
+            send(socket, reply);
+            ++sent;
+        }
+    }
+    return sent;
 }
 
 void FakeApiServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socket) { send(socket, m_default); }

@@ -7,6 +7,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QQueue>
 #include <QString>
 #include <QUrlQuery>
@@ -41,6 +42,7 @@ public:
         QByteArray contentType = "application/json";
         QList<QPair<QByteArray, QByteArray>> headers;
         int delayMs = 0;
+        bool held = false;
         Fault fault = Fault::None;
 
         // {"success": true, "data": data}
@@ -55,6 +57,13 @@ public:
         static Reply shortBody(const QJsonValue &data = QJsonObject()); // Content-Length larger than the body
         static Reply emptyBody(int status = 200);
         Reply delayed(int ms) const { Reply r = *this; r.delayMs = ms; return r; }
+        // Kept back until releaseHeld(): the test decides what happens before the answer arrives.
+        Reply heldBack() const
+        {
+            Reply r = *this;
+            r.held = true;
+            return r;
+        }
     };
 
     using Handler = std::function<Reply(const Request &)>;
@@ -77,6 +86,8 @@ public:
     // Any other path (downloads, media): exact path match, e.g. "/media/a.mp3".
     void onPath(const QString &path, Handler handler);
     void setDefault(const Reply &reply) { m_default = reply; }
+    // Sends the replies kept back by Reply::heldBack(), oldest first; gives how many went out.
+    int releaseHeld();
 
     QList<Request> requests() const { return m_log; }
     QList<Request> requests(const QString &action) const;
@@ -97,6 +108,7 @@ private:
     QHash<QString, Handler> m_paths;
     Reply m_default;
     QList<Request> m_log;
+    QList<QPair<QPointer<QTcpSocket>, Reply>> m_held;
 };
 
 } // namespace qvtest

@@ -1,10 +1,10 @@
-#include "core/navigator.h"
-#include "core/shell_scope.h"
 #include "kit_support.h"
+#include "shell/shell_scope.h"
 #include "social/social_pages.h"
 #include "support/qv_test.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/navigator.h"
 
 #include <QImage>
 #include <QVBoxLayout>

@@ -2,6 +2,7 @@
 
 #include "core/app_paths.h"
 #include "core/platform/channel_call.h"
+#include "core/web_address.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,10 +33,9 @@ bool UrlLauncher::isAllowedLink(const QUrl &url)
 {
     if (!url.isValid() || url.isRelative())
         return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+    if (hasWebScheme(url))
         return !url.host().isEmpty();
-    return scheme == QLatin1String("mailto") && !url.path().isEmpty();
+    return url.scheme() == QLatin1String("mailto") && !url.path().isEmpty();
 }
 
 QCoro::Task<bool> UrlLauncher::launch(QUrl url)

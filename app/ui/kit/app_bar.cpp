@@ -155,3 +155,24 @@ TitledPage *TitledPage::fromKey(const QString &titleKey, QWidget *body, QWidget 
 }
 
 void TitledPage::setAppBarVisible(bool visible) { m_bar->setVisible(visible); }
+
+namespace kit {
+
+namespace {
+const char *const kBarScopeProperty = "qvBarScope";
+}
+
+void markBarScope(QWidget *scope)
+{
+    scope->setProperty(kBarScopeProperty, true);
+}
+
+bool insideBarScope(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget())
+        if (w->property(kBarScopeProperty).toBool())
+            return true;
+    return false;
+}
+
+} // namespace kit

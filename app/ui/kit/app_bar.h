@@ -74,3 +74,11 @@ private:
     AppBar *m_bar;
     QWidget *m_body;
 };
+
+namespace kit {
+// Marks a widget whose own bar serves the pages inside it (the main shell's tab stack, a titled
+// page wrapped around another page); a page below it leaves its own bar hidden.
+void markBarScope(QWidget *scope);
+// Whether the widget or one of its parents is marked.
+bool insideBarScope(const QWidget *widget);
+} // namespace kit

@@ -3,6 +3,7 @@
 #include "core/app_paths.h"
 #include "core/app_state.h"
 #include "core/legacy_avatars.h"
+#include "core/web_address.h"
 #include "ui/kit/image_disk_cache.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/palette.h"
@@ -137,7 +138,7 @@ void UserAvatar::loadPhoto(const QString &address, bool throughCache)
             return;
         }
     }
-    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
+    if (!hasWebScheme(url))
         return;
     QNetworkReply *reply = photoNetwork().get(QNetworkRequest(url));
     reply->setParent(this);

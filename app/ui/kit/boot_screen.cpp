@@ -1,6 +1,6 @@
 #include "ui/kit/boot_screen.h"
 
-#include "core/boot.h"
+#include "core/boot_stage.h"
 #include "ui/app_fonts.h"
 
 #include <QLabel>

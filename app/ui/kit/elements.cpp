@@ -1,6 +1,6 @@
 #include "ui/kit/elements.h"
 
-#include "core/learn_lang_flag.h"
+#include "ui/learn_lang_flag.h"
 
 #include "core/app_state.h"
 #include "ui/kit/kit_style.h"

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/photo_cache.h"
+#include "core/web_address.h"
 
 #include <QCoroNetworkReply>
 #include <QDir>
@@ -97,8 +98,7 @@ QCoro::Task<void> ImageDiskCache::fetch(QString address, QString file)
     } release{address};
     const QUrl url(address, QUrl::StrictMode);
     // Photos come from the server and from other users: only web addresses are fetched.
-    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
-        || url.host().isEmpty())
+    if (!url.isValid() || !hasWebScheme(url) || url.host().isEmpty())
         co_return;
     QNetworkRequest request(url);
     request.setTransferTimeout(int(g_timeout.count()));

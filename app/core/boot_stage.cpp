@@ -1,0 +1,8 @@
+#include "core/boot_stage.h"
+
+QString bootStage;
+
+void setBootStage(const QString &name)
+{
+    bootStage = name;
+}

@@ -1,0 +1,32 @@
+// The app library's entry, called by the engine on the UI thread once the plugins are registered.
+#include "core/app_paths.h"
+#include "shell/boot.h"
+#include "core/platform/platform.h"
+#include "ui/app_fonts.h"
+
+#include <engine/engine.h>
+#include <engine/view.h>
+
+extern "C" Q_DECL_EXPORT int quorivelta_app_main(engine::AppContext *context)
+{
+    if (!context || !context->view)
+        return 2;
+    // The user-interface binding: assets, fonts and the platform channels. The command-line
+    // arguments stay with the deep-link plugin; the app's main takes none.
+    if (!context->assetsPath.isEmpty())
+        AppPaths::setAssetsDir(context->assetsPath);
+    AppFonts::load();
+    Platform::setMessenger(context->messenger);
+    Platform::setStartArguments(context->arguments);
+    bindBootServices();
+    {
+        // Runs on the event loop; the boot screen is on the view before this returns.
+        auto boot = appMain(context->view);
+    }
+    return 0;
+}
+
+extern "C" Q_DECL_EXPORT void quorivelta_app_stop(engine::AppContext *)
+{
+    stopApp();
+}

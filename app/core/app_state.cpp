@@ -473,7 +473,10 @@ QCoro::Task<void> AppState::init()
     } else {
         m_haveLastConnected = true;
         m_lastConnected = Connectivity::isConnected(*kinds);
-        m_online = m_lastConnected ? true : co_await probeConnectivity();
+        if (m_lastConnected)
+            m_online = true;
+        else
+            m_online = co_await probeConnectivity();
     }
 
     // 22. Periodic work.
@@ -803,7 +806,9 @@ void AppState::setSyncStatus(
 QCoro::Task<void> AppState::onConnectivityChanged(bool connected)
 {
     QPointer<AppState> self(this);
-    const bool online = connected ? true : co_await probeConnectivity();
+    bool online = true;
+    if (!connected)
+        online = co_await probeConnectivity();
     if (!self || online == m_online)
         co_return;
     m_online = online;

@@ -61,7 +61,8 @@ void ReportsTest::longTextIsCutAndStackSent()
     reportClientError(QStringLiteral("no stack"));
     QTRY_COMPARE(f.server.count(QStringLiteral("client_error")), 2);
     const auto requests = f.server.requests(QStringLiteral("client_error"));
-    const QJsonObject withStack = requests[0].json().value(QLatin1String("message")).toString().startsWith(QLatin1Char('x'))
+    const QJsonObject withStack
+        = requests[0].json().value(QLatin1String("message")).toString().startsWith(QLatin1Char('x'))
         ? requests[0].json()
         : requests[1].json();
     const QJsonObject without = withStack == requests[0].json() ? requests[1].json() : requests[0].json();
@@ -121,6 +122,8 @@ void ReportsTest::presenceOnlyForSignedInUsersInTheForeground()
     // Leaving the foreground stops the pings; coming back pings at once.
     pinger.onLifecycle(Qt::ApplicationInactive);
     QVERIFY(!pinger.timerActive());
+    // Pings of the last ticks may still be on their way; the count below starts after them.
+    QTRY_COMPARE(f.server.count(QStringLiteral("presence_ping")), pinger.pingsSent());
     pinger.setInterval(std::chrono::seconds(60));
     f.server.clearLog();
     pinger.onLifecycle(Qt::ApplicationActive);

@@ -5,6 +5,7 @@
 #include "ui/kit/report_dialog.h"
 #include "ui/kit/sign_in_gates.h"
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -22,6 +23,8 @@ private Q_SLOTS:
     void linksOpenOnlyWebAndMail_data();
     void linksOpenOnlyWebAndMail();
     void pushPageCompletesWithResult();
+    void outcomeSurvivesEarlyDeletion_data();
+    void outcomeSurvivesEarlyDeletion();
     void reportOfflineShowsOnlyToast();
     void reportReasonLength_data();
     void reportReasonLength();
@@ -41,11 +44,14 @@ void pressEscape(QWidget *w)
     QApplication::sendEvent(w, &e);
 }
 
-void tapOutside(ModalOverlay *o) { QTest::mouseClick(o, Qt::LeftButton, {}, QPoint(3, 3)); }
+void tapOutside(ModalOverlay *o)
+{
+    QTest::mouseClick(o, Qt::LeftButton, {}, QPoint(3, 3));
+}
 
 void signInFromPresenter()
 {
-    AppState::instance().setSignedInUser(QJsonObject{{QStringLiteral("id"), 5}});
+    AppState::instance().setSignedInUser(QJsonObject { { QStringLiteral("id"), 5 } });
     ApiClient::instance().setToken(QStringLiteral("tok"));
 }
 } // namespace
@@ -66,7 +72,8 @@ void KitDialogsTest::confirmAnswers()
     QFETCH(bool, result);
     kittest::Host host;
     std::optional<bool> answer;
-    auto run = kittest::start(confirmDialog(host.w(), QStringLiteral("Delete?"), QStringLiteral("Gone for good")), &answer);
+    auto run
+        = kittest::start(confirmDialog(host.w(), QStringLiteral("Delete?"), QStringLiteral("Gone for good")), &answer);
     ModalOverlay *o = host.overlay();
     QVERIFY(o);
     QVERIFY(o->isVisible());
@@ -89,8 +96,8 @@ void KitDialogsTest::confirmDangerLookAndEmptyMessage()
 {
     kittest::Host host;
     std::optional<bool> answer;
-    auto run = kittest::start(confirmDialog(host.w(), QStringLiteral("Leave?"), QString(), true, QStringLiteral("Leave")),
-                              &answer);
+    auto run = kittest::start(
+        confirmDialog(host.w(), QStringLiteral("Leave?"), QString(), true, QStringLiteral("Leave")), &answer);
     ModalOverlay *o = host.overlay();
     auto *ok = kittest::child<AppButton>(o, QStringLiteral("confirm"));
     QCOMPARE(ok->kind(), BtnKind::danger);
@@ -120,10 +127,12 @@ void KitDialogsTest::secondToastReplacesFirst()
     QCOMPARE(host.toasts().size(), 1);
     QCOMPARE(host.toasts().first()->message(), QStringLiteral("second"));
     QVERIFY(host.toasts().first()->isError());
-    // The second one keeps its full three seconds: still there just before, gone after.
-    QTest::qWait(kToastMs - 300);
-    QCOMPARE(host.toasts().size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(host.toasts().size(), 0, 1500);
+    // The second one keeps its full three seconds (the first one's end does not take it along).
+    // A coarse timer may end up to 5% early.
+    QElapsedTimer shown;
+    shown.start();
+    QTRY_COMPARE_WITH_TIMEOUT(host.toasts().size(), 0, kToastMs + 10000);
+    QVERIFY2(shown.elapsed() >= kToastMs * 95 / 100, qPrintable(QString::number(shown.elapsed())));
 }
 
 void KitDialogsTest::toastWithoutWindowDoesNothing()
@@ -182,6 +191,47 @@ void KitDialogsTest::pushPageCompletesWithResult()
     QApplication::sendEvent(stack, &back);
     QVERIFY(run2.wait());
     QVERIFY(result && !*result); // closed with the back key: no result
+}
+
+void KitDialogsTest::outcomeSurvivesEarlyDeletion_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("overlay finished") << "overlay";
+    QTest::newRow("page closed") << "page";
+    QTest::newRow("page destroyed") << "destroyed";
+}
+
+// A closed overlay or page deletes itself; the waiter gets its outcome even when that deletion
+// runs before any other pending event (a busy event loop, a nested wait flushing deletions).
+void KitDialogsTest::outcomeSurvivesEarlyDeletion()
+{
+    QFETCH(QString, kind);
+    kittest::Host host;
+    if (kind == QLatin1String("overlay")) {
+        auto *overlay = new ModalOverlay(host.w(), new QWidget);
+        QVariant result;
+        auto run = kittest::start(runModal(overlay), &result);
+        overlay->finish(7);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(run.wait());
+        QCOMPARE(result.toInt(), 7);
+        return;
+    }
+    auto *stack = new PageStack(new QWidget, host.w());
+    auto *page = new QWidget;
+    std::optional<std::optional<QVariant>> result;
+    auto run = kittest::start(pushPage(stack->widget(0), page), &result);
+    if (kind == QLatin1String("page")) {
+        stack->closePage(page, 42);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(run.wait());
+        QVERIFY(result && *result);
+        QCOMPARE((*result)->toInt(), 42);
+    } else {
+        delete page;
+        QVERIFY(run.wait());
+        QVERIFY(result && !*result);
+    }
 }
 
 void KitDialogsTest::reportOfflineShowsOnlyToast()
@@ -319,7 +369,7 @@ void KitDialogsTest::loginPromptChoices()
     auto run = kittest::startVoid(showLoginPrompt(host.w(), limit));
     ModalOverlay *o = host.overlay();
     QCOMPARE(kittest::child<QLabel>(o, QStringLiteral("title"))->text(),
-             limit ? QStringLiteral("Gast-Limit erreicht") : QStringLiteral("Melde dich an, um fortzufahren"));
+        limit ? QStringLiteral("Gast-Limit erreicht") : QStringLiteral("Melde dich an, um fortzufahren"));
     QCOMPARE(kittest::child<AppButton>(o, QStringLiteral("signup"))->shownText(), QStringLiteral("Registrieren"));
     kittest::click(kittest::child<AppButton>(o, button));
     QVERIFY(run.wait());

@@ -53,7 +53,8 @@ struct InstantLoader {
     }
 };
 
-std::function<QWidget *(const QString &, std::function<void()>)> labelBuilder(std::function<void()> *reloadOut = nullptr)
+std::function<QWidget *(const QString &, std::function<void()>)> labelBuilder(
+    std::function<void()> *reloadOut = nullptr)
 {
     return [reloadOut](const QString &text, std::function<void()> reload) -> QWidget * {
         if (reloadOut)
@@ -90,9 +91,10 @@ void KitLoadersTest::errorViewPanels()
     QFETCH(QString, button);
     kittest::Host host;
     int retries = 0;
-    const std::exception_ptr error =
-        status < 0 ? std::make_exception_ptr(std::runtime_error("disk")) : apiError(status);
-    auto *view = new ErrorView(error, [&] { ++retries; }, host.w());
+    const std::exception_ptr error
+        = status < 0 ? std::make_exception_ptr(std::runtime_error("disk")) : apiError(status);
+    auto *view = new ErrorView(
+        error, [&] { ++retries; }, host.w());
     view->resize(600, 600);
     view->show();
     QCOMPARE(int(view->shown()), shown);
@@ -133,18 +135,21 @@ void KitLoadersTest::signInPanelRetriesAfterSignIn()
     setLoginPagePresenter([&](QWidget *) -> QCoro::Task<bool> {
         ++shownLogin;
         if (signsIn) {
-            AppState::instance().setSignedInUser(QJsonObject{{QStringLiteral("id"), 7}});
+            AppState::instance().setSignedInUser(QJsonObject { { QStringLiteral("id"), 7 } });
             ApiClient::instance().setToken(QStringLiteral("tok"));
         }
         co_return signsIn;
     });
-    auto *view = new ErrorView(apiError(401, QStringLiteral("session ended")), [&] { ++retries; }, host.w());
+    auto *view = new ErrorView(
+        apiError(401, QStringLiteral("session ended")), [&] { ++retries; }, host.w());
     view->resize(600, 600);
     view->show();
     kittest::click(kittest::child<AppButton>(view, QStringLiteral("login")));
     QTRY_COMPARE(shownLogin, 1);
-    QTest::qWait(20);
-    QCOMPARE(retries, signsIn ? 1 : 0);
+    if (signsIn)
+        QTRY_COMPARE(retries, 1);
+    else
+        QCOMPARE(retries, 0);
 }
 
 void KitLoadersTest::signInPanelInUiLanguage_data()
@@ -153,9 +158,15 @@ void KitLoadersTest::signInPanelInUiLanguage_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("button");
     QTest::newRow("fa") << "fa" << QStringLiteral("برای ادامه وارد شوید") << QStringLiteral("ورود");
-    QTest::newRow("en") << "en" << "Log in to continue" << "Log in";
-    QTest::newRow("de") << "de" << "Melde dich an, um fortzufahren" << "Anmelden";
-    QTest::newRow("zh overlay reads English") << "zh" << "Log in to continue" << "Log in";
+    QTest::newRow("en") << "en"
+                        << "Log in to continue"
+                        << "Log in";
+    QTest::newRow("de") << "de"
+                        << "Melde dich an, um fortzufahren"
+                        << "Anmelden";
+    QTest::newRow("zh overlay reads English") << "zh"
+                                              << "Log in to continue"
+                                              << "Log in";
 }
 
 void KitLoadersTest::signInPanelInUiLanguage()
@@ -216,9 +227,10 @@ void KitLoadersTest::offlineWithToken()
     QVERIFY(view->findChild<OnlineOnlyView *>());
     // Retry runs the load again (and again without the loader while still offline and signed in).
     kittest::click(kittest::child<AppButton>(view, QStringLiteral("retry")));
-    QTest::qWait(30);
+    if (loaderCalled)
+        QTRY_COMPARE(loader.calls, 2);
+    QTRY_COMPARE(view->showing(), LoaderView::Showing::onlineOnly);
     QCOMPARE(loader.calls, loaderCalled ? 2 : 0);
-    QCOMPARE(view->showing(), LoaderView::Showing::onlineOnly);
 }
 
 void KitLoadersTest::failureThenRetryRunsLoaderAgain()
@@ -226,7 +238,7 @@ void KitLoadersTest::failureThenRetryRunsLoaderAgain()
     kittest::Host host;
     InstantLoader loader;
     loader.outcomes << []() -> QString { throw ApiError(QStringLiteral("server"), 500); }
-                    << [] { return QStringLiteral("second"); };
+        << [] { return QStringLiteral("second"); };
     auto *view = makeFutureLoader<QString>(loader.fn(), labelBuilder(), host.w());
     view->resize(500, 600);
     view->show();
@@ -244,9 +256,8 @@ void KitLoadersTest::failedReloadKeepsContentAndSaysSo()
 {
     kittest::Host host;
     InstantLoader loader;
-    loader.outcomes << [] { return QStringLiteral("old"); }
-                    << []() -> QString { throw ApiError(QStringLiteral("server"), 500); }
-                    << [] { return QStringLiteral("new"); };
+    loader.outcomes << [] { return QStringLiteral("old"); } <<
+        []() -> QString { throw ApiError(QStringLiteral("server"), 500); } << [] { return QStringLiteral("new"); };
     std::function<void()> reload;
     auto *view = makeAsyncLoader<QString>(loader.fn(), labelBuilder(&reload), host.w());
     view->resize(500, 600);
@@ -271,10 +282,13 @@ void KitLoadersTest::resultAfterViewIsGoneIsDropped()
     InstantLoader loader;
     bool built = false;
     loader.outcomes << [] { return QStringLiteral("late"); };
-    auto *view = makeAsyncLoader<QString>(loader.fn(), [&](const QString &, std::function<void()>) -> QWidget * {
-        built = true;
-        return new QLabel;
-    }, host.w());
+    auto *view = makeAsyncLoader<QString>(
+        loader.fn(),
+        [&](const QString &, std::function<void()>) -> QWidget * {
+            built = true;
+            return new QLabel;
+        },
+        host.w());
     delete view;
     QTest::qWait(30);
     QVERIFY(!built);

@@ -20,13 +20,53 @@
 #include <QVBoxLayout>
 #include <memory>
 
+namespace {
+// Waits for the one outcome of an overlay or a pushed page. QCoro's wait for a signal resumes
+// through a queued call on the sender; the sender deletes itself right after it emits (a closed
+// overlay, a closed page), and a pending deletion run first (any sendPostedEvents for
+// DeferredDelete) dropped that call, so the waiter stayed suspended for ever. The latch belongs
+// to the waiter, takes the outcome directly when it is emitted, and also ends the wait when the
+// sender goes without one.
+class OutcomeLatch : public QObject {
+    Q_OBJECT
+public:
+    explicit OutcomeLatch(QObject *sender)
+    {
+        connect(sender, &QObject::destroyed, this, [this] { fire(std::nullopt); });
+    }
+    void fire(std::optional<QVariant> outcome)
+    {
+        if (m_fired)
+            return;
+        m_fired = true;
+        m_outcome = std::move(outcome);
+        Q_EMIT fired();
+    }
+    QCoro::Task<std::optional<QVariant>> wait()
+    {
+        if (!m_fired)
+            co_await qCoro(this, &OutcomeLatch::fired);
+        co_return m_outcome;
+    }
+Q_SIGNALS:
+    void fired();
+
+private:
+    bool m_fired = false;
+    std::optional<QVariant> m_outcome;
+};
+} // namespace
+
 // ---------------------------------------------------------------- toast
 
 namespace {
 constexpr int kToastIcon = 20;
 }
 
-Toast::Toast(const QString &message, bool error, QWidget *host) : QWidget(host), m_message(message), m_error(error)
+Toast::Toast(const QString &message, bool error, QWidget *host)
+    : QWidget(host)
+    , m_message(message)
+    , m_error(error)
 {
     setObjectName(QStringLiteral("qvToast"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -70,7 +110,7 @@ void Toast::paintEvent(QPaintEvent *)
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const qreal x = rtl ? width() - 16 - kToastIcon : 16;
     kit::paintIcon(p, QRectF(x, (height() - kToastIcon) / 2.0, kToastIcon, kToastIcon),
-                   m_error ? QStringLiteral("error_circle") : QStringLiteral("check_circle"), ic);
+        m_error ? QStringLiteral("error_circle") : QStringLiteral("check_circle"), ic);
 }
 
 void showToast(QWidget *context, const QString &message, bool error)
@@ -187,17 +227,20 @@ bool ModalOverlay::eventFilter(QObject *watched, QEvent *event)
 
 QCoro::Task<QVariant> runModal(ModalOverlay *overlay)
 {
+    OutcomeLatch latch(overlay);
+    QObject::connect(
+        overlay, &ModalOverlay::finished, &latch, [&latch](const QVariant &result) { latch.fire(result); });
     overlay->show();
     overlay->raise();
     overlay->setFocus();
-    const QVariant result = co_await qCoro(overlay, &ModalOverlay::finished);
-    co_return result;
+    const std::optional<QVariant> result = co_await latch.wait();
+    co_return result.value_or(QVariant());
 }
 
 // ---------------------------------------------------------------- confirm dialog
 
-QVBoxLayout *dialogColumn(QWidget *content, const QString &icon, const QColor &iconColour, const QString &title,
-                          const QString &message)
+QVBoxLayout *dialogColumn(
+    QWidget *content, const QString &icon, const QColor &iconColour, const QString &title, const QString &message)
 {
     const Palette &pal = appPalette();
     auto *col = new QVBoxLayout(content);
@@ -221,19 +264,21 @@ QVBoxLayout *dialogColumn(QWidget *content, const QString &icon, const QColor &i
 }
 
 QWidget *buildConfirmContent(const QString &title, const QString &message, bool danger, const QString &confirmLabel,
-                             std::function<void(bool)> answer)
+    std::function<void(bool)> answer)
 {
     const Palette &pal = appPalette();
     auto *content = new QWidget;
     QVBoxLayout *col = dialogColumn(content, danger ? QStringLiteral("warning") : QStringLiteral("help_circle"),
-                                    danger ? pal.wrong : pal.accent, title, message);
+        danger ? pal.wrong : pal.accent, title, message);
     auto *actions = new QHBoxLayout;
     actions->setSpacing(10);
-    auto *cancel = new AppButton(textFor(QStringLiteral("cancel")), [answer] { answer(false); }, BtnKind::secondary);
+    auto *cancel = new AppButton(
+        textFor(QStringLiteral("cancel")), [answer] { answer(false); }, BtnKind::secondary);
     cancel->setObjectName(QStringLiteral("cancel"));
     cancel->setSmall(true).setExpand(true);
-    auto *ok = new AppButton(confirmLabel.isEmpty() ? textFor(QStringLiteral("ok")) : confirmLabel,
-                             [answer] { answer(true); }, danger ? BtnKind::danger : BtnKind::primary);
+    auto *ok = new AppButton(
+        confirmLabel.isEmpty() ? textFor(QStringLiteral("ok")) : confirmLabel, [answer] { answer(true); },
+        danger ? BtnKind::danger : BtnKind::primary);
     ok->setObjectName(QStringLiteral("confirm"));
     ok->setSmall(true).setExpand(true);
     actions->addWidget(cancel, 1);
@@ -297,7 +342,8 @@ Q_SIGNALS:
 };
 } // namespace
 
-PageStack::PageStack(QWidget *root, QWidget *parent) : QStackedWidget(parent)
+PageStack::PageStack(QWidget *root, QWidget *parent)
+    : QStackedWidget(parent)
 {
     setObjectName(QStringLiteral("qvPageStack"));
     if (root)
@@ -334,7 +380,10 @@ bool PageStack::closePage(QWidget *page, const QVariant &result)
     return true;
 }
 
-bool PageStack::pop(const QVariant &result) { return canPop() && closePage(currentWidget(), result); }
+bool PageStack::pop(const QVariant &result)
+{
+    return canPop() && closePage(currentWidget(), result);
+}
 
 void PageStack::keyPressEvent(QKeyEvent *e)
 {
@@ -353,11 +402,12 @@ QCoro::Task<std::optional<QVariant>> pushPage(QWidget *context, QWidget *page)
         co_return std::nullopt;
     }
     auto *route = new PageRoute(page);
+    OutcomeLatch latch(route);
+    QObject::connect(route, &PageRoute::closed, &latch, [&latch](bool hasResult, const QVariant &result) {
+        latch.fire(hasResult ? std::optional<QVariant>(result) : std::nullopt);
+    });
     stack->push(page);
-    const auto [hasResult, result] = co_await qCoro(route, &PageRoute::closed);
-    if (!hasResult)
-        co_return std::nullopt;
-    co_return result;
+    co_return co_await latch.wait();
 }
 
 #include "overlays.moc"

@@ -618,6 +618,8 @@ QCoro::Task<void> AppState::loadLangLevels()
 QCoro::Task<void> AppState::setLearnLang(LearnLang lang, bool force)
 {
     const QString code = learnLangCode(lang);
+    // Each wait below may outlast this state (a stop, a test's reset): nothing is touched after.
+    QPointer<AppState> self(this);
     if (m_user) {
         if (lang == currentLearnLang() && !force && m_user->learnLangChosen())
             co_return;
@@ -630,14 +632,20 @@ QCoro::Task<void> AppState::setLearnLang(LearnLang lang, bool force)
             try {
                 co_await m_hooks.flushQueue();
             } catch (...) { }
+            if (!self)
+                co_return;
         }
         if (LocalDb::instance().isOpen()
             && LocalDb::instance().getMeta(QStringLiteral("setup_done")) == QStringLiteral("1"))
             markSetupDoneDevice();
         co_await LocalDb::instance().switchLanguage(code);
+        if (!self)
+            co_return;
         refreshCounters();
         notify();
         co_await pushLearnLang(lang);
+        if (!self)
+            co_return;
         auto levels = loadLangLevels();
         if (m_hooks.syncQuietly)
             m_hooks.syncQuietly();
@@ -649,8 +657,13 @@ QCoro::Task<void> AppState::setLearnLang(LearnLang lang, bool force)
     PrefStore::instance().setString(kGuestLearnLang, code);
     setLearnLangEverywhere(code);
     co_await LocalDb::instance().switchLanguage(code);
-    if (m_hooks.installStarterPack)
+    if (!self)
+        co_return;
+    if (m_hooks.installStarterPack) {
         co_await m_hooks.installStarterPack();
+        if (!self)
+            co_return;
+    }
     refreshCounters();
     notify();
     auto levels = loadLangLevels();

@@ -43,13 +43,10 @@ void AppPaths::setSupportDir(const QString &dir) { supportOverride() = dir; }
 
 QString AppPaths::assetsDir()
 {
+    // The engine hands the app its assets folder at start (app_entry.cpp), the tests theirs.
     if (!assetsOverride().isEmpty())
         return assetsOverride();
-#ifdef QV_SOURCE_DIR
-    return QStringLiteral(QV_SOURCE_DIR "/assets");
-#else
     return QStringLiteral("assets");
-#endif
 }
 
 void AppPaths::setAssetsDir(const QString &dir) { assetsOverride() = dir; }

@@ -3,6 +3,7 @@
 #include "api_test_util.h"
 #include "core/app_paths.h"
 #include "support/qv_test.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,7 @@ public:
         }
         AppPaths::setAssetsDir(m_dir.path());
     }
-    ~SeedAssets() { AppPaths::setAssetsDir(QStringLiteral(QV_SOURCE_DIR "/assets")); }
+    ~SeedAssets() { AppPaths::setAssetsDir(qvtest::sourcePath("assets")); }
 
 private:
     QTemporaryDir m_dir;

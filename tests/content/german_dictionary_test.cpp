@@ -2,6 +2,7 @@
 // here wrote: every noun the dictionary knows must carry its gender as article and, where the
 // dictionary gives plurals, one of them.
 #include "support/qv_test.h"
+#include "support/test_paths.h"
 
 #include <QFile>
 #include <QHash>
@@ -79,7 +80,7 @@ void GermanDictionaryTest::nounsMatchTheDictionary()
 {
     if (!QFile::exists(QString::fromLatin1(kDictionary)))
         QFAIL("the German–English dictionary (Debian package trans-de-en) is not installed");
-    QFile pack(QStringLiteral(QV_SOURCE_DIR "/assets/starter/de.json"));
+    QFile pack(qvtest::sourcePath("assets/starter/de.json"));
     QVERIFY(pack.open(QIODevice::ReadOnly));
     const QJsonArray vocab = QJsonDocument::fromJson(pack.readAll()).object()[QStringLiteral("data")]
                                  .toObject()[QStringLiteral("vocab")].toArray();

@@ -8,6 +8,7 @@
 #include "quiz/typed_answer.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
+#include "support/test_paths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,7 +29,7 @@ const QStringList kUiLanguages = { QStringLiteral("fa"), QStringLiteral("en"), Q
 
 QString packPath(const QString &lang)
 {
-    return QStringLiteral(QV_SOURCE_DIR "/assets/starter/%1.json").arg(lang);
+    return qvtest::sourcePath("assets/starter/%1.json").arg(lang);
 }
 
 QJsonObject packData(const QString &lang)

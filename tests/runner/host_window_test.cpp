@@ -1,6 +1,7 @@
 #include "host_window.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
+#include "support/test_paths.h"
 #include "window_placement.h"
 
 #include <QFontDatabase>
@@ -15,8 +16,8 @@ namespace {
 engine::EngineProject projectFor(const QString &appLibrary)
 {
     engine::EngineProject p;
-    p.assetsPath = QStringLiteral(QV_SOURCE_DIR "/assets");
-    p.icuDataPath = QStringLiteral(QV_RUNNER_BIN_DIR "/data/icudtl.dat");
+    p.assetsPath = qvtest::sourcePath("assets");
+    p.icuDataPath = qvtest::buildPath(QV_RUNNER_BIN_DIR "/data/icudtl.dat");
     p.appLibraryPath = appLibrary;
     p.entryArguments = {"quorivelta://word/Haus"};
     return p;
@@ -48,7 +49,7 @@ struct HostFixture {
     PlacementStore store{dir.filePath(QStringLiteral("Quorivelta.ini"))};
     std::unique_ptr<HostWindow> window;
 
-    explicit HostFixture(const QString &appLibrary = QStringLiteral(QV_PROBE_APP))
+    explicit HostFixture(const QString &appLibrary = qvtest::buildPath(QV_PROBE_APP))
     {
         window = std::make_unique<HostWindow>(projectFor(appLibrary), dir.path());
         window->setPlacementStore(store);
@@ -207,7 +208,7 @@ void HostWindowTest::fontChangeReloadsEngineFonts()
     HostFixture f;
     QVERIFY(f.create());
     const int before = f.engine()->fontReloadCount();
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral(QV_SOURCE_DIR "/assets/fonts/Vazirmatn-Bold.ttf"));
+    const int id = QFontDatabase::addApplicationFont(qvtest::sourcePath("assets/fonts/Vazirmatn-Bold.ttf"));
     QVERIFY(id >= 0);
     QTRY_VERIFY_WITH_TIMEOUT(f.engine()->fontReloadCount() > before, 5000);
     const int afterInstall = f.engine()->fontReloadCount();
@@ -236,7 +237,7 @@ void HostWindowTest::closeReleasesEngineAndSavesPlacement()
 
 void HostWindowTest::missingEntryFailsCreate()
 {
-    HostFixture f(QStringLiteral(QV_MISSING_ENTRY_APP));
+    HostFixture f(qvtest::buildPath(QV_MISSING_ENTRY_APP));
     ShowWatcher watcher(f.window.get());
     QVERIFY(!f.create());
     QVERIFY(!f.engine());
@@ -247,7 +248,7 @@ void HostWindowTest::missingEntryFailsCreate()
 
 void HostWindowTest::realAppShowsItsBootScreen()
 {
-    HostFixture f(QStringLiteral(QV_REAL_APP));
+    HostFixture f(qvtest::buildPath(QV_REAL_APP));
     QVERIFY(f.create());
     QTRY_VERIFY_WITH_TIMEOUT(f.window->isVisible(), 5000);
     QVERIFY(f.view()->content());

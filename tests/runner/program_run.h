@@ -3,6 +3,7 @@
 // The built program started as a user would start it: each run gets a copy of the program
 // folder with its own app library and a private home, runtime and config folder.
 #include "support/qv_test.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QProcess>
@@ -23,13 +24,13 @@ public:
             root.mkpath(QLatin1String(sub));
         QFile::setPermissions(path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         // The program is copied so that its own folder is this one; the libraries beside it are links.
-        QFile::copy(QStringLiteral(QV_RUNNER_PROGRAM), program());
+        QFile::copy(qvtest::buildPath(QV_RUNNER_PROGRAM), program());
         QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QDir bin(QStringLiteral(QV_RUNNER_BIN_DIR));
+        const QDir bin(qvtest::buildPath(QV_RUNNER_BIN_DIR));
         for (const QString &lib : bin.entryList({ QStringLiteral("lib*.so*") }, QDir::Files))
             QFile::link(bin.filePath(lib), path("bin/") + lib);
         QFile::link(appLibrary, path("bin/data/app.so"));
-        QFile::link(QStringLiteral(QV_SOURCE_DIR "/assets"), path("bin/data/assets"));
+        QFile::link(qvtest::sourcePath("assets"), path("bin/data/assets"));
     }
 
     QString path(const char *relative) const { return m_root.filePath(QLatin1String(relative)); }

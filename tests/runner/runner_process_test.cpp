@@ -3,6 +3,7 @@
 #include "program_run.h"
 #include "single_instance.h"
 #include "support/qv_test.h"
+#include "support/test_paths.h"
 #include "window_placement.h"
 
 #include <QDir>
@@ -35,11 +36,11 @@ private Q_SLOTS:
 
 void RunnerProcessTest::missingEntryExitsWithOneAndTheMessage()
 {
-    ProgramFolder folder(QStringLiteral(QV_MISSING_ENTRY_APP));
+    ProgramFolder folder(qvtest::buildPath(QV_MISSING_ENTRY_APP));
     QVERIFY(folder.ready());
     // A working app in the current folder must not be picked up instead.
     QDir(folder.path("elsewhere")).mkpath(QStringLiteral("data"));
-    QVERIFY(QFile::link(QStringLiteral(QV_PROBE_APP), folder.path("elsewhere/data/app.so")));
+    QVERIFY(QFile::link(qvtest::buildPath(QV_PROBE_APP), folder.path("elsewhere/data/app.so")));
 
     Run run(folder, {});
     QVERIFY(run.waitForExit(kStartMs));
@@ -51,7 +52,7 @@ void RunnerProcessTest::missingEntryExitsWithOneAndTheMessage()
 
 void RunnerProcessTest::secondStartBringsTheFirstForwardAndHandsOverLinks()
 {
-    ProgramFolder folder(QStringLiteral(QV_PROBE_APP));
+    ProgramFolder folder(qvtest::buildPath(QV_PROBE_APP));
     QVERIFY(folder.ready());
     Run first(folder, {QStringLiteral("quorivelta://word/Haus")});
     QVERIFY2(first.waitFor("runner: shown"), first.err().constData());
@@ -78,7 +79,7 @@ void RunnerProcessTest::secondStartBringsTheFirstForwardAndHandsOverLinks()
 
 void RunnerProcessTest::terminationClosesAsTheWindowDoes()
 {
-    ProgramFolder folder(QStringLiteral(QV_PROBE_APP));
+    ProgramFolder folder(qvtest::buildPath(QV_PROBE_APP));
     QVERIFY(folder.ready());
     {
         Run run(folder, {});
@@ -108,7 +109,7 @@ void RunnerProcessTest::terminationClosesAsTheWindowDoes()
 
 void RunnerProcessTest::crashedInstanceDoesNotBlockTheNextStart()
 {
-    ProgramFolder folder(QStringLiteral(QV_PROBE_APP));
+    ProgramFolder folder(qvtest::buildPath(QV_PROBE_APP));
     QVERIFY(folder.ready());
     {
         Run crashed(folder, {});
@@ -138,7 +139,7 @@ void RunnerProcessTest::crashedInstanceDoesNotBlockTheNextStart()
 
 void RunnerProcessTest::laterStartHandsOverItsArgumentsAsUtf8()
 {
-    ProgramFolder folder(QStringLiteral(QV_PROBE_APP));
+    ProgramFolder folder(qvtest::buildPath(QV_PROBE_APP));
     QVERIFY(folder.ready());
     // This test is the running instance, still without a window.
     SingleInstance running(folder.runtimeFolder());
@@ -164,7 +165,7 @@ void RunnerProcessTest::laterStartHandsOverItsArgumentsAsUtf8()
 
 void RunnerProcessTest::laterStartEndsWhenTheFirstNeverAnswers()
 {
-    ProgramFolder folder(QStringLiteral(QV_PROBE_APP));
+    ProgramFolder folder(qvtest::buildPath(QV_PROBE_APP));
     QVERIFY(folder.ready());
     SingleInstance running(folder.runtimeFolder());
     QCOMPARE(running.claim(), SingleInstance::Role::First); // holds the lock, never listens

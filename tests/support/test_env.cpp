@@ -3,6 +3,7 @@
 #include "core/app_paths.h"
 #include "core/clock.h"
 #include "core/pref_store.h"
+#include "support/test_paths.h"
 #include "ui/app_fonts.h"
 
 #include <QApplication>
@@ -13,7 +14,7 @@ namespace qvtest {
 
 void prepareProcess()
 {
-    AppPaths::setAssetsDir(QStringLiteral(QV_SOURCE_DIR "/assets"));
+    AppPaths::setAssetsDir(qvtest::sourcePath("assets"));
     AppFonts::load();
 }
 
@@ -46,7 +47,7 @@ QString saveScreenshot(QWidget *widget, const QString &name, const QString &lang
     widget->ensurePolished();
     if (auto *l = widget->layout())
         l->activate();
-    const QString dir = QStringLiteral(QV_BUILD_DIR "/screens");
+    const QString dir = qvtest::buildPath("screens");
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QLatin1Char('_') + lang + QStringLiteral(".png");
     widget->grab().save(path);

@@ -3,6 +3,7 @@
 #include "kit_support.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
+#include "support/test_paths.h"
 #include "ui/kit/avatars.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
@@ -266,7 +267,7 @@ void KitGalleryTest::overlays()
     bg->show();
     const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
     auto shoot = [&](const QString &name) {
-        const QString dir = QStringLiteral(QV_BUILD_DIR "/screens");
+        const QString dir = qvtest::buildPath("screens");
         QDir().mkpath(dir);
         const QString path = QStringLiteral("%1/kit_%2_%3_%4.png").arg(dir, name, theme, lang);
         QVERIFY(host.w()->grab().save(path));

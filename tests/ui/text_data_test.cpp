@@ -2,6 +2,7 @@
 // placeholders intact in every language, and empty slots only where sentences are assembled. The
 // overlay tables have their own checks in overlay_text_test.cpp.
 #include "support/qv_test.h"
+#include "support/test_paths.h"
 #include "ui/text_checks.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/texts/text_tables.h"
@@ -36,7 +37,7 @@ struct ExpectedKeys {
 ExpectedKeys expectedKeys()
 {
     ExpectedKeys e;
-    for (const QString &line : readLines(QStringLiteral(QV_SOURCE_DIR "/tests/ui/data/text_keys.txt"))) {
+    for (const QString &line : readLines(qvtest::sourcePath("tests/ui/data/text_keys.txt"))) {
         const QString table = line.section(QLatin1Char('\t'), 0, 0);
         if (!e.keys.contains(table))
             e.tables.append(table);
@@ -48,7 +49,7 @@ ExpectedKeys expectedKeys()
 QHash<QString, QSet<QString>> expectedPlaceholders()
 {
     QHash<QString, QSet<QString>> out;
-    for (const QString &line : readLines(QStringLiteral(QV_SOURCE_DIR "/tests/ui/data/text_placeholders.txt"))) {
+    for (const QString &line : readLines(qvtest::sourcePath("tests/ui/data/text_placeholders.txt"))) {
         const QStringList names = line.section(QLatin1Char('\t'), 1, 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
         out.insert(line.section(QLatin1Char('\t'), 0, 0), QSet<QString>(names.begin(), names.end()));
     }
@@ -136,7 +137,7 @@ void TextDataTest::initTestCase()
 {
     texttables::setSourceForTest({});
     UiLanguageState::instance().resetForTest();
-    QVERIFY2(QFile::exists(QStringLiteral(QV_SOURCE_DIR "/tests/ui/data/text_keys.txt")), "key list missing");
+    QVERIFY2(QFile::exists(qvtest::sourcePath("tests/ui/data/text_keys.txt")), "key list missing");
 }
 
 void TextDataTest::everyTableHoldsExactlyItsKeys()

@@ -3,6 +3,7 @@
 // the window manager's close or by a signal. Every stop must end with exit code 0, the
 // preferences readable, the database closed and intact, and the choice kept for the next start.
 #include "../program_run.h"
+#include "support/test_paths.h"
 #include "x_display.h"
 
 #include <QJsonDocument>
@@ -218,7 +219,7 @@ void SmokeRunTest::firstMinute()
     static const char *const kStopNames[] = { "close", "term", "int", "hup" };
     const QString tag = QStringLiteral("smoke_%1_%2").arg(uiLanguage, QLatin1String(kStopNames[stopBy]));
 
-    ProgramFolder folder(QStringLiteral(QV_REAL_APP));
+    ProgramFolder folder(qvtest::buildPath(QV_REAL_APP));
     QVERIFY(folder.ready());
     folder.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     folder.setEnvironment(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display->name()));
@@ -358,8 +359,8 @@ void SmokeRunTest::saveScreen(unsigned long window, const QString &name)
         },
         3000);
     QVERIFY(!image.isNull());
-    QDir().mkpath(QStringLiteral(QV_BUILD_DIR "/screens"));
-    QVERIFY(image.save(QStringLiteral(QV_BUILD_DIR "/screens/") + name + QStringLiteral(".png")));
+    QDir().mkpath(qvtest::buildPath("screens"));
+    QVERIFY(image.save(qvtest::buildPath("screens/") + name + QStringLiteral(".png")));
 }
 
 QV_TEST(SmokeRunTest)

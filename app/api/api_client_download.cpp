@@ -105,7 +105,7 @@ private:
     bool m_stopped = false;
 };
 
-std::filesystem::path fsPath(const QString &path) { return std::filesystem::path(path.toStdU16String()); }
+std::filesystem::path nativeFsPath(const QString &path) { return std::filesystem::path(path.toStdU16String()); }
 
 } // namespace
 
@@ -157,7 +157,7 @@ QCoro::Task<void> ApiClient::download(QString address, QString targetPath, std::
     // rename() replaces the target in one step: there is never a moment without a target,
     // and a failed rename leaves the old one untouched.
     std::error_code ec;
-    std::filesystem::rename(fsPath(partPath), fsPath(targetPath), ec);
+    std::filesystem::rename(nativeFsPath(partPath), nativeFsPath(targetPath), ec);
     if (ec)
         failWith(ApiRequestFailure(ApiRequestFailure::Kind::File,
                                    QStringLiteral("cannot replace %1: %2").arg(targetPath, QString::fromStdString(ec.message()))));

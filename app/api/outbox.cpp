@@ -18,7 +18,7 @@ namespace {
 
 const QString kPrefKey = QStringLiteral("qv_outbox_v1");
 
-std::unique_ptr<Outbox> &holder()
+std::unique_ptr<Outbox> &outboxHolder()
 {
     static std::unique_ptr<Outbox> h;
     return h;
@@ -57,19 +57,19 @@ ApiFields fieldsOf(const QJsonObject &fields, const std::optional<QJsonValue> &a
 }
 
 // What a failed send means for the item.
-enum class Outcome { Sent, KeepAndStop, Drop };
+enum class SendOutcome { Sent, KeepAndStop, Drop };
 
 } // namespace
 
 Outbox &Outbox::instance()
 {
-    auto &h = holder();
+    auto &h = outboxHolder();
     if (!h)
         h.reset(new Outbox);
     return *h;
 }
 
-void Outbox::resetInstance() { holder().reset(); }
+void Outbox::resetInstance() { outboxHolder().reset(); }
 
 Outbox::Outbox() : m_uploader(uploadOutboxFile) {}
 
@@ -289,12 +289,12 @@ QCoro::Task<int> Outbox::flush()
             continue;
         }
 
-        Outcome outcome = Outcome::Sent;
+        SendOutcome outcome = SendOutcome::Sent;
         try {
             co_await sendItem(item);
         } catch (const ApiError &e) {
-            outcome = e.keepsQueuedItem() ? Outcome::KeepAndStop : Outcome::Drop;
-            if (outcome == Outcome::Drop) {
+            outcome = e.keepsQueuedItem() ? SendOutcome::KeepAndStop : SendOutcome::Drop;
+            if (outcome == SendOutcome::Drop) {
                 QString what = str(item, "endpoint");
                 if (what.isEmpty())
                     what = str(item, "exam_type");
@@ -302,14 +302,14 @@ QCoro::Task<int> Outbox::flush()
                                   + e.message);
             }
         } catch (const ApiTimeout &) {
-            outcome = Outcome::KeepAndStop;
+            outcome = SendOutcome::KeepAndStop;
         } catch (const std::exception &e) {
-            outcome = Outcome::Drop;
+            outcome = SendOutcome::Drop;
             reportClientError(QStringLiteral("outbox ") + kind + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         }
-        if (outcome == Outcome::KeepAndStop)
+        if (outcome == SendOutcome::KeepAndStop)
             break;
-        if (outcome == Outcome::Sent)
+        if (outcome == SendOutcome::Sent)
             ++sent;
         removeStored(uid);
     }

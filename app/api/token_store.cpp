@@ -23,7 +23,7 @@ Q_SIGNALS:
     void done();
 };
 
-struct Outcome {
+struct SecureCallOutcome {
     bool ok = false;
     std::optional<QString> value;
     QString error;
@@ -47,7 +47,7 @@ QCoro::Task<void> runInto(QCoro::Task<std::optional<QString>> task, std::shared_
 
 // Waits for a secure-store call at most `limit`; a call that does not answer in time counts
 // as failed and finishes on its own later.
-QCoro::Task<Outcome> limited(QCoro::Task<std::optional<QString>> task, std::chrono::milliseconds limit)
+QCoro::Task<SecureCallOutcome> limited(QCoro::Task<std::optional<QString>> task, std::chrono::milliseconds limit)
 {
     auto state = std::make_shared<CallState>();
     {
@@ -56,9 +56,10 @@ QCoro::Task<Outcome> limited(QCoro::Task<std::optional<QString>> task, std::chro
     if (!state->finished) {
         const auto signalled = co_await qCoro(state.get(), &CallState::done, limit);
         if (!signalled && !state->finished)
-            co_return Outcome{false, std::nullopt, QStringLiteral("no answer within %1 ms").arg(limit.count())};
+            co_return SecureCallOutcome { false, std::nullopt,
+                QStringLiteral("no answer within %1 ms").arg(limit.count()) };
     }
-    co_return Outcome{state->ok, state->value, state->error};
+    co_return SecureCallOutcome{state->ok, state->value, state->error};
 }
 
 QCoro::Task<std::optional<QString>> secureWrite(QString key, QString value)
@@ -98,7 +99,7 @@ TokenStore &TokenStore::instance()
 
 QCoro::Task<std::optional<QString>> TokenStore::read()
 {
-    const Outcome secure = co_await limited(SecureStorage::read(key()), m_limit);
+    const SecureCallOutcome secure = co_await limited(SecureStorage::read(key()), m_limit);
     if (secure.ok && secure.value && !secure.value->isEmpty())
         co_return secure.value;
     if (!secure.ok)
@@ -109,7 +110,7 @@ QCoro::Task<std::optional<QString>> TokenStore::read()
         removeLegacyCopy();
         co_return std::nullopt;
     }
-    const Outcome moved = co_await limited(secureWrite(key(), *legacy), m_limit);
+    const SecureCallOutcome moved = co_await limited(secureWrite(key(), *legacy), m_limit);
     if (!moved.ok) {
         qWarning("TokenStore.read: the token could not be moved to the secure store (%s); it is kept for this run only",
                  qPrintable(withoutSecret(moved.error, *legacy)));
@@ -121,7 +122,7 @@ QCoro::Task<std::optional<QString>> TokenStore::read()
 
 QCoro::Task<bool> TokenStore::write(QString token)
 {
-    const Outcome written = co_await limited(secureWrite(key(), token), m_limit);
+    const SecureCallOutcome written = co_await limited(secureWrite(key(), token), m_limit);
     removeLegacyCopy();
     if (!written.ok) {
         qWarning("TokenStore.write: the secure store did not take the token (%s); the session lasts for this run only",
@@ -133,7 +134,7 @@ QCoro::Task<bool> TokenStore::write(QString token)
 
 QCoro::Task<void> TokenStore::clear()
 {
-    const Outcome removed = co_await limited(secureRemove(key()), m_limit);
+    const SecureCallOutcome removed = co_await limited(secureRemove(key()), m_limit);
     if (!removed.ok)
         qWarning("TokenStore.clear: the secure store failed (%s)", qPrintable(removed.error));
     removeLegacyCopy();

@@ -17,7 +17,7 @@ namespace {
 
 const QString kUsageStats = QStringLiteral("qv_usage_stats");
 
-std::unique_ptr<AnalyticsTracker> &holder()
+std::unique_ptr<AnalyticsTracker> &trackerHolder()
 {
     static std::unique_ptr<AnalyticsTracker> tracker;
     return tracker;
@@ -56,13 +56,13 @@ QString findScreenClass(const QObject *node, int depth)
 
 AnalyticsTracker &AnalyticsTracker::instance()
 {
-    auto &h = holder();
+    auto &h = trackerHolder();
     if (!h)
         h.reset(new AnalyticsTracker);
     return *h;
 }
 
-void AnalyticsTracker::resetInstance() { holder().reset(); }
+void AnalyticsTracker::resetInstance() { trackerHolder().reset(); }
 
 AnalyticsTracker::AnalyticsTracker() : m_sessionId(newSessionId()) {}
 

@@ -166,7 +166,7 @@ QCoro::Task<bool> headAnswers(QString address)
     co_return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
 }
 
-std::unique_ptr<AppState> &holder()
+std::unique_ptr<AppState> &appStateHolder()
 {
     static std::unique_ptr<AppState> state;
     return state;
@@ -212,7 +212,7 @@ QCoro::Task<bool> probeConnectivity()
 
 AppState &AppState::instance()
 {
-    auto &h = holder();
+    auto &h = appStateHolder();
     if (!h)
         h.reset(new AppState);
     return *h;
@@ -220,7 +220,7 @@ AppState &AppState::instance()
 
 void AppState::resetInstance()
 {
-    auto &h = holder();
+    auto &h = appStateHolder();
     if (h)
         h->dispose();
     h.reset();

@@ -15,9 +15,9 @@
 namespace {
 
 const QString kLastUserId = QStringLiteral("qv_last_user_id");
-const QString kPending = QStringLiteral("qv_learn_lang_pending");
-const QString kUser = QStringLiteral("qv_user");
-const QString kLevel = QStringLiteral("qv_current_level");
+const QString kPendingLangKey = QStringLiteral("qv_learn_lang_pending");
+const QString kUserKey = QStringLiteral("qv_user");
+const QString kLevelKey = QStringLiteral("qv_current_level");
 
 std::optional<qint64> lastUserId()
 {
@@ -57,7 +57,7 @@ QCoro::Task<void> AppState::onLoggedIn(QJsonObject answer)
     ApiClient &api = ApiClient::instance();
     const std::optional<QString> previousToken = api.token();
     const std::optional<UserProfile> previousUser = m_user;
-    const std::optional<QString> previousUserText = PrefStore::instance().getString(kUser);
+    const std::optional<QString> previousUserText = PrefStore::instance().getString(kUserKey);
     bool tokenWritten = false;
 
     api.setToken(token);
@@ -72,9 +72,9 @@ QCoro::Task<void> AppState::onLoggedIn(QJsonObject answer)
         api.setToken(previousToken);
         m_user = previousUser;
         if (previousUserText)
-            PrefStore::instance().setString(kUser, *previousUserText);
+            PrefStore::instance().setString(kUserKey, *previousUserText);
         else
-            PrefStore::instance().remove(kUser);
+            PrefStore::instance().remove(kUserKey);
         if (m_user)
             setLearnLangEverywhere(learnLangCode(m_user->learnLang()));
         else
@@ -101,7 +101,7 @@ QCoro::Task<void> AppState::startSession()
     {
         auto levels = loadLangLevels();
     }
-    if (const auto pending = PrefStore::instance().getString(kPending); pending && !pending->isEmpty()) {
+    if (const auto pending = PrefStore::instance().getString(kPendingLangKey); pending && !pending->isEmpty()) {
         auto push = pushLearnLang(learnLangFromCode(*pending));
     }
     const quint64 generation = m_generation;
@@ -181,7 +181,7 @@ void AppState::setCurrentLevel(const QString &level)
         return;
     m_levelByLang.insert(lang, level);
     if (m_prefs) {
-        const QString key = lang == LearnLang::de ? kLevel : kLevel + QLatin1Char('_') + learnLangCode(lang);
+        const QString key = lang == LearnLang::de ? kLevelKey : kLevelKey + QLatin1Char('_') + learnLangCode(lang);
         m_prefs->setString(key, level);
     }
     notify();

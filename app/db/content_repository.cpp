@@ -28,7 +28,7 @@ const char kDeCondition[] = "q.de_unavailable = 0";
 // to Persian speakers; a NULL prompt does not pass either.
 const char kPersianQuoteCondition[] = "q.prompt_de NOT GLOB '*[\"\u201C\u00AB\u201E]*[\u0622-\u06CC]*'";
 
-std::unique_ptr<ContentRepository> &holder()
+std::unique_ptr<ContentRepository> &repositoryHolder()
 {
     static std::unique_ptr<ContentRepository> repo;
     return repo;
@@ -98,11 +98,6 @@ PracticeCategory categoryFromRow(const SQLite::Statement &st)
     return c;
 }
 
-std::string utf8(const QString &s)
-{
-    return s.toStdString();
-}
-
 } // namespace
 
 QString dayKey(const QDate &date)
@@ -126,7 +121,7 @@ std::optional<QString> localImageFileFor(const QString &imageUrl)
 
 ContentRepository &ContentRepository::instance()
 {
-    auto &h = holder();
+    auto &h = repositoryHolder();
     if (!h)
         h = std::make_unique<ContentRepository>();
     return *h;
@@ -134,7 +129,7 @@ ContentRepository &ContentRepository::instance()
 
 void ContentRepository::resetInstance()
 {
-    holder().reset();
+    repositoryHolder().reset();
 }
 
 ContentRepository::ContentRepository(QObject *parent)

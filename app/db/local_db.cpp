@@ -64,15 +64,10 @@ const char kBackfillPersonalVocab[]
     = "UPDATE personal_vocab SET reps = COALESCE(strength, 0), interval_days = CASE COALESCE(strength, 0) "
       "WHEN 0 THEN 1 WHEN 1 THEN 2 WHEN 2 THEN 4 WHEN 3 THEN 8 WHEN 4 THEN 16 ELSE 32 END WHERE reps = 0";
 
-std::unique_ptr<LocalDb> &holder()
+std::unique_ptr<LocalDb> &localDbHolder()
 {
     static std::unique_ptr<LocalDb> db;
     return db;
-}
-
-std::string utf8(const QString &s)
-{
-    return s.toStdString();
 }
 
 // Deletes the user tables and user meta keys of one connection as a unit: a wipe that stops
@@ -137,7 +132,7 @@ std::unique_ptr<SQLite::Database> openOfflineDb(const QString &path)
 
 LocalDb &LocalDb::instance()
 {
-    auto &h = holder();
+    auto &h = localDbHolder();
     if (!h)
         h = std::make_unique<LocalDb>();
     return *h;
@@ -145,7 +140,7 @@ LocalDb &LocalDb::instance()
 
 void LocalDb::resetInstance()
 {
-    holder().reset();
+    localDbHolder().reset();
 }
 
 LocalDb::LocalDb() = default;

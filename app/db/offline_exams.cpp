@@ -21,7 +21,7 @@ namespace {
 const QString kAtKey = QStringLiteral("qv_offline_exams_at");
 const QString kCountKey = QStringLiteral("qv_offline_exams_count");
 
-std::unique_ptr<OfflineExams> &holder()
+std::unique_ptr<OfflineExams> &offlineExamsHolder()
 {
     static std::unique_ptr<OfflineExams> h;
     return h;
@@ -66,13 +66,13 @@ QString mediaUrl(const QString &urlOrPath)
 
 OfflineExams &OfflineExams::instance()
 {
-    auto &h = holder();
+    auto &h = offlineExamsHolder();
     if (!h)
         h.reset(new OfflineExams);
     return *h;
 }
 
-void OfflineExams::resetInstance() { holder().reset(); }
+void OfflineExams::resetInstance() { offlineExamsHolder().reset(); }
 
 QString OfflineExams::audioDir()
 {

@@ -135,7 +135,7 @@ QWidget *makeHolder(QWidget *parent)
     return holder;
 }
 
-QVBoxLayout *column(QWidget *w, int spacing = 12)
+QVBoxLayout *columnLayout(QWidget *w, int spacing = 12)
 {
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
@@ -209,7 +209,7 @@ OfflinePacksPage::OfflinePacksPage(bool firstRun, std::function<void()> onDone, 
     centre->setContentsMargins(16, 12, 16, 32);
     auto *columnBox = new QWidget(content);
     columnBox->setMaximumWidth(kMaxWidth);
-    auto *col = column(columnBox, 14);
+    auto *col = columnLayout(columnBox, 14);
     centre->addStretch(1);
     centre->addWidget(columnBox, 100);
     centre->addStretch(1);
@@ -300,7 +300,7 @@ void OfflinePacksPage::rebuild()
     replaceChild(top, buildNormal());
 
     auto *tailBox = new QWidget;
-    auto *col = column(tailBox);
+    auto *col = columnLayout(tailBox);
     if (status)
         col->addWidget(status);
     const bool busy = m_state->busy();
@@ -351,7 +351,7 @@ QWidget *OfflinePacksPage::buildNormal()
     const Palette &pal = appPalette();
     const QMap<QString, PackInfo> installed = m_state->installedPacks();
     auto *box = new QWidget;
-    auto *col = column(box);
+    auto *col = columnLayout(box);
 
     qint64 questions = 0, bytes = 0;
     for (const PackInfo &p : installed) {
@@ -404,7 +404,7 @@ QWidget *OfflinePacksPage::buildLevelCard(const QString &level, const QMap<QStri
     const QString stage = s->progress() ? s->progress()->stage : QString();
 
     auto *inner = new QWidget;
-    auto *col = column(inner, 12);
+    auto *col = columnLayout(inner, 12);
     auto *head = new QHBoxLayout;
     head->setSpacing(12);
     head->addWidget(new LevelSquare(OfflinePacksPageState::levelLabel(level),
@@ -520,7 +520,7 @@ QWidget *OfflinePacksPage::buildFirstRun()
     const Palette &pal = appPalette();
     OfflinePacksPageState *s = m_state;
     auto *box = new QWidget;
-    auto *col = column(box, 14);
+    auto *col = columnLayout(box, 14);
 
     // Header.
     auto *headInner = new QWidget;
@@ -722,7 +722,7 @@ QWidget *OfflinePacksPage::buildFirstRunBar()
     const Palette &pal = appPalette();
     OfflinePacksPageState *s = m_state;
     auto *box = new QWidget;
-    auto *col = column(box, 8);
+    auto *col = columnLayout(box, 8);
     const bool busy = s->busy();
     if (!busy) {
         QLabel *summary = textLabel(s->summaryText(), 13, 600, pal.textSecondary);

@@ -20,7 +20,7 @@ namespace {
 
 const QString kGradesKey = QStringLiteral("qv_pending_grades");
 
-std::unique_ptr<OfflineSync> &holder()
+std::unique_ptr<OfflineSync> &offlineSyncHolder()
 {
     static std::unique_ptr<OfflineSync> h;
     return h;
@@ -188,13 +188,13 @@ enum class GradeOutcome { Sent, KeepAndStop, Drop };
 
 OfflineSync &OfflineSync::instance()
 {
-    auto &h = holder();
+    auto &h = offlineSyncHolder();
     if (!h)
         h.reset(new OfflineSync);
     return *h;
 }
 
-void OfflineSync::resetInstance() { holder().reset(); }
+void OfflineSync::resetInstance() { offlineSyncHolder().reset(); }
 
 QString OfflineSync::currentOwner() const
 {

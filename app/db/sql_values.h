@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <optional>
+#include <string>
 
 namespace SQLite {
 class Column;
@@ -19,6 +20,9 @@ void bindValue(SQLite::Statement &statement, int index, const QVariant &value);
 void bindValues(SQLite::Statement &statement, const QVariantList &values);
 QVariant columnValue(const SQLite::Column &column);
 QVariantMap rowMap(const SQLite::Statement &statement);
+
+// A text as the UTF-8 std::string that SQLiteCpp binds and prepares.
+inline std::string utf8(const QString &text) { return text.toStdString(); }
 
 // Readers for one column that treat NULL (and, for numbers, a text that is not a number) as
 // absent. Integers also accept reals (truncated) and numeric text.

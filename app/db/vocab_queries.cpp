@@ -56,7 +56,7 @@ QStringList textsOf(const QVariant &text)
     return out;
 }
 
-bool hasHan(const QString &text)
+bool textHasHan(const QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text.at(i).unicode();
@@ -175,7 +175,7 @@ QList<QPair<VocabWord, QString>> ContentRepository::personalVocab(const QString 
     const bool skipHan = mode == QLatin1String("new") || mode == QLatin1String("due");
     QList<QPair<VocabWord, QString>> out;
     for (const QVariantMap &row : db().select(sql, params)) {
-        if (skipHan && hasHan(textOf(row, "word_de")))
+        if (skipHan && textHasHan(textOf(row, "word_de")))
             continue;
         out.append({personalWord(row), textOf(row, "due_at")});
     }

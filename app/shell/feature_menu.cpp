@@ -49,12 +49,6 @@ PageBuilder titledPage(const QString &titleKey, PageBuilder inner)
 
 namespace {
 
-template <typename Page, typename... Args>
-PageBuilder pageOf(Args... args)
-{
-    return [=]() -> QWidget * { return new Page(args...); };
-}
-
 FeatureMenuItem tabItem(const char *key, const char *icon, quint32 rgb, int tab, bool signIn = false)
 {
     FeatureMenuItem item;

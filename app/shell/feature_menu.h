@@ -19,6 +19,13 @@ inline QColor colorFromRgb(quint32 rgb) { return QColor::fromRgb(QRgb(0xFF000000
 // Makes a new page each time it is called.
 using PageBuilder = std::function<QWidget *()>;
 
+// A builder of a new Page(args...) each time.
+template <typename Page, typename... Args>
+PageBuilder pageOf(Args... args)
+{
+    return [=]() -> QWidget * { return new Page(args...); };
+}
+
 // A builder of a page with an app bar titled by the text of the key over the page of inner.
 PageBuilder titledPage(const QString &titleKey, PageBuilder inner);
 

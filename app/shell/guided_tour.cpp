@@ -39,12 +39,6 @@ constexpr int kAbovePage = 14;
 // Desktop windows have no system insets at the bottom.
 constexpr int kBottomInset = 0;
 
-template <typename Page, typename... Args>
-PageBuilder pageOf(Args... args)
-{
-    return [=]() -> QWidget * { return new Page(args...); };
-}
-
 TourStep pageStep(const char *id, const char *icon, PageBuilder page, bool signIn = false,
                   std::optional<LangFeature> gate = std::nullopt)
 {

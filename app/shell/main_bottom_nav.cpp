@@ -15,7 +15,7 @@ constexpr int kIconSide = 22;
 constexpr qreal kLabelSize = 11.5;
 constexpr qreal kLabelFloor = 9;
 constexpr int kTop = 8;
-constexpr int kGap = 3;
+constexpr int kIconLabelGap = 3;
 constexpr int kBottom = 6;
 constexpr int kSide = 3;
 
@@ -147,7 +147,7 @@ void MainBottomNavItem::resizeEvent(QResizeEvent *e)
 QSize MainBottomNavItem::sizeHint() const
 {
     const QFontMetrics fm(kit::font(kLabelSize, 800));
-    return QSize(64, kTop + kIconSide + kGap + 2 * fm.height() + kBottom);
+    return QSize(64, kTop + kIconSide + kIconLabelGap + 2 * fm.height() + kBottom);
 }
 
 QSize MainBottomNavItem::minimumSizeHint() const
@@ -169,7 +169,7 @@ void MainBottomNavItem::paintEvent(QPaintEvent *)
     p.setFont(f);
     p.setPen(isChecked() ? pal.accent : pal.textMuted);
     const QFontMetrics fm(f);
-    int y = kTop + kIconSide + kGap;
+    int y = kTop + kIconSide + kIconLabelGap;
     for (const QString &line : labelLines()) {
         p.drawText(QRect(kSide, y, width() - 2 * kSide, fm.height()), Qt::AlignHCenter | Qt::AlignTop, line);
         y += fm.height();

@@ -21,12 +21,6 @@
 
 namespace {
 
-template <typename Page, typename... Args>
-PageBuilder pageOf(Args... args)
-{
-    return [=]() -> QWidget * { return new Page(args...); };
-}
-
 QList<MorePage::Row> buildRows()
 {
     using T = MorePage::Tint;

@@ -14,7 +14,7 @@ using namespace apitest;
 
 namespace {
 
-namespace ch = engine::channels::secure_storage;
+namespace keystore = engine::channels::secure_storage;
 
 // A secure store on a local messenger: an in-memory map that can refuse or stay silent.
 class FakeSecureStore {
@@ -22,7 +22,7 @@ public:
     FakeSecureStore()
     {
         m_previous = Platform::messenger();
-        m_messenger.setMethodHandler(QString::fromLatin1(ch::kChannel),
+        m_messenger.setMethodHandler(QString::fromLatin1(keystore::kChannel),
                                      [this](const engine::MethodCall &call, std::shared_ptr<engine::MethodResult> result) {
                                          handle(call, std::move(result));
                                      });
@@ -45,23 +45,23 @@ private:
             return;
         }
         const QString key = call.args().value(QStringLiteral("key")).toString();
-        if (call.method == QLatin1String(ch::kRead)) {
+        if (call.method == QLatin1String(keystore::kRead)) {
             if (refuseRead)
-                return result->error(QString::fromLatin1(ch::kUnavailable), QStringLiteral("no secret service"));
+                return result->error(QString::fromLatin1(keystore::kUnavailable), QStringLiteral("no secret service"));
             return result->success(values.contains(key) ? QVariant(values.value(key)) : QVariant());
         }
-        if (call.method == QLatin1String(ch::kWrite)) {
+        if (call.method == QLatin1String(keystore::kWrite)) {
             ++writes;
             const QString value = call.args().value(QStringLiteral("value")).toString();
             // Echoes the value, as a careless plugin might: it must not reach the log.
             if (refuseWrite)
-                return result->error(QString::fromLatin1(ch::kUnavailable), QStringLiteral("cannot store ") + value);
+                return result->error(QString::fromLatin1(keystore::kUnavailable), QStringLiteral("cannot store ") + value);
             values.insert(key, value);
             return result->success();
         }
-        if (call.method == QLatin1String(ch::kDelete)) {
+        if (call.method == QLatin1String(keystore::kDelete)) {
             if (refuseDelete)
-                return result->error(QString::fromLatin1(ch::kUnavailable), QStringLiteral("no secret service"));
+                return result->error(QString::fromLatin1(keystore::kUnavailable), QStringLiteral("no secret service"));
             values.remove(key);
             return result->success();
         }

@@ -11,7 +11,7 @@ using namespace dbtest;
 
 namespace {
 
-QJsonArray question(qint64 id, qint64 category = 3, const QString &prompt = QStringLiteral("Frage"))
+QJsonArray questionRow(qint64 id, qint64 category = 3, const QString &prompt = QStringLiteral("Frage"))
 {
     return QJsonArray { id, category, QStringLiteral("خانه"), QStringLiteral("choice"), prompt,
         QStringLiteral("Question"), QStringLiteral("سوال"), QJsonArray { "a", "b" }, QJsonValue(),
@@ -102,14 +102,14 @@ void PackImportTest::importsRowsAsTheyCome()
 {
     ImportEnv env;
     qvtest::FakeClock clock(QDateTime(QDate(2026, 3, 1), QTime(9, 30, 15, 120), Qt::LocalTime));
-    QJsonArray qs { question(1), question(2), question(2) }; // duplicate ids count as entries
-    QJsonArray q3 = question(3);
+    QJsonArray qs { questionRow(1), questionRow(2), questionRow(2) }; // duplicate ids count as entries
+    QJsonArray q3 = questionRow(3);
     q3[7] = QJsonValue(); // options null: stored as the JSON text "null"
     q3[20] = QJsonValue(); // de_unavailable null: NULL
     q3.append(QStringLiteral("ignored"));
     qs.append(q3);
     // Texts with escapes in the file are stored decoded; JSON columns hold valid JSON of them.
-    QJsonArray q4 = question(4, 3, QStringLiteral("Sag \"Hallo\"\n\tjetzt \u00e4 \U0001F600"));
+    QJsonArray q4 = questionRow(4, 3, QStringLiteral("Sag \"Hallo\"\n\tjetzt \u00e4 \U0001F600"));
     q4[7] = QJsonArray { QStringLiteral("a\"b"), QStringLiteral("c\\d"), QStringLiteral("ü") };
     qs.append(q4);
     const QString path = writePack(env.dir.path(), pack(qs, QJsonArray { word(1), word(2) }));
@@ -160,7 +160,7 @@ void PackImportTest::failedPackLeavesDatabaseUnchanged_data()
     const QString generic = QString::fromUtf8(kPackGenericErrorText);
     const QString invalid = QString::fromUtf8(kPackInvalidReplyText);
     const auto doc = [](const QJsonObject &o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); };
-    QJsonObject good = pack(QJsonArray { question(10) }, QJsonArray { word(10) }, "v2");
+    QJsonObject good = pack(QJsonArray { questionRow(10) }, QJsonArray { word(10) }, "v2");
 
     QTest::newRow("success false, no message") << QByteArray(R"({"success":false})") << generic;
     QTest::newRow("success false, null message") << QByteArray(R"({"success":false,"message":null})") << generic;
@@ -181,21 +181,21 @@ void PackImportTest::failedPackLeavesDatabaseUnchanged_data()
         p.insert("data", d);
         return doc(p);
     };
-    QJsonArray shortQ = question(11);
+    QJsonArray shortQ = questionRow(11);
     shortQ.removeLast();
     QJsonArray shortW = word(11);
     shortW.removeLast();
-    QJsonArray noId = question(0);
+    QJsonArray noId = questionRow(0);
     noId[0] = QJsonValue();
     QTest::newRow("question of 20 fields")
-        << withData("questions", QJsonArray { question(10), shortQ }) << QStringLiteral("internal:");
+        << withData("questions", QJsonArray { questionRow(10), shortQ }) << QStringLiteral("internal:");
     QTest::newRow("word of 11 fields") << withData("vocab", QJsonArray { word(10), shortW })
                                        << QStringLiteral("internal:");
     QTest::newRow("question that is no list")
-        << withData("questions", QJsonArray { question(10), 5 }) << QStringLiteral("internal:");
+        << withData("questions", QJsonArray { questionRow(10), 5 }) << QStringLiteral("internal:");
     QTest::newRow("question without id") << withData("questions", QJsonArray { noId }) << QStringLiteral("internal:");
     QTest::newRow("question with a text id") << withData("questions", QJsonArray { [] {
-        QJsonArray q = question(1);
+        QJsonArray q = questionRow(1);
         q[0] = QStringLiteral("x");
         return q;
     }() }) << QStringLiteral("internal:");
@@ -213,8 +213,8 @@ void PackImportTest::failedPackLeavesDatabaseUnchanged()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
     ImportEnv env;
-    QCOMPARE(
-        env.import(writePack(env.dir.path(), pack(QJsonArray { question(1), question(2) }, QJsonArray { word(1) }))),
+    QCOMPARE(env.import(writePack(
+                 env.dir.path(), pack(QJsonArray { questionRow(1), questionRow(2) }, QJsonArray { word(1) }))),
         std::optional<QString>());
     env.db->exec("UPDATE categories SET slug = 'before'");
     const QString before = snapshot(*env.db);
@@ -258,9 +258,10 @@ void PackImportTest::reimportReplacesTheLevel()
     ImportEnv env;
     SQLite::Database &db = *env.db;
     QCOMPARE(env.import(writePack(env.dir.path(),
-                 pack(QJsonArray { question(1), question(2), question(3) }, QJsonArray { word(1), word(2) }, "v1"))),
+                 pack(QJsonArray { questionRow(1), questionRow(2), questionRow(3) }, QJsonArray { word(1), word(2) },
+                     "v1"))),
         std::optional<QString>());
-    QCOMPARE(env.import(writePack(env.dir.path(), pack(QJsonArray { question(50) }, QJsonArray { word(50) }, "b1")),
+    QCOMPARE(env.import(writePack(env.dir.path(), pack(QJsonArray { questionRow(50) }, QJsonArray { word(50) }, "b1")),
                  QStringLiteral("B1")),
         std::optional<QString>());
     // A question the offline-state pull added to the level survives re-imports.
@@ -269,7 +270,7 @@ void PackImportTest::reimportReplacesTheLevel()
     db.exec("INSERT INTO categories (id, slug) VALUES (8, 'other')");
 
     QCOMPARE(env.import(writePack(env.dir.path(),
-                 pack(QJsonArray { question(2, 3, "Neu"), question(4) }, QJsonArray { word(7) }, "v2"))),
+                 pack(QJsonArray { questionRow(2, 3, "Neu"), questionRow(4) }, QJsonArray { word(7) }, "v2"))),
         std::optional<QString>());
     QCOMPARE(text(db,
                  "SELECT group_concat(id) FROM (SELECT id FROM questions WHERE level = 'A1' AND extra = 0 "
@@ -334,7 +335,7 @@ void PackImportTest::subcategoryNamesAreOptional()
     QFETCH(QString, expected);
     ImportEnv env;
     env.db->exec("INSERT INTO sub_i18n VALUES ('old', 'Old', 'Alt')");
-    QJsonObject p = pack(QJsonArray { question(1) }, QJsonArray {});
+    QJsonObject p = pack(QJsonArray { questionRow(1) }, QJsonArray {});
     QJsonObject d = p.value("data").toObject();
     if (names.isUndefined())
         d.remove("subcategory_i18n");
@@ -351,7 +352,7 @@ void PackImportTest::subcategoryNamesAreOptional()
 void PackImportTest::workerImportReportsBack()
 {
     ImportEnv env;
-    const QString good = writePack(env.dir.path(), pack(QJsonArray { question(1) }, QJsonArray { word(1) }));
+    const QString good = writePack(env.dir.path(), pack(QJsonArray { questionRow(1) }, QJsonArray { word(1) }));
     QCOMPARE(QCoro::waitFor(runPackImport(env.dbPath, good, QStringLiteral("A1"), 10)), std::optional<QString>());
     QCOMPARE(count(*env.db, "SELECT COUNT(*) FROM questions"), 1);
 

@@ -12,7 +12,7 @@ using namespace synctest;
 
 namespace {
 
-QJsonArray question(qint64 id, const QJsonValue &imageUrl = QJsonValue())
+QJsonArray imageQuestionRow(qint64 id, const QJsonValue &imageUrl = QJsonValue())
 {
     return QJsonArray{id, 3, QJsonValue(), QStringLiteral("choice"), QStringLiteral("Frage %1").arg(id),
                       QJsonValue(), QJsonValue(), QJsonArray{"a", "b"}, QJsonValue(), QJsonValue(), 1, QJsonValue(),
@@ -20,7 +20,7 @@ QJsonArray question(qint64 id, const QJsonValue &imageUrl = QJsonValue())
                       QJsonValue(), 0};
 }
 
-QJsonObject packData(const QJsonArray &questions, const QString &version)
+QJsonObject packBody(const QJsonArray &questions, const QString &version)
 {
     return QJsonObject{{"categories", QJsonArray{QJsonObject{{"id", 3}, {"slug", "alltag"}, {"sort", 1}}}},
                        {"questions", questions},
@@ -55,7 +55,7 @@ struct PackFixture : ServerDb {
     {
         server.on(QStringLiteral("offline_pack"), [=](const qvtest::FakeApiServer::Request &r) {
             if (r.queryValue(QStringLiteral("level")) == level)
-                return Reply::ok(packData(questions, version));
+                return Reply::ok(packBody(questions, version));
             return Reply::fail(QStringLiteral("no such level"), 404);
         });
     }
@@ -121,7 +121,7 @@ void PackManagerTest::downloadImportsAndLeavesNoFile()
     PackFixture f;
     QVERIFY(f.started);
     LocalDb::instance().setMeta(QStringLiteral("outdated_levels"), QStringLiteral("A1,A2"));
-    f.serveLevel(QStringLiteral("A2"), QJsonArray{question(1), question(2)}, QStringLiteral("v3"));
+    f.serveLevel(QStringLiteral("A2"), QJsonArray{imageQuestionRow(1), imageQuestionRow(2)}, QStringLiteral("v3"));
     QList<PackProgress> seen;
     const auto out = run(PackManager::instance().downloadLevel(QStringLiteral("A2"), [&](const PackProgress &p) { seen << p; }));
     QVERIFY(!out.failed());
@@ -141,9 +141,9 @@ void PackManagerTest::brokenDownloadKeepsTheOldLevel_data()
 {
     QTest::addColumn<Reply>("reply");
     QTest::addColumn<int>("status");
-    QTest::newRow("short body") << Reply::shortBody(packData(QJsonArray{question(9)}, "v2")) << 0;
+    QTest::newRow("short body") << Reply::shortBody(packBody(QJsonArray{imageQuestionRow(9)}, "v2")) << 0;
     QTest::newRow("server refuses") << Reply::fail(QStringLiteral("nope"), 403) << 403;
-    QTest::newRow("no answer in time") << Reply::ok(packData(QJsonArray{question(9)}, "v2")).delayed(4000) << 0;
+    QTest::newRow("no answer in time") << Reply::ok(packBody(QJsonArray{imageQuestionRow(9)}, "v2")).delayed(4000) << 0;
     QTest::newRow("not a pack") << Reply::raw("{\"success\": tru") << 500;
 }
 
@@ -153,7 +153,7 @@ void PackManagerTest::brokenDownloadKeepsTheOldLevel()
     QFETCH(int, status);
     PackFixture f;
     QVERIFY(f.started);
-    f.serveLevel(QStringLiteral("A1"), QJsonArray{question(1)}, QStringLiteral("v1"));
+    f.serveLevel(QStringLiteral("A1"), QJsonArray{imageQuestionRow(1)}, QStringLiteral("v1"));
     QVERIFY(f.download(QStringLiteral("A1")));
     LocalDb::instance().setMeta(QStringLiteral("outdated_levels"), QStringLiteral("A1"));
     f.server.on(QStringLiteral("offline_pack"), reply);
@@ -181,7 +181,7 @@ void PackManagerTest::levelCodeWithAPathIsRefused()
     QFETCH(QString, level);
     PackFixture f;
     QVERIFY(f.started);
-    f.server.on(QStringLiteral("offline_pack"), Reply::ok(packData(QJsonArray{question(1)}, "v1")));
+    f.server.on(QStringLiteral("offline_pack"), Reply::ok(packBody(QJsonArray{imageQuestionRow(1)}, "v1")));
     QVERIFY(run(PackManager::instance().downloadLevel(level)).failed());
     QVERIFY(run(PackManager::instance().downloadClips(level)).failed());
     QCOMPARE(f.server.count(QStringLiteral("offline_pack")), 0);
@@ -223,9 +223,10 @@ void PackManagerTest::picturesSharedBetweenLevelsStay()
     const QString own = f.media(QStringLiteral("own.jpg"));
     f.server.onPath(QStringLiteral("/media/shared.png"), [](const auto &) { return Reply::raw("PNG1", 200, "image/png"); });
     f.server.onPath(QStringLiteral("/media/own.jpg"), [](const auto &) { return Reply::raw("JPG1", 200, "image/jpeg"); });
-    f.serveLevel(QStringLiteral("A1"), QJsonArray{question(1, shared), question(2, own)}, QStringLiteral("v1"));
+    f.serveLevel(QStringLiteral("A1"), QJsonArray { imageQuestionRow(1, shared), imageQuestionRow(2, own) },
+        QStringLiteral("v1"));
     QVERIFY(f.download(QStringLiteral("A1"), true));
-    f.serveLevel(QStringLiteral("A2"), QJsonArray{question(3, shared)}, QStringLiteral("v1"));
+    f.serveLevel(QStringLiteral("A2"), QJsonArray{imageQuestionRow(3, shared)}, QStringLiteral("v1"));
     QVERIFY(f.download(QStringLiteral("A2"), true));
     const auto files = LocalDb::instance().select(QStringLiteral("SELECT url, file FROM images ORDER BY url"));
     QCOMPARE(files.size(), 2);
@@ -253,7 +254,7 @@ void PackManagerTest::failedPicturesAreCounted()
     QVERIFY(f.started);
     QJsonArray questions;
     for (int i = 1; i <= 6; ++i)
-        questions.append(question(i, f.media(QStringLiteral("p%1.png").arg(i))));
+        questions.append(imageQuestionRow(i, f.media(QStringLiteral("p%1.png").arg(i))));
     for (int i = 1; i <= 6; ++i) {
         const QByteArray body = i == 3 ? QByteArray() : QByteArray("img") + QByteArray::number(i);
         const int status = i == 5 ? 404 : 200;
@@ -329,7 +330,7 @@ void PackManagerTest::starterPackInstallAndDrop()
     QVERIFY(questionIds(QStringLiteral("A1")).isEmpty());
 
     // A downloaded A1 of any version stays as it is.
-    f.serveLevel(QStringLiteral("A1"), QJsonArray{question(1)}, QStringLiteral("v7"));
+    f.serveLevel(QStringLiteral("A1"), QJsonArray{imageQuestionRow(1)}, QStringLiteral("v7"));
     QVERIFY(f.download(QStringLiteral("A1")));
     QCoro::waitFor(pm.installStarterPack());
     QCOMPARE(pm.loadPacks().value(0).version, std::optional<QString>(QStringLiteral("v7")));
@@ -342,7 +343,7 @@ void PackManagerTest::removeAllCompactsAnEmptyDatabase()
     PackFixture f;
     QVERIFY(f.started);
     PackManager::instance().removeAll();
-    f.serveLevel(QStringLiteral("B2"), QJsonArray{question(1)}, QStringLiteral("v1"));
+    f.serveLevel(QStringLiteral("B2"), QJsonArray{imageQuestionRow(1)}, QStringLiteral("v1"));
     QVERIFY(f.download(QStringLiteral("B2")));
     LocalDb::instance().execute(QStringLiteral("INSERT INTO mistakes (question_id, chosen) VALUES (1, 0)"));
     PackManager::instance().removeAll();

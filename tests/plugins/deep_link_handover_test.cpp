@@ -6,7 +6,7 @@
 
 #include <engine/channel_names.h>
 
-namespace ch = engine::channels::deep_links;
+namespace links = engine::channels::deep_links;
 using plugintest::callAndWait;
 
 class DeepLinkHandOverTest : public QObject {
@@ -25,7 +25,7 @@ void DeepLinkHandOverTest::handOverBeforeTheAppAskedBecomesTheStartLink()
     deepLinksForwardArguments(host.messenger(), { QStringLiteral("quorivelta://u/1") });
     deepLinksForwardArguments(host.messenger(), { QStringLiteral("--flag"), QStringLiteral("quorivelta://friends") });
     deepLinksForwardArguments(host.messenger(), { QStringLiteral("https://elsewhere.example/u/2") });
-    const auto out = callAndWait(host.messenger(), ch::kChannel, ch::kGetInitialLink);
+    const auto out = callAndWait(host.messenger(), links::kChannel, links::kGetInitialLink);
     QVERIFY(out.ok);
     QCOMPARE(out.value.toString(), QStringLiteral("quorivelta://friends"));
 }
@@ -34,15 +34,15 @@ void DeepLinkHandOverTest::handOverAfterTheAppAskedIsOnlyAnEvent()
 {
     plugintest::Host host({ QStringLiteral("quorivelta://daily") });
     registerDeepLinksPlugin(host.registrar("deep_links"));
-    QCOMPARE(callAndWait(host.messenger(), ch::kChannel, ch::kGetInitialLink).value.toString(),
+    QCOMPARE(callAndWait(host.messenger(), links::kChannel, links::kGetInitialLink).value.toString(),
         QStringLiteral("quorivelta://daily"));
     QStringList heard;
     host.messenger()->subscribe(
-        QString::fromLatin1(ch::kEvents), this, [&](const QVariant &v) { heard << v.toString(); });
+        QString::fromLatin1(links::kEvents), this, [&](const QVariant &v) { heard << v.toString(); });
     deepLinksForwardArguments(host.messenger(), { QStringLiteral("quorivelta://friends") });
     QCOMPARE(heard, QStringList { QStringLiteral("quorivelta://friends") });
     // Asking again (the app never does) still gives the link the program was started with.
-    QCOMPARE(callAndWait(host.messenger(), ch::kChannel, ch::kGetInitialLink).value.toString(),
+    QCOMPARE(callAndWait(host.messenger(), links::kChannel, links::kGetInitialLink).value.toString(),
         QStringLiteral("quorivelta://daily"));
 }
 

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <engine/channel_names.h>
 
-namespace ch = engine::channels::secure_storage;
+namespace keystore = engine::channels::secure_storage;
 using plugintest::args;
 using plugintest::callAndWait;
 
@@ -61,7 +61,7 @@ void SecureStoragePluginTest::roundTripOrClearlyUnavailable()
 
     QElapsedTimer clock;
     clock.start();
-    const auto write = callAndWait(host.messenger(), ch::kChannel, ch::kWrite,
+    const auto write = callAndWait(host.messenger(), keystore::kChannel, keystore::kWrite,
                                    args({{QStringLiteral("key"), key}, {QStringLiteral("value"), secret}}), kWaitMs);
     QVERIFY2(write.answered, "the secure store did not answer in time");
     QVERIFY(clock.elapsed() < kWaitMs);
@@ -70,25 +70,25 @@ void SecureStoragePluginTest::roundTripOrClearlyUnavailable()
     if (!write.ok) {
         QVERIFY2(!keyringExpected, qPrintable(write.message));
         // No keyring here (CI, containers): a clear "unavailable", and the token is nowhere in a file.
-        QCOMPARE(write.code, QString::fromLatin1(ch::kUnavailable));
+        QCOMPARE(write.code, QString::fromLatin1(keystore::kUnavailable));
         QVERIFY2(write.message.contains(QLatin1String("keyring")), qPrintable(write.message));
         QVERIFY2(!write.message.contains(secret), "the error text must not carry the secret");
-        const auto read = callAndWait(host.messenger(), ch::kChannel, ch::kRead, args({{QStringLiteral("key"), key}}), kWaitMs);
-        QCOMPARE(read.code, QString::fromLatin1(ch::kUnavailable));
+        const auto read = callAndWait(host.messenger(), keystore::kChannel, keystore::kRead, args({{QStringLiteral("key"), key}}), kWaitMs);
+        QCOMPARE(read.code, QString::fromLatin1(keystore::kUnavailable));
         const QStringList leaks = filesHolding(secret.toUtf8(), start);
         QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join(QLatin1Char(' '))));
         return;
     }
 
     // A keyring answers: the value round-trips, and a deleted key reads as null.
-    const auto read = callAndWait(host.messenger(), ch::kChannel, ch::kRead, args({{QStringLiteral("key"), key}}), kWaitMs);
+    const auto read = callAndWait(host.messenger(), keystore::kChannel, keystore::kRead, args({{QStringLiteral("key"), key}}), kWaitMs);
     QVERIFY(read.ok);
     QCOMPARE(read.value.toString(), secret);
-    QVERIFY(callAndWait(host.messenger(), ch::kChannel, ch::kDelete, args({{QStringLiteral("key"), key}}), kWaitMs).ok);
-    const auto gone = callAndWait(host.messenger(), ch::kChannel, ch::kRead, args({{QStringLiteral("key"), key}}), kWaitMs);
+    QVERIFY(callAndWait(host.messenger(), keystore::kChannel, keystore::kDelete, args({{QStringLiteral("key"), key}}), kWaitMs).ok);
+    const auto gone = callAndWait(host.messenger(), keystore::kChannel, keystore::kRead, args({{QStringLiteral("key"), key}}), kWaitMs);
     QVERIFY(gone.ok);
     QVERIFY(gone.value.isNull());
-    QVERIFY(callAndWait(host.messenger(), ch::kChannel, ch::kDelete, args({{QStringLiteral("key"), key}}), kWaitMs).ok);
+    QVERIFY(callAndWait(host.messenger(), keystore::kChannel, keystore::kDelete, args({{QStringLiteral("key"), key}}), kWaitMs).ok);
 }
 
 // The same round trip inside a private session bus with a freshly unlocked keyring, when the
@@ -135,7 +135,7 @@ void SecureStoragePluginTest::missingKeyArgumentIsRefused()
 {
     plugintest::Host host;
     registerSecureStoragePlugin(host.registrar("secure_storage"));
-    const auto out = callAndWait(host.messenger(), ch::kChannel, ch::kWrite, args({{QStringLiteral("value"), QStringLiteral("v")}}));
+    const auto out = callAndWait(host.messenger(), keystore::kChannel, keystore::kWrite, args({{QStringLiteral("value"), QStringLiteral("v")}}));
     QCOMPARE(out.code, QString::fromLatin1(engine::channels::kInvalidArguments));
 }
 

@@ -7,7 +7,7 @@
 #include <QMediaDevices>
 #include <engine/channel_names.h>
 
-namespace ch = engine::channels::text_to_speech;
+namespace tts = engine::channels::text_to_speech;
 using plugintest::args;
 using plugintest::callAndWait;
 
@@ -21,7 +21,7 @@ struct EventLog : QObject {
     QList<QVariantMap> events;
     explicit EventLog(engine::Messenger *m)
     {
-        m->subscribe(QString::fromLatin1(ch::kEvents), this, [this](const QVariant &v) { events << v.toMap(); });
+        m->subscribe(QString::fromLatin1(tts::kEvents), this, [this](const QVariant &v) { events << v.toMap(); });
     }
     QList<QVariantMap> of(int id) const
     {
@@ -49,7 +49,7 @@ struct EventLog : QObject {
 
 int speak(engine::Messenger *m, const QString &text, const QString &language, double rate = 1.0)
 {
-    const auto out = callAndWait(m, ch::kChannel, ch::kSpeak,
+    const auto out = callAndWait(m, tts::kChannel, tts::kSpeak,
                                  args({{QStringLiteral("text"), text},
                                        {QStringLiteral("language"), language},
                                        {QStringLiteral("rate"), rate}}));
@@ -143,7 +143,7 @@ void SpeechPluginTest::stopEndsTheUtteranceOnceAsStopped()
     const QString longText = QStringLiteral("Das ist ein langer Satz über das Wetter in Berlin. ").repeated(40);
     const int id = speak(m_host->messenger(), longText, QStringLiteral("de"));
     QVERIFY(id > 0);
-    QVERIFY(callAndWait(m_host->messenger(), ch::kChannel, ch::kStop).ok);
+    QVERIFY(callAndWait(m_host->messenger(), tts::kChannel, tts::kStop).ok);
     const QVariantMap end = m_log->endOf(id);
     QCOMPARE(end.value(QStringLiteral("state")).toString(), QStringLiteral("stopped"));
     // Whatever the worker was still doing for it must not add a second end.
@@ -159,7 +159,7 @@ void SpeechPluginTest::newerTextStopsTheOlder()
 {
     auto first = std::make_shared<plugintest::Outcome>();
     m_host->messenger()->invokeMethod(
-        QString::fromLatin1(ch::kChannel), QString::fromLatin1(ch::kSpeak),
+        QString::fromLatin1(tts::kChannel), QString::fromLatin1(tts::kSpeak),
         args({{QStringLiteral("text"), QStringLiteral("Eins zwei drei vier fünf").repeated(20)},
               {QStringLiteral("language"), QStringLiteral("de")}}),
         [first](const QVariant &v) {
@@ -179,9 +179,9 @@ void SpeechPluginTest::eventsComeAfterTheAnswer()
 {
     QStringList order;
     QMetaObject::Connection c = m_host->messenger()->subscribe(
-        QString::fromLatin1(ch::kEvents), this, [&](const QVariant &) { order << QStringLiteral("event"); });
+        QString::fromLatin1(tts::kEvents), this, [&](const QVariant &) { order << QStringLiteral("event"); });
     bool answered = false;
-    m_host->messenger()->invokeMethod(QString::fromLatin1(ch::kChannel), QString::fromLatin1(ch::kSpeak),
+    m_host->messenger()->invokeMethod(QString::fromLatin1(tts::kChannel), QString::fromLatin1(tts::kSpeak),
                                       args({{QStringLiteral("text"), QStringLiteral("a")}, {QStringLiteral("language"), QStringLiteral("de")}}),
                                       [&](const QVariant &) {
                                           order << QStringLiteral("answer");
@@ -189,7 +189,7 @@ void SpeechPluginTest::eventsComeAfterTheAnswer()
                                       },
                                       nullptr);
     // A second text at once ends the first with "stopped" right away; that too must wait.
-    m_host->messenger()->invokeMethod(QString::fromLatin1(ch::kChannel), QString::fromLatin1(ch::kSpeak),
+    m_host->messenger()->invokeMethod(QString::fromLatin1(tts::kChannel), QString::fromLatin1(tts::kSpeak),
                                       args({{QStringLiteral("text"), QStringLiteral("b")}, {QStringLiteral("language"), QStringLiteral("de")}}),
                                       nullptr, nullptr);
     QTRY_VERIFY(order.count(QStringLiteral("event")) >= 2);
@@ -200,14 +200,14 @@ void SpeechPluginTest::eventsComeAfterTheAnswer()
 
 void SpeechPluginTest::emptyTextIsRefused()
 {
-    const auto out = callAndWait(m_host->messenger(), ch::kChannel, ch::kSpeak,
+    const auto out = callAndWait(m_host->messenger(), tts::kChannel, tts::kSpeak,
                                  args({{QStringLiteral("text"), QStringLiteral("   ")}, {QStringLiteral("language"), QStringLiteral("de")}}));
     QCOMPARE(out.code, QString::fromLatin1(engine::channels::kInvalidArguments));
 }
 
 void SpeechPluginTest::languagesListsTheAppsVoices()
 {
-    const auto out = callAndWait(m_host->messenger(), ch::kChannel, ch::kLanguages);
+    const auto out = callAndWait(m_host->messenger(), tts::kChannel, tts::kLanguages);
     QVERIFY(out.ok);
     const QStringList languages = out.value.toStringList();
     for (const char *code : {"de", "en", "zh", "tr", "fa"})

@@ -1,3 +1,4 @@
+#include "geometry_metatypes.h"
 #include "support/qv_test.h"
 #include "win32_window.h"
 #include "window_placement.h"
@@ -8,8 +9,6 @@
 
 using runner::Rect;
 using runner::WindowPlacementRecord;
-
-Q_DECLARE_METATYPE(Rect)
 
 namespace {
 

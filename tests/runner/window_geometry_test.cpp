@@ -1,3 +1,4 @@
+#include "geometry_metatypes.h"
 #include "support/qv_test.h"
 #include "title_bar_theme.h"
 #include "window_geometry.h"
@@ -6,13 +7,6 @@ using runner::Point;
 using runner::Rect;
 using runner::Size;
 using runner::WindowRect;
-
-Q_DECLARE_METATYPE(std::optional<Rect>)
-Q_DECLARE_METATYPE(Point)
-Q_DECLARE_METATYPE(Size)
-Q_DECLARE_METATYPE(WindowRect)
-Q_DECLARE_METATYPE(std::optional<std::uint32_t>)
-Q_DECLARE_METATYPE(std::optional<bool>)
 
 namespace QTest {
 template <> inline char *toString(const WindowRect &r)

@@ -1,3 +1,4 @@
+#include "geometry_metatypes.h"
 #include "placement_store.h"
 #include "support/qv_test.h"
 #include "window_placement.h"
@@ -8,8 +9,6 @@
 using runner::PlacementBytes;
 using runner::Rect;
 using runner::WindowPlacementRecord;
-
-Q_DECLARE_METATYPE(Rect)
 
 namespace {
 

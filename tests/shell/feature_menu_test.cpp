@@ -4,6 +4,7 @@
 #include "shell/menus_support.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
+#include "support/widget_steps.h"
 #include "ui/kit/overlays.h"
 #include "videos/videos_pages.h"
 
@@ -11,6 +12,7 @@
 #include <QPointingDevice>
 
 using menutest::Stage;
+using qvtest::tap;
 
 namespace {
 
@@ -42,11 +44,6 @@ QWidget *tileOf(QWidget *window, const QString &itemKey)
 {
     const auto overlays = ModalOverlay::openOn(window);
     return overlays.isEmpty() ? nullptr : overlays.first()->findChild<QWidget *>(QStringLiteral("menuTile_") + itemKey);
-}
-
-void tap(QWidget *w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
 }
 
 // A page standing in for the pet home: the two bars, pushed over the shell.

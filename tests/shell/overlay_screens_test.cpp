@@ -5,11 +5,15 @@
 #include "shell/shell_fixture.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
+#include "support/widget_steps.h"
 #include "ui/texts/text_tables.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QJsonArray>
+
+using qvtest::shown;
+using qvtest::tap;
 
 // The main screens with each overlay language active, left in build/screens to be looked at for
 // missing glyphs, right-to-left Arabic and cut-off texts. Rows an overlay leaves out (pet, tour)
@@ -23,19 +27,6 @@ private Q_SLOTS:
 };
 
 namespace {
-
-template <typename T = QWidget> T *shown(const QWidget *root, const QString &name = QString())
-{
-    for (T *w : root->findChildren<T *>(name))
-        if (w->isVisible())
-            return w;
-    return nullptr;
-}
-
-void tap(QWidget *w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, {}, QRect(QPoint(), w->size()).center());
-}
 
 // The reading direction the app root gives the language; set on the application too, so the
 // sheets and cards that take it from there follow.

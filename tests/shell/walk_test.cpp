@@ -8,6 +8,7 @@
 #include "shell/start_gate.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
+#include "support/widget_steps.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_button.h"
 #include "ui/texts/text_lookup.h"
@@ -16,6 +17,9 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QTest>
+
+using qvtest::shown;
+using qvtest::tap;
 
 // A new learner's way through the first screens, as one walk over the real app root against the
 // fake server, in Persian and in English, leaving a screenshot at every step.
@@ -27,23 +31,12 @@ private Q_SLOTS:
 };
 
 namespace {
-QJsonArray question(qint64 id)
+QJsonArray plainQuestionRow(qint64 id)
 {
     return QJsonArray{id, 3, QJsonValue(), QStringLiteral("choice"), QStringLiteral("Frage %1").arg(id), QJsonValue(),
                       QJsonValue(), QJsonArray{"a", "b"}, QJsonValue(), QJsonValue(), 1, QJsonValue(), QJsonValue(),
                       QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(), 0};
 }
-
-template <typename T = QWidget>
-T *shown(const QWidget *root, const QString &name = QString())
-{
-    for (T *w : root->findChildren<T *>(name))
-        if (w->isVisible())
-            return w;
-    return nullptr;
-}
-
-void tap(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QRect(QPoint(), w->size()).center()); }
 } // namespace
 
 void WalkTest::newLearnerWalk_data()
@@ -81,8 +74,9 @@ void WalkTest::newLearnerWalk()
             shotDuringDownload = true;
             snap(QStringLiteral("first_run_downloading"));
         }
-        const QJsonArray qs = level == QLatin1String("A1") ? QJsonArray{question(101), question(102), question(103)}
-                                                           : QJsonArray{question(201), question(202)};
+        const QJsonArray qs = level == QLatin1String("A1")
+            ? QJsonArray { plainQuestionRow(101), plainQuestionRow(102), plainQuestionRow(103) }
+            : QJsonArray { plainQuestionRow(201), plainQuestionRow(202) };
         return coretest::Reply::ok(
             QJsonObject{{"categories", QJsonArray{QJsonObject{{"id", 3}, {"slug", "alltag"}, {"sort", 1}}}},
                         {"questions", qs},

@@ -12,7 +12,7 @@
 namespace {
 
 // Lets a test decide when each load ends and how.
-class Gate : public QObject {
+class LoadGate : public QObject {
     Q_OBJECT
 public:
     void open() { Q_EMIT opened(); }
@@ -20,14 +20,14 @@ Q_SIGNALS:
     void opened();
 };
 
-struct Outcome {
+struct LoadOutcome {
     enum Kind { value, none, fail, failAtOnce } kind;
     int number = 0;
     int status = 500;
 };
 
 struct Script {
-    Gate gate;
+    LoadGate gate;
     // Ends the loads waiting now; the awaiting coroutines resume from the event loop.
     void release()
     {
@@ -36,18 +36,18 @@ struct Script {
             QCoreApplication::processEvents();
     }
     int calls = 0;
-    QList<Outcome> outcomes;
+    QList<LoadOutcome> outcomes;
     LoaderPage<int>::Loader loader()
     {
         return [this]() -> QCoro::Task<std::optional<int>> {
-            const Outcome o = outcomes.value(calls, outcomes.last());
+            const LoadOutcome o = outcomes.value(calls, outcomes.last());
             ++calls;
-            if (o.kind == Outcome::failAtOnce)
+            if (o.kind == LoadOutcome::failAtOnce)
                 throw ApiError(QStringLiteral("boom"), o.status);
-            co_await qCoro(&gate, &Gate::opened);
-            if (o.kind == Outcome::fail)
+            co_await qCoro(&gate, &LoadGate::opened);
+            if (o.kind == LoadOutcome::fail)
                 throw ApiError(QStringLiteral("boom"), o.status);
-            if (o.kind == Outcome::none)
+            if (o.kind == LoadOutcome::none)
                 co_return std::nullopt;
             co_return o.number;
         };
@@ -111,7 +111,7 @@ private Q_SLOTS:
 void LoaderPageTest::firstLoadShowsLoadingThenValue()
 {
     Script s;
-    s.outcomes = {{Outcome::value, 41}};
+    s.outcomes = {{LoadOutcome::value, 41}};
     Built built;
     LoaderPage<int> page(QStringLiteral("Achievements"), s.loader(), labelBuilder(&built));
     QCOMPARE(page.appBar()->title(), QStringLiteral("Achievements"));
@@ -141,7 +141,7 @@ void LoaderPageTest::failureAtOnceThenRetry()
     QFETCH(int, status);
     QFETCH(int, shown);
     Script s;
-    s.outcomes = {{Outcome::failAtOnce, 0, status}, {Outcome::value, 7}};
+    s.outcomes = {{LoadOutcome::failAtOnce, 0, status}, {LoadOutcome::value, 7}};
     Built built;
     LoaderPage<int> page(QStringLiteral("T"), s.loader(), labelBuilder(&built));
     QCOMPARE(page.showing(), Showing::error);
@@ -163,16 +163,16 @@ void LoaderPageTest::failureAtOnceThenRetry()
 void LoaderPageTest::reloadKeepsTheValueOnScreen()
 {
     Script s;
-    s.outcomes = {{Outcome::value, 1}, {Outcome::value, 2}};
+    s.outcomes = {{LoadOutcome::value, 1}, {LoadOutcome::value, 2}};
     Built built;
     LoaderPage<int> page(QStringLiteral("T"), s.loader(), labelBuilder(&built));
     s.release();
     QCOMPARE(shownValue(&page), QStringLiteral("1"));
     QWidget *body = page.current();
     QSignalSpy changes(&page, &LoaderPageBase::changed);
-    QTimer::singleShot(0, &s.gate, &Gate::open);
+    QTimer::singleShot(0, &s.gate, &LoadGate::open);
     bool sawValueWhileLoading = false;
-    connect(&s.gate, &Gate::opened, this, [&] {
+    connect(&s.gate, &LoadGate::opened, this, [&] {
         sawValueWhileLoading = page.isLoading() && page.current() == body && shownValue(&page) == "1";
     }, Qt::DirectConnection);
     // The reload handed to the builder is awaitable and ends with the new value shown.
@@ -187,11 +187,11 @@ void LoaderPageTest::reloadKeepsTheValueOnScreen()
 void LoaderPageTest::failedReloadShowsErrorThenRetryShowsPreviousValue()
 {
     Script s;
-    s.outcomes = {{Outcome::value, 1}, {Outcome::fail}, {Outcome::value, 3}};
+    s.outcomes = {{LoadOutcome::value, 1}, {LoadOutcome::fail}, {LoadOutcome::value, 3}};
     Built built;
     LoaderPage<int> page(QStringLiteral("T"), s.loader(), labelBuilder(&built));
     s.release();
-    QTimer::singleShot(0, &s.gate, &Gate::open);
+    QTimer::singleShot(0, &s.gate, &LoadGate::open);
     QVERIFY(apitest::runVoid(built.reload()).done);
     QCOMPARE(page.showing(), Showing::error);
     QCOMPARE(page.value(), std::optional<int>(1));
@@ -206,7 +206,7 @@ void LoaderPageTest::failedReloadShowsErrorThenRetryShowsPreviousValue()
 void LoaderPageTest::loaderWithoutValueIsNotAnEndlessSpinner()
 {
     Script s;
-    s.outcomes = {{Outcome::none}, {Outcome::value, 9}};
+    s.outcomes = {{LoadOutcome::none}, {LoadOutcome::value, 9}};
     Built built;
     LoaderPage<int> page(QStringLiteral("T"), s.loader(), labelBuilder(&built));
     s.release();
@@ -223,11 +223,11 @@ void LoaderPageTest::loaderWithoutValueIsNotAnEndlessSpinner()
 void LoaderPageTest::emptyResultKeepsAnEarlierValue()
 {
     Script s;
-    s.outcomes = {{Outcome::value, 5}, {Outcome::none}};
+    s.outcomes = {{LoadOutcome::value, 5}, {LoadOutcome::none}};
     Built built;
     LoaderPage<int> page(QStringLiteral("T"), s.loader(), labelBuilder(&built));
     s.release();
-    QTimer::singleShot(0, &s.gate, &Gate::open);
+    QTimer::singleShot(0, &s.gate, &LoadGate::open);
     QVERIFY(apitest::runVoid(built.reload()).done);
     QCOMPARE(page.showing(), Showing::value);
     QCOMPARE(shownValue(&page), QStringLiteral("5"));
@@ -236,7 +236,7 @@ void LoaderPageTest::emptyResultKeepsAnEarlierValue()
 void LoaderPageTest::closingWhileLoadingRaisesNothing()
 {
     Script s;
-    s.outcomes = {{Outcome::value, 1}, {Outcome::value, 1}, {Outcome::fail}};
+    s.outcomes = {{LoadOutcome::value, 1}, {LoadOutcome::value, 1}, {LoadOutcome::fail}};
     Built built;
     auto *page = new LoaderPage<int>(QStringLiteral("T"), s.loader(), labelBuilder(&built));
     delete page;
@@ -245,7 +245,7 @@ void LoaderPageTest::closingWhileLoadingRaisesNothing()
     s.release();
     auto reload = built.reload;
     QTimer::singleShot(0, second, [second] { delete second; });
-    QTimer::singleShot(0, &s.gate, &Gate::open);
+    QTimer::singleShot(0, &s.gate, &LoadGate::open);
     const auto outcome = apitest::runVoid(reload());
     QVERIFY(outcome.done);
     QVERIFY(!outcome.error);
@@ -257,7 +257,7 @@ void LoaderPageTest::closingWhileLoadingRaisesNothing()
 void LoaderPageTest::onlyTheLatestLoadApplies()
 {
     Script s;
-    s.outcomes = {{Outcome::value, 1}, {Outcome::value, 2}, {Outcome::value, 3}};
+    s.outcomes = {{LoadOutcome::value, 1}, {LoadOutcome::value, 2}, {LoadOutcome::value, 3}};
     Built built;
     LoaderPage<int> page(QStringLiteral("T"), s.loader(), labelBuilder(&built));
     s.release();

@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QSet>
 
-Q_DECLARE_METATYPE(TextArgs)
 
 using namespace textcheck;
 

@@ -4,7 +4,6 @@
 #include "ui/texts/text_tables.h"
 #include "ui/ui_language.h"
 
-Q_DECLARE_METATYPE(TextArgs)
 
 namespace {
 

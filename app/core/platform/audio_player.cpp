@@ -2,9 +2,9 @@
 
 #include <engine/channel_names.h>
 
-namespace ch = engine::channels::audio_player;
+namespace audio = engine::channels::audio_player;
 
-AudioPlayer::AudioPlayer(QObject *parent) : MediaPlayerBase(ch::kChannel, ch::kEvents, nullptr, parent) {}
+AudioPlayer::AudioPlayer(QObject *parent) : MediaPlayerBase(audio::kChannel, audio::kEvents, nullptr, parent) {}
 
 QCoro::Task<void> AudioPlayer::playSource(QString source)
 {

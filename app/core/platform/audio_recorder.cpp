@@ -8,11 +8,11 @@
 #include <QRegularExpression>
 #include <engine/channel_names.h>
 
-namespace ch = engine::channels::audio_recorder;
+namespace recorder = engine::channels::audio_recorder;
 
 QCoro::Task<bool> AudioRecorder::hasPermission()
 {
-    const QVariant v = co_await platform_detail::call(ch::kChannel, ch::kHasPermission);
+    const QVariant v = co_await platform_detail::call(recorder::kChannel, recorder::kHasPermission);
     co_return v.toBool();
 }
 
@@ -25,12 +25,12 @@ QCoro::Task<void> AudioRecorder::start(QString path, RecordingSettings settings)
     args.insert(QStringLiteral("bitRate"), settings.bitRate);
     args.insert(QStringLiteral("sampleRate"), settings.sampleRate);
     args.insert(QStringLiteral("numChannels"), settings.numChannels);
-    co_await platform_detail::call(ch::kChannel, ch::kStart, args);
+    co_await platform_detail::call(recorder::kChannel, recorder::kStart, args);
 }
 
 QCoro::Task<std::optional<QString>> AudioRecorder::stop()
 {
-    const QVariant v = co_await platform_detail::call(ch::kChannel, ch::kStop);
+    const QVariant v = co_await platform_detail::call(recorder::kChannel, recorder::kStop);
     const QString path = v.toString();
     if (path.isEmpty())
         co_return std::nullopt;
@@ -39,12 +39,12 @@ QCoro::Task<std::optional<QString>> AudioRecorder::stop()
 
 QCoro::Task<void> AudioRecorder::cancel()
 {
-    co_await platform_detail::call(ch::kChannel, ch::kCancel);
+    co_await platform_detail::call(recorder::kChannel, recorder::kCancel);
 }
 
 QCoro::Task<bool> AudioRecorder::isRecording()
 {
-    const QVariant v = co_await platform_detail::call(ch::kChannel, ch::kIsRecording);
+    const QVariant v = co_await platform_detail::call(recorder::kChannel, recorder::kIsRecording);
     co_return v.toBool();
 }
 

@@ -5,7 +5,7 @@
 #include <engine/channel_names.h>
 #include <engine/messenger.h>
 
-namespace ch = engine::channels::connectivity;
+namespace net = engine::channels::connectivity;
 
 QList<ConnectionKind> Connectivity::parse(const QVariant &value)
 {
@@ -30,8 +30,8 @@ QList<ConnectionKind> Connectivity::parse(const QVariant &value)
 
 QCoro::Task<QList<ConnectionKind>> Connectivity::check()
 {
-    const QVariant v = co_await Platform::messenger()->invokeMethod(QString::fromLatin1(ch::kChannel),
-                                                                    QString::fromLatin1(ch::kCheck));
+    const QVariant v = co_await Platform::messenger()->invokeMethod(QString::fromLatin1(net::kChannel),
+                                                                    QString::fromLatin1(net::kCheck));
     co_return parse(v);
 }
 
@@ -46,6 +46,6 @@ bool Connectivity::isConnected(const QList<ConnectionKind> &kinds)
 
 QMetaObject::Connection Connectivity::onChanged(QObject *context, std::function<void(QList<ConnectionKind>)> listener)
 {
-    return Platform::messenger()->subscribe(QString::fromLatin1(ch::kEvents), context,
+    return Platform::messenger()->subscribe(QString::fromLatin1(net::kEvents), context,
                                             [listener = std::move(listener)](const QVariant &ev) { listener(parse(ev)); });
 }

@@ -6,11 +6,11 @@
 #include <engine/channel_names.h>
 #include <engine/messenger.h>
 
-namespace ch = engine::channels::deep_links;
+namespace links = engine::channels::deep_links;
 
 QCoro::Task<std::optional<QString>> DeepLinkSource::initialLink()
 {
-    const QVariant v = co_await platform_detail::call(ch::kChannel, ch::kGetInitialLink);
+    const QVariant v = co_await platform_detail::call(links::kChannel, links::kGetInitialLink);
     const QString link = v.toString().trimmed();
     if (link.isEmpty())
         co_return std::nullopt;
@@ -19,7 +19,7 @@ QCoro::Task<std::optional<QString>> DeepLinkSource::initialLink()
 
 QMetaObject::Connection DeepLinkSource::onLink(QObject *context, std::function<void(QString)> listener)
 {
-    return Platform::messenger()->subscribe(QString::fromLatin1(ch::kEvents), context,
+    return Platform::messenger()->subscribe(QString::fromLatin1(links::kEvents), context,
                                             [listener = std::move(listener)](const QVariant &event) {
                                                 const QString link = event.toString().trimmed();
                                                 if (!link.isEmpty())

@@ -4,7 +4,7 @@
 
 #include <engine/channel_names.h>
 
-namespace ch = engine::channels::file_selector;
+namespace picker = engine::channels::file_selector;
 
 namespace {
 
@@ -22,7 +22,7 @@ QCoro::Task<QStringList> open(FileSelector::Options options, bool multiple)
 {
     QVariantMap args = optionArgs(options);
     args.insert(QStringLiteral("multiple"), multiple);
-    const QVariant v = co_await platform_detail::call(ch::kChannel, ch::kOpenFiles, args);
+    const QVariant v = co_await platform_detail::call(picker::kChannel, picker::kOpenFiles, args);
     QStringList files = v.toStringList();
     files.removeAll(QString());
     co_return files;
@@ -47,7 +47,7 @@ QCoro::Task<std::optional<QString>> FileSelector::saveFile(Options options, QStr
 {
     QVariantMap args = optionArgs(options);
     args.insert(QStringLiteral("suggestedName"), suggestedName);
-    const QVariant v = co_await platform_detail::call(ch::kChannel, ch::kSaveFile, args);
+    const QVariant v = co_await platform_detail::call(picker::kChannel, picker::kSaveFile, args);
     const QString path = v.toString();
     if (path.isEmpty())
         co_return std::nullopt;

@@ -5,7 +5,7 @@
 #include <QVariantList>
 #include <engine/channel_names.h>
 
-namespace ch = engine::channels::share;
+namespace share = engine::channels::share;
 
 QCoro::Task<ShareSheet::Outcome> ShareSheet::share(QString text, QString subject, QList<File> files)
 {
@@ -22,6 +22,6 @@ QCoro::Task<ShareSheet::Outcome> ShareSheet::share(QString text, QString subject
         args.insert(QStringLiteral("subject"), subject);
     if (!fileList.isEmpty())
         args.insert(QStringLiteral("files"), fileList);
-    const QVariant answer = co_await platform_detail::call(ch::kChannel, ch::kShare, args);
-    co_return answer.toString() == QLatin1String(ch::kClipboard) ? Outcome::CopiedToClipboard : Outcome::Shared;
+    const QVariant answer = co_await platform_detail::call(share::kChannel, share::kShare, args);
+    co_return answer.toString() == QLatin1String(share::kClipboard) ? Outcome::CopiedToClipboard : Outcome::Shared;
 }

@@ -9,11 +9,11 @@
 #include <engine/channel_names.h>
 #include <engine/messenger.h>
 
-namespace ch = engine::channels::text_to_speech;
+namespace tts = engine::channels::text_to_speech;
 
 TextToSpeech::TextToSpeech(QObject *parent) : QObject(parent)
 {
-    Platform::messenger()->subscribe(QString::fromLatin1(ch::kEvents), this,
+    Platform::messenger()->subscribe(QString::fromLatin1(tts::kEvents), this,
                                      [this](const QVariant &event) { onEvent(event); });
 }
 
@@ -35,7 +35,7 @@ QCoro::Task<int> TextToSpeech::speak(QString text, QString language, double rate
     args.insert(QStringLiteral("text"), text);
     args.insert(QStringLiteral("language"), language);
     args.insert(QStringLiteral("rate"), rate);
-    const QVariant v = co_await platform_detail::call(ch::kChannel, ch::kSpeak, args);
+    const QVariant v = co_await platform_detail::call(tts::kChannel, tts::kSpeak, args);
     const int id = v.toInt();
     if (self && !self->m_ended.contains(id))
         self->m_open.insert(id);
@@ -58,12 +58,12 @@ QCoro::Task<TextToSpeech::Outcome> TextToSpeech::speakAndWait(QString text, QStr
 
 QCoro::Task<void> TextToSpeech::stop()
 {
-    co_await platform_detail::call(ch::kChannel, ch::kStop);
+    co_await platform_detail::call(tts::kChannel, tts::kStop);
 }
 
 QCoro::Task<QStringList> TextToSpeech::languages()
 {
-    const QVariant v = co_await platform_detail::call(ch::kChannel, ch::kLanguages);
+    const QVariant v = co_await platform_detail::call(tts::kChannel, tts::kLanguages);
     co_return v.toStringList();
 }
 

@@ -5,11 +5,11 @@
 #include <engine/channel_names.h>
 #include <engine/messenger.h>
 
-namespace ch = engine::channels::time_zone;
+namespace tz = engine::channels::time_zone;
 
 QCoro::Task<QString> TimeZone::localTimeZone()
 {
-    const QVariant v = co_await Platform::messenger()->invokeMethod(QString::fromLatin1(ch::kChannel),
-                                                                    QString::fromLatin1(ch::kGetLocalTimeZone));
+    const QVariant v = co_await Platform::messenger()->invokeMethod(QString::fromLatin1(tz::kChannel),
+                                                                    QString::fromLatin1(tz::kGetLocalTimeZone));
     co_return v.toString();
 }

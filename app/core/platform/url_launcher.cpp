@@ -10,13 +10,13 @@
 #include <engine/channel_names.h>
 #include <engine/messenger.h>
 
-namespace ch = engine::channels::url_launcher;
+namespace launcher = engine::channels::url_launcher;
 
 namespace {
 
 engine::ChannelError rejected(const QString &why)
 {
-    return engine::ChannelError(QString::fromLatin1(ch::kRejected), why);
+    return engine::ChannelError(QString::fromLatin1(launcher::kRejected), why);
 }
 
 // Inside the app's own folder once links and ".." are resolved.
@@ -44,7 +44,7 @@ QCoro::Task<bool> UrlLauncher::launch(QUrl url)
         throw rejected(QStringLiteral("Only http, https and mailto links can be opened."));
     QVariantMap args;
     args.insert(QStringLiteral("url"), url.toString(QUrl::FullyEncoded));
-    const QVariant opened = co_await platform_detail::call(ch::kChannel, ch::kLaunch, args);
+    const QVariant opened = co_await platform_detail::call(launcher::kChannel, launcher::kLaunch, args);
     co_return opened.toBool();
 }
 
@@ -56,6 +56,6 @@ QCoro::Task<bool> UrlLauncher::openLocalFile(QString path)
         throw rejected(QStringLiteral("Only calendar files in the app's own folder can be opened."));
     QVariantMap args;
     args.insert(QStringLiteral("url"), QUrl::fromLocalFile(info.canonicalFilePath()).toString(QUrl::FullyEncoded));
-    const QVariant opened = co_await platform_detail::call(ch::kChannel, ch::kLaunch, args);
+    const QVariant opened = co_await platform_detail::call(launcher::kChannel, launcher::kLaunch, args);
     co_return opened.toBool();
 }

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <engine/channel_names.h>
 
-namespace ch = engine::channels::video_player;
+namespace video = engine::channels::video_player;
 
 namespace {
 
@@ -23,7 +23,9 @@ void discardCreation(const QVariant &answer)
 
 } // namespace
 
-VideoPlayer::VideoPlayer(QObject *parent) : MediaPlayerBase(ch::kChannel, ch::kEvents, &discardCreation, parent) {}
+VideoPlayer::VideoPlayer(QObject *parent)
+    : MediaPlayerBase(video::kChannel, video::kEvents, &discardCreation, parent)
+{ }
 
 VideoPlayer::~VideoPlayer()
 {

@@ -14,7 +14,7 @@
 #include <memory>
 
 namespace {
-LoginPagePresenter &presenter()
+LoginPagePresenter &loginPresenter()
 {
     static LoginPagePresenter p;
     return p;
@@ -56,7 +56,7 @@ ModalOverlay *choiceDialog(QWidget *host, const QString &icon, const QString &ti
 }
 } // namespace
 
-void setLoginPagePresenter(LoginPagePresenter p) { presenter() = std::move(p); }
+void setLoginPagePresenter(LoginPagePresenter p) { loginPresenter() = std::move(p); }
 
 bool loginPromptShowing() { return g_promptShowing; }
 
@@ -64,8 +64,8 @@ QCoro::Task<bool> ensureSignedIn(QWidget *context)
 {
     if (kit::isSignedIn())
         co_return true;
-    if (presenter()) {
-        auto show = presenter();
+    if (loginPresenter()) {
+        auto show = loginPresenter();
         co_await show(context);
     }
     co_return kit::isSignedIn();

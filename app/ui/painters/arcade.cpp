@@ -337,7 +337,7 @@ QRectF OwlMascot::eyeRect(int eye, qreal a)
     const qreal w = 0.2307 * a;
     const qreal h = img.isNull() || img.width() == 0 ? w : w * img.height() / img.width();
     const QPointF centre(eye == 0 ? 0.3473 * a : 0.639 * a, 0.6575 * a);
-    // The Part's placement: the centre minus half the width in both directions.
+    // The top left corner is the centre minus half the width in both directions.
     return QRectF(centre - QPointF(w / 2, w / 2), QSizeF(w, h));
 }
 

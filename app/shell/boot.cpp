@@ -1,24 +1,26 @@
 #include "shell/boot.h"
 
+#include "account/auth_page.h"
+#include "api/api_error.h"
+#include "api/outbox.h"
 #include "core/analytics_tracker.h"
 #include "core/app_info.h"
-#include "shell/app_root.h"
 #include "core/app_state.h"
 #include "core/app_trace.h"
 #include "core/client_error.h"
 #include "core/legacy_avatars.h"
-#include "shell/notification_poller.h"
 #include "core/photo_cache.h"
-#include "shell/start_failure_screen.h"
-#include "api/api_error.h"
-#include "api/outbox.h"
 #include "db/local_db.h"
 #include "db/offline_exams.h"
 #include "db/pack_manager.h"
-#include "account/auth_page.h"
+#include "pet_screens/pet_mascot.h"
+#include "shell/app_root.h"
+#include "shell/notification_poller.h"
+#include "shell/start_failure_screen.h"
 #include "ui/kit/boot_screen.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/sign_in_gates.h"
+#include "ui/painters/arcade.h"
 
 #include <QCoroSignal>
 #include <QDebug>
@@ -165,6 +167,8 @@ void bindBootServices()
     // The shared controls: server errors as toasts, sign-in prompts through the login page.
     installKitToastPresenter();
     setLoginPagePresenter([](QWidget *context) { return showSignInPage(context); });
+    // The arcade screens' reacting mascot is the learner's pet.
+    setReactionMascotFactory([](QuoriReaction reaction, int size) { return new PetMascot(reaction, size); });
 
     // New server notifications as desktop notifications while the app runs.
     NotificationPoller::instance().start();

@@ -4,12 +4,12 @@
 #include "shell/app_gate.h"
 #include "shell/app_root.h"
 #include "shell/learn_lang_chooser_page.h"
-#include "shell/onboarding_mascot.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/kit_style.h"
 #include "ui/learn_lang_flag.h"
+#include "ui/painters/onboarding_mascot.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/ui_language.h"
@@ -396,35 +396,9 @@ private:
     QVariantAnimation *m_anim;
 };
 
-// A code chip for UI languages that have no flag of their own.
-class CodeChip : public QWidget {
-public:
-    explicit CodeChip(QString code) : m_code(std::move(code)) { setFixedSize(40, 28); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const Palette &pal = appPalette();
-        p.setPen(QPen(kit::alpha(pal.text, 0.25), 1));
-        p.setBrush(pal.surfaceAlt);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-        p.setPen(pal.textSecondary);
-        p.setFont(kit::font(10, 800));
-        p.drawText(rect(), Qt::AlignCenter, m_code.toUpper());
-    }
-
-private:
-    QString m_code;
-};
-
 QWidget *uiLanguageBadge(const QString &code)
 {
-    // The flag painter knows the learned languages' flags only.
-    if (code == QLatin1String("en") || code == QLatin1String("de") || code == QLatin1String("zh"))
-        return new LearnLangFlag(code);
-    return new CodeChip(code);
+    return new LanguageFlagChip(code);
 }
 
 class LevelTile : public QWidget {

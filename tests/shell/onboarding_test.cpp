@@ -2,10 +2,10 @@
 #include "shell/app_gate.h"
 #include "shell/gate_test_util.h"
 #include "shell/onboarding_flow.h"
-#include "shell/onboarding_mascot.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
 #include "ui/kit/app_button.h"
+#include "ui/painters/onboarding_mascot.h"
 #include "ui/texts/text_lookup.h"
 
 #include <QLabel>

@@ -1,6 +1,8 @@
 #include "ui/kit/elements.h"
 
 #include "ui/learn_lang_flag.h"
+#include "ui/painters/flag_painter.h"
+#include "ui/painters/social_logo_painter.h"
 
 #include "core/app_state.h"
 #include "ui/kit/kit_style.h"
@@ -706,24 +708,49 @@ void AnswerRatioRing::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const Palette &pal = appPalette();
-    const qreal stroke = 9;
-    const QRectF r = QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(pal.border, stroke));
-    p.drawEllipse(r);
-    const int total = m_correct + m_wrong + m_open;
-    if (total > 0) {
-        const qreal first = 360.0 * m_correct / total, second = 360.0 * m_wrong / total;
-        p.setPen(QPen(pal.success, stroke, Qt::SolidLine, Qt::FlatCap));
-        if (first > 0)
-            p.drawArc(r, 90 * 16, -int(first * 16));
-        p.setPen(QPen(pal.danger2, stroke, Qt::SolidLine, Qt::FlatCap));
-        if (second > 0)
-            p.drawArc(r, int((90 - first) * 16), -int(second * 16));
-    }
+    SplitRingPainter(m_correct, m_wrong, m_correct + m_wrong + m_open, pal.success, pal.danger2, pal.border)
+        .paint(p, QRectF(rect()));
     p.setFont(kit::font(19.36, 900));
     p.setPen(pal.success);
     p.drawText(rect(), Qt::AlignCenter, centreText());
+}
+
+// ---------------------------------------------------------------- flag chip and service mark
+
+LanguageFlagChip::LanguageFlagChip(QString language, QWidget *parent)
+    : QWidget(parent)
+    , m_language(std::move(language))
+{
+    setFixedSize(40, 28);
+}
+
+void LanguageFlagChip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(rect());
+    p.save();
+    p.setClipPath(rounded(box, 6));
+    FlagPainter(m_language).paint(p, box);
+    p.restore();
+    // A faint edge keeps the white bands of a flag apart from a white card.
+    p.setPen(QPen(QColor(0, 0, 0, int(0.18 * 255)), 0.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(box.adjusted(0.4, 0.4, -0.4, -0.4), 5.6, 5.6);
+}
+
+SocialLogo::SocialLogo(QString service, int side, QWidget *parent)
+    : QWidget(parent)
+    , m_service(std::move(service))
+{
+    setFixedSize(side, side);
+    setAccessibleName(m_service);
+}
+
+void SocialLogo::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    SocialLogoPainter(m_service).paint(p, QRectF(rect()));
 }
 
 // ---------------------------------------------------------------- layout boxes

@@ -113,6 +113,35 @@ private:
     QString m_code;
 };
 
+// The flag of a UI language (FlagPainter) in a 40 × 28 chip with corner radius 6.
+class LanguageFlagChip : public QWidget {
+    Q_OBJECT
+public:
+    explicit LanguageFlagChip(QString language, QWidget *parent = nullptr);
+    QString language() const { return m_language; }
+    QSize sizeHint() const override { return { 40, 28 }; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString m_language;
+};
+
+// The mark of an outside service (SocialLogoPainter) in a side × side square.
+class SocialLogo : public QWidget {
+    Q_OBJECT
+public:
+    SocialLogo(QString service, int side, QWidget *parent = nullptr);
+    QString service() const { return m_service; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString m_service;
+};
+
 // A row of pill tabs in a rounded track; the selected one is filled with the accent.
 class PillTabBar : public QWidget {
     Q_OBJECT

@@ -17,23 +17,6 @@
 
 // ---------------------------------------------------------------- ProgressRing
 
-void ProgressRingPainter::paint(QPainter &p, const QRectF &rect) const
-{
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = m_stroke;
-    const QRectF r = rect.adjusted(s / 2, s / 2, -s / 2, -s / 2);
-    p.setPen(QPen(m_track, s, Qt::SolidLine, Qt::RoundCap));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(r);
-    const qreal v = qBound(0.0, m_value, 1.0);
-    if (v > 0) {
-        p.setPen(QPen(m_color, s, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(r, 90 * 16, -int(v * 360 * 16));
-    }
-    p.restore();
-}
-
 ProgressRing::ProgressRing(qreal value, QColor color, int size, qreal stroke, QWidget *child, QWidget *parent)
     : QWidget(parent), m_value(qBound(0.0, value, 1.0)), m_color(color), m_stroke(stroke)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/painters/ring_painters.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -9,18 +11,6 @@
 class QGridLayout;
 
 // A ring filled to value (0 … 1) clockwise from the top, with an optional child in the middle.
-class ProgressRingPainter {
-public:
-    ProgressRingPainter(qreal value, QColor color, QColor track, qreal stroke)
-        : m_value(value), m_color(color), m_track(track), m_stroke(stroke) {}
-    void paint(QPainter &p, const QRectF &rect) const;
-
-private:
-    qreal m_value;
-    QColor m_color, m_track;
-    qreal m_stroke;
-};
-
 class ProgressRing : public QWidget {
     Q_OBJECT
 public:

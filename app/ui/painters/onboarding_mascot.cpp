@@ -1,4 +1,4 @@
-#include "shell/onboarding_mascot.h"
+#include "ui/painters/onboarding_mascot.h"
 
 #include "ui/kit/kit_style.h"
 #include "ui/learn_lang_flag.h"

@@ -2,7 +2,10 @@
 
 #include "ui/theme/palette.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QRegularExpression>
+#include <algorithm>
 
 QList<std::pair<qsizetype, qsizetype>> highlightRanges(const QString &text, const QString &word)
 {
@@ -10,10 +13,14 @@ QList<std::pair<qsizetype, qsizetype>> highlightRanges(const QString &text, cons
     QList<std::pair<qsizetype, qsizetype>> out;
     if (w.isEmpty() || text.isEmpty())
         return out;
-    // Word edges by letters and digits, so "an" is not found inside "Anna".
-    const QString tail = w.size() >= 3 ? QStringLiteral("[\\p{L}\\p{M}]*") : QString();
-    const QRegularExpression re(QStringLiteral("(?<![\\p{L}\\p{M}\\p{N}])") + QRegularExpression::escape(w) + tail
-                                    + QStringLiteral("(?![\\p{L}\\p{M}\\p{N}])"),
+    // Chinese has no spaces between words: a word of Han characters is found wherever it stands.
+    static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    const bool chinese = han.match(w).hasMatch();
+    // Other words by their edges, so "an" is not found inside "Anna".
+    const QString tail = !chinese && w.size() >= 3 ? QStringLiteral("[\\p{L}\\p{M}]*") : QString();
+    const QString edgeBefore = chinese ? QString() : QStringLiteral("(?<![\\p{L}\\p{M}\\p{N}])");
+    const QString edgeAfter = chinese ? QString() : QStringLiteral("(?![\\p{L}\\p{M}\\p{N}])");
+    const QRegularExpression re(edgeBefore + QRegularExpression::escape(w) + tail + edgeAfter,
                                 QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     for (auto it = re.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
@@ -43,7 +50,8 @@ TappableText::TappableText(QString text, QFont font, QColor color, Qt::Alignment
     // Rich text only to mark the highlight and the line height; every piece of the text is
     // escaped, so the text itself can never turn into markup.
     const auto ranges = highlightRanges(m_text, m_highlight.value_or(QString()));
-    const QString accent = appPalette().accent.name();
+    // The theme's accent is its text colour; the second accent stands out from it.
+    const QString accent = appPalette().accent2.name();
     QString html;
     qsizetype at = 0;
     for (const auto &[start, length] : ranges) {
@@ -53,9 +61,13 @@ TappableText::TappableText(QString text, QFont font, QColor color, Qt::Alignment
         at = start + length;
     }
     html += m_text.mid(at).toHtmlEscaped();
+    // The line height is a multiple of the font size; rich text takes it as a share of the
+    // font's own line spacing.
+    const QFontMetricsF fm(font);
+    const qreal fontPx = QFontInfo(font).pixelSize();
+    const int percent = fm.lineSpacing() > 0 ? qRound(100 * std::max<qreal>(1.0, lineHeight * fontPx / fm.lineSpacing())) : 100;
     setTextFormat(Qt::RichText);
-    setText(QStringLiteral("<p style=\"line-height:%1%; margin:0;\">%2</p>")
-                .arg(QString::number(qRound(lineHeight * 100)), html));
+    setText(QStringLiteral("<p style=\"line-height:%1%; margin:0;\">%2</p>").arg(QString::number(percent), html));
 }
 
 QStringList TappableText::highlightedForms() const

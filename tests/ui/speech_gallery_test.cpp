@@ -130,15 +130,21 @@ void SpeechGalleryTest::gallery()
         page.add(toast(false, 3, {true, true, true}));
         page.add(toast(false, 5, {false}));
         page.add(toast(true, 2, {false}));
-        UiLanguageState::instance().setLearnLangCode(QStringLiteral("tr"));
-        page.add(toast(false, 1, {true}));
-        UiLanguageState::instance().setLearnLangCode(QStringLiteral("zh"));
-        page.add(toast(false, 1, {false}));
-        UiLanguageState::instance().setLearnLangCode(QStringLiteral("de"));
         page.show();
         for (const qreal dpr : {1.0, 2.0})
             saved << page.save(QStringLiteral("word_toast_card"), dark, dpr);
     }
+    // Learners of Turkish, Chinese and English (the bubble reads the learned language when drawn).
+    for (const char *learned : {"tr", "zh", "en"}) {
+        UiLanguageState::instance().setLearnLangCode(QString::fromLatin1(learned));
+        GalleryPage page(lang, 420);
+        page.add(caption(QStringLiteral("learning %1").arg(QString::fromLatin1(learned))));
+        page.add(toast(false, 1, {true}));
+        page.add(toast(false, 4, {false}));
+        page.show();
+        saved << page.save(QStringLiteral("word_toast_card_%1").arg(QString::fromLatin1(learned)), dark, 1.0);
+    }
+    UiLanguageState::instance().setLearnLangCode(QStringLiteral("de"));
 
     // The pronunciation check in each of its states.
     {

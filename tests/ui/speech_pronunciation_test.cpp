@@ -228,7 +228,8 @@ void SpeechPronunciationTest::showsWhatWasWrong()
     QCOMPARE(f.results, QList<bool>{false});
     QCOMPARE(f.label("pronVerdict")->text(), textFor(QStringLiteral("pron_retry")));
     QVERIFY(f.label("pronHeard")->isVisible());
-    QCOMPARE(f.label("pronHeard")->text(), textFor(QStringLiteral("pron_heard")) + QStringLiteral(": Ich hatte Hunger"));
+    QCOMPARE(f.label("pronHeard")->text(),
+             QChar(0x200E) + textFor(QStringLiteral("pron_heard")) + QStringLiteral(": Ich hatte Hunger"));
     QCOMPARE(f.label("pronHeard")->textFormat(), Qt::PlainText);
 
     // A new recording clears the last result.

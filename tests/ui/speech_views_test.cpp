@@ -339,6 +339,8 @@ void SpeechViewsTest::highlightRanges_data()
     QTest::newRow("not inside a word") << "Der Schulhund schläft." << "Hund" << QStringList{};
     QTest::newRow("regex characters") << "Was ist C++? C++ ist toll." << "C++" << QStringList{"C++", "C++"};
     QTest::newRow("no word") << "Der Hund." << "" << QStringList{};
+    QTest::newRow("Chinese, no spaces") << QString::fromUtf8("我喜欢喝茶。茶很好。") << QString::fromUtf8("茶")
+                                        << QStringList{QString::fromUtf8("茶"), QString::fromUtf8("茶")};
 }
 
 void SpeechViewsTest::highlightRanges()

@@ -382,7 +382,6 @@ PronunciationCheck::PronunciationCheck(QString text, QString language, bool comp
     m_heardLine->setObjectName(QStringLiteral("pronHeard"));
     m_heardLine->setAlignment(Qt::AlignCenter);
     m_heardLine->setWordWrap(true);
-    m_heardLine->setLayoutDirection(Qt::LeftToRight);
     col->addWidget(m_heardLine);
     m_messageLine = kit::label(QString(), m_compact ? 12.5 : 13, 500, QColor(), this);
     m_messageLine->setObjectName(QStringLiteral("pronMessage"));
@@ -552,7 +551,8 @@ void PronunciationCheck::refresh()
     m_verdict->setPalette(vp);
     const bool showHeard = hasResults && !passed && !m_heard.isEmpty();
     m_heardLine->setVisible(showHeard);
-    m_heardLine->setText(textFor(QStringLiteral("pron_heard")) + QStringLiteral(": ") + m_heard);
+    // Left to right in every UI language (the mark fixes the line's direction).
+    m_heardLine->setText(QChar(0x200E) + textFor(QStringLiteral("pron_heard")) + QStringLiteral(": ") + m_heard);
 
     m_messageLine->setVisible(m_message.has_value());
     m_messageLine->setText(m_message.value_or(QString()));

@@ -1,21 +1,21 @@
 #include "shell/boot.h"
 
+#include "account/auth_page.h"
+#include "api/api_error.h"
+#include "api/outbox.h"
 #include "core/analytics_tracker.h"
 #include "core/app_info.h"
-#include "shell/app_root.h"
 #include "core/app_state.h"
 #include "core/app_trace.h"
 #include "core/client_error.h"
 #include "core/legacy_avatars.h"
-#include "shell/notification_poller.h"
 #include "core/photo_cache.h"
-#include "shell/start_failure_screen.h"
-#include "api/api_error.h"
-#include "api/outbox.h"
 #include "db/local_db.h"
 #include "db/offline_exams.h"
 #include "db/pack_manager.h"
-#include "account/auth_page.h"
+#include "shell/app_root.h"
+#include "shell/notification_poller.h"
+#include "shell/start_failure_screen.h"
 #include "ui/kit/boot_screen.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/sign_in_gates.h"
@@ -170,7 +170,7 @@ void bindBootServices()
     // Example sentences show the dictionary's tappable text.
     setSentenceTextFactory([](const SentenceTextSpec &spec) -> QWidget * {
         return new TappableText(spec.text, spec.font, appPalette().text, Qt::AlignLeading, true, Qt::LeftToRight,
-                                spec.highlightWord, spec.lineHeight);
+            spec.highlightWord, spec.lineHeight);
     });
 
     BootSeams &seams = bootSeams();

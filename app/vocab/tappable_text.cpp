@@ -21,18 +21,20 @@ QList<std::pair<qsizetype, qsizetype>> highlightRanges(const QString &text, cons
     const QString edgeBefore = chinese ? QString() : QStringLiteral("(?<![\\p{L}\\p{M}\\p{N}])");
     const QString edgeAfter = chinese ? QString() : QStringLiteral("(?![\\p{L}\\p{M}\\p{N}])");
     const QRegularExpression re(edgeBefore + QRegularExpression::escape(w) + tail + edgeAfter,
-                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     for (auto it = re.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        out.append({m.capturedStart(), m.capturedLength()});
+        out.append({ m.capturedStart(), m.capturedLength() });
     }
     return out;
 }
 
 TappableText::TappableText(QString text, QFont font, QColor color, Qt::Alignment alignment, bool tappable,
-                           Qt::LayoutDirection direction, std::optional<QString> highlightWord, qreal lineHeight,
-                           QWidget *parent)
-    : QLabel(parent), m_text(std::move(text)), m_tappable(tappable), m_highlight(std::move(highlightWord))
+    Qt::LayoutDirection direction, std::optional<QString> highlightWord, qreal lineHeight, QWidget *parent)
+    : QLabel(parent)
+    , m_text(std::move(text))
+    , m_tappable(tappable)
+    , m_highlight(std::move(highlightWord))
 {
     setObjectName(QStringLiteral("tappableText"));
     setFont(font);
@@ -65,7 +67,8 @@ TappableText::TappableText(QString text, QFont font, QColor color, Qt::Alignment
     // font's own line spacing.
     const QFontMetricsF fm(font);
     const qreal fontPx = QFontInfo(font).pixelSize();
-    const int percent = fm.lineSpacing() > 0 ? qRound(100 * std::max<qreal>(1.0, lineHeight * fontPx / fm.lineSpacing())) : 100;
+    const int percent
+        = fm.lineSpacing() > 0 ? qRound(100 * std::max<qreal>(1.0, lineHeight * fontPx / fm.lineSpacing())) : 100;
     setTextFormat(Qt::RichText);
     setText(QStringLiteral("<p style=\"line-height:%1%; margin:0;\">%2</p>").arg(QString::number(percent), html));
 }

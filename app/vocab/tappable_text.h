@@ -20,8 +20,8 @@ class TappableText : public QLabel {
     Q_OBJECT
 public:
     TappableText(QString text, QFont font, QColor color, Qt::Alignment alignment = Qt::AlignLeading,
-                 bool tappable = true, Qt::LayoutDirection direction = Qt::LeftToRight,
-                 std::optional<QString> highlightWord = std::nullopt, qreal lineHeight = 1.0, QWidget *parent = nullptr);
+        bool tappable = true, Qt::LayoutDirection direction = Qt::LeftToRight,
+        std::optional<QString> highlightWord = std::nullopt, qreal lineHeight = 1.0, QWidget *parent = nullptr);
 
     QString sourceText() const { return m_text; }
     bool isTappable() const { return m_tappable; }

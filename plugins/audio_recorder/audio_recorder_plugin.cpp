@@ -110,7 +110,7 @@ private:
         m_recorder->setAudioChannelCount(channels);
         // Some media back ends record WAV in the device's own shape whatever they are told (the
         // GStreamer one of Qt 6.4 does): the finished file is brought to the asked one.
-        m_wavShape = wav ? std::optional<std::pair<int, int>>({channels, sampleRate}) : std::nullopt;
+        m_wavShape = wav ? std::optional<std::pair<int, int>>({ channels, sampleRate }) : std::nullopt;
         m_recorder->setOutputLocation(QUrl::fromLocalFile(info.absoluteFilePath()));
         m_path = info.absoluteFilePath();
         m_lastError.clear();

@@ -11,8 +11,14 @@ namespace qvplugin {
 
 namespace {
 
-quint16 wavLe16(const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); }
-quint32 wavLe32(const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
+quint16 wavLe16(const QByteArray &b, qsizetype at)
+{
+    return qFromLittleEndian<quint16>(b.constData() + at);
+}
+quint32 wavLe32(const QByteArray &b, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
 
 void wavPut16(QByteArray &b, quint16 v)
 {
@@ -94,7 +100,8 @@ bool readWavLayout(const QByteArray &wav, WavLayout *layout)
         if (id == "fmt " && size >= 16 && body + 16 <= wav.size()) {
             const quint16 format = wavLe16(wav, body);
             // 0xFFFE: the extensible form, whose sub-format starts with the plain format's code.
-            pcm = format == 1 || (format == 0xFFFE && size >= 40 && body + 26 <= wav.size() && wavLe16(wav, body + 24) == 1);
+            pcm = format == 1
+                || (format == 0xFFFE && size >= 40 && body + 26 <= wav.size() && wavLe16(wav, body + 24) == 1);
             l.channels = wavLe16(wav, body + 2);
             l.sampleRate = int(wavLe32(wav, body + 4));
             l.bitsPerSample = wavLe16(wav, body + 14);
@@ -121,7 +128,8 @@ QByteArray conformWav(const QByteArray &wav, int channels, int sampleRate)
         return wav;
     const qsizetype frames = l.dataSize / (2 * l.channels);
     // Down to one channel by the mean, up by copying the first.
-    std::vector<std::vector<float>> planes(static_cast<size_t>(channels), std::vector<float>(static_cast<size_t>(frames)));
+    std::vector<std::vector<float>> planes(
+        static_cast<size_t>(channels), std::vector<float>(static_cast<size_t>(frames)));
     for (qsizetype f = 0; f < frames; ++f) {
         const qsizetype frame = l.dataOffset + f * 2 * l.channels;
         if (channels == 1) {
@@ -167,7 +175,8 @@ bool conformWavFile(const QString &path, int channels, int sampleRate)
     }
     file.close();
     std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(part.toStdU16String()), std::filesystem::path(path.toStdU16String()), ec);
+    std::filesystem::rename(
+        std::filesystem::path(part.toStdU16String()), std::filesystem::path(path.toStdU16String()), ec);
     if (ec) {
         QFile::remove(part);
         return false;

@@ -69,7 +69,7 @@ void NarratorBindingTest::exampleSentencesShowTheTappableText()
     ExampleSentenceView view(QStringLiteral("Der Hund schläft."), std::nullopt, false, QStringLiteral("Hund"));
     auto *text = view.findChild<TappableText *>();
     QVERIFY(text);
-    QCOMPARE(text->highlightedForms(), QStringList{QStringLiteral("Hund")});
+    QCOMPARE(text->highlightedForms(), QStringList { QStringLiteral("Hund") });
     QVERIFY(text->font().italic());
 }
 

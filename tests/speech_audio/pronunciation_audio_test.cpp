@@ -12,11 +12,11 @@
 #include "ui/kit/overlays.h"
 #include "ui/speech/pronunciation_check.h"
 
+#include <QAudioDevice>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
-#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QProcess>
 #include <QStandardPaths>
@@ -107,9 +107,10 @@ int runTool(const QString &program, const QStringList &args)
 
 void PronunciationAudioTest::initTestCase()
 {
-    for (const char *tool : {"pulseaudio", "pactl", "paplay", "espeak-ng"}) {
+    for (const char *tool : { "pulseaudio", "pactl", "paplay", "espeak-ng" }) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-            m_skip = QStringLiteral("%1 is not installed (scripts/bootstrap installs it)").arg(QString::fromLatin1(tool));
+            m_skip
+                = QStringLiteral("%1 is not installed (scripts/bootstrap installs it)").arg(QString::fromLatin1(tool));
             return;
         }
     }
@@ -119,9 +120,9 @@ void PronunciationAudioTest::initTestCase()
     qputenv("XDG_RUNTIME_DIR", m_runtime->path().toLocal8Bit());
     qputenv("PULSE_SERVER", ("unix:" + m_runtime->filePath(QStringLiteral("pulse/native"))).toLocal8Bit());
     const int started = runTool(QStringLiteral("pulseaudio"),
-                                {QStringLiteral("--daemonize=yes"), QStringLiteral("-n"), QStringLiteral("--exit-idle-time=-1"),
-                                 QStringLiteral("--load=module-native-protocol-unix"),
-                                 QStringLiteral("--load=module-null-sink sink_name=qvnull")});
+        { QStringLiteral("--daemonize=yes"), QStringLiteral("-n"), QStringLiteral("--exit-idle-time=-1"),
+            QStringLiteral("--load=module-native-protocol-unix"),
+            QStringLiteral("--load=module-null-sink sink_name=qvnull") });
     QFile pid(m_runtime->filePath(QStringLiteral("pulse/pid")));
     if (pid.open(QIODevice::ReadOnly))
         m_daemon = pid.readAll().trimmed().toLongLong();
@@ -129,15 +130,17 @@ void PronunciationAudioTest::initTestCase()
         m_skip = QStringLiteral("the PulseAudio daemon did not start (exit %1)").arg(started);
         return;
     }
-    if (runTool(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-virtual-source"),
-                                          QStringLiteral("source_name=qvmic"), QStringLiteral("master=qvnull.monitor")})
+    if (runTool(QStringLiteral("pactl"),
+            { QStringLiteral("load-module"), QStringLiteral("module-virtual-source"),
+                QStringLiteral("source_name=qvmic"), QStringLiteral("master=qvnull.monitor") })
             != 0
-        || runTool(QStringLiteral("pactl"), {QStringLiteral("set-default-source"), QStringLiteral("qvmic")}) != 0) {
+        || runTool(QStringLiteral("pactl"), { QStringLiteral("set-default-source"), QStringLiteral("qvmic") }) != 0) {
         m_skip = QStringLiteral("pactl could not set up the virtual microphone");
         return;
     }
     if (!QTest::qWaitFor([] { return !QMediaDevices::audioInputs().isEmpty(); }, 5000))
-        m_skip = QStringLiteral("Qt Multimedia sees no microphone on the daemon (is gstreamer1.0-pulseaudio installed?)");
+        m_skip
+            = QStringLiteral("Qt Multimedia sees no microphone on the daemon (is gstreamer1.0-pulseaudio installed?)");
 }
 
 void PronunciationAudioTest::cleanupTestCase()
@@ -162,7 +165,7 @@ void PronunciationAudioTest::spokenPhraseIsCheckedWordByWord()
     Heard heard;
     server.on(QStringLiteral("shadow_transcribe"), [&heard](const qvtest::FakeApiServer::Request &r) {
         heard = readWav(r.body);
-        return Reply::ok(QJsonObject{{QStringLiteral("text"), QStringLiteral("guten morgen wie geht es dir")}});
+        return Reply::ok(QJsonObject { { QStringLiteral("text"), QStringLiteral("guten morgen wie geht es dir") } });
     });
 
     QWidget window;
@@ -171,8 +174,8 @@ void PronunciationAudioTest::spokenPhraseIsCheckedWordByWord()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     PronunciationCheck::setMicrophoneExplainedForTest(true);
     QList<bool> passed;
-    auto *check = new PronunciationCheck(QString::fromLatin1(kPhrase), QStringLiteral("de"), false,
-                                         [&passed](bool p) { passed << p; }, &window);
+    auto *check = new PronunciationCheck(
+        QString::fromLatin1(kPhrase), QStringLiteral("de"), false, [&passed](bool p) { passed << p; }, &window);
     check->show();
     check->tap();
     QTRY_VERIFY_WITH_TIMEOUT(check->isRecording() || check->message().has_value(), 10000);
@@ -180,9 +183,9 @@ void PronunciationAudioTest::spokenPhraseIsCheckedWordByWord()
 
     // espeak-ng says the phrase into the sink that the microphone listens to.
     QProcess speaker;
-    speaker.start(QStringLiteral("sh"), {QStringLiteral("-c"),
-                                         QStringLiteral("espeak-ng -v de --stdout \"$0\" | paplay -d qvnull"),
-                                         QString::fromLatin1(kPhrase)});
+    speaker.start(QStringLiteral("sh"),
+        { QStringLiteral("-c"), QStringLiteral("espeak-ng -v de --stdout \"$0\" | paplay -d qvnull"),
+            QString::fromLatin1(kPhrase) });
     QVERIFY(speaker.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(speaker.state() == QProcess::NotRunning, 15000);
     QCOMPARE(speaker.exitCode(), 0);
@@ -199,7 +202,7 @@ void PronunciationAudioTest::spokenPhraseIsCheckedWordByWord()
     QCOMPARE(check->results()->size(), 6);
     for (const AlignedWord &w : *check->results())
         QVERIFY2(w.mark == WordMark::correct, qPrintable(w.text));
-    QCOMPARE(passed, QList<bool>{true});
+    QCOMPARE(passed, QList<bool> { true });
     QVERIFY(QDir(AppPaths::privateTempDir()).entryList(QDir::Files).isEmpty());
 
     delete check;

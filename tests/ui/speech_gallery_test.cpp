@@ -31,7 +31,8 @@ using Reply = qvtest::FakeApiServer::Reply;
 // A page of the theme's background with the items in a padded column, shown off screen.
 class GalleryPage {
 public:
-    GalleryPage(const QString &lang, int width) : m_lang(lang)
+    GalleryPage(const QString &lang, int width)
+        : m_lang(lang)
     {
         m_inner = new QWidget;
         m_column = new QVBoxLayout(m_inner);
@@ -54,7 +55,8 @@ public:
         QLayout *layout = m_page->layout();
         layout->activate();
         const int w = m_page->width();
-        const int h = std::max(80, layout->hasHeightForWidth() ? layout->totalHeightForWidth(w) : layout->totalSizeHint().height());
+        const int h = std::max(
+            80, layout->hasHeightForWidth() ? layout->totalHeightForWidth(w) : layout->totalSizeHint().height());
         m_page->resize(w, h);
         layout->activate();
         QImage image(m_page->size() * dpr, QImage::Format_ARGB32_Premultiplied);
@@ -65,7 +67,7 @@ public:
         QDir().mkpath(dir);
         const QString path = QStringLiteral("%1/speech_%2_%3_%4%5.png")
                                  .arg(dir, name, dark ? QStringLiteral("dark") : QStringLiteral("light"), m_lang,
-                                      dpr > 1 ? QStringLiteral("@2x") : QString());
+                                     dpr > 1 ? QStringLiteral("@2x") : QString());
         image.save(path);
         return path;
     }
@@ -99,8 +101,8 @@ void SpeechGalleryTest::gallery_data()
 {
     QTest::addColumn<QString>("lang");
     QTest::addColumn<bool>("dark");
-    for (const char *lang : {"fa", "en", "de"})
-        for (bool dark : {false, true})
+    for (const char *lang : { "fa", "en", "de" })
+        for (bool dark : { false, true })
             QTest::addRow("%s %s", lang, dark ? "dark" : "light") << QString::fromLatin1(lang) << dark;
 }
 
@@ -118,7 +120,7 @@ void SpeechGalleryTest::gallery()
     WordToastCard::setHideAfter(std::chrono::hours(1));
     setSentenceTextFactory([](const SentenceTextSpec &spec) -> QWidget * {
         return new TappableText(spec.text, spec.font, appPalette().text, Qt::AlignLeading, true, Qt::LeftToRight,
-                                spec.highlightWord, spec.lineHeight);
+            spec.highlightWord, spec.lineHeight);
     });
     QStringList saved;
 
@@ -126,21 +128,21 @@ void SpeechGalleryTest::gallery()
     {
         GalleryPage page(lang, 420);
         page.add(caption(QStringLiteral("praise / streak / comfort / neutral")));
-        page.add(toast(false, 3, {true}));
-        page.add(toast(false, 3, {true, true, true}));
-        page.add(toast(false, 5, {false}));
-        page.add(toast(true, 2, {false}));
+        page.add(toast(false, 3, { true }));
+        page.add(toast(false, 3, { true, true, true }));
+        page.add(toast(false, 5, { false }));
+        page.add(toast(true, 2, { false }));
         page.show();
-        for (const qreal dpr : {1.0, 2.0})
+        for (const qreal dpr : { 1.0, 2.0 })
             saved << page.save(QStringLiteral("word_toast_card"), dark, dpr);
     }
     // Learners of Turkish, Chinese and English (the bubble reads the learned language when drawn).
-    for (const char *learned : {"tr", "zh", "en"}) {
+    for (const char *learned : { "tr", "zh", "en" }) {
         UiLanguageState::instance().setLearnLangCode(QString::fromLatin1(learned));
         GalleryPage page(lang, 420);
         page.add(caption(QStringLiteral("learning %1").arg(QString::fromLatin1(learned))));
-        page.add(toast(false, 1, {true}));
-        page.add(toast(false, 4, {false}));
+        page.add(toast(false, 1, { true }));
+        page.add(toast(false, 4, { false }));
         page.show();
         saved << page.save(QStringLiteral("word_toast_card_%1").arg(QString::fromLatin1(learned)), dark, 1.0);
     }
@@ -151,8 +153,10 @@ void SpeechGalleryTest::gallery()
         server.on(QStringLiteral("shadow_transcribe"), [](const qvtest::FakeApiServer::Request &r) {
             const bool zh = r.body.contains("name=\"language\"\r\n\r\nzh");
             const bool pass = r.body.contains("name=\"language\"\r\n\r\nen");
-            const QString heard = zh ? QString::fromUtf8("你好") : pass ? QStringLiteral("good morning") : QStringLiteral("guten morgen wie geht dir");
-            return Reply::ok(QJsonObject{{QStringLiteral("text"), heard}});
+            const QString heard = zh ? QString::fromUtf8("你好")
+                : pass               ? QStringLiteral("good morning")
+                                     : QStringLiteral("guten morgen wie geht dir");
+            return Reply::ok(QJsonObject { { QStringLiteral("text"), heard } });
         });
         GalleryPage page(lang, 420);
         auto *idle = new PronunciationCheck(QStringLiteral("Guten Morgen"), QStringLiteral("de"));
@@ -162,9 +166,9 @@ void SpeechGalleryTest::gallery()
         auto *pass = new PronunciationCheck(QStringLiteral("Good morning!"), QStringLiteral("en"));
         auto *zh = new PronunciationCheck(QString::fromUtf8("你好吗？"), QStringLiteral("zh"), true);
         auto *refused = new PronunciationCheck(QStringLiteral("Guten Morgen"), QStringLiteral("de"));
-        for (QWidget *w : {static_cast<QWidget *>(idle), static_cast<QWidget *>(recording),
-                           static_cast<QWidget *>(checking), static_cast<QWidget *>(retry), static_cast<QWidget *>(pass),
-                           static_cast<QWidget *>(zh), static_cast<QWidget *>(refused)})
+        for (QWidget *w : { static_cast<QWidget *>(idle), static_cast<QWidget *>(recording),
+                 static_cast<QWidget *>(checking), static_cast<QWidget *>(retry), static_cast<QWidget *>(pass),
+                 static_cast<QWidget *>(zh), static_cast<QWidget *>(refused) })
             page.add(w);
         page.show();
         auto run = [&](PronunciationCheck *c) {
@@ -180,14 +184,15 @@ void SpeechGalleryTest::gallery()
         refused->tap();
         QTRY_VERIFY(refused->message().has_value());
         platform.setMicrophonePresent(true);
-        server.on(QStringLiteral("shadow_transcribe"), Reply::ok(QJsonObject{{QStringLiteral("text"), QStringLiteral("x")}}).heldBack());
+        server.on(QStringLiteral("shadow_transcribe"),
+            Reply::ok(QJsonObject { { QStringLiteral("text"), QStringLiteral("x") } }).heldBack());
         checking->tap();
         QTRY_VERIFY(checking->isRecording());
         checking->tap();
         QTRY_VERIFY(checking->isBusy());
         recording->tap();
         QTRY_VERIFY(recording->isRecording());
-        for (const qreal dpr : {1.0, 2.0})
+        for (const qreal dpr : { 1.0, 2.0 })
             saved << page.save(QStringLiteral("pronunciation_check"), dark, dpr);
         QTRY_COMPARE(server.count(QStringLiteral("shadow_transcribe")), 4);
         QCOMPARE(server.releaseHeld(), 1);
@@ -202,20 +207,20 @@ void SpeechGalleryTest::gallery()
     {
         GalleryPage page(lang, 440);
         const QString translation = lang == QLatin1String("fa") ? QString::fromUtf8("سگ در باغ می\u200cخوابد.")
-            : lang == QLatin1String("de")                      ? QStringLiteral("Der Hund schläft im Garten.")
-                                                               : QStringLiteral("The dog sleeps in the garden.");
+            : lang == QLatin1String("de")                       ? QStringLiteral("Der Hund schläft im Garten.")
+                                                                : QStringLiteral("The dog sleeps in the garden.");
         page.add(new ExampleSentenceView(QStringLiteral("Der Hund schläft im Garten, weil die Hunde müde sind."),
-                                         translation, true, QStringLiteral("Hund")));
+            translation, true, QStringLiteral("Hund")));
         UiLanguageState::instance().setLearnLangCode(QStringLiteral("zh"));
-        page.add(new ExampleSentenceView(QString::fromUtf8("我喜欢喝茶。"), QStringLiteral("I like drinking tea."), false,
-                                         QString::fromUtf8("茶")));
+        page.add(new ExampleSentenceView(
+            QString::fromUtf8("我喜欢喝茶。"), QStringLiteral("I like drinking tea."), false, QString::fromUtf8("茶")));
         page.add(new ExampleSentenceView(QString::fromUtf8("Wǒ xǐhuan hē chá."), std::nullopt));
         UiLanguageState::instance().setLearnLangCode(QStringLiteral("en"));
-        page.add(new ExampleSentenceView(QStringLiteral("She reads a book every evening."), QString(), false,
-                                         QStringLiteral("book")));
+        page.add(new ExampleSentenceView(
+            QStringLiteral("She reads a book every evening."), QString(), false, QStringLiteral("book")));
         UiLanguageState::instance().setLearnLangCode(QStringLiteral("de"));
         page.show();
-        for (const qreal dpr : {1.0, 2.0})
+        for (const qreal dpr : { 1.0, 2.0 })
             saved << page.save(QStringLiteral("example_sentence"), dark, dpr);
     }
 

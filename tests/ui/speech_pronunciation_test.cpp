@@ -48,7 +48,9 @@ QString marksOf(const QList<AlignedWord> &words)
 {
     QStringList out;
     for (const AlignedWord &w : words)
-        out << (w.mark == WordMark::correct ? QStringLiteral("c") : w.mark == WordMark::wrong ? QStringLiteral("w") : QStringLiteral("m"));
+        out << (w.mark == WordMark::correct ? QStringLiteral("c")
+                : w.mark == WordMark::wrong ? QStringLiteral("w")
+                                            : QStringLiteral("m"));
     return out.join(QLatin1Char(' '));
 }
 
@@ -62,17 +64,22 @@ QStringList textsOf(const QList<AlignedWord> &words)
 
 // A window with a check in it, the fake platform and the fake server.
 struct CheckFixture {
-    explicit CheckFixture(const QString &text = QStringLiteral("Guten Morgen!"), const QString &language = QStringLiteral("de"))
+    explicit CheckFixture(
+        const QString &text = QStringLiteral("Guten Morgen!"), const QString &language = QStringLiteral("de"))
     {
         started = server.start();
         ApiClient::instance().setBaseUrl(server.baseUrl());
-        check = new PronunciationCheck(text, language, false, [this](bool passed) { results << passed; }, host.w());
+        check = new PronunciationCheck(
+            text, language, false, [this](bool passed) { results << passed; }, host.w());
         check->resize(360, 200);
         check->show();
     }
     // The control goes first, while the fake recorder still answers.
     ~CheckFixture() { delete check.data(); }
-    void transcribe(const QString &text) { server.on(QStringLiteral("shadow_transcribe"), Reply::ok(QJsonObject{{QStringLiteral("text"), text}})); }
+    void transcribe(const QString &text)
+    {
+        server.on(QStringLiteral("shadow_transcribe"), Reply::ok(QJsonObject { { QStringLiteral("text"), text } }));
+    }
     void tap() { kittest::click(check->findChild<QWidget *>(QStringLiteral("pronButton"))); }
     // Confirms the microphone explanation when it is open.
     bool confirm()
@@ -94,7 +101,7 @@ struct CheckFixture {
         QTRY_VERIFY(!check->isBusy() && !check->isRecording());
     }
 
-    kittest::Host host{QSize(480, 400)};
+    kittest::Host host { QSize(480, 400) };
     qvtest::FakePlatform platform;
     qvtest::FakeApiServer server;
     bool started = false;
@@ -120,11 +127,15 @@ void SpeechPronunciationTest::target_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("target");
-    QTest::newRow("plain") << "Guten Morgen!" << "Guten Morgen!";
-    QTest::newRow("alternatives and a note") << "der Bus / die Busse (Plural)" << "der Bus";
-    QTest::newRow("semicolon, note in the first") << "sich freuen (auf);  sich ärgern" << QString::fromUtf8("sich freuen");
+    QTest::newRow("plain") << "Guten Morgen!"
+                           << "Guten Morgen!";
+    QTest::newRow("alternatives and a note") << "der Bus / die Busse (Plural)"
+                                             << "der Bus";
+    QTest::newRow("semicolon, note in the first")
+        << "sich freuen (auf);  sich ärgern" << QString::fromUtf8("sich freuen");
     QTest::newRow("note in the middle") << "Ich bin (sehr)   müde" << QString::fromUtf8("Ich bin müde");
-    QTest::newRow("only a note") << "(Plural)" << "";
+    QTest::newRow("only a note") << "(Plural)"
+                                 << "";
 }
 
 void SpeechPronunciationTest::target()
@@ -142,24 +153,34 @@ void SpeechPronunciationTest::compare_data()
     QTest::addColumn<QString>("marks");
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<bool>("passed");
-    QTest::newRow("case and ! do not count") << "Guten Morgen!" << "guten morgen" << "de" << "c c"
-                                             << QStringList{"Guten", "Morgen!"} << true;
-    QTest::newRow("sharp s") << QString::fromUtf8("Die Straße.") << "die strasse" << "de" << "c c"
-                             << QStringList{"Die", QString::fromUtf8("Straße.")} << true;
-    QTest::newRow("a word said wrong") << "Ich habe Hunger" << "ich hatte hunger" << "de" << "c w c"
-                                       << QStringList{"Ich", "habe", "Hunger"} << false;
-    QTest::newRow("a word left out") << "Wie geht es dir" << "wie geht dir" << "de" << "c c m c"
-                                     << QStringList{"Wie", "geht", "es", "dir"} << false;
-    QTest::newRow("a dash is no word") << "Ja - gerne" << "ja gerne" << "de" << "c c" << QStringList{"Ja", "gerne"}
-                                       << true;
+    QTest::newRow("case and ! do not count") << "Guten Morgen!"
+                                             << "guten morgen"
+                                             << "de"
+                                             << "c c" << QStringList { "Guten", "Morgen!" } << true;
+    QTest::newRow("sharp s") << QString::fromUtf8("Die Straße.") << "die strasse"
+                             << "de"
+                             << "c c" << QStringList { "Die", QString::fromUtf8("Straße.") } << true;
+    QTest::newRow("a word said wrong") << "Ich habe Hunger"
+                                       << "ich hatte hunger"
+                                       << "de"
+                                       << "c w c" << QStringList { "Ich", "habe", "Hunger" } << false;
+    QTest::newRow("a word left out") << "Wie geht es dir"
+                                     << "wie geht dir"
+                                     << "de"
+                                     << "c c m c" << QStringList { "Wie", "geht", "es", "dir" } << false;
+    QTest::newRow("a dash is no word") << "Ja - gerne"
+                                       << "ja gerne"
+                                       << "de"
+                                       << "c c" << QStringList { "Ja", "gerne" } << true;
     QTest::newRow("Chinese, third character missing")
-        << QString::fromUtf8("你好吗") << QString::fromUtf8("你好") << "zh" << "c c m"
-        << QStringList{QString::fromUtf8("你"), QString::fromUtf8("好"), QString::fromUtf8("吗")} << false;
+        << QString::fromUtf8("你好吗") << QString::fromUtf8("你好") << "zh"
+        << "c c m" << QStringList { QString::fromUtf8("你"), QString::fromUtf8("好"), QString::fromUtf8("吗") }
+        << false;
     QTest::newRow("Chinese, punctuation and Latin ignored")
-        << QString::fromUtf8("谢谢！") << QString::fromUtf8("xie 谢谢。") << "zh" << "c c"
-        << QStringList{QString::fromUtf8("谢"), QString::fromUtf8("谢")} << true;
-    QTest::newRow("Turkish") << QString::fromUtf8("Günaydın!") << QString::fromUtf8("günaydın") << "tr" << "c"
-                             << QStringList{QString::fromUtf8("Günaydın!")} << true;
+        << QString::fromUtf8("谢谢！") << QString::fromUtf8("xie 谢谢。") << "zh"
+        << "c c" << QStringList { QString::fromUtf8("谢"), QString::fromUtf8("谢") } << true;
+    QTest::newRow("Turkish") << QString::fromUtf8("Günaydın!") << QString::fromUtf8("günaydın") << "tr"
+                             << "c" << QStringList { QString::fromUtf8("Günaydın!") } << true;
 }
 
 void SpeechPronunciationTest::compare()
@@ -209,7 +230,7 @@ void SpeechPronunciationTest::checksARecording()
 
     QVERIFY(f.check->results().has_value());
     QCOMPARE(marksOf(*f.check->results()), QStringLiteral("c c"));
-    QCOMPARE(f.results, QList<bool>{true});
+    QCOMPARE(f.results, QList<bool> { true });
     QVERIFY(f.label("pronVerdict")->isVisible());
     QCOMPARE(f.label("pronVerdict")->text(), textFor(QStringLiteral("pron_pass")));
     QVERIFY(!f.label("pronHeard")->isVisible());
@@ -225,11 +246,11 @@ void SpeechPronunciationTest::showsWhatWasWrong()
     f.transcribe(QStringLiteral("  Ich hatte Hunger "));
     f.recordAndCheck();
     QCOMPARE(marksOf(*f.check->results()), QStringLiteral("c w c"));
-    QCOMPARE(f.results, QList<bool>{false});
+    QCOMPARE(f.results, QList<bool> { false });
     QCOMPARE(f.label("pronVerdict")->text(), textFor(QStringLiteral("pron_retry")));
     QVERIFY(f.label("pronHeard")->isVisible());
     QCOMPARE(f.label("pronHeard")->text(),
-             QChar(0x200E) + textFor(QStringLiteral("pron_heard")) + QStringLiteral(": Ich hatte Hunger"));
+        QChar(0x200E) + textFor(QStringLiteral("pron_heard")) + QStringLiteral(": Ich hatte Hunger"));
     QCOMPARE(f.label("pronHeard")->textFormat(), Qt::PlainText);
 
     // A new recording clears the last result.
@@ -331,14 +352,15 @@ void SpeechPronunciationTest::stopsByItselfAfterTheLimit()
     QTRY_COMPARE(f.server.count(QStringLiteral("shadow_transcribe")), 1);
     QTRY_VERIFY(f.check->results().has_value());
     QVERIFY(!f.platform.isRecording());
-    QCOMPARE(f.results, QList<bool>{true});
+    QCOMPARE(f.results, QList<bool> { true });
 }
 
 void SpeechPronunciationTest::secondTapWhileCheckingDoesNothing()
 {
     CheckFixture f;
     QVERIFY(f.started);
-    f.server.on(QStringLiteral("shadow_transcribe"), Reply::ok(QJsonObject{{QStringLiteral("text"), QStringLiteral("guten morgen")}}).heldBack());
+    f.server.on(QStringLiteral("shadow_transcribe"),
+        Reply::ok(QJsonObject { { QStringLiteral("text"), QStringLiteral("guten morgen") } }).heldBack());
     f.tap();
     QTRY_VERIFY(f.check->isRecording());
     f.tap();
@@ -358,7 +380,8 @@ void SpeechPronunciationTest::closedDuringUploadLeavesNoFile()
 {
     CheckFixture f;
     QVERIFY(f.started);
-    f.server.on(QStringLiteral("shadow_transcribe"), Reply::ok(QJsonObject{{QStringLiteral("text"), QStringLiteral("guten morgen")}}).heldBack());
+    f.server.on(QStringLiteral("shadow_transcribe"),
+        Reply::ok(QJsonObject { { QStringLiteral("text"), QStringLiteral("guten morgen") } }).heldBack());
     f.tap();
     QTRY_VERIFY(f.check->isRecording());
     f.tap();

@@ -53,7 +53,7 @@ struct TtsFixture {
         ApiClient::instance().setBaseUrl(server.baseUrl());
         ApiClient::instance().setToken(QStringLiteral("secret-token"));
         TtsService::resetInstance();
-        TtsService::instance().setLimits({300ms, 1500ms, 1500ms});
+        TtsService::instance().setLimits({ 300ms, 1500ms, 1500ms });
     }
     ~TtsFixture()
     {
@@ -134,10 +134,16 @@ void SpeechTtsTest::cacheFileName_data()
     QTest::addColumn<QString>("voice");
     QTest::addColumn<QString>("piece");
     QTest::addColumn<QString>("name");
-    QTest::newRow("abc") << "thorsten" << "abc" << "thorsten-1a47e90b40d8bc7e-3.mp3";
-    QTest::newRow("empty piece") << "kerstin" << "" << "kerstin-811c9dc55ad1e806-0.mp3";
+    QTest::newRow("abc") << "thorsten"
+                         << "abc"
+                         << "thorsten-1a47e90b40d8bc7e-3.mp3";
+    QTest::newRow("empty piece") << "kerstin"
+                                 << ""
+                                 << "kerstin-811c9dc55ad1e806-0.mp3";
     // The second hash is 0x07a0f0e3: written without its leading zero.
-    QTest::newRow("no leading zeros") << "thorsten" << "ad" << "thorsten-4724fc587a0f0e3-2.mp3";
+    QTest::newRow("no leading zeros") << "thorsten"
+                                      << "ad"
+                                      << "thorsten-4724fc587a0f0e3-2.mp3";
     // Bytes of UTF-8 for the hashes, UTF-16 units for the length.
     QTest::newRow("umlauts") << "mandarin" << QString::fromUtf8("Tschüß") << "mandarin-c7f4772ef39322d1-6.mp3";
     QTest::newRow("surrogate pair") << "mandarin" << QString::fromUtf8("𠀀好") << "mandarin-27f769e67e9cbcfb-3.mp3";
@@ -158,12 +164,12 @@ void SpeechTtsTest::splitForSpeech_data()
     QTest::addColumn<bool>("rejoins"); // the pieces are the text's sentences, nothing lost
 
     const QString sentence = QStringLiteral("Das ist ein Satz. "); // 18 units
-    QTest::newRow("300 is one piece") << repeatSentence(sentence, 300) << QList<int>{300} << true;
+    QTest::newRow("300 is one piece") << repeatSentence(sentence, 300) << QList<int> { 300 } << true;
     // 301 units: 16 whole sentences (288) fit, the rest is the next piece.
-    QTest::newRow("301 splits at sentence ends") << repeatSentence(sentence, 301) << QList<int>{287, 13} << true;
-    QTest::newRow("650 in one sentence") << QString(650, QLatin1Char('a')) << QList<int>{300, 300, 50} << true;
+    QTest::newRow("301 splits at sentence ends") << repeatSentence(sentence, 301) << QList<int> { 287, 13 } << true;
+    QTest::newRow("650 in one sentence") << QString(650, QLatin1Char('a')) << QList<int> { 300, 300, 50 } << true;
     QTest::newRow("marks at the start are dropped")
-        << QStringLiteral("...") + QString(298, QLatin1Char('b')) + QStringLiteral(". Ende.") << QList<int>{299, 5}
+        << QStringLiteral("...") + QString(298, QLatin1Char('b')) + QStringLiteral(". Ende.") << QList<int> { 299, 5 }
         << false;
 }
 
@@ -198,11 +204,11 @@ void SpeechTtsTest::stripForeignScripts_data()
     QTest::newRow("quotes left empty") << QString::fromUtf8("Er sagt «سلام» und geht.") << false << "Er sagt und geht.";
     QTest::newRow("nested pair") << QString::fromUtf8("Das Wort [(خانه)] heißt Haus.") << false
                                  << QString::fromUtf8("Das Wort heißt Haus.");
-    QTest::newRow("Devanagari and Cyrillic") << QString::fromUtf8("Hallo नमस्ते und привет Welt") << false
-                                             << "Hallo und Welt";
+    QTest::newRow("Devanagari and Cyrillic")
+        << QString::fromUtf8("Hallo नमस्ते und привет Welt") << false << "Hallo und Welt";
     QTest::newRow("Han removed") << QString::fromUtf8("Das ist 猫 gut") << false << "Das ist gut";
-    QTest::newRow("Han kept for Chinese") << QString::fromUtf8("Das ist 猫 gut") << true
-                                          << QString::fromUtf8("Das ist 猫 gut");
+    QTest::newRow("Han kept for Chinese")
+        << QString::fromUtf8("Das ist 猫 gut") << true << QString::fromUtf8("Das ist 猫 gut");
     QTest::newRow("Han kept, Persian gone") << QString::fromUtf8("你好 (سلام)") << true << QString::fromUtf8("你好");
     QTest::newRow("only Persian") << QString::fromUtf8("سلام دوست من") << false << "";
 }
@@ -220,7 +226,8 @@ void SpeechTtsTest::prepareSpeechText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
     QTest::newRow("gap as a pause") << "Ich ___ nach Hause." << QString::fromUtf8("Ich … nach Hause.");
-    QTest::newRow("white space") << "  Guten\t\nTag  " << "Guten Tag";
+    QTest::newRow("white space") << "  Guten\t\nTag  "
+                                 << "Guten Tag";
     QTest::newRow("translation stripped") << QString::fromUtf8("Danke (ممنون) !") << "Danke!";
 }
 
@@ -266,19 +273,50 @@ void SpeechTtsTest::voiceChoice_data()
     QTest::addColumn<QString>("serverVoice"); // empty: no request
     QTest::addColumn<QString>("deviceLanguage"); // empty: nothing said on the device
 
-    QTest::newRow("German, thorsten") << "Guten Tag" << "de" << "thorsten" << "thorsten" << "";
-    QTest::newRow("German, kerstin") << "Guten Tag" << "de" << "kerstin" << "kerstin" << "";
-    QTest::newRow("German, device voice") << "Guten Tag" << "de" << "device" << "" << "de-DE";
-    QTest::newRow("German with one Han character") << QString::fromUtf8("Ich trinke 茶.") << "de" << "thorsten"
-                                                   << "mandarin" << "";
-    QTest::newRow("English") << "Good morning" << "en" << "thorsten" << "english" << "";
-    QTest::newRow("English, device voice") << "Good morning" << "en" << "device" << "english" << "";
-    QTest::newRow("Turkish never asks the server") << QString::fromUtf8("Günaydın") << "tr" << "kerstin" << ""
+    QTest::newRow("German, thorsten") << "Guten Tag"
+                                      << "de"
+                                      << "thorsten"
+                                      << "thorsten"
+                                      << "";
+    QTest::newRow("German, kerstin") << "Guten Tag"
+                                     << "de"
+                                     << "kerstin"
+                                     << "kerstin"
+                                     << "";
+    QTest::newRow("German, device voice") << "Guten Tag"
+                                          << "de"
+                                          << "device"
+                                          << ""
+                                          << "de-DE";
+    QTest::newRow("German with one Han character") << QString::fromUtf8("Ich trinke 茶.") << "de"
+                                                   << "thorsten"
+                                                   << "mandarin"
+                                                   << "";
+    QTest::newRow("English") << "Good morning"
+                             << "en"
+                             << "thorsten"
+                             << "english"
+                             << "";
+    QTest::newRow("English, device voice") << "Good morning"
+                                           << "en"
+                                           << "device"
+                                           << "english"
+                                           << "";
+    QTest::newRow("Turkish never asks the server") << QString::fromUtf8("Günaydın") << "tr"
+                                                   << "kerstin"
+                                                   << ""
                                                    << "tr-TR";
-    QTest::newRow("Turkish with Han, device voice") << QString::fromUtf8("Merhaba 你好") << "tr" << "device"
-                                                    << "mandarin" << "";
-    QTest::newRow("Chinese") << QString::fromUtf8("你好") << "zh" << "thorsten" << "mandarin" << "";
-    QTest::newRow("Chinese learner, pinyin only") << QString::fromUtf8("nǐ hǎo") << "zh" << "thorsten" << "thorsten"
+    QTest::newRow("Turkish with Han, device voice") << QString::fromUtf8("Merhaba 你好") << "tr"
+                                                    << "device"
+                                                    << "mandarin"
+                                                    << "";
+    QTest::newRow("Chinese") << QString::fromUtf8("你好") << "zh"
+                             << "thorsten"
+                             << "mandarin"
+                             << "";
+    QTest::newRow("Chinese learner, pinyin only") << QString::fromUtf8("nǐ hǎo") << "zh"
+                                                  << "thorsten"
+                                                  << "thorsten"
                                                   << "";
 }
 
@@ -300,7 +338,7 @@ void SpeechTtsTest::voiceChoice()
         f.finishPiece();
     }
     QVERIFY(running.wait());
-    QCOMPARE(f.requestedVoices(), serverVoice.isEmpty() ? QStringList() : QStringList{serverVoice});
+    QCOMPARE(f.requestedVoices(), serverVoice.isEmpty() ? QStringList() : QStringList { serverVoice });
     const auto spoken = f.platform.spoken();
     if (deviceLanguage.isEmpty()) {
         QVERIFY(spoken.isEmpty());
@@ -320,14 +358,36 @@ void SpeechTtsTest::fallsBackToTheDevice_data()
     QTest::addColumn<QString>("learnLang");
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("deviceLanguage");
-    QTest::newRow("HTML page with status 200") << "Guten Tag" << "de" << "html" << "de-DE";
-    QTest::newRow("server error") << "Guten Tag" << "de" << "500" << "de-DE";
-    QTest::newRow("empty audio") << "Guten Tag" << "de" << "empty" << "de-DE";
-    QTest::newRow("no answer in time") << "Guten Tag" << "de" << "timeout" << "de-DE";
-    QTest::newRow("connection dropped") << "Guten Tag" << "de" << "drop" << "de-DE";
-    QTest::newRow("Chinese") << QString::fromUtf8("你好") << "zh" << "html" << "zh-CN";
-    QTest::newRow("Han in a German text") << QString::fromUtf8("Ich trinke 茶.") << "de" << "drop" << "zh-CN";
-    QTest::newRow("English") << "Hello" << "en" << "timeout" << "en-US";
+    QTest::newRow("HTML page with status 200") << "Guten Tag"
+                                               << "de"
+                                               << "html"
+                                               << "de-DE";
+    QTest::newRow("server error") << "Guten Tag"
+                                  << "de"
+                                  << "500"
+                                  << "de-DE";
+    QTest::newRow("empty audio") << "Guten Tag"
+                                 << "de"
+                                 << "empty"
+                                 << "de-DE";
+    QTest::newRow("no answer in time") << "Guten Tag"
+                                       << "de"
+                                       << "timeout"
+                                       << "de-DE";
+    QTest::newRow("connection dropped") << "Guten Tag"
+                                        << "de"
+                                        << "drop"
+                                        << "de-DE";
+    QTest::newRow("Chinese") << QString::fromUtf8("你好") << "zh"
+                             << "html"
+                             << "zh-CN";
+    QTest::newRow("Han in a German text") << QString::fromUtf8("Ich trinke 茶.") << "de"
+                                          << "drop"
+                                          << "zh-CN";
+    QTest::newRow("English") << "Hello"
+                             << "en"
+                             << "timeout"
+                             << "en-US";
 }
 
 void SpeechTtsTest::fallsBackToTheDevice()
@@ -339,7 +399,7 @@ void SpeechTtsTest::fallsBackToTheDevice()
     TtsFixture f;
     QVERIFY(f.started);
     f.tts().setLearnLang(learnLang);
-    f.tts().setLimits({300ms, 400ms, 1500ms});
+    f.tts().setLimits({ 300ms, 400ms, 1500ms });
     Reply reply = Reply::html(200);
     if (fault == QLatin1String("500"))
         reply = Reply::raw("oops", 500, "audio/mpeg");
@@ -383,14 +443,14 @@ void SpeechTtsTest::requestCarriesOnlyVoiceAndText()
     QStringList keys;
     for (const auto &[key, value] : request.query.queryItems())
         keys << key;
-    QCOMPARE(keys, (QStringList{QStringLiteral("v"), QStringLiteral("t")}));
+    QCOMPARE(keys, (QStringList { QStringLiteral("v"), QStringLiteral("t") }));
     QCOMPARE(request.queryValue(QStringLiteral("v")), QStringLiteral("kerstin"));
     QCOMPARE(request.queryValue(QStringLiteral("t")), text);
     QVERIFY(request.header("authorization").isEmpty());
     QVERIFY(request.body.isEmpty());
     // The player got the cached file, at the speed as its rate.
     const QString file = QDir(f.support.filePath(QStringLiteral("tts"))).filePath(ttsCacheFileName("kerstin", text));
-    QCOMPARE(f.playedFiles(), QStringList{file});
+    QCOMPARE(f.playedFiles(), QStringList { file });
     const auto calls = f.platform.audioCalls();
     const auto rate = std::find_if(calls.cbegin(), calls.cend(), [](const auto &c) { return c.method == "setRate"; });
     QVERIFY(rate != calls.cend());
@@ -489,8 +549,9 @@ void SpeechTtsTest::secondSpeakSilencesTheFirst()
     f.finishPiece();
     QVERIFY(two.wait());
     const QString dir = f.support.filePath(QStringLiteral("tts"));
-    QCOMPARE(f.playedFiles(), (QStringList{QDir(dir).filePath(ttsCacheFileName("thorsten", ::splitForSpeech(first).first())),
-                                           QDir(dir).filePath(ttsCacheFileName("thorsten", "Zweiter Text"))}));
+    QCOMPARE(f.playedFiles(),
+        (QStringList { QDir(dir).filePath(ttsCacheFileName("thorsten", ::splitForSpeech(first).first())),
+            QDir(dir).filePath(ttsCacheFileName("thorsten", "Zweiter Text")) }));
     QVERIFY(f.platform.spoken().isEmpty());
     QCOMPARE(f.tts().generation(), 2);
 }
@@ -508,8 +569,10 @@ void SpeechTtsTest::stopDuringAFetchPlaysNothing()
     QCOMPARE(f.plays(), 0);
     QVERIFY(f.platform.spoken().isEmpty());
     // The answer still went into the cache for the next time.
-    QTRY_VERIFY(QFileInfo(QDir(f.support.filePath(QStringLiteral("tts"))).filePath(ttsCacheFileName("thorsten", "Guten Tag")))
-                    .size() > 0);
+    QTRY_VERIFY(
+        QFileInfo(QDir(f.support.filePath(QStringLiteral("tts"))).filePath(ttsCacheFileName("thorsten", "Guten Tag")))
+            .size()
+        > 0);
 }
 
 void SpeechTtsTest::emptyTextLeavesTheSpeechAlone()
@@ -522,7 +585,8 @@ void SpeechTtsTest::emptyTextLeavesTheSpeechAlone()
     const qint64 generation = f.tts().generation();
     const int calls = int(f.platform.audioCalls().size());
     const int stops = f.platform.speechStops();
-    for (const QString &empty : {QString(), QStringLiteral("   "), QString::fromUtf8("فقط فارسی"), QString::fromUtf8("«سلام»")}) {
+    for (const QString &empty :
+        { QString(), QStringLiteral("   "), QString::fromUtf8("فقط فارسی"), QString::fromUtf8("«سلام»") }) {
         QVERIFY(kittest::startVoid(f.tts().speak(empty)).wait());
         QCOMPARE(f.tts().generation(), generation);
     }

@@ -86,7 +86,7 @@ void SpeechViewsTest::streakRule()
     card.setRandomSeed(7);
     QStringList lists;
     QList<int> streaks;
-    const bool answers[] = {true, true, true, true, true, true, false, true};
+    const bool answers[] = { true, true, true, true, true, true, false, true };
     int count = 0;
     for (const bool right : answers) {
         card.setEvent(++count, right);
@@ -96,8 +96,8 @@ void SpeechViewsTest::streakRule()
         QVERIFY(inList(*card.phrase(), *card.shownList()));
         QCOMPARE(card.isPositive(), right);
     }
-    QCOMPARE(lists, (QStringList{"praise", "praise", "streak", "praise", "praise", "streak", "comfort", "praise"}));
-    QCOMPARE(streaks, (QList<int>{1, 2, 3, 4, 5, 6, 0, 1}));
+    QCOMPARE(lists, (QStringList { "praise", "praise", "streak", "praise", "praise", "streak", "comfort", "praise" }));
+    QCOMPARE(streaks, (QList<int> { 1, 2, 3, 4, 5, 6, 0, 1 }));
 }
 
 void SpeechViewsTest::twoWrongsNeverRepeatAPhrase()
@@ -148,12 +148,23 @@ void SpeechViewsTest::phraseAndMeaning_data()
     QTest::addColumn<QString>("uiLang");
     QTest::addColumn<QString>("phrase");
     QTest::addColumn<QString>("meaning");
-    QTest::newRow("Turkish learner, Persian UI") << "tr" << "fa" << "Harika!" << QString::fromUtf8("عالی!");
-    QTest::newRow("English learner, English UI: one line") << "en" << "en" << "Great!" << "";
-    QTest::newRow("German learner, German UI: one line") << "de" << "de" << "Super!" << "";
-    QTest::newRow("German learner, English UI") << "de" << "en" << "Super!" << "Great!";
-    QTest::newRow("Chinese learner, overlay UI reads English") << "zh" << "zh" << QString::fromUtf8("太棒了！")
-                                                             << "Great!";
+    QTest::newRow("Turkish learner, Persian UI") << "tr"
+                                                 << "fa"
+                                                 << "Harika!" << QString::fromUtf8("عالی!");
+    QTest::newRow("English learner, English UI: one line") << "en"
+                                                           << "en"
+                                                           << "Great!"
+                                                           << "";
+    QTest::newRow("German learner, German UI: one line") << "de"
+                                                         << "de"
+                                                         << "Super!"
+                                                         << "";
+    QTest::newRow("German learner, English UI") << "de"
+                                                << "en"
+                                                << "Super!"
+                                                << "Great!";
+    QTest::newRow("Chinese learner, overlay UI reads English") << "zh"
+                                                               << "zh" << QString::fromUtf8("太棒了！") << "Great!";
 }
 
 void SpeechViewsTest::phraseAndMeaning()
@@ -243,13 +254,23 @@ void SpeechViewsTest::speechLangFor_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("learnLang");
     QTest::addColumn<QString>("expected"); // "-": none
-    QTest::newRow("Chinese in Han") << QString::fromUtf8("我喜欢喝茶。") << "zh" << "zh";
-    QTest::newRow("Chinese in pinyin") << QString::fromUtf8("Wǒ xǐhuan hē chá.") << "zh" << "-";
-    QTest::newRow("German with one Han character") << QString::fromUtf8("Ich trinke 茶.") << "de" << "zh";
-    QTest::newRow("German") << "Ich trinke Tee." << "de" << "de";
-    QTest::newRow("English") << "I drink tea." << "en" << "en";
-    QTest::newRow("Turkish") << QString::fromUtf8("Çay içiyorum.") << "tr" << "tr";
-    QTest::newRow("unknown language") << "Hallo" << "xx" << "-";
+    QTest::newRow("Chinese in Han") << QString::fromUtf8("我喜欢喝茶。") << "zh"
+                                    << "zh";
+    QTest::newRow("Chinese in pinyin") << QString::fromUtf8("Wǒ xǐhuan hē chá.") << "zh"
+                                       << "-";
+    QTest::newRow("German with one Han character") << QString::fromUtf8("Ich trinke 茶.") << "de"
+                                                   << "zh";
+    QTest::newRow("German") << "Ich trinke Tee."
+                            << "de"
+                            << "de";
+    QTest::newRow("English") << "I drink tea."
+                             << "en"
+                             << "en";
+    QTest::newRow("Turkish") << QString::fromUtf8("Çay içiyorum.") << "tr"
+                             << "tr";
+    QTest::newRow("unknown language") << "Hallo"
+                                      << "xx"
+                                      << "-";
 }
 
 void SpeechViewsTest::speechLangFor()
@@ -270,7 +291,9 @@ void SpeechViewsTest::exampleSentence_data()
     QTest::newRow("Chinese sentence") << "zh" << QString::fromUtf8("我喜欢喝茶。") << "I like tea." << true << "zh";
     QTest::newRow("pinyin only") << "zh" << QString::fromUtf8("Wǒ xǐhuan hē chá.") << "I like tea." << false << "-";
     QTest::newRow("German with Han") << "de" << QString::fromUtf8("Tee heißt 茶.") << "" << false << "zh";
-    QTest::newRow("German, no translation") << "de" << "Der Hund schläft." << "" << true << "de";
+    QTest::newRow("German, no translation") << "de"
+                                            << "Der Hund schläft."
+                                            << "" << true << "de";
 }
 
 void SpeechViewsTest::exampleSentence()
@@ -315,7 +338,7 @@ void SpeechViewsTest::exampleListenSpeaksTheSentence()
     installNarratorSpeaker();
     kittest::Host host(QSize(420, 300), QStringLiteral("en"));
     auto *view = new ExampleSentenceView(QStringLiteral("Der Hund schläft."), QStringLiteral("The dog sleeps."), false,
-                                         QStringLiteral("Hund"), host.w());
+        QStringLiteral("Hund"), host.w());
     view->resize(400, 160);
     view->show();
     kittest::click(view->findChild<ListenButton *>(QStringLiteral("exampleListen")));
@@ -332,15 +355,20 @@ void SpeechViewsTest::highlightRanges_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("word");
     QTest::addColumn<QStringList>("forms");
-    QTest::newRow("the word itself") << "Der Hund schläft." << "Hund" << QStringList{"Hund"};
-    QTest::newRow("any case, longer forms") << "Hunde mögen den hund des Hundes." << "Hund"
-                                            << QStringList{"Hunde", "hund", "Hundes"};
-    QTest::newRow("short words only whole") << "Anna kam an." << "an" << QStringList{"an"};
-    QTest::newRow("not inside a word") << "Der Schulhund schläft." << "Hund" << QStringList{};
-    QTest::newRow("regex characters") << "Was ist C++? C++ ist toll." << "C++" << QStringList{"C++", "C++"};
-    QTest::newRow("no word") << "Der Hund." << "" << QStringList{};
+    QTest::newRow("the word itself") << "Der Hund schläft."
+                                     << "Hund" << QStringList { "Hund" };
+    QTest::newRow("any case, longer forms") << "Hunde mögen den hund des Hundes."
+                                            << "Hund" << QStringList { "Hunde", "hund", "Hundes" };
+    QTest::newRow("short words only whole") << "Anna kam an."
+                                            << "an" << QStringList { "an" };
+    QTest::newRow("not inside a word") << "Der Schulhund schläft."
+                                       << "Hund" << QStringList {};
+    QTest::newRow("regex characters") << "Was ist C++? C++ ist toll."
+                                      << "C++" << QStringList { "C++", "C++" };
+    QTest::newRow("no word") << "Der Hund."
+                             << "" << QStringList {};
     QTest::newRow("Chinese, no spaces") << QString::fromUtf8("我喜欢喝茶。茶很好。") << QString::fromUtf8("茶")
-                                        << QStringList{QString::fromUtf8("茶"), QString::fromUtf8("茶")};
+                                        << QStringList { QString::fromUtf8("茶"), QString::fromUtf8("茶") };
 }
 
 void SpeechViewsTest::highlightRanges()
@@ -356,11 +384,11 @@ void SpeechViewsTest::tappableTextStaysPlain()
 {
     // Markup in the text is shown as it is written, with the word still found.
     TappableText t(QStringLiteral("<b>Hund</b> & Katze"), kit::font(14), Qt::black, Qt::AlignLeading, true,
-                   Qt::LeftToRight, QStringLiteral("Hund"), 1.5);
+        Qt::LeftToRight, QStringLiteral("Hund"), 1.5);
     QVERIFY(t.text().contains(QStringLiteral("&lt;b&gt;")));
     QVERIFY(t.text().contains(QStringLiteral("&amp; Katze")));
     QVERIFY(!t.text().contains(QStringLiteral("<b>")));
-    QCOMPARE(t.highlightedForms(), QStringList{QStringLiteral("Hund")});
+    QCOMPARE(t.highlightedForms(), QStringList { QStringLiteral("Hund") });
     TappableText empty(QString(), kit::font(14), Qt::black);
     QCOMPARE(empty.maximumSize(), QSize(0, 0));
 }

@@ -32,7 +32,10 @@ std::optional<QString> speechLangFor(const QString &text, const QString &learnLa
     return std::nullopt;
 }
 
-void setSentenceTextFactory(SentenceTextFactory factory) { sentenceFactorySlot() = std::move(factory); }
+void setSentenceTextFactory(SentenceTextFactory factory)
+{
+    sentenceFactorySlot() = std::move(factory);
+}
 
 QWidget *makeSentenceText(const SentenceTextSpec &spec)
 {
@@ -46,9 +49,10 @@ QWidget *makeSentenceText(const SentenceTextSpec &spec)
     return l;
 }
 
-ExampleSentenceView::ExampleSentenceView(QString sentence, std::optional<QString> translation, bool showHint,
-                                         std::optional<QString> word, QWidget *parent)
-    : QWidget(parent), m_sentence(std::move(sentence))
+ExampleSentenceView::ExampleSentenceView(
+    QString sentence, std::optional<QString> translation, bool showHint, std::optional<QString> word, QWidget *parent)
+    : QWidget(parent)
+    , m_sentence(std::move(sentence))
 {
     setObjectName(QStringLiteral("exampleSentence"));
     const Palette &pal = appPalette();
@@ -69,7 +73,7 @@ ExampleSentenceView::ExampleSentenceView(QString sentence, std::optional<QString
     rowLayout->addWidget(listen, 0, Qt::AlignTop);
     QFont sentenceFont = kit::font(15);
     sentenceFont.setItalic(true);
-    QWidget *text = makeSentenceText(SentenceTextSpec{m_sentence, sentenceFont, 1.5, word.value_or(QString())});
+    QWidget *text = makeSentenceText(SentenceTextSpec { m_sentence, sentenceFont, 1.5, word.value_or(QString()) });
     text->setObjectName(QStringLiteral("exampleText"));
     text->setParent(row);
     if (auto *label = qobject_cast<QLabel *>(text)) {

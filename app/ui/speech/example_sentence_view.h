@@ -31,7 +31,7 @@ class ExampleSentenceView : public QWidget {
     Q_OBJECT
 public:
     ExampleSentenceView(QString sentence, std::optional<QString> translation = std::nullopt, bool showHint = false,
-                        std::optional<QString> word = std::nullopt, QWidget *parent = nullptr);
+        std::optional<QString> word = std::nullopt, QWidget *parent = nullptr);
 
     QString sentence() const { return m_sentence; }
 

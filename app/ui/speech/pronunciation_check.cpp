@@ -25,7 +25,7 @@
 
 namespace {
 
-std::chrono::milliseconds g_pronAutoStop{8000};
+std::chrono::milliseconds g_pronAutoStop { 8000 };
 bool g_pronMicExplained = false;
 
 const QColor kPronIdle(0xC0, 0x84, 0xFC);
@@ -48,8 +48,8 @@ QColor pronMarkColour(WordMark mark)
 
 QString pronNormalForm(const QString &text)
 {
-    static const QRegularExpression other(QStringLiteral("[^\\p{L}\\p{N}\\s]"),
-                                          QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression other(
+        QStringLiteral("[^\\p{L}\\p{N}\\s]"), QRegularExpression::UseUnicodePropertiesOption);
     QString out = text.toLower();
     out.replace(QChar(0x00DF), QStringLiteral("ss"));
     out.remove(other);
@@ -70,8 +70,8 @@ QStringList pronTargetWords(const QString &target, bool zh)
     if (zh)
         return pronHanCharacters(target);
     static const QRegularExpression spaces(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression letterOrDigit(QStringLiteral("[\\p{L}\\p{N}]"),
-                                                  QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression letterOrDigit(
+        QStringLiteral("[\\p{L}\\p{N}]"), QRegularExpression::UseUnicodePropertiesOption);
     QStringList out;
     for (const QString &w : target.split(spaces, Qt::SkipEmptyParts)) {
         if (letterOrDigit.match(w).hasMatch())
@@ -84,8 +84,7 @@ QCoro::Task<void> cancelPronunciationRecording()
 {
     try {
         co_await AudioRecorder::cancel();
-    } catch (...) {
-    }
+    } catch (...) { }
 }
 
 // ---------------------------------------------------------------- the button
@@ -95,7 +94,9 @@ public:
     enum class Mode { idle, recording, busy };
 
     PronunciationPill(bool compact, std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent), m_compact(compact), m_onTap(std::move(onTap))
+        : QWidget(parent)
+        , m_compact(compact)
+        , m_onTap(std::move(onTap))
     {
         setObjectName(QStringLiteral("pronButton"));
         setCursor(Qt::PointingHandCursor);
@@ -167,8 +168,8 @@ protected:
         p.setFont(labelFont());
         p.setPen(c);
         const qreal textX = rtl ? left : left + iconSide() + gap();
-        p.drawText(QRectF(textX, 0, fm.horizontalAdvance(m_text) + 1, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                   m_text);
+        p.drawText(
+            QRectF(textX, 0, fm.horizontalAdvance(m_text) + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, m_text);
     }
 
     void mouseReleaseEvent(QMouseEvent *e) override
@@ -205,7 +206,9 @@ private:
 // The target's words in their mark's colours, wrapped, always left to right.
 class PronunciationWordRow : public QWidget {
 public:
-    PronunciationWordRow(bool zh, QWidget *parent) : QWidget(parent), m_zh(zh)
+    PronunciationWordRow(bool zh, QWidget *parent)
+        : QWidget(parent)
+        , m_zh(zh)
     {
         setObjectName(QStringLiteral("pronWords"));
         QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -263,8 +266,8 @@ private:
         const QFontMetrics fm(wordFont());
         const qreal lineH = fm.height();
         const qreal rowGap = 4;
-        QList<QList<int>> lines{{}};
-        QList<qreal> lineWidths{0};
+        QList<QList<int>> lines { {} };
+        QList<qreal> lineWidths { 0 };
         for (int i = 0; i < m_words.size(); ++i) {
             const qreal w = fm.horizontalAdvance(m_words.at(i).text);
             const qreal needed = lines.last().isEmpty() ? w : lineWidths.last() + spacing() + w;
@@ -300,7 +303,8 @@ private:
 
 QString pronunciationTarget(const QString &text)
 {
-    static const QRegularExpression separator(QStringLiteral("\\s*[/;]\\s*"), QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression separator(
+        QStringLiteral("\\s*[/;]\\s*"), QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression note(QStringLiteral("\\([^)]*\\)"));
     static const QRegularExpression spaces(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
     QString out = text;
@@ -312,8 +316,8 @@ QString pronunciationTarget(const QString &text)
     return out.trimmed();
 }
 
-std::optional<QList<AlignedWord>> comparePronunciation(const QString &target, const QString &heard,
-                                                       const QString &language)
+std::optional<QList<AlignedWord>> comparePronunciation(
+    const QString &target, const QString &heard, const QString &language)
 {
     const QString h = heard.trimmed();
     if (h.isEmpty())
@@ -326,7 +330,7 @@ std::optional<QList<AlignedWord>> comparePronunciation(const QString &target, co
     QList<AlignedWord> out;
     out.reserve(aligned.size());
     for (qsizetype i = 0; i < aligned.size(); ++i)
-        out.append(AlignedWord{i < words.size() ? words.at(i) : aligned.at(i).text, aligned.at(i).mark});
+        out.append(AlignedWord { i < words.size() ? words.at(i) : aligned.at(i).text, aligned.at(i).mark });
     return out;
 }
 
@@ -346,15 +350,31 @@ RecordingSettings pronunciationRecordingSettings()
 
 // ---------------------------------------------------------------- control
 
-std::chrono::milliseconds PronunciationCheck::autoStopLimit() { return g_pronAutoStop; }
-void PronunciationCheck::setAutoStopLimit(std::chrono::milliseconds limit) { g_pronAutoStop = limit; }
-bool PronunciationCheck::microphoneExplained() { return g_pronMicExplained; }
-void PronunciationCheck::setMicrophoneExplainedForTest(bool explained) { g_pronMicExplained = explained; }
+std::chrono::milliseconds PronunciationCheck::autoStopLimit()
+{
+    return g_pronAutoStop;
+}
+void PronunciationCheck::setAutoStopLimit(std::chrono::milliseconds limit)
+{
+    g_pronAutoStop = limit;
+}
+bool PronunciationCheck::microphoneExplained()
+{
+    return g_pronMicExplained;
+}
+void PronunciationCheck::setMicrophoneExplainedForTest(bool explained)
+{
+    g_pronMicExplained = explained;
+}
 
-PronunciationCheck::PronunciationCheck(QString text, QString language, bool compact,
-                                       std::function<void(bool)> onResult, QWidget *parent)
-    : QWidget(parent), m_text(std::move(text)), m_target(pronunciationTarget(m_text)), m_language(std::move(language)),
-      m_compact(compact), m_onResult(std::move(onResult))
+PronunciationCheck::PronunciationCheck(
+    QString text, QString language, bool compact, std::function<void(bool)> onResult, QWidget *parent)
+    : QWidget(parent)
+    , m_text(std::move(text))
+    , m_target(pronunciationTarget(m_text))
+    , m_language(std::move(language))
+    , m_compact(compact)
+    , m_onResult(std::move(onResult))
 {
     setObjectName(QStringLiteral("pronunciationCheck"));
     m_autoStop.setSingleShot(true);
@@ -369,7 +389,8 @@ PronunciationCheck::PronunciationCheck(QString text, QString language, bool comp
         setFixedHeight(0);
         return;
     }
-    m_button = new PronunciationPill(m_compact, [this] { tap(); }, this);
+    m_button = new PronunciationPill(
+        m_compact, [this] { tap(); }, this);
     col->addWidget(m_button, 0, Qt::AlignHCenter);
     m_words = new PronunciationWordRow(m_language == QLatin1String("zh"), this);
     col->addWidget(m_words);
@@ -422,8 +443,7 @@ QCoro::Task<void> PronunciationCheck::start()
     m_changing = true;
     if (!g_pronMicExplained) {
         const bool confirmed = co_await confirmDialog(this, textFor(QStringLiteral("einb_mic_title")),
-                                                      textFor(QStringLiteral("einb_mic_body")), false,
-                                                      textFor(QStringLiteral("einb_mic_ok")));
+            textFor(QStringLiteral("einb_mic_body")), false, textFor(QStringLiteral("einb_mic_ok")));
         if (!self)
             co_return;
         if (!confirmed) {
@@ -440,7 +460,8 @@ QCoro::Task<void> PronunciationCheck::start()
         allowed = co_await AudioRecorder::hasPermission();
         if (allowed && self) {
             const RecordingSettings settings = pronunciationRecordingSettings();
-            co_await AudioRecorder::start(AudioRecorder::newRecordingPath(QStringLiteral("qv_pron_"), settings), settings);
+            co_await AudioRecorder::start(
+                AudioRecorder::newRecordingPath(QStringLiteral("qv_pron_"), settings), settings);
             started = true;
         }
     } catch (...) {
@@ -473,8 +494,7 @@ QCoro::Task<void> PronunciationCheck::stopAndCheck()
     std::optional<QString> path;
     try {
         path = co_await AudioRecorder::stop();
-    } catch (...) {
-    }
+    } catch (...) { }
     if (!self) {
         if (path)
             QFile::remove(*path);
@@ -494,7 +514,7 @@ QCoro::Task<void> PronunciationCheck::stopAndCheck()
     const QString action = QStringLiteral("shadow_transcribe");
     const QString fileField = QStringLiteral("audio");
     ApiFields fields;
-    fields.append({QStringLiteral("language"), m_language});
+    fields.append({ QStringLiteral("language"), m_language });
     QString heard;
     bool answered = false;
     QString failure;

@@ -20,8 +20,8 @@ QString pronunciationTarget(const QString &text);
 // The target's words marked by what was heard: Han characters one by one for "zh", else the words
 // holding a letter or digit, compared without case, "ß" as "ss" and punctuation. None when
 // nothing was heard.
-std::optional<QList<AlignedWord>> comparePronunciation(const QString &target, const QString &heard,
-                                                       const QString &language);
+std::optional<QList<AlignedWord>> comparePronunciation(
+    const QString &target, const QString &heard, const QString &language);
 // A check passes when it has words and every one is correct.
 bool pronunciationPassed(const QList<AlignedWord> &results);
 // WAV, mono, 16 kHz: what the transcription expects.
@@ -36,7 +36,7 @@ class PronunciationCheck : public QWidget {
     Q_OBJECT
 public:
     PronunciationCheck(QString text, QString language, bool compact = false,
-                       std::function<void(bool passed)> onResult = {}, QWidget *parent = nullptr);
+        std::function<void(bool passed)> onResult = {}, QWidget *parent = nullptr);
     ~PronunciationCheck() override;
 
     // A recording stops by itself after this long (8 s; tests shorten it).

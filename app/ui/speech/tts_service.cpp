@@ -70,17 +70,27 @@ struct TtsReplyDeleter {
     }
 };
 
-QString ttsRangesForeign() { return QStringLiteral("\\x{0600}-\\x{06FF}\\x{0750}-\\x{077F}\\x{FB50}-\\x{FDFF}\\x{FE70}-\\x{FEFF}\\x{0900}-\\x{097F}\\x{0400}-\\x{04FF}"); }
-QString ttsRangesEastAsian() { return QStringLiteral("\\x{2E80}-\\x{9FFF}\\x{F900}-\\x{FAFF}\\x{AC00}-\\x{D7AF}\\x{FF66}-\\x{FF9F}"); }
+QString ttsRangesForeign()
+{
+    return QStringLiteral("\\x{0600}-\\x{06FF}\\x{0750}-\\x{077F}\\x{FB50}-\\x{FDFF}\\x{FE70}-\\x{FEFF}\\x{0900}-\\x{"
+                          "097F}\\x{0400}-\\x{04FF}");
+}
+QString ttsRangesEastAsian()
+{
+    return QStringLiteral("\\x{2E80}-\\x{9FFF}\\x{F900}-\\x{FAFF}\\x{AC00}-\\x{D7AF}\\x{FF66}-\\x{FF9F}");
+}
 
 QRegularExpression ttsForeignRun(bool keepHan)
 {
     const QString letters = keepHan ? ttsRangesForeign() : ttsRangesForeign() + ttsRangesEastAsian();
     return QRegularExpression(QStringLiteral("[%1][%1\\s\\x{200C}\\x{200F}!.]*").arg(letters),
-                              QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression::UseUnicodePropertiesOption);
 }
 
-std::filesystem::path ttsFsPath(const QString &path) { return std::filesystem::path(path.toStdU16String()); }
+std::filesystem::path ttsFsPath(const QString &path)
+{
+    return std::filesystem::path(path.toStdU16String());
+}
 
 } // namespace
 
@@ -104,8 +114,8 @@ QString stripForeignScripts(const QString &text, bool keepHan)
                        "[\\x{201C}\\x{201D}\"\\x{00AB}\\x{00BB}\\x{201E}\\x{2018}\\x{2019}]|\\(\\s*\\)|\\[\\s*\\]"),
         QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression spaces(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression spaceBeforeMark(QStringLiteral("\\s+([?!.,;:])"),
-                                                    QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression spaceBeforeMark(
+        QStringLiteral("\\s+([?!.,;:])"), QRegularExpression::UseUnicodePropertiesOption);
     QString out = text;
     out.replace(run, QStringLiteral(" "));
     // Twice: a pair that held only another, now empty, pair goes too.
@@ -131,9 +141,9 @@ QString prepareSpeechText(const QString &text, bool keepHan)
 QStringList splitForSpeech(const QString &text)
 {
     if (text.size() <= kTtsPieceLength)
-        return {text};
-    static const QRegularExpression sentence(QStringLiteral("[^.!?\u2026]+[.!?\u2026]*\\s*"),
-                                             QRegularExpression::UseUnicodePropertiesOption);
+        return { text };
+    static const QRegularExpression sentence(
+        QStringLiteral("[^.!?\u2026]+[.!?\u2026]*\\s*"), QRegularExpression::UseUnicodePropertiesOption);
     QStringList gathered;
     QString acc;
     auto flush = [&] {
@@ -181,9 +191,14 @@ TtsService &TtsService::instance()
     return *service;
 }
 
-void TtsService::resetInstance() { ttsHolder().reset(); }
+void TtsService::resetInstance()
+{
+    ttsHolder().reset();
+}
 
-TtsService::TtsService() : m_deviceEngine(new TextToSpeech(this)), m_currentSpeech(std::make_shared<SpeechLatch>())
+TtsService::TtsService()
+    : m_deviceEngine(new TextToSpeech(this))
+    , m_currentSpeech(std::make_shared<SpeechLatch>())
 {
     m_currentSpeech->release();
 }
@@ -198,7 +213,10 @@ double TtsService::deviceRate() const
     return std::clamp(rate, 0.15, 1.0);
 }
 
-double TtsService::deviceEngineRate() const { return deviceRate() / 0.5; }
+double TtsService::deviceEngineRate() const
+{
+    return deviceRate() / 0.5;
+}
 
 QCoro::Task<void> TtsService::speak(QString text)
 {
@@ -209,7 +227,7 @@ QCoro::Task<void> TtsService::speak(QString text)
     const qint64 call = ++m_generation;
     const std::shared_ptr<SpeechLatch> previous = m_currentSpeech;
     m_currentSpeech = std::make_shared<SpeechLatch>();
-    const TtsLatchRelease done{m_currentSpeech};
+    const TtsLatchRelease done { m_currentSpeech };
 
     // Silence the older call at once, give it a moment to wind down, then start.
     co_await stopPlayback();
@@ -282,8 +300,7 @@ QCoro::Task<void> TtsService::playServerVoice(QString voice, QString text, qint6
         connect(this, &TtsService::playbackStopped, ended.get(), &SpeechLatch::release);
         try {
             co_await player->setRate(m_speed);
-        } catch (...) {
-        }
+        } catch (...) { }
         if (!self || !player)
             co_return;
         co_await player->playSource(file);
@@ -294,8 +311,7 @@ QCoro::Task<void> TtsService::playServerVoice(QString voice, QString text, qint6
             try {
                 if (player)
                     co_await player->stop();
-            } catch (...) {
-            }
+            } catch (...) { }
             co_return;
         }
         co_await waitForTtsLatch(ended, m_limits.piece);
@@ -325,7 +341,7 @@ QCoro::Task<QString> TtsService::fetchServerAudio(QString voice, QString piece)
     // Exactly v and t: the voice server gets neither the token nor the app's standard query.
     QUrl url(ApiClient::instance().baseUrl() + QStringLiteral("/tts.php"));
     url.setQuery(QString::fromLatin1("v=" + QUrl::toPercentEncoding(voice) + "&t=" + QUrl::toPercentEncoding(piece)),
-                 QUrl::StrictMode);
+        QUrl::StrictMode);
     QNetworkRequest request(url);
     ApiClient::prepareRequest(request);
     QNetworkReply *reply = ApiClient::instance().network()->get(request);
@@ -369,8 +385,7 @@ QCoro::Task<void> TtsService::speakOnDevice(QString text, QString language)
         co_return;
     try {
         co_await m_deviceEngine->speak(text, language, deviceEngineRate());
-    } catch (...) {
-    }
+    } catch (...) { }
 }
 
 QCoro::Task<void> TtsService::ensureDeviceInit()
@@ -392,15 +407,13 @@ QCoro::Task<void> TtsService::stopPlayback()
         QPointer<AudioPlayer> player(m_player);
         try {
             co_await player->stop();
-        } catch (...) {
-        }
+        } catch (...) { }
         if (!self)
             co_return;
     }
     try {
         co_await m_deviceEngine->stop();
-    } catch (...) {
-    }
+    } catch (...) { }
 }
 
 void installNarratorSpeaker()

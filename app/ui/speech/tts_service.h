@@ -40,9 +40,9 @@ public:
     // How long a new call waits for the one it supersedes, a server answer may take (body
     // included), and a piece may play before the next one starts. Tests shorten them.
     struct Limits {
-        Ms supersede{3000};
-        Ms fetch{15000};
-        Ms piece{60000};
+        Ms supersede { 3000 };
+        Ms fetch { 15000 };
+        Ms piece { 60000 };
     };
 
     static TtsService &instance();

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::chrono::milliseconds g_wordToastHideAfter{3800};
+std::chrono::milliseconds g_wordToastHideAfter { 3800 };
 
 constexpr int kToastAnimationMs = 220;
 constexpr qreal kToastTop = 6;
@@ -24,10 +24,19 @@ constexpr qreal kToastLineGap = 2;
 const QColor kToastGreen(0x22, 0xC5, 0x5E);
 const QColor kToastOrange(0xF9, 0x73, 0x16);
 
-bool sameToastText(const char *a, const char *b) { return std::strcmp(a, b) == 0; }
+bool sameToastText(const char *a, const char *b)
+{
+    return std::strcmp(a, b) == 0;
+}
 
-QFont toastPhraseFont() { return kit::font(15, 700); }
-QFont toastMeaningFont() { return kit::font(12.5, 600); }
+QFont toastPhraseFont()
+{
+    return kit::font(15, 700);
+}
+QFont toastMeaningFont()
+{
+    return kit::font(12.5, 600);
+}
 
 // The height of a text wrapped at a width.
 QSizeF toastTextSize(const QString &text, const QFont &font, qreal width)
@@ -68,31 +77,33 @@ bool operator==(const WordToastPhrase &a, const WordToastPhrase &b)
 
 const QList<WordToastPhrase> &wordToastPhrases(WordToastList list)
 {
-    static const QList<WordToastPhrase> praise{
-        {"Super!", "Great!", "Harika!", "太棒了！", "عالی!", "Great!", "Super!"},
-        {"Sehr gut!", "Well done!", "Aferin!", "做得好！", "آفرین!", "Well done!", "Sehr gut!"},
-        {"Richtig!", "Correct!", "Doğru!", "答对了！", "درسته!", "Correct!", "Richtig!"},
-        {"Prima!", "Perfect!", "Mükemmel!", "真棒！", "عالیه!", "Perfect!", "Prima!"},
+    static const QList<WordToastPhrase> praise {
+        { "Super!", "Great!", "Harika!", "太棒了！", "عالی!", "Great!", "Super!" },
+        { "Sehr gut!", "Well done!", "Aferin!", "做得好！", "آفرین!", "Well done!", "Sehr gut!" },
+        { "Richtig!", "Correct!", "Doğru!", "答对了！", "درسته!", "Correct!", "Richtig!" },
+        { "Prima!", "Perfect!", "Mükemmel!", "真棒！", "عالیه!", "Perfect!", "Prima!" },
     };
-    static const QList<WordToastPhrase> streak{
-        {"Du bist auf Feuer!", "You're on fire!", "Çok iyisin!", "你太厉害了！", "داغ داغی!", "You're on fire!",
-         "Du bist auf Feuer!"},
-        {"Weiter so!", "Keep it up!", "Böyle devam!", "继续保持！", "همین\u200cطور ادامه بده!", "Keep it up!", "Weiter so!"},
+    static const QList<WordToastPhrase> streak {
+        { "Du bist auf Feuer!", "You're on fire!", "Çok iyisin!", "你太厉害了！", "داغ داغی!", "You're on fire!",
+            "Du bist auf Feuer!" },
+        { "Weiter so!", "Keep it up!", "Böyle devam!", "继续保持！", "همین\u200cطور ادامه بده!", "Keep it up!",
+            "Weiter so!" },
     };
-    static const QList<WordToastPhrase> comfort{
-        {"Nicht schlimm!", "No worries!", "Sorun değil!", "没关系！", "اشکالی نداره!", "No worries!", "Nicht schlimm!"},
-        {"Du schaffst das!", "You can do it!", "Yapabilirsin!", "你可以的！", "تو می\u200cتونی!", "You can do it!",
-         "Du schaffst das!"},
-        {"Versuch es weiter!", "Keep trying!", "Denemeye devam!", "再试一次！", "ادامه بده!", "Keep trying!",
-         "Versuch es weiter!"},
-        {"Fehler helfen beim Lernen.", "Mistakes help you learn.", "Hatalar öğretir.", "错误帮助你学习。",
-         "اشتباه کمک می\u200cکنه یاد بگیری.", "Mistakes help you learn.", "Fehler helfen beim Lernen."},
+    static const QList<WordToastPhrase> comfort {
+        { "Nicht schlimm!", "No worries!", "Sorun değil!", "没关系！", "اشکالی نداره!", "No worries!",
+            "Nicht schlimm!" },
+        { "Du schaffst das!", "You can do it!", "Yapabilirsin!", "你可以的！", "تو می\u200cتونی!", "You can do it!",
+            "Du schaffst das!" },
+        { "Versuch es weiter!", "Keep trying!", "Denemeye devam!", "再试一次！", "ادامه بده!", "Keep trying!",
+            "Versuch es weiter!" },
+        { "Fehler helfen beim Lernen.", "Mistakes help you learn.", "Hatalar öğretir.", "错误帮助你学习。",
+            "اشتباه کمک می\u200cکنه یاد بگیری.", "Mistakes help you learn.", "Fehler helfen beim Lernen." },
     };
-    static const QList<WordToastPhrase> encourage{
-        {"Viel Erfolg!", "Good luck!", "Bol şans!", "祝你好运！", "موفق باشی!", "Good luck!", "Viel Erfolg!"},
-        {"Du schaffst das!", "You can do it!", "Yapabilirsin!", "你可以的！", "تو می\u200cتونی!", "You can do it!",
-         "Du schaffst das!"},
-        {"Ganz ruhig.", "Take your time.", "Acele etme.", "慢慢来。", "آروم باش.", "Take your time.", "Ganz ruhig."},
+    static const QList<WordToastPhrase> encourage {
+        { "Viel Erfolg!", "Good luck!", "Bol şans!", "祝你好运！", "موفق باشی!", "Good luck!", "Viel Erfolg!" },
+        { "Du schaffst das!", "You can do it!", "Yapabilirsin!", "你可以的！", "تو می\u200cتونی!", "You can do it!",
+            "Du schaffst das!" },
+        { "Ganz ruhig.", "Take your time.", "Acele etme.", "慢慢来。", "آروم باش.", "Take your time.", "Ganz ruhig." },
     };
     switch (list) {
     case WordToastList::praise:
@@ -107,11 +118,19 @@ const QList<WordToastPhrase> &wordToastPhrases(WordToastList list)
     return encourage;
 }
 
-std::chrono::milliseconds WordToastCard::hideAfter() { return g_wordToastHideAfter; }
-void WordToastCard::setHideAfter(std::chrono::milliseconds limit) { g_wordToastHideAfter = limit; }
+std::chrono::milliseconds WordToastCard::hideAfter()
+{
+    return g_wordToastHideAfter;
+}
+void WordToastCard::setHideAfter(std::chrono::milliseconds limit)
+{
+    g_wordToastHideAfter = limit;
+}
 
 WordToastCard::WordToastCard(bool neutral, QWidget *parent)
-    : QWidget(parent), m_neutral(neutral), m_random(QRandomGenerator::global()->generate())
+    : QWidget(parent)
+    , m_neutral(neutral)
+    , m_random(QRandomGenerator::global()->generate())
 {
     setObjectName(QStringLiteral("wordToastCard"));
     QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -190,7 +209,10 @@ QColor WordToastCard::fillColor() const
     return kit::alpha(m_positive ? kToastGreen : kToastOrange, isLightTheme() ? 0.12 : 0.16);
 }
 
-QColor WordToastCard::borderColor() const { return kit::alpha(m_positive ? kToastGreen : kToastOrange, 0.55); }
+QColor WordToastCard::borderColor() const
+{
+    return kit::alpha(m_positive ? kToastGreen : kToastOrange, 0.55);
+}
 
 QColor WordToastCard::meaningColor() const
 {
@@ -217,8 +239,8 @@ WordToastCard::BubbleLayout WordToastCard::layoutFor(int width) const
     out.bubble = QRectF(x, kToastTop, bubbleW, bubbleH);
     out.phrase = QRectF(x + kToastPadX, kToastTop + kToastPadY, bubbleW - 2 * kToastPadX, phrase.height());
     if (!meaning.isEmpty())
-        out.meaning = QRectF(x + kToastPadX, out.phrase.bottom() + kToastLineGap, bubbleW - 2 * kToastPadX,
-                             meaningSize.height());
+        out.meaning = QRectF(
+            x + kToastPadX, out.phrase.bottom() + kToastLineGap, bubbleW - 2 * kToastPadX, meaningSize.height());
     out.height = kToastTop + bubbleH;
     return out;
 }
@@ -238,7 +260,10 @@ QSize WordToastCard::sizeHint() const
     return QSize(320, heightForWidth(w));
 }
 
-QSize WordToastCard::minimumSizeHint() const { return QSize(0, heightForWidth(width() > 0 ? width() : 320)); }
+QSize WordToastCard::minimumSizeHint() const
+{
+    return QSize(0, heightForWidth(width() > 0 ? width() : 320));
+}
 
 void WordToastCard::paintEvent(QPaintEvent *)
 {

@@ -114,13 +114,14 @@ void PronunciationAudioTest::initTestCase()
             return;
         }
     }
-    // A daemon of this test alone: its own runtime folder, found by nothing else on the machine.
+    // A daemon of this test alone: its own runtime folder, found by nothing else on the machine;
+    // it also ends by itself 10 s after its last client, should this test die before stopping it.
     m_runtime = std::make_unique<QTemporaryDir>();
     QFile::setPermissions(m_runtime->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", m_runtime->path().toLocal8Bit());
     qputenv("PULSE_SERVER", ("unix:" + m_runtime->filePath(QStringLiteral("pulse/native"))).toLocal8Bit());
     const int started = runTool(QStringLiteral("pulseaudio"),
-        { QStringLiteral("--daemonize=yes"), QStringLiteral("-n"), QStringLiteral("--exit-idle-time=-1"),
+        { QStringLiteral("--daemonize=yes"), QStringLiteral("-n"), QStringLiteral("--exit-idle-time=10"),
             QStringLiteral("--load=module-native-protocol-unix"),
             QStringLiteral("--load=module-null-sink sink_name=qvnull") });
     QFile pid(m_runtime->filePath(QStringLiteral("pulse/pid")));

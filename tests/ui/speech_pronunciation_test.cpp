@@ -250,7 +250,7 @@ void SpeechPronunciationTest::showsWhatWasWrong()
     QCOMPARE(f.label("pronVerdict")->text(), textFor(QStringLiteral("pron_retry")));
     QVERIFY(f.label("pronHeard")->isVisible());
     QCOMPARE(f.label("pronHeard")->text(),
-        QChar(0x200E) + textFor(QStringLiteral("pron_heard")) + QStringLiteral(": Ich hatte Hunger"));
+        QChar(0x200E) + textFor(QStringLiteral("pron_heard")) + QChar(0x200E) + QStringLiteral(": Ich hatte Hunger"));
     QCOMPARE(f.label("pronHeard")->textFormat(), Qt::PlainText);
 
     // A new recording clears the last result.

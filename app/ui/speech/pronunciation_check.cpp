@@ -571,8 +571,10 @@ void PronunciationCheck::refresh()
     m_verdict->setPalette(vp);
     const bool showHeard = hasResults && !passed && !m_heard.isEmpty();
     m_heardLine->setVisible(showHeard);
-    // Left to right in every UI language (the mark fixes the line's direction).
-    m_heardLine->setText(QChar(0x200E) + textFor(QStringLiteral("pron_heard")) + QStringLiteral(": ") + m_heard);
+    // Left to right in every UI language: the marks fix the line's direction and keep the colon
+    // after a right-to-left label.
+    const QChar ltrMark(0x200E);
+    m_heardLine->setText(ltrMark + textFor(QStringLiteral("pron_heard")) + ltrMark + QStringLiteral(": ") + m_heard);
 
     m_messageLine->setVisible(m_message.has_value());
     m_messageLine->setText(m_message.value_or(QString()));

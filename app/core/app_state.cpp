@@ -316,11 +316,18 @@ double AppState::snapNarratorSpeed(double speed)
 void AppState::setLearnLangEverywhere(const QString &code)
 {
     ApiClient::instance().setLearnLang(code);
-    m_narratorLearnLang = code;
+    if (m_hooks.narratorLearnLang)
+        m_hooks.narratorLearnLang(code);
     textLearnLang = code;
     // Before the language state notifies: a screen that rebuilds now sees the new generation.
     followGeneration();
     UiLanguageState::instance().setLearnLangCode(code);
+}
+
+void AppState::tellNarratorVoice()
+{
+    if (m_hooks.narratorVoice)
+        m_hooks.narratorVoice(m_narrator, m_narratorSpeed);
 }
 
 void AppState::refreshCounters()
@@ -385,6 +392,7 @@ QCoro::Task<void> AppState::init()
     m_narrator = narratorFromName(prefString(prefs, kNarrator).value_or(QString()));
     if (const auto speed = prefDouble(prefs, kNarratorSpeed); speed && *speed >= 0.399 && *speed <= 1.501)
         m_narratorSpeed = snapNarratorSpeed(*speed);
+    tellNarratorVoice();
 
     // 9. Error texts.
     stage(QStringLiteral("ApiErrors.load"));
@@ -562,6 +570,7 @@ void AppState::setNarrator(Narrator narrator)
 {
     m_narrator = narrator;
     PrefStore::instance().setString(kNarrator, narratorName(narrator));
+    tellNarratorVoice();
     notify();
 }
 
@@ -572,6 +581,7 @@ void AppState::setNarratorSpeed(double speed)
         return;
     m_narratorSpeed = snapped;
     PrefStore::instance().setDouble(kNarratorSpeed, snapped);
+    tellNarratorVoice();
     notify();
 }
 
@@ -723,7 +733,8 @@ void AppState::logoutToGuest()
         auto seeding = api.seedGuestCache();
     }
     textLearnLang = code.value_or(QStringLiteral("de"));
-    m_narratorLearnLang = textLearnLang;
+    if (m_hooks.narratorLearnLang)
+        m_hooks.narratorLearnLang(textLearnLang);
     UiLanguageState::instance().setLearnLangCode(textLearnLang);
     prefs.remove(kPending);
     m_user.reset();

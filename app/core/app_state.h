@@ -66,6 +66,10 @@ public:
         std::function<void()> clearPetCache;
         // Writes a boot stage name (the boot screen shows the current one).
         std::function<void(const QString &)> bootStage;
+        // The narrator: its voice and speed when init reads them and at every change, and the
+        // learned language's code whenever it is set.
+        std::function<void(Narrator voice, double speed)> narratorVoice;
+        std::function<void(const QString &code)> narratorLearnLang;
     };
 
     // Time limits and periods of init and the periodic work; tests shorten them.
@@ -115,8 +119,6 @@ public:
     QStringList outdatedLevels() const { return m_outdatedLevels; }
     Narrator narrator() const { return m_narrator; }
     double narratorSpeed() const { return m_narratorSpeed; }
-    // The narrator's learned language until the narrator service takes it over.
-    QString narratorLearnLang() const { return m_narratorLearnLang; }
     bool probeTimerActive() const;
     bool syncTimerActive() const;
 
@@ -207,6 +209,7 @@ private:
     void stage(const QString &name);
     void setLearnLangEverywhere(const QString &code);
     void refreshCounters();
+    void tellNarratorVoice();
     void followUiLanguage();
     QCoro::Task<void> onApiErrorImpl();
 
@@ -230,7 +233,6 @@ private:
     QStringList m_outdatedLevels;
     Narrator m_narrator = Narrator::thorsten;
     double m_narratorSpeed = 1.0;
-    QString m_narratorLearnLang = QStringLiteral("de");
     QMetaObject::Connection m_connectivitySubscription;
     QMetaObject::Connection m_lifecycleSubscription;
     QTimer *m_syncTimer = nullptr;

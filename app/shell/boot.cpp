@@ -21,6 +21,10 @@
 #include "ui/kit/overlays.h"
 #include "ui/kit/sign_in_gates.h"
 #include "ui/painters/arcade.h"
+#include "ui/speech/example_sentence_view.h"
+#include "ui/speech/tts_service.h"
+#include "ui/theme/palette.h"
+#include "vocab/tappable_text.h"
 
 #include <QCoroSignal>
 #include <QDebug>
@@ -156,6 +160,20 @@ void bindBootServices()
         }
     };
     hooks.checkVersions = []() -> QCoro::Task<QStringList> { co_return co_await PackManager::instance().checkVersions(); };
+
+    // The narrator follows the settings and the learned language; listen buttons speak through it.
+    hooks.narratorVoice = [](Narrator voice, double speed) {
+        TtsService &tts = TtsService::instance();
+        tts.setVoice(voice);
+        tts.setSpeed(speed);
+    };
+    hooks.narratorLearnLang = [](const QString &code) { TtsService::instance().setLearnLang(code); };
+    installNarratorSpeaker();
+    // Example sentences show the dictionary's tappable text.
+    setSentenceTextFactory([](const SentenceTextSpec &spec) -> QWidget * {
+        return new TappableText(spec.text, spec.font, appPalette().text, Qt::AlignLeading, true, Qt::LeftToRight,
+            spec.highlightWord, spec.lineHeight);
+    });
 
     BootSeams &seams = bootSeams();
     seams.outboxInit = []() -> QCoro::Task<void> {

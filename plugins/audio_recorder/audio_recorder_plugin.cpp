@@ -1,5 +1,6 @@
 #include "audio_recorder/audio_recorder_plugin.h"
 
+#include "audio_recorder/wav_conform.h"
 #include "common/plugin_support.h"
 
 #include <QAudioDevice>
@@ -14,6 +15,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <engine/engine.h>
+#include <optional>
+#include <utility>
 
 namespace ch = engine::channels::audio_recorder;
 using qvplugin::str;
@@ -101,8 +104,13 @@ private:
         m_recorder->setMediaFormat(format);
         m_recorder->setEncodingMode(QMediaRecorder::ConstantBitRateEncoding);
         m_recorder->setAudioBitRate(qBound(16000, args.value(QStringLiteral("bitRate"), 128000).toInt(), 320000));
-        m_recorder->setAudioSampleRate(qBound(8000, args.value(QStringLiteral("sampleRate"), 44100).toInt(), 96000));
-        m_recorder->setAudioChannelCount(qBound(1, args.value(QStringLiteral("numChannels"), 2).toInt(), 2));
+        const int channels = qBound(1, args.value(QStringLiteral("numChannels"), 2).toInt(), 2);
+        const int sampleRate = qBound(8000, args.value(QStringLiteral("sampleRate"), 44100).toInt(), 96000);
+        m_recorder->setAudioSampleRate(sampleRate);
+        m_recorder->setAudioChannelCount(channels);
+        // Some media back ends record WAV in the device's own shape whatever they are told (the
+        // GStreamer one of Qt 6.4 does): the finished file is brought to the asked one.
+        m_wavShape = wav ? std::optional<std::pair<int, int>>({ channels, sampleRate }) : std::nullopt;
         m_recorder->setOutputLocation(QUrl::fromLocalFile(info.absoluteFilePath()));
         m_path = info.absoluteFilePath();
         m_lastError.clear();
@@ -168,8 +176,11 @@ private:
                 pending->success();
             return;
         }
+        const bool exists = QFileInfo::exists(path);
+        if (exists && m_wavShape)
+            qvplugin::conformWavFile(path, m_wavShape->first, m_wavShape->second);
         if (pending)
-            pending->success(QFileInfo::exists(path) ? QVariant(path) : QVariant());
+            pending->success(exists ? QVariant(path) : QVariant());
     }
 
     void armTimeLimit()
@@ -196,6 +207,8 @@ private:
     QString m_path;
     QString m_lastError;
     bool m_cancelling = false;
+    // Channels and sample rate a WAV recording was asked for.
+    std::optional<std::pair<int, int>> m_wavShape;
     int m_generation = 0;
 };
 

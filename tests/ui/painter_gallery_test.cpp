@@ -1,6 +1,7 @@
 #include "kit_support.h"
 #include "pet_screens/pet_mascot.h"
 #include "shell/onboarding_flow.h"
+#include "support/test_paths.h"
 #include "support/qv_test.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
@@ -95,7 +96,7 @@ QWidget *row(QList<QWidget *> items, int spacing = 10)
     return w;
 }
 
-QWidget *caption(const QString &text)
+QWidget *painterCaption(const QString &text)
 {
     return kit::label(text, 11, 700, appPalette().textMuted);
 }
@@ -113,7 +114,7 @@ QList<Entry> entries()
                       QList<QWidget *> chips, big;
                       for (const char *code : { "de", "fa", "hi", "zh", "ar", "tr", "en", "xx" })
                           chips << column(
-                              { new LanguageFlagChip(QString::fromLatin1(code)), caption(QString::fromLatin1(code)) },
+                              { new LanguageFlagChip(QString::fromLatin1(code)), painterCaption(QString::fromLatin1(code)) },
                               4);
                       for (const char *code : { "de", "fa", "hi", "zh", "ar", "tr", "en" })
                           big << box(QSize(75, 50), FlagPainter(QString::fromLatin1(code)));
@@ -184,7 +185,7 @@ QList<Entry> entries()
                       QList<QWidget *> frames;
                       for (qreal t : { 0.0, 0.1, 0.3, 0.8 })
                           frames << column({ box(QSize(300, 300), PetConfettiPainter(PetConfetti::easedAt(t))),
-                                               caption(QString::number(t)) },
+                                               painterCaption(QString::number(t)) },
                               2);
                       return row(frames, 4);
                   } };
@@ -285,7 +286,7 @@ QList<Entry> entries()
                       for (const char *code : { "de", "zh", "en", "tr", "fa" }) {
                           auto *owl = new OwlMascot(QString::fromLatin1(code));
                           owl->setFixedSize(120, 120);
-                          owls << column({ owl, caption(QString::fromLatin1(code)) }, 2);
+                          owls << column({ owl, painterCaption(QString::fromLatin1(code)) }, 2);
                       }
                       auto *big = new OwlMascot(QStringLiteral("de"));
                       big->setFixedSize(180, 180);
@@ -326,7 +327,7 @@ QList<Entry> entries()
 
 QString galleryDir()
 {
-    return QStringLiteral(QV_BUILD_DIR "/gallery");
+    return qvtest::buildPath("gallery");
 }
 
 // The widget over the page colour at a pixel ratio, saved as <name>_<theme>_<lang>@<ratio>x.png.

@@ -1,6 +1,7 @@
 // Renders the speech elements in Persian, English and German, light and dark, at device pixel
 // ratio 1 and 2, to build/gallery/speech_<element>_<theme>_<lang>[@2x].png for a look by eye.
 #include "kit_support.h"
+#include "support/test_paths.h"
 #include "support/fake_api_server.h"
 #include "support/fake_plugins.h"
 #include "support/qv_test.h"
@@ -63,7 +64,7 @@ public:
         image.setDevicePixelRatio(dpr);
         image.fill(Qt::transparent);
         m_page->render(&image);
-        const QString dir = QStringLiteral(QV_BUILD_DIR "/gallery");
+        const QString dir = qvtest::buildPath("gallery");
         QDir().mkpath(dir);
         const QString path = QStringLiteral("%1/speech_%2_%3_%4%5.png")
                                  .arg(dir, name, dark ? QStringLiteral("dark") : QStringLiteral("light"), m_lang,
@@ -79,7 +80,7 @@ private:
     std::unique_ptr<PageBackground> m_page;
 };
 
-QLabel *caption(const QString &text)
+QLabel *speechCaption(const QString &text)
 {
     auto *l = kit::label(text, 11, 600, appPalette().textMuted);
     return l;
@@ -127,7 +128,7 @@ void SpeechGalleryTest::gallery()
     // The encouragement bubble: praise, a streak, comfort, the neutral form, a learner of Turkish.
     {
         GalleryPage page(lang, 420);
-        page.add(caption(QStringLiteral("praise / streak / comfort / neutral")));
+        page.add(speechCaption(QStringLiteral("praise / streak / comfort / neutral")));
         page.add(toast(false, 3, { true }));
         page.add(toast(false, 3, { true, true, true }));
         page.add(toast(false, 5, { false }));
@@ -140,7 +141,7 @@ void SpeechGalleryTest::gallery()
     for (const char *learned : { "tr", "zh", "en" }) {
         UiLanguageState::instance().setLearnLangCode(QString::fromLatin1(learned));
         GalleryPage page(lang, 420);
-        page.add(caption(QStringLiteral("learning %1").arg(QString::fromLatin1(learned))));
+        page.add(speechCaption(QStringLiteral("learning %1").arg(QString::fromLatin1(learned))));
         page.add(toast(false, 1, { true }));
         page.add(toast(false, 4, { false }));
         page.show();

@@ -1,5 +1,6 @@
 #include "core/app_paths.h"
 #include "kit_support.h"
+#include "support/test_paths.h"
 #include "support/qv_test.h"
 #include "ui/kit/topic_art.h"
 
@@ -62,7 +63,7 @@ void TopicArtTest::init()
 void TopicArtTest::cleanup()
 {
     resetTopicArtForTest();
-    AppPaths::setAssetsDir(QStringLiteral(QV_SOURCE_DIR "/assets"));
+    AppPaths::setAssetsDir(qvtest::sourcePath("assets"));
     m_assets.reset();
 }
 
@@ -222,7 +223,7 @@ void TopicArtTest::shippedIndexCoversThePacks()
 {
     // The shipped index: every entry's picture exists and draws, and every category and
     // subcategory of the starter packs has one.
-    const QString dir = QStringLiteral(QV_SOURCE_DIR "/assets/topic_art");
+    const QString dir = qvtest::sourcePath("assets/topic_art");
     QFile f(dir + QStringLiteral("/index.json"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QJsonObject index = QJsonDocument::fromJson(f.readAll()).object();
@@ -238,7 +239,7 @@ void TopicArtTest::shippedIndexCoversThePacks()
         QCOMPARE(svg.viewBoxF().size(), QSizeF(500, 300));
     }
     for (const char *lang : { "de", "en", "tr", "zh" }) {
-        QFile pack(QStringLiteral(QV_SOURCE_DIR "/assets/starter/%1.json").arg(QLatin1String(lang)));
+        QFile pack(qvtest::sourcePath("assets/starter/%1.json").arg(QLatin1String(lang)));
         QVERIFY(pack.open(QIODevice::ReadOnly));
         const QJsonObject data
             = QJsonDocument::fromJson(pack.readAll()).object().value(QStringLiteral("data")).toObject();

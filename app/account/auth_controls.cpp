@@ -301,6 +301,8 @@ QLineEdit *makeAuthField(
     field->setFont(kit::font(14.5));
     if (leftToRight)
         field->setLayoutDirection(Qt::LeftToRight);
+    // Hidden passwords as small bullets, not the style's large discs.
+    field->setStyleSheet(QStringLiteral("lineedit-password-character: 8226;"));
     auto *lead = field->addAction(authFieldIcon(icon, appPalette().textMuted), QLineEdit::LeadingPosition);
     lead->setObjectName(objectName + QStringLiteral("Icon"));
     return field;

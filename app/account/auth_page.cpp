@@ -8,11 +8,13 @@
 #include "api/api_client.h"
 #include "api/api_error.h"
 #include "core/app_state.h"
+#include "core/app_trace.h"
 #include "core/client_error.h"
 #include "ui/app_state_scope.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/control_trace.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/navigator.h"
@@ -585,6 +587,10 @@ void AuthPage::rebuild()
         rebuildForm();
     }
     rebuildUnderCard();
+    if (appTraceEnabled() && s.mode != m_tracedMode) {
+        m_tracedMode = s.mode;
+        appTrace(QStringLiteral("sign-in step ") + authModeName(s.mode));
+    }
 }
 
 QWidget *AuthPage::errorPanel()
@@ -865,10 +871,19 @@ LoginPage::LoginPage(QWidget *parent)
         QStringLiteral("close"), textFor(QStringLiteral("close")), [this] { closePage(); }, this);
     m_close->setObjectName(QStringLiteral("signInBack"));
     m_close->raise();
+    traceControlPlaces(this,
+        { QStringLiteral("authEmail"), QStringLiteral("authName"), QStringLiteral("authPassword"),
+            QStringLiteral("authSubmit"), QStringLiteral("authBackToLogin"), QStringLiteral("typoKeep"),
+            QStringLiteral("typoUse"), QStringLiteral("emailChipChange"), QStringLiteral("signInBack") });
     appStateOf(this, [this] { closeWhenSignedIn(); });
     connect(&UiLanguageState::instance(), &UiLanguageState::changed, m_close,
         [this] { m_close->setToolTip(textFor(QStringLiteral("close"))); });
     closeWhenSignedIn();
+}
+
+LoginPage::~LoginPage()
+{
+    appTrace(QStringLiteral("sign-in closed"));
 }
 
 void LoginPage::closePage()

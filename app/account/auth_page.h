@@ -131,6 +131,7 @@ private:
     QLineEdit *m_password = nullptr;
     QAction *m_eye = nullptr;
     QString m_headerKey;
+    std::optional<AuthMode> m_tracedMode;
 };
 
 // The sign-in page of the "/login" route and of ensureSignedIn: the form with a close button over
@@ -140,6 +141,7 @@ class LoginPage : public QWidget {
     Q_OBJECT
 public:
     explicit LoginPage(QWidget *parent = nullptr);
+    ~LoginPage() override;
     AuthPage *form() const { return m_form; }
     IconButton *closeButton() const { return m_close; }
 

@@ -4,9 +4,11 @@
 #include "api/api_client.h"
 #include "api/api_error.h"
 #include "api/api_errors.h"
+#include "core/app_trace.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/control_trace.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/kit_style.h"
@@ -178,6 +180,7 @@ VerifyEmailPage::VerifyEmailPage(QString token, QWidget *parent)
     connect(m_state, &VerifyEmailPageState::toastRequested, this,
         [this](const QString &text, bool error) { showToast(this, text, error); });
     connect(&UiLanguageState::instance(), &UiLanguageState::changed, this, &VerifyEmailPage::rebuild);
+    traceControlPlaces(this, { QStringLiteral("verifyGoToLogin"), QStringLiteral("verifySendNewLink") });
     rebuild();
     auto verifying = m_state->verify();
 }
@@ -194,6 +197,16 @@ void VerifyEmailPage::rebuild()
     if (s.loading) {
         fillAuthSlot(m_body, { new LoadingView(textFor(QStringLiteral("w_verify_verifying"))) });
         return;
+    }
+    if (appTraceEnabled()) {
+        const QString outcome = s.offline ? QStringLiteral("offline")
+            : s.failed                    ? QStringLiteral("failed")
+            : s.already                   ? QStringLiteral("already")
+                                          : QStringLiteral("verified");
+        if (outcome != m_tracedOutcome) {
+            m_tracedOutcome = outcome;
+            appTrace(QStringLiteral("verify page ") + outcome);
+        }
     }
     QPointer<VerifyEmailPageState> state(m_state);
     if (s.offline) {

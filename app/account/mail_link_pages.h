@@ -56,6 +56,7 @@ private:
     AppBar *m_bar = nullptr;
     QWidget *m_body = nullptr;
     QLineEdit *m_email = nullptr;
+    QString m_tracedOutcome;
 };
 
 // The page behind the password-reset link: a new password for the account of the token.

@@ -39,6 +39,8 @@ private Q_SLOTS:
     void registrationSuggestionShowsUnderTheChip_data();
     void registrationSuggestionShowsUnderTheChip();
     void busyDisablesTheControls();
+    void verificationPanelDigits_data();
+    void verificationPanelDigits();
     void passwordFieldHygiene();
 };
 
@@ -749,6 +751,39 @@ void AuthFormTest::passwordFieldHygiene()
     QVERIFY(!env.page);
     QCOMPARE(emptied.size(), 1);
     QCOMPARE(emptied.first().first().toString(), QString());
+}
+
+void AuthFormTest::verificationPanelDigits_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<bool>("latinDigits");
+    QTest::addColumn<QString>("two");
+    QTest::newRow("fa") << "fa" << false << QStringLiteral("۲");
+    QTest::newRow("fa with Latin digits") << "fa" << true << "2";
+    QTest::newRow("de") << "de" << false << "2";
+}
+
+void AuthFormTest::verificationPanelDigits()
+{
+    QFETCH(QString, lang);
+    QFETCH(bool, latinDigits);
+    QFETCH(QString, two);
+    setUiLanguageCode(lang);
+    UiLanguageState::instance().setLatinDigits(latinDigits);
+    VerificationHelp help(QStringLiteral("a@b.de"), false, VerificationSendInfo { std::nullopt, 2 }, true, false, {});
+    UiLanguageState::instance().setLatinDigits(false);
+    setUiLanguageCode(QStringLiteral("en"));
+    const QWidget *step = help.findChild<QWidget *>(QStringLiteral("vhStep2"));
+    QVERIFY(step);
+    const QStringList names = [step] {
+        QStringList out;
+        for (const QWidget *w : step->findChildren<QWidget *>())
+            out << w->accessibleName();
+        return out;
+    }();
+    QVERIFY2(names.contains(two), qPrintable(names.join(QLatin1Char('|'))));
+    auto *times = help.findChild<ClampedText *>(QStringLiteral("vhSentTimes"));
+    QVERIFY(times && times->text().contains(two));
 }
 
 QV_TEST(AuthFormTest)

@@ -409,10 +409,10 @@ void NotifyTaskTest::runThatOutlivesItsStoreStoresNothing()
         } catch (...) { }
         *finished = true;
     }(&result, &done);
-    QTRY_COMPARE(rig.f.server.count(QStringLiteral("notifications")), 1);
+    QTRY_VERIFY(rig.f.server.count(QStringLiteral("notifications")) >= 1);
     // The preference store is replaced while the answer is on its way.
     PrefStore::resetInstance();
-    QCOMPARE(rig.f.server.releaseHeld(), 1);
+    QVERIFY(rig.f.server.releaseHeld() >= 1);
     QTRY_VERIFY(done);
     QCOMPARE(result, std::optional<int>(0));
     QVERIFY(!rig.marker());

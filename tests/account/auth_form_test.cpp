@@ -6,7 +6,14 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
-using namespace accounttest;
+using accounttest::AuthEnv;
+using accounttest::flushDeletes;
+using accounttest::refusal;
+using accounttest::Reply;
+using accounttest::shown;
+using accounttest::showsText;
+using accounttest::signInAnswer;
+using accounttest::tap;
 
 // The sign-in form against the fake server, driven as a user drives it: what is sent, and what
 // the form shows for each answer.

@@ -1,7 +1,13 @@
 #include "account/account_fixture.h"
 #include "account/mail_link_pages.h"
 
-using namespace accounttest;
+using accounttest::AuthEnv;
+using accounttest::Built;
+using accounttest::refusal;
+using accounttest::Reply;
+using accounttest::showsText;
+using accounttest::snapScreen;
+using accounttest::tap;
 
 // Pictures of every state of the sign-in screen and the mail-link pages in Persian, English,
 // German and Arabic, left in build/screens to be looked at: direction, clipping, missing glyphs.

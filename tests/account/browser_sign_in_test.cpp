@@ -4,8 +4,10 @@
 #include <QRegularExpression>
 #include <engine/channel_names.h>
 
-using namespace accounttest;
-using namespace std::chrono_literals;
+using accounttest::AuthEnv;
+using accounttest::Reply;
+using accounttest::showsText;
+using accounttest::signInAnswer;
 
 // The sign-in through the site in the browser, with the poll rhythm shortened and the platform's
 // URL launcher played by the fake platform.
@@ -34,7 +36,8 @@ void BrowserSignInTest::pendingThenTokenSignsInAndCloses()
 {
     AuthEnv env;
     QVERIFY(env.ok);
-    browserSignInTiming() = { 20ms, 2000ms, 10000ms };
+    browserSignInTiming()
+        = { std::chrono::milliseconds(20), std::chrono::milliseconds(2000), std::chrono::milliseconds(10000) };
     env.f.server.enqueue(QStringLiteral("app_login_handoff"), Reply::ok(QJsonObject { { "pending", true } }));
     env.f.server.enqueue(QStringLiteral("app_login_handoff"), Reply::ok(QJsonObject { { "pending", true } }));
     env.f.server.enqueue(QStringLiteral("app_login_handoff"), Reply::ok(signInAnswer(9, QStringLiteral("t9"))));
@@ -65,7 +68,8 @@ void BrowserSignInTest::unreachablePollsGoOn()
 {
     AuthEnv env;
     QVERIFY(env.ok);
-    browserSignInTiming() = { 20ms, 2000ms, 10000ms };
+    browserSignInTiming()
+        = { std::chrono::milliseconds(20), std::chrono::milliseconds(2000), std::chrono::milliseconds(10000) };
     // Each broken connection is tried once more by the client; both fail.
     for (int i = 0; i < 4; ++i)
         env.f.server.enqueue(QStringLiteral("app_login_handoff"), Reply::drop());
@@ -79,7 +83,8 @@ void BrowserSignInTest::serverErrorEndsTheWait()
 {
     AuthEnv env;
     QVERIFY(env.ok);
-    browserSignInTiming() = { 20ms, 2000ms, 10000ms };
+    browserSignInTiming()
+        = { std::chrono::milliseconds(20), std::chrono::milliseconds(2000), std::chrono::milliseconds(10000) };
     env.f.server.enqueue(QStringLiteral("app_login_handoff"), Reply::ok(QJsonObject { { "pending", true } }));
     env.f.server.on(QStringLiteral("app_login_handoff"), Reply::fail(QStringLiteral("the hand-off broke"), 500));
     env.press(QStringLiteral("appleSignIn"));
@@ -106,7 +111,8 @@ void BrowserSignInTest::cancelEndsAfterTheCurrentStep()
     QFETCH(bool, duringPoll);
     AuthEnv env;
     QVERIFY(env.ok);
-    browserSignInTiming() = { duringPoll ? 20ms : 400ms, 5000ms, 60000ms };
+    browserSignInTiming() = { duringPoll ? std::chrono::milliseconds(20) : std::chrono::milliseconds(400),
+        std::chrono::milliseconds(5000), std::chrono::milliseconds(60000) };
     env.f.server.on(QStringLiteral("app_login_handoff"), Reply::ok(QJsonObject { { "pending", true } }).heldBack());
     env.press(QStringLiteral("appleSignIn"));
     if (duringPoll)
@@ -133,7 +139,8 @@ void BrowserSignInTest::deadlineEndsWithoutAnswer()
     QVERIFY(f.initState());
     f.server.on(QStringLiteral("app_login_handoff"), Reply::ok(QJsonObject { { "pending", true } }));
     // With a 200 ms limit and 20 ms between polls at most 10 polls are sent.
-    browserSignInTiming() = { 20ms, 2000ms, 200ms };
+    browserSignInTiming()
+        = { std::chrono::milliseconds(20), std::chrono::milliseconds(2000), std::chrono::milliseconds(200) };
     const auto out = apitest::run(browserSignIn());
     QVERIFY(!out.error);
     QVERIFY(!out.value->has_value());

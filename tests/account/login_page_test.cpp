@@ -4,7 +4,13 @@
 #include "core/pref_store.h"
 #include "ui/kit/sign_in_gates.h"
 
-using namespace accounttest;
+using accounttest::AuthEnv;
+using accounttest::Reply;
+using accounttest::shown;
+using accounttest::showsText;
+using accounttest::signInAnswer;
+using accounttest::tap;
+using accounttest::withoutZwnj;
 
 // The page around the form: the route, closing itself once signed in, the gate's answer, the
 // header of each step and the language picker that switches the whole app.

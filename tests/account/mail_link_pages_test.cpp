@@ -7,7 +7,14 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 
-using namespace accounttest;
+using accounttest::Built;
+using accounttest::flushDeletes;
+using accounttest::PageEnv;
+using accounttest::Reply;
+using accounttest::shown;
+using accounttest::showsText;
+using accounttest::tap;
+using accounttest::visibleTexts;
 
 // The pages behind the links of the account mails, over the app root, against the fake server.
 class MailLinkPagesTest : public QObject {

@@ -1,81 +1,137 @@
 #include "account/auth_rules.h"
 
 #include <QRegularExpression>
-#include <QStringList>
 #include <algorithm>
 #include <vector>
 
-namespace {
-
-const QStringList &knownDomains()
+bool isLatinName(const QString &name)
 {
-    static const QStringList domains = {
-        QStringLiteral("gmail.com"),   QStringLiteral("yahoo.com"),      QStringLiteral("hotmail.com"),
-        QStringLiteral("outlook.com"), QStringLiteral("icloud.com"),     QStringLiteral("live.com"),
-        QStringLiteral("aol.com"),     QStringLiteral("protonmail.com"), QStringLiteral("gmx.de"),
-        QStringLiteral("gmx.net"),     QStringLiteral("web.de"),         QStringLiteral("t-online.de"),
-        QStringLiteral("yandex.com"),  QStringLiteral("mail.ru"),        QStringLiteral("yahoo.de"),
-        QStringLiteral("hotmail.de"),  QStringLiteral("googlemail.com"), QStringLiteral("me.com"),
-    };
-    return domains;
+    static const QRegularExpression latin(
+        QStringLiteral("^[\\p{Latin}\\p{M}0-9 .'_-]+$"), QRegularExpression::UseUnicodePropertiesOption);
+    return latin.match(name).hasMatch();
 }
 
-// Edits between two texts, a swap of two neighbouring letters counting as one slip.
+const QList<QPair<QString, std::optional<QString>>> &knownMailProviders()
+{
+    static const QList<QPair<QString, std::optional<QString>>> providers = {
+        { QStringLiteral("gmail"), QStringLiteral("com") },
+        { QStringLiteral("googlemail"), QStringLiteral("com") },
+        { QStringLiteral("icloud"), QStringLiteral("com") },
+        { QStringLiteral("ymail"), QStringLiteral("com") },
+        { QStringLiteral("yahoo"), std::nullopt },
+        { QStringLiteral("hotmail"), std::nullopt },
+        { QStringLiteral("outlook"), std::nullopt },
+        { QStringLiteral("protonmail"), std::nullopt },
+    };
+    return providers;
+}
+
+const QStringList &providerLikeNames()
+{
+    static const QStringList names
+        = { QStringLiteral("mail"), QStringLiteral("email"), QStringLiteral("gmx"), QStringLiteral("aol"),
+              QStringLiteral("posteo"), QStringLiteral("mailbox"), QStringLiteral("yandex"), QStringLiteral("web") };
+    return names;
+}
+
+const QStringList &comEndingTypos()
+{
+    static const QStringList endings = {
+        QStringLiteral("con"),
+        QStringLiteral("cm"),
+        QStringLiteral("comm"),
+        QStringLiteral("coms"),
+        QStringLiteral("comj"),
+        QStringLiteral("cpm"),
+        QStringLiteral("vom"),
+        QStringLiteral("xom"),
+        QStringLiteral("om"),
+        QStringLiteral("cim"),
+        QStringLiteral("clm"),
+        QStringLiteral("ocm"),
+        QStringLiteral("cmo"),
+        QStringLiteral("comn"),
+        QStringLiteral("mph"),
+    };
+    return endings;
+}
+
 int editDistance(const QString &a, const QString &b)
 {
-    const int n = int(a.size()), m = int(b.size());
-    std::vector<std::vector<int>> d(n + 1, std::vector<int>(m + 1));
-    for (int i = 0; i <= n; ++i)
-        d[i][0] = i;
-    for (int j = 0; j <= m; ++j)
-        d[0][j] = j;
-    for (int i = 1; i <= n; ++i) {
-        for (int j = 1; j <= m; ++j) {
+    const qsizetype n = a.size(), m = b.size();
+    std::vector<std::vector<int>> d(size_t(n + 1), std::vector<int>(size_t(m + 1)));
+    for (qsizetype i = 0; i <= n; ++i)
+        d[size_t(i)][0] = int(i);
+    for (qsizetype j = 0; j <= m; ++j)
+        d[0][size_t(j)] = int(j);
+    for (qsizetype i = 1; i <= n; ++i) {
+        for (qsizetype j = 1; j <= m; ++j) {
+            const size_t r = size_t(i), c = size_t(j);
             const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            d[r][c] = std::min({ d[r - 1][c] + 1, d[r][c - 1] + 1, d[r - 1][c - 1] + cost });
             if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+                d[r][c] = std::min(d[r][c], d[r - 2][c - 2] + 1);
         }
     }
-    return d[n][m];
+    return d[size_t(n)][size_t(m)];
 }
-
-} // namespace
 
 std::optional<QString> emailTypoFix(const QString &email)
 {
-    const QString trimmed = email.trimmed().toLower();
-    const int at = trimmed.lastIndexOf(QLatin1Char('@'));
-    if (at <= 0 || at == trimmed.size() - 1)
+    const QString address = email.trimmed().toLower();
+    const qsizetype at = address.lastIndexOf(QLatin1Char('@'));
+    if (at <= 0)
         return std::nullopt;
-    const QString local = trimmed.left(at);
-    const QString domain = trimmed.mid(at + 1);
-    if (knownDomains().contains(domain))
+    QString local = address.left(at);
+    const QString domain = address.mid(at + 1);
+    const qsizetype dot = domain.indexOf(QLatin1Char('.'));
+    if (dot <= 0 || dot == domain.size() - 1)
         return std::nullopt;
+    const QString name = domain.left(dot);
+    QString ending = domain.mid(dot + 1);
 
-    QString best;
-    int bestDistance = 3;
-    for (const QString &known : knownDomains()) {
-        const int d = editDistance(domain, known);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = known;
+    // A provider the name ends with: what stands before it was typed into the wrong half.
+    std::optional<qsizetype> provider;
+    const auto &providers = knownMailProviders();
+    for (qsizetype i = 0; i < providers.size(); ++i) {
+        const QString &known = providers.at(i).first;
+        if (known != name && name.endsWith(known)) {
+            local += name.left(name.size() - known.size());
+            provider = i;
+            break;
         }
     }
-    // Short domains are close to many others; only a single slip counts there.
-    if (!best.isEmpty() && (bestDistance == 1 || (bestDistance == 2 && domain.size() >= 8)))
-        return local + QLatin1Char('@') + best;
+    if (!provider) {
+        for (qsizetype i = 0; i < providers.size(); ++i) {
+            if (providers.at(i).first == name)
+                provider = i;
+        }
+    }
 
-    static const QRegularExpression badCom(QStringLiteral("\\.(con|cmo|ocm|vom|xom|comm|cm|om|co,|c0m)$"));
-    const auto m = badCom.match(domain);
-    if (m.hasMatch())
-        return local + QLatin1Char('@') + domain.left(m.capturedStart()) + QStringLiteral(".com");
-    return std::nullopt;
-}
+    // A near miss: one slip for the short names, two for the longer ones.
+    if (!provider && name.size() >= 4 && !providerLikeNames().contains(name)) {
+        int best = 0;
+        for (qsizetype i = 0; i < providers.size(); ++i) {
+            const QString &known = providers.at(i).first;
+            const int distance = editDistance(name, known);
+            const int allowed = known.size() >= 6 ? 2 : 1;
+            if (distance <= allowed && (!provider || distance < best)) {
+                provider = i;
+                best = distance;
+            }
+        }
+    }
 
-bool isLatinName(const QString &name)
-{
-    static const QRegularExpression latin(QStringLiteral("^[\\p{Latin}\\p{M}0-9 .'_-]+$"),
-                                          QRegularExpression::UseUnicodePropertiesOption);
-    return latin.match(name).hasMatch();
+    if (comEndingTypos().contains(ending))
+        ending = QStringLiteral("com");
+    if (provider && providers.at(*provider).second)
+        ending = *providers.at(*provider).second;
+    if (provider && providers.at(*provider).first == QLatin1String("gmail") && local.startsWith(QLatin1String("www.")))
+        local.remove(0, 4);
+
+    const QString suggestion
+        = local + QLatin1Char('@') + (provider ? providers.at(*provider).first : name) + QLatin1Char('.') + ending;
+    if (suggestion == address)
+        return std::nullopt;
+    return suggestion;
 }

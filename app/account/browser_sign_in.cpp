@@ -16,9 +16,14 @@ bool g_stop = false;
 QString g_state;
 } // namespace
 
-void stopBrowserSignIn() { g_stop = true; }
-bool browserSignInStopped() { return g_stop; }
-QString browserSignInState() { return g_state; }
+void cancelBrowserSignIn()
+{
+    g_stop = true;
+}
+QString browserSignInState()
+{
+    return g_state;
+}
 
 BrowserSignInTiming &browserSignInTiming()
 {
@@ -62,8 +67,8 @@ QCoro::Task<std::optional<QJsonObject>> browserSignIn()
         body.insert(QStringLiteral("state"), state);
         QJsonValue answer;
         try {
-            answer = co_await ApiClient::instance().post(QStringLiteral("app_login_handoff"), body, ApiQuery(),
-                                                          timing.pollLimit);
+            answer = co_await ApiClient::instance().post(
+                QStringLiteral("app_login_handoff"), body, ApiQuery(), timing.pollLimit);
         } catch (const ApiError &e) {
             if (e.status == 0)
                 continue;

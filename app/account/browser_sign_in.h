@@ -10,14 +10,15 @@
 // the sign-in with that state has finished. Gives the sign-in answer, or none when stopped or
 // out of time.
 QCoro::Task<std::optional<QJsonObject>> browserSignIn();
-// Sets the process-wide stop flag; a new attempt clears it.
-void stopBrowserSignIn();
-bool browserSignInStopped();
+// Sets the process-wide stop flag; a new attempt clears it. The running attempt ends at its next
+// check: after the wait or the poll under way.
+void cancelBrowserSignIn();
 
+// The poll rhythm; tests shorten it.
 struct BrowserSignInTiming {
-    std::chrono::milliseconds pollEvery{2000};
-    std::chrono::milliseconds pollLimit{15000};
-    std::chrono::milliseconds total{300000};
+    std::chrono::milliseconds pollEvery { 2000 };
+    std::chrono::milliseconds pollLimit { 15000 };
+    std::chrono::milliseconds total { 300000 };
 };
 BrowserSignInTiming &browserSignInTiming();
 // The state of the running (or last) attempt.

@@ -1,45 +1,107 @@
 #include "account/mail_link_pages.h"
 
+#include "account/auth_controls.h"
 #include "api/api_client.h"
+#include "api/api_error.h"
 #include "api/api_errors.h"
-#include "ui/kit/navigator.h"
+#include "core/app_trace.h"
+#include "ui/kit/app_bar.h"
+#include "ui/kit/app_button.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/control_trace.h"
+#include "ui/kit/elements.h"
+#include "ui/kit/error_views.h"
+#include "ui/kit/kit_style.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
+#include "ui/theme/palette.h"
 #include "ui/ui_language.h"
 
+#include <QAction>
 #include <QJsonObject>
-#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
 
-QPushButton *loginButton(QWidget *page)
+constexpr int kMailPageWidth = 760;
+
+ClampedText *mailPageText(const QString &text, qreal size, int weight, const QColor &colour)
 {
-    auto *button = new QPushButton(textFor(QStringLiteral("auth_back_to_login")), page);
-    QObject::connect(button, &QPushButton::clicked, page, [page] {
-        if (Navigator *nav = navigatorKey()) {
-            nav->remove(page);
-            nav->pushNamed(QStringLiteral("/login"));
-        }
-    });
+    return new ClampedText(text, kit::font(size, weight), colour, 0, 1.25, Qt::AlignHCenter);
+}
+
+AppButton *mailPageButton(const QString &label, std::function<void()> onPressed, BtnKind kind, const QString &name)
+{
+    auto *button = new AppButton(label, std::move(onPressed), kind);
+    button->setExpand(true);
+    button->setObjectName(name);
     return button;
 }
 
+// Closes the page; the user is back on the screen below it.
+void closeMailPage(QWidget *page)
+{
+    if (PageStack *stack = PageStack::of(page))
+        stack->closePage(page);
+}
+
+// The page's bar over a body slot that each rebuild fills.
+QWidget *mailPageFrame(QWidget *page, AppBar *bar)
+{
+    auto *col = new QVBoxLayout(page);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addWidget(bar);
+    auto *body = makeAuthSlot(0);
+    col->addWidget(body, 1);
+    return body;
+}
+
+// The tinted note under a sent link.
+class MailPageNote : public QWidget {
+public:
+    explicit MailPageNote(const QString &text, QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("spamNote"));
+        auto *col = new QVBoxLayout(this);
+        col->setContentsMargins(14, 12, 14, 12);
+        col->addWidget(mailPageText(text, 13, 500, appPalette().textSecondary));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const Palette &pal = appPalette();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(kit::alpha(pal.accent, 0.25), 1));
+        p.setBrush(kit::alpha(pal.accent, 0.08));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    }
+};
+
 } // namespace
 
-VerifyEmailPageState::VerifyEmailPageState(QString t, QObject *parent) : QObject(parent), token(std::move(t)) {}
+// ---------------------------------------------------------------- verification
+
+VerifyEmailPageState::VerifyEmailPageState(QString token, QObject *parent)
+    : QObject(parent)
+    , m_token(std::move(token))
+{ }
 
 QCoro::Task<void> VerifyEmailPageState::verify()
 {
     QPointer<VerifyEmailPageState> self(this);
     loading = true;
     failed = false;
+    offline = false;
     Q_EMIT changed();
-    if (token.isEmpty()) {
+    if (m_token.isEmpty()) {
         failed = true;
         loading = false;
         Q_EMIT changed();
@@ -47,11 +109,21 @@ QCoro::Task<void> VerifyEmailPageState::verify()
     }
     try {
         QJsonObject body;
-        body.insert(QStringLiteral("token"), token);
+        body.insert(QStringLiteral("token"), m_token);
         const QJsonValue answer = co_await ApiClient::instance().post(QStringLiteral("verify"), body);
         if (!self)
             co_return;
-        alreadyVerified = answer.isObject() && answer.toObject().value(QLatin1String("already_verified")).toBool();
+        // Only the boolean true counts; 1 or a text is a fresh confirmation.
+        const QJsonValue before = answer.toObject().value(QLatin1String("already_verified"));
+        already = answer.isObject() && before.isBool() && before.toBool();
+    } catch (const ApiError &e) {
+        if (!self)
+            co_return;
+        // No answer says nothing about the link: try again once the server is back.
+        if (e.status == 0)
+            offline = true;
+        else
+            failed = true;
     } catch (...) {
         if (!self)
             co_return;
@@ -63,92 +135,152 @@ QCoro::Task<void> VerifyEmailPageState::verify()
 
 QCoro::Task<void> VerifyEmailPageState::resendEmail()
 {
-    static const QRegularExpression address(QStringLiteral("^\\S+@\\S+\\.\\S+$"));
-    const QString trimmed = email.trimmed();
-    if (resendBusy || !address.match(trimmed).hasMatch())
+    static const QRegularExpression shape(QStringLiteral("^\\S+@\\S+\\.\\S+$"));
+    const QString address = email.trimmed();
+    if (sending || !shape.match(address).hasMatch())
         co_return;
     QPointer<VerifyEmailPageState> self(this);
-    resendBusy = true;
+    sending = true;
     Q_EMIT changed();
+    QString toast;
+    bool failedToSend = false;
     try {
         QJsonObject body;
-        body.insert(QStringLiteral("email"), trimmed);
+        body.insert(QStringLiteral("email"), address);
         co_await ApiClient::instance().post(QStringLiteral("resend_verification"), body);
         if (!self)
             co_return;
-        resent = true;
+        sent = true;
         toast = textFor(QStringLiteral("w_authform_resend_sent"));
-        toastIsError = false;
     } catch (...) {
         if (!self)
             co_return;
         toast = errorText(std::current_exception());
-        toastIsError = true;
+        failedToSend = true;
     }
-    resendBusy = false;
-    Q_EMIT toastRequested(toast, toastIsError);
+    sending = false;
     Q_EMIT changed();
+    Q_EMIT toastRequested(toast, failedToSend);
 }
 
 VerifyEmailPage::VerifyEmailPage(QString token, QWidget *parent)
-    : QWidget(parent), m_state(new VerifyEmailPageState(std::move(token), this))
+    : QWidget(parent)
+    , m_state(new VerifyEmailPageState(std::move(token), this))
 {
     setObjectName(QStringLiteral("verifyEmailPage"));
-    auto *layout = new QVBoxLayout(this);
-    m_title = new QLabel(this);
-    m_title->setTextFormat(Qt::PlainText);
-    m_body = new QLabel(this);
-    m_body->setTextFormat(Qt::PlainText);
-    m_body->setWordWrap(true);
-    m_email = new QLineEdit(this);
-    m_email->setLayoutDirection(Qt::LeftToRight);
-    m_email->setPlaceholderText(textFor(QStringLiteral("auth_email")));
-    m_resend = new QPushButton(this);
-    m_toLogin = loginButton(this);
-    for (QWidget *w : std::initializer_list<QWidget *>{m_title, m_body, m_email, m_resend, m_toLogin})
-        layout->addWidget(w);
-    layout->addStretch();
+    m_bar = new AppBar(textFor(QStringLiteral("ve_title")));
+    m_body = mailPageFrame(this, m_bar);
+    m_email = makeAuthField(
+        QStringLiteral("verifyEmail"), QStringLiteral("name@example.com"), QStringLiteral("mail"), true, this);
+    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    m_email->hide();
     connect(m_email, &QLineEdit::textChanged, m_state, [this](const QString &t) { m_state->email = t; });
-    connect(m_resend, &QPushButton::clicked, this, [this] { auto run = m_state->resendEmail(); });
+    connect(m_email, &QLineEdit::returnPressed, m_state, [this] { auto sending = m_state->resendEmail(); });
     connect(m_state, &VerifyEmailPageState::changed, this, &VerifyEmailPage::rebuild);
     connect(m_state, &VerifyEmailPageState::toastRequested, this,
-            [this](const QString &text, bool error) { showToast(this, text, error); });
+        [this](const QString &text, bool error) { showToast(this, text, error); });
+    connect(&UiLanguageState::instance(), &UiLanguageState::changed, this, &VerifyEmailPage::rebuild);
+    traceControlPlaces(this, { QStringLiteral("verifyGoToLogin"), QStringLiteral("verifySendNewLink") });
     rebuild();
-    auto run = m_state->verify();
+    auto verifying = m_state->verify();
 }
 
 void VerifyEmailPage::rebuild()
 {
     const VerifyEmailPageState &s = *m_state;
+    const Palette &pal = appPalette();
+    m_bar->setTitle(textFor(QStringLiteral("ve_title")));
+    // The field outlives the rebuilds, so what was typed stays and typing keeps its focus.
+    const bool hadFocus = m_email->hasFocus();
+    m_email->hide();
+    m_email->setParent(this);
     if (s.loading) {
-        m_title->setText(uiText("در حال تأیید ایمیل…", "Verifying your email…", "E-Mail wird bestätigt …"));
-        m_body->clear();
-    } else if (s.failed) {
-        m_title->setText(uiText("لینک تأیید کار نکرد", "This verification link didn't work",
-                              "Dieser Bestätigungslink hat nicht funktioniert"));
-        m_body->setText(uiText("شاید لینک قدیمی باشد. ایمیلت را وارد کن تا لینک تازه‌ای بفرستیم؛ پوشهٔ اسپم را هم ببین.",
-                             "The link may have expired. Enter your email and we'll send a new one; check your spam "
-                             "folder too.",
-                             "Der Link ist vielleicht abgelaufen. Gib deine E-Mail ein, dann schicken wir einen neuen; "
-                             "schau auch im Spam-Ordner nach."));
-    } else if (s.alreadyVerified) {
-        m_title->setText(uiText("ایمیلت قبلاً تأیید شده", "Your email was already verified",
-                              "Deine E-Mail war schon bestätigt"));
-        m_body->setText(uiText("حالا می‌تونی وارد شوی.", "You can log in now.", "Du kannst dich jetzt anmelden."));
-    } else {
-        m_title->setText(uiText("ایمیلت تأیید شد!", "Your email is verified!", "Deine E-Mail ist bestätigt!"));
-        m_body->setText(uiText("حالا می‌تونی وارد شوی.", "You can log in now.", "Du kannst dich jetzt anmelden."));
+        fillAuthSlot(m_body, { new LoadingView(textFor(QStringLiteral("w_verify_verifying"))) });
+        return;
     }
-    const bool offerResend = !s.loading && s.failed;
-    m_email->setVisible(offerResend);
-    m_resend->setVisible(offerResend);
-    m_resend->setEnabled(!s.resendBusy && !s.resent);
-    m_resend->setText(s.resent ? uiText("لینک فرستاده شد", "Link sent", "Link gesendet")
-                               : uiText("فرستادن لینک تازه", "Send a new link", "Neuen Link senden"));
-    m_toLogin->setVisible(!s.loading);
+    if (appTraceEnabled()) {
+        const QString outcome = s.offline ? QStringLiteral("offline")
+            : s.failed                    ? QStringLiteral("failed")
+            : s.already                   ? QStringLiteral("already")
+                                          : QStringLiteral("verified");
+        if (outcome != m_tracedOutcome) {
+            m_tracedOutcome = outcome;
+            appTrace(QStringLiteral("verify page ") + outcome);
+        }
+    }
+    QPointer<VerifyEmailPageState> state(m_state);
+    if (s.offline) {
+        auto *offline = new OnlineOnlyView([state] {
+            if (state)
+                auto again = state->verify();
+        });
+        offline->setObjectName(QStringLiteral("verifyOffline"));
+        fillAuthSlot(m_body, { offline });
+        return;
+    }
+    auto *content = new QWidget;
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(12);
+    auto *tile = new IconBadge(
+        s.failed ? QStringLiteral("error") : QStringLiteral("drafts"), s.failed ? pal.wrong : pal.success, 72);
+    tile->setObjectName(QStringLiteral("verifyIcon"));
+    col->addWidget(tile, 0, Qt::AlignHCenter);
+    const QString headingKey = s.failed ? QStringLiteral("w_verify_failed_title")
+        : s.already                     ? QStringLiteral("w_verify_already_message")
+                                        : QStringLiteral("w_verify_success_message");
+    auto *heading = mailPageText(textFor(headingKey), 17, 800, pal.text);
+    heading->setObjectName(QStringLiteral("verifyHeading"));
+    col->addWidget(heading);
+    auto *why = mailPageText(
+        textFor(s.failed ? QStringLiteral("w_verify_failed_why") : QStringLiteral("w_verify_login_hint")), 13.5, 400,
+        pal.textMuted);
+    why->setObjectName(QStringLiteral("verifyHint"));
+    col->addWidget(why);
+    col->addWidget(mailPageButton(
+        textFor(QStringLiteral("w_verify_go_to_login")), [this] { closeMailPage(this); }, BtnKind::primary,
+        QStringLiteral("verifyGoToLogin")));
+    if (s.failed) {
+        col->addSpacing(6);
+        col->addWidget(m_email);
+        m_email->show();
+        auto *send = mailPageButton(
+            s.sent ? QStringLiteral("✓") : textFor(QStringLiteral("w_verify_send_new_link")),
+            s.sent ? std::function<void()>() : [state] {
+                if (state)
+                    auto sending = state->resendEmail();
+            },
+            BtnKind::secondary, QStringLiteral("verifySendNewLink"));
+        send->setLoading(s.sending);
+        col->addWidget(send);
+        if (s.sent)
+            col->addWidget(new MailPageNote(textFor(QStringLiteral("w_checkemail_spam_body"))));
+    }
+    auto *card = makeTintCard(content, QMargins(20, 22, 20, 20));
+    card->setObjectName(QStringLiteral("verifyCard"));
+    fillAuthSlot(m_body, { new PageList({ card }, kMailPageWidth, QMargins(16, 20, 16, 32)) });
+    if (hadFocus && s.failed)
+        m_email->setFocus();
 }
 
-ResetPasswordPageState::ResetPasswordPageState(QString t, QObject *parent) : QObject(parent), token(std::move(t)) {}
+// ---------------------------------------------------------------- password reset
+
+ResetPasswordPageState::ResetPasswordPageState(QString token, QObject *parent)
+    : QObject(parent)
+    , m_token(std::move(token))
+{ }
+
+ResetPasswordPageState::~ResetPasswordPageState()
+{
+    password.fill(QLatin1Char(' '));
+    password.clear();
+}
+
+void ResetPasswordPageState::setShowPassword(bool show)
+{
+    showPassword = show;
+    Q_EMIT changed();
+}
 
 QCoro::Task<void> ResetPasswordPageState::submit()
 {
@@ -165,7 +297,7 @@ QCoro::Task<void> ResetPasswordPageState::submit()
     Q_EMIT changed();
     try {
         QJsonObject body;
-        body.insert(QStringLiteral("token"), token);
+        body.insert(QStringLiteral("token"), m_token);
         body.insert(QStringLiteral("password"), password);
         co_await ApiClient::instance().post(QStringLiteral("reset"), body);
         if (!self)
@@ -181,57 +313,84 @@ QCoro::Task<void> ResetPasswordPageState::submit()
 }
 
 ResetPasswordPage::ResetPasswordPage(QString token, QWidget *parent)
-    : QWidget(parent), m_state(new ResetPasswordPageState(std::move(token), this))
+    : QWidget(parent)
+    , m_state(new ResetPasswordPageState(std::move(token), this))
 {
     setObjectName(QStringLiteral("resetPasswordPage"));
-    auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(textFor(QStringLiteral("auth_title_forgot")), this);
-    title->setTextFormat(Qt::PlainText);
-    m_password = new QLineEdit(this);
+    m_bar = new AppBar(textFor(QStringLiteral("w_reset_title")));
+    m_body = mailPageFrame(this, m_bar);
+    m_password = makeAuthField(QStringLiteral("resetPassword"), QString(), QStringLiteral("lock"), true, this);
     m_password->setEchoMode(QLineEdit::Password);
-    m_password->setLayoutDirection(Qt::LeftToRight);
-    m_password->setPlaceholderText(textFor(QStringLiteral("auth_password")));
-    m_show = new QPushButton(this);
-    m_show->setFlat(true);
-    m_submit = new QPushButton(this);
-    m_error = new QLabel(this);
-    m_error->setTextFormat(Qt::PlainText);
-    m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: #E5342A;"));
-    m_done = new QLabel(uiText("رمز عبورت عوض شد. حالا با رمز تازه وارد شو.",
-                             "Your password has been changed. Log in with the new one.",
-                             "Dein Passwort wurde geändert. Melde dich mit dem neuen an."),
-                        this);
-    m_done->setTextFormat(Qt::PlainText);
-    m_done->setWordWrap(true);
-    m_toLogin = loginButton(this);
-    for (QWidget *w : std::initializer_list<QWidget *>{title, m_password, m_show, m_submit, m_error, m_done, m_toLogin})
-        layout->addWidget(w);
-    layout->addStretch();
+    m_password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    m_password->hide();
+    m_eye = m_password->addAction(QIcon(), QLineEdit::TrailingPosition);
+    m_eye->setObjectName(QStringLiteral("resetPasswordEye"));
     connect(m_password, &QLineEdit::textChanged, m_state, [this](const QString &t) { m_state->password = t; });
-    connect(m_show, &QPushButton::clicked, this, [this] {
-        m_password->setEchoMode(m_password->echoMode() == QLineEdit::Password ? QLineEdit::Normal
-                                                                              : QLineEdit::Password);
-        rebuild();
-    });
-    connect(m_submit, &QPushButton::clicked, this, [this] { auto run = m_state->submit(); });
+    connect(m_password, &QLineEdit::returnPressed, m_state, [this] { auto saving = m_state->submit(); });
+    connect(m_eye, &QAction::triggered, m_state, [this] { m_state->setShowPassword(!m_state->showPassword); });
     connect(m_state, &ResetPasswordPageState::changed, this, &ResetPasswordPage::rebuild);
+    connect(&UiLanguageState::instance(), &UiLanguageState::changed, this, &ResetPasswordPage::rebuild);
     rebuild();
+}
+
+ResetPasswordPage::~ResetPasswordPage()
+{
+    m_password->clear();
 }
 
 void ResetPasswordPage::rebuild()
 {
     const ResetPasswordPageState &s = *m_state;
-    m_show->setText(textFor(m_password->echoMode() == QLineEdit::Password ? QStringLiteral("auth_show_password")
-                                                                          : QStringLiteral("auth_hide_password")));
-    m_submit->setText(s.busy ? uiText("در حال ذخیره…", "Saving…", "Wird gespeichert …")
-                             : uiText("ذخیرهٔ رمز تازه", "Save new password", "Neues Passwort speichern"));
-    m_submit->setEnabled(!s.busy);
-    m_error->setText(s.error);
-    m_error->setVisible(!s.error.isEmpty());
-    m_password->setVisible(!s.done);
-    m_show->setVisible(!s.done);
-    m_submit->setVisible(!s.done);
-    m_done->setVisible(s.done);
-    m_toLogin->setVisible(s.done);
+    const Palette &pal = appPalette();
+    m_bar->setTitle(textFor(QStringLiteral("w_reset_title")));
+    const bool hadFocus = m_password->hasFocus();
+    m_password->hide();
+    m_password->setParent(this);
+    m_password->setPlaceholderText(textFor(QStringLiteral("w_reset_password_placeholder")));
+    m_password->setEchoMode(s.showPassword ? QLineEdit::Normal : QLineEdit::Password);
+    m_eye->setIcon(
+        authFieldIcon(s.showPassword ? QStringLiteral("visibility_off") : QStringLiteral("visibility"), pal.textMuted));
+    m_eye->setToolTip(textFor(s.showPassword ? QStringLiteral("rp_hide") : QStringLiteral("rp_show")));
+
+    QPointer<ResetPasswordPageState> state(m_state);
+    auto *content = new QWidget;
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(12);
+    auto *tile = new IconBadge(
+        s.done ? QStringLiteral("check_circle") : QStringLiteral("lock_reset"), s.done ? pal.success : pal.accent, 72);
+    tile->setObjectName(QStringLiteral("resetIcon"));
+    col->addWidget(tile, 0, Qt::AlignHCenter);
+    auto *text = mailPageText(
+        textFor(s.done ? QStringLiteral("w_reset_success_message") : QStringLiteral("rp_sub")), 14, 500, pal.textMuted);
+    text->setObjectName(QStringLiteral("resetText"));
+    col->addWidget(text);
+    if (!s.done) {
+        col->addWidget(m_password);
+        m_password->show();
+        if (!s.error.isEmpty()) {
+            auto *error = new ClampedText(s.error, kit::font(13, 600), pal.wrong, 0, 1.25);
+            error->setObjectName(QStringLiteral("resetError"));
+            col->addWidget(error);
+        }
+        auto *save = mailPageButton(
+            textFor(s.busy ? QStringLiteral("w_reset_saving") : QStringLiteral("w_reset_submit")),
+            [state] {
+                if (state)
+                    auto saving = state->submit();
+            },
+            BtnKind::primary, QStringLiteral("resetSubmit"));
+        save->setLoading(s.busy);
+        col->addWidget(save);
+    } else {
+        col->addWidget(mailPageButton(
+            textFor(QStringLiteral("w_auth_login")), [this] { closeMailPage(this); }, BtnKind::primary,
+            QStringLiteral("resetToLogin")));
+    }
+    auto *card = makeTintCard(content, QMargins(20, 22, 20, 20));
+    card->setObjectName(QStringLiteral("resetCard"));
+    fillAuthSlot(m_body, { new PageList({ card }, kMailPageWidth, QMargins(16, 20, 16, 32)) });
+    // The field was moved into the new card; typing goes on where it was.
+    if (hadFocus && !s.done)
+        m_password->setFocus();
 }

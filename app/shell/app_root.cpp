@@ -73,7 +73,7 @@ AppRoot::AppRoot(AppState &state, QWidget *parent) : AppStateScope(state, parent
     setNavigatorKey(m_navigator);
     Navigator::setRouteFactory([](const QString &route) -> QWidget * {
         if (route == QLatin1String("/login"))
-            return new SignInScreen;
+            return new LoginPage;
         return nullptr;
     });
     AnalyticsTracker &tracker = AnalyticsTracker::instance();

@@ -15,6 +15,7 @@
 #include "ui/app_state_scope.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_button.h"
+#include "ui/kit/control_trace.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/overlays.h"
@@ -225,6 +226,10 @@ MainShell::MainShell(QWidget *parent)
 {
     setObjectName(QStringLiteral("mainShell"));
     setFocusPolicy(Qt::StrongFocus);
+    // For the tools that drive the real program: the top bar's controls and the user's card.
+    traceControlPlaces(this,
+        { QStringLiteral("loginButton"), QStringLiteral("bellButton"), QStringLiteral("menuButton"),
+            QStringLiteral("userCard") });
     m_state->setHost(this);
     const AppState &st = readAppState();
     m_signedInShown = st.user().has_value();

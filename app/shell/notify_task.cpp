@@ -215,7 +215,9 @@ qint64 maxNotificationId(const QList<QJsonObject> &notifications)
 
 QCoro::Task<int> notifyTask()
 {
-    PrefStore &prefs = PrefStore::instance();
+    // The store of the run that asked: when it is replaced while the requests run (a new
+    // support folder), this run stores nothing.
+    const QPointer<PrefStore> prefs(&PrefStore::instance());
     const std::optional<QString> token = co_await TokenStore::instance().read();
     if (!token || token->isEmpty())
         co_return 0;
@@ -234,7 +236,9 @@ QCoro::Task<int> notifyTask()
         throw JsonTypeError("notifications: not a list");
     const QList<QJsonObject> all = asMapList(data);
     const qint64 highest = maxNotificationId(all);
-    const qint64 lastSeen = prefs.getInt(notifiedLastIdKey()).value_or(highest);
+    if (!prefs)
+        co_return 0;
+    const qint64 lastSeen = prefs->getInt(notifiedLastIdKey()).value_or(highest);
 
     QList<QPair<qint64, QJsonObject>> fresh;
     for (const QJsonObject &n : all) {
@@ -256,7 +260,9 @@ QCoro::Task<int> notifyTask()
     // Past everything when all new ones were shown (read ones above them included); else only
     // up to the last one shown, so the rest are shown by the next run.
     const qint64 marker = fresh.size() > shown ? fresh.at(shown - 1).first : highest;
-    if (!prefs.setInt(notifiedLastIdKey(), marker))
+    if (!prefs)
+        co_return int(shown);
+    if (!prefs->setInt(notifiedLastIdKey(), marker))
         throw std::runtime_error("the notification marker could not be stored");
     co_return int(fresh.size());
 }

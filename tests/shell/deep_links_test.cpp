@@ -150,11 +150,11 @@ void DeepLinksTest::mailLinksCarryTheirToken()
     openDeepLink(QUrl(QStringLiteral("quorivelta://reset?token=r%2B1%20x")));
     auto *reset = qobject_cast<ResetPasswordPage *>(rig.nav.top());
     QVERIFY(reset);
-    QCOMPARE(reset->state()->token, QStringLiteral("r+1 x"));
+    QCOMPARE(reset->state()->token(), QStringLiteral("r+1 x"));
     openDeepLink(QUrl(QStringLiteral("https://quorivelta.example/verify/extra?token=v-9&x=1")));
     auto *verify = qobject_cast<VerifyEmailPage *>(rig.nav.top());
     QVERIFY(verify);
-    QCOMPARE(verify->state()->token, QStringLiteral("v-9"));
+    QCOMPARE(verify->state()->token(), QStringLiteral("v-9"));
     QTRY_COMPARE(rig.f.server.count(QStringLiteral("verify")), 1);
     QCOMPARE(rig.f.server.last(QStringLiteral("verify")).json().value(QLatin1String("token")).toString(),
         QStringLiteral("v-9"));

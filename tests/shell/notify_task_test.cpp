@@ -116,6 +116,7 @@ private Q_SLOTS:
     void maxIdOfAList();
     void pollerRunsOnlyForASignedInUser();
     void invokedNotificationOpensItsPage();
+    void runThatOutlivesItsStoreStoresNothing();
 };
 
 void NotifyTaskTest::firstRunShowsNothingAndRemembersTheNewest()
@@ -394,6 +395,27 @@ void NotifyTaskTest::invokedNotificationOpensItsPage()
 
     setNavigatorKey(nullptr);
     DeepLinks::reset();
+}
+
+void NotifyTaskTest::runThatOutlivesItsStoreStoresNothing()
+{
+    NotifyRig rig;
+    rig.f.server.on(QStringLiteral("notifications"), Reply::ok(range(10, 12)).heldBack());
+    std::optional<int> result;
+    bool done = false;
+    auto running = [](std::optional<int> *out, bool *finished) -> QCoro::Task<void> {
+        try {
+            *out = co_await notifyTask();
+        } catch (...) { }
+        *finished = true;
+    }(&result, &done);
+    QTRY_VERIFY(rig.f.server.count(QStringLiteral("notifications")) >= 1);
+    // The preference store is replaced while the answer is on its way.
+    PrefStore::resetInstance();
+    QVERIFY(rig.f.server.releaseHeld() >= 1);
+    QTRY_VERIFY(done);
+    QCOMPARE(result, std::optional<int>(0));
+    QVERIFY(!rig.marker());
 }
 
 QV_TEST(NotifyTaskTest)

@@ -149,7 +149,7 @@ void RootTest::loginRouteOnly()
     QCOMPARE(navigatorKey(), root.navigator());
     QVERIFY(!navigatorKey()->pushNamed(QStringLiteral("/settings")));
     QVERIFY(navigatorKey()->pushNamed(QStringLiteral("/login")));
-    QVERIFY(qobject_cast<SignInScreen *>(root.navigator()->top()));
+    QVERIFY(qobject_cast<LoginPage *>(root.navigator()->top()));
     QCOMPARE(root.navigator()->routeNameOf(root.navigator()->top()), QStringLiteral("/login"));
     // The route, and the "start" that the app gate records after the first frame.
     QTRY_COMPARE(AnalyticsTracker::instance().events().size(), qsizetype(2));
@@ -159,7 +159,7 @@ void RootTest::loginRouteOnly()
     QCOMPARE(routes, 1);
     // A rebuild keeps the pushed page.
     AppState::instance().setFontStep(4);
-    QVERIFY(qobject_cast<SignInScreen *>(root.navigator()->top()));
+    QVERIFY(qobject_cast<LoginPage *>(root.navigator()->top()));
 }
 
 void RootTest::theme()
@@ -218,7 +218,7 @@ void RootTest::screenshots()
     QVERIFY(f.initState());
     for (const QString lang : {QStringLiteral("fa"), QStringLiteral("en"), QStringLiteral("de")}) {
         setUiLanguage(lang);
-        SignInScreen screen;
+        LoginPage screen;
         screen.setPalette(buildAppTheme().palette);
         screen.setStyleSheet(buildAppTheme().styleSheet);
         screen.setAutoFillBackground(true);

@@ -12,6 +12,9 @@
 #include "ui/kit/small_controls.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 // The kit's stateless elements and the animated wrappers, as a screen would use them.
 class KitControlsTest : public QObject {
@@ -46,6 +49,8 @@ private Q_SLOTS:
     void clampedTextCutsLines();
     void clampedTextDirection_data();
     void clampedTextDirection();
+    void pageListItemsGetTheirHeightAtTheirWidth_data();
+    void pageListItemsGetTheirHeightAtTheirWidth();
 };
 
 void KitControlsTest::cleanup()
@@ -484,4 +489,38 @@ void KitControlsTest::clampedTextDirection()
 }
 
 QV_TEST(KitControlsTest)
+void KitControlsTest::pageListItemsGetTheirHeightAtTheirWidth_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::newRow("narrower than the column") << 360;
+    QTest::newRow("wider than the column") << 1280;
+}
+
+void KitControlsTest::pageListItemsGetTheirHeightAtTheirWidth()
+{
+    QFETCH(int, windowWidth);
+    // A wrapped paragraph inside a card inside the list: every line must fit in what it is given.
+    const QString words = QStringLiteral("A sentence that is long enough to wrap onto several lines. ").repeated(6);
+    auto *text = new ClampedText(words, kit::font(13), Qt::black);
+    auto *card = new QWidget;
+    auto *col = new QVBoxLayout(card);
+    col->setContentsMargins(14, 14, 14, 14);
+    col->addWidget(text);
+    auto *hidden = new QWidget;
+    hidden->setFixedHeight(200);
+    hidden->hide();
+    PageList list({ card, hidden }, 440, QMargins(16, 8, 16, 32));
+    list.resize(windowWidth, 1200);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QCoreApplication::processEvents();
+    QCOMPARE(card->width(), qMin(440, list.scrollArea()->viewport()->width() - 32));
+    QVERIFY2(text->height() >= text->heightForWidth(text->width()),
+        qPrintable(QStringLiteral("%1 < %2").arg(text->height()).arg(text->heightForWidth(text->width()))));
+    // A hidden item takes no room, and a list that fits does not scroll.
+    QVERIFY(!hidden->isVisible());
+    QVERIFY(list.scrollArea()->widget()->sizeHint().height() < card->height() + 200);
+    QCOMPARE(list.scrollArea()->verticalScrollBar()->maximum(), 0);
+}
+
 #include "kit_controls_test.moc"

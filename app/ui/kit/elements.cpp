@@ -766,6 +766,75 @@ TwoColumnGrid::TwoColumnGrid(QList<QWidget *> children, QWidget *parent) : QWidg
     grid->setColumnStretch(1, 1);
 }
 
+namespace {
+// One item of a PageList, centred at most maxWidth wide. A box layout asks an item's height for
+// the width of the whole column, not for the narrower width the item gets, so wrapped text in
+// a wide window lost its last lines; here the height is asked for the width the item is given.
+class PageListItem : public QWidget {
+public:
+    PageListItem(QWidget *child, int maxWidth)
+        : m_child(child)
+        , m_max(maxWidth)
+    {
+        // An item that hides itself (the offline banner while online) takes no space.
+        const bool hidden = child->testAttribute(Qt::WA_WState_ExplicitShowHide) && child->isHidden();
+        child->setParent(this);
+        if (hidden)
+            hide();
+        else
+            child->show();
+        child->installEventFilter(this);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override
+    {
+        const int w = qMin(m_child->sizeHint().width(), m_max);
+        return QSize(w, heightForWidth(w));
+    }
+    // The height follows from the width (heightForWidth); a minimum height taken from the
+    // child's narrowest form would make the list scroll far past its end.
+    QSize minimumSizeHint() const override { return QSize(qMin(m_child->minimumSizeHint().width(), m_max), 0); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override
+    {
+        const int inner = qMin(w, m_max);
+        const int h = m_child->hasHeightForWidth() ? m_child->heightForWidth(inner) : -1;
+        return h >= 0 ? h : m_child->sizeHint().height();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { place(); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_child)
+            return false;
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+            setVisible(!m_child->isHidden());
+        // The item's contents changed size: ask the column again.
+        if (event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return false;
+    }
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            place();
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    void place()
+    {
+        const int inner = qMin(width(), m_max);
+        m_child->setGeometry((width() - inner) / 2, 0, inner, height());
+    }
+    QWidget *m_child;
+    int m_max;
+};
+} // namespace
+
 PageList::PageList(QList<QWidget *> children, int maxWidth, QMargins outer, int itemSpacing, bool offlineBanner,
                    QWidget *parent)
     : QWidget(parent)
@@ -781,8 +850,8 @@ PageList::PageList(QList<QWidget *> children, int maxWidth, QMargins outer, int 
     col->setSpacing(0);
     auto addCentred = [&](QWidget *w) {
         w->setMaximumWidth(maxWidth);
-        col->addWidget(w, 0, Qt::AlignHCenter);
         w->setSizePolicy(QSizePolicy::Expanding, w->sizePolicy().verticalPolicy());
+        col->addWidget(new PageListItem(w, maxWidth));
     };
     if (offlineBanner)
         addCentred(new NeedsInternetBanner(false));

@@ -77,6 +77,8 @@ Toast::Toast(const QString &message, bool error, QWidget *host)
     row->addSpacing(kToastIcon);
     auto *text = kit::label(message, 14, 500, Qt::white, this);
     text->setWordWrap(true);
+    // The app's style sheet colours every label; on the dark toast the text must stay white.
+    text->setStyleSheet(QStringLiteral("color: white;"));
     row->addWidget(text, 1);
     host->installEventFilter(this);
     place();

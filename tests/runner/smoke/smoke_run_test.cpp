@@ -4,7 +4,7 @@
 // preferences readable, the database closed and intact, and the choice kept for the next start.
 #include "../program_run.h"
 #include "support/test_paths.h"
-#include "x_display.h"
+#include "virtual_display.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -56,49 +56,6 @@ QByteArray faultIn(const QByteArray &output)
     }
     return {};
 }
-
-// The virtual display of this test, started once for all runs.
-class VirtualDisplay {
-public:
-    bool start()
-    {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
-            return false;
-        // -displayfd 1: the server picks a free display and writes its number when it is ready.
-        m_server.start(xvfb,
-            { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
-        QByteArray out;
-        const bool ready = QTest::qWaitFor(
-            [&] {
-                out += m_server.readAllStandardOutput();
-                return out.contains('\n') || m_server.state() == QProcess::NotRunning;
-            },
-            15000);
-        if (!ready || m_server.state() == QProcess::NotRunning)
-            return false;
-        m_name = ':' + out.trimmed();
-        m_x = XDisplay::open(m_name);
-        return m_x != nullptr;
-    }
-    ~VirtualDisplay()
-    {
-        m_x.reset();
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.terminate();
-            if (!m_server.waitForFinished(5000))
-                m_server.kill();
-        }
-    }
-    const QByteArray &name() const { return m_name; }
-    const XDisplay &x() const { return *m_x; }
-
-private:
-    QProcess m_server;
-    QByteArray m_name;
-    std::unique_ptr<XDisplay> m_x;
-};
 
 struct StartScreen {
     QByteArray screen; // chooser, setup or shell

@@ -1,9 +1,12 @@
 #include "x_display.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <cstdlib>
 
 namespace {
 
@@ -75,6 +78,40 @@ void XDisplay::click(QPoint screenPos) const
     XTestFakeMotionEvent(d, -1, screenPos.x(), screenPos.y(), CurrentTime);
     XTestFakeButtonEvent(d, 1, True, CurrentTime);
     XTestFakeButtonEvent(d, 1, False, 20);
+    XFlush(d);
+}
+
+void XDisplay::scroll(QPoint screenPos, int notches) const
+{
+    Display *d = dpy(m_display);
+    XTestFakeMotionEvent(d, -1, screenPos.x(), screenPos.y(), CurrentTime);
+    // Buttons 4 and 5 are the wheel's up and down.
+    const unsigned int button = notches > 0 ? 5 : 4;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        XTestFakeButtonEvent(d, button, True, CurrentTime);
+        XTestFakeButtonEvent(d, button, False, CurrentTime);
+    }
+    XFlush(d);
+}
+
+void XDisplay::type(const QByteArray &text) const
+{
+    Display *d = dpy(m_display);
+    const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
+    for (const char c : text) {
+        const KeySym sym = c == '\n' ? KeySym(XK_Return) : KeySym(static_cast<unsigned char>(c));
+        const KeyCode code = XKeysymToKeycode(d, sym);
+        if (!code)
+            continue;
+        // A character on the key's second level (capitals, "@") needs the shift key.
+        const bool shifted = XkbKeycodeToKeysym(d, code, 0, 0) != sym && XkbKeycodeToKeysym(d, code, 0, 1) == sym;
+        if (shifted)
+            XTestFakeKeyEvent(d, shift, True, CurrentTime);
+        XTestFakeKeyEvent(d, code, True, CurrentTime);
+        XTestFakeKeyEvent(d, code, False, CurrentTime);
+        if (shifted)
+            XTestFakeKeyEvent(d, shift, False, CurrentTime);
+    }
     XFlush(d);
 }
 

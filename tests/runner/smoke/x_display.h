@@ -20,6 +20,11 @@ public:
     QRect geometry(unsigned long window) const;
     // Moves the pointer there and presses and releases the first button (XTest).
     void click(QPoint screenPos) const;
+    // Turns the mouse wheel there by some notches (positive: down).
+    void scroll(QPoint screenPos, int notches) const;
+    // Types printable ASCII text key by key on the keyboard map of the server (XTest), with the
+    // shift key where a character needs it; "\n" is the Return key.
+    void type(const QByteArray &text) const;
     // WM_PROTOCOLS / WM_DELETE_WINDOW, as a window manager asks a window to close.
     void askToClose(unsigned long window) const;
     QImage grab(unsigned long window) const;

@@ -1,0 +1,68 @@
+#include "ui/kit/control_trace.h"
+
+#include "core/app_trace.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+// Looks ten times a second: the places change with layouts, scrolling and rebuilds, which have
+// no single signal to follow.
+class ControlPlaceTracer : public QObject {
+public:
+    ControlPlaceTracer(QWidget *screen, QStringList names)
+        : QObject(screen)
+        , m_screen(screen)
+        , m_names(std::move(names))
+    {
+        auto *timer = new QTimer(this);
+        timer->setInterval(100);
+        connect(timer, &QTimer::timeout, this, &ControlPlaceTracer::look);
+        timer->start();
+    }
+    ~ControlPlaceTracer() override
+    {
+        for (auto it = m_last.cbegin(); it != m_last.cend(); ++it) {
+            if (it.value() != QLatin1String("gone"))
+                appTrace(QStringLiteral("control %1 gone").arg(it.key()));
+        }
+    }
+
+private:
+    void look()
+    {
+        for (const QString &name : m_names) {
+            QString place = QStringLiteral("gone");
+            if (m_screen && m_screen->isVisible()) {
+                for (const QWidget *w : m_screen->findChildren<QWidget *>(name)) {
+                    if (!w->isVisible() || w->width() <= 0 || w->height() <= 0)
+                        continue;
+                    const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+                    place = QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(w->width()).arg(w->height());
+                    break;
+                }
+            }
+            const auto known = m_last.constFind(name);
+            if (known == m_last.cend() ? place == QLatin1String("gone") : *known == place)
+                continue;
+            m_last.insert(name, place);
+            appTrace(QStringLiteral("control %1 %2").arg(name, place));
+        }
+    }
+
+    QPointer<QWidget> m_screen;
+    QStringList m_names;
+    QHash<QString, QString> m_last;
+};
+
+} // namespace
+
+void traceControlPlaces(QWidget *screen, const QStringList &names)
+{
+    if (!screen || !appTraceEnabled())
+        return;
+    new ControlPlaceTracer(screen, names);
+}

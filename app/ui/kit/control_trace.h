@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Where a screen's named controls sit in their window, on the run's trace (QV_RUNNER_TRACE=1),
+// for the tools that drive the real program: "control <name> <x> <y> <width> <height>" when a
+// control appears or moves, "control <name> gone" when it is no longer shown. Names and places
+// only, never a text of the screen. Does nothing while the trace is off.
+void traceControlPlaces(QWidget *screen, const QStringList &names);

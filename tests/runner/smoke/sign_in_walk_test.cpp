@@ -1,0 +1,250 @@
+// A guest signs up and in with the real program and app library on a virtual X display, against
+// the fake server: the sign-in page from the top bar, the registration, the confirmation link
+// handed to the running program by a second start (as a mail link opens it), the verification
+// page, the sign-in, and the shell with the user. Driven through the X server: clicks at the
+// places the program's trace gives, and typing on the keyboard.
+#include "../program_run.h"
+#include "support/fake_api_server.h"
+#include "virtual_display.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace {
+
+using namespace runnertest;
+using Reply = qvtest::FakeApiServer::Reply;
+
+constexpr int kWalkStepMs = 40000;
+
+QJsonObject walkUser()
+{
+    return QJsonObject { { QStringLiteral("id"), 41 }, { QStringLiteral("name"), QStringLiteral("Sara") },
+        { QStringLiteral("email"), QStringLiteral("sara@example.com") },
+        { QStringLiteral("learn_lang"), QStringLiteral("de") }, { QStringLiteral("learn_lang_chosen"), true },
+        { QStringLiteral("onboarded"), true }, { QStringLiteral("tour_seen"), true },
+        { QStringLiteral("level"), QStringLiteral("A2") } };
+}
+
+// A guest who chose German and whose device already has its first-run setup behind it, in English.
+void writeWalkPreset(const ProgramFolder &folder)
+{
+    QDir().mkpath(folder.supportFolder());
+    const auto value = [](const char *type, const QJsonValue &v) {
+        return QJsonObject { { QStringLiteral("t"), QLatin1String(type) }, { QStringLiteral("v"), v } };
+    };
+    const QJsonObject values { { QStringLiteral("qv_lang"), value("string", QStringLiteral("en")) },
+        { QStringLiteral("guest_learn_lang"), value("string", QStringLiteral("de")) },
+        { QStringLiteral("setup_done_device"), value("bool", true) } };
+    QFile f(folder.supportFolder() + QStringLiteral("/preferences.json"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(
+        QJsonDocument(QJsonObject { { QStringLiteral("version"), 1 }, { QStringLiteral("values"), values } }).toJson());
+}
+
+} // namespace
+
+class SignInWalkTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void guestRegistersConfirmsAndSignsIn();
+
+private:
+    // Waits until the trace has the line after the given offset; gives where it starts, or -1.
+    qsizetype waitForLine(Run &run, const QByteArray &line, qsizetype from = 0);
+    // The control's last traced place in the window, once it is shown and has held still.
+    std::optional<QRect> placeOf(Run &run, const QByteArray &name);
+    void clickControl(Run &run, unsigned long window, const QByteArray &name);
+    void saveScreen(unsigned long window, const QString &name);
+
+    std::unique_ptr<VirtualDisplay> m_display;
+};
+
+void SignInWalkTest::initTestCase()
+{
+    m_display = std::make_unique<VirtualDisplay>();
+    QVERIFY2(m_display->start(), "Xvfb (package xvfb) with the XTEST extension is needed");
+}
+
+qsizetype SignInWalkTest::waitForLine(Run &run, const QByteArray &line, qsizetype from)
+{
+    qsizetype at = -1;
+    [[maybe_unused]] const bool found = QTest::qWaitFor(
+        [&] {
+            at = run.err().indexOf(line, from);
+            return at >= 0;
+        },
+        kWalkStepMs);
+    if (at < 0)
+        qWarning("no \"%s\" in:\n%s", line.constData(), run.err().constData());
+    return at;
+}
+
+std::optional<QRect> SignInWalkTest::placeOf(Run &run, const QByteArray &name)
+{
+    const QRegularExpression re(
+        QStringLiteral("^app: control %1 (gone|(-?\\d+) (-?\\d+) (\\d+) (\\d+))$").arg(QString::fromLatin1(name)),
+        QRegularExpression::MultilineOption);
+    std::optional<QRect> place;
+    qsizetype seen = -1;
+    QElapsedTimer still;
+    // Shown, and at the same place for a while (no animation moving it, no rebuild under way).
+    [[maybe_unused]] const bool settled = QTest::qWaitFor(
+        [&] {
+            std::optional<QRect> last;
+            for (auto it = re.globalMatch(QString::fromUtf8(run.err())); it.hasNext();) {
+                const auto m = it.next();
+                if (m.captured(1) == QLatin1String("gone"))
+                    last.reset();
+                else
+                    last = QRect(
+                        m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5).toInt());
+            }
+            if (last != place || run.err().size() != seen) {
+                place = last;
+                seen = run.err().size();
+                still.start();
+            }
+            return place && still.elapsed() >= 400;
+        },
+        kWalkStepMs);
+    if (!place)
+        qWarning("no place of %s in:\n%s", name.constData(), run.err().constData());
+    return place;
+}
+
+void SignInWalkTest::clickControl(Run &run, unsigned long window, const QByteArray &name)
+{
+    std::optional<QRect> place = placeOf(run, name);
+    QVERIFY2(place, name.constData());
+    const QRect placed = m_display->x().geometry(window);
+    // Below the window's edge: the user scrolls the page down until it is in reach.
+    for (int tries = 0; tries < 20 && place && place->bottom() >= placed.height(); ++tries) {
+        m_display->x().scroll(placed.topLeft() + QPoint(placed.width() / 2, placed.height() / 2), 3);
+        place = placeOf(run, name);
+    }
+    QVERIFY2(place && place->bottom() < placed.height(), name.constData());
+    m_display->x().click(placed.topLeft() + place->center());
+}
+
+void SignInWalkTest::saveScreen(unsigned long window, const QString &name)
+{
+    QImage image = m_display->x().grab(window);
+    [[maybe_unused]] const bool steady = QTest::qWaitFor(
+        [&] {
+            const QImage next = m_display->x().grab(window);
+            const bool settled = next == image;
+            image = next;
+            return settled;
+        },
+        3000);
+    QVERIFY(!image.isNull());
+    QDir().mkpath(QStringLiteral(QV_BUILD_DIR "/screens"));
+    QVERIFY(image.save(QStringLiteral(QV_BUILD_DIR "/screens/") + name + QStringLiteral(".png")));
+}
+
+void SignInWalkTest::guestRegistersConfirmsAndSignsIn()
+{
+    qvtest::FakeApiServer server;
+    QVERIFY(server.start());
+    server.setDefault(Reply::ok(QJsonArray {}));
+    server.on(QStringLiteral("app_version"), Reply::ok(QJsonObject { { "latest_code", 1 }, { "min_code", 0 } }));
+    server.on(QStringLiteral("lang_levels"), Reply::ok(QJsonObject { { "de", QJsonArray { "A1", "A2" } } }));
+    server.on(QStringLiteral("email_check"), Reply::ok(QJsonObject { { "exists", false } }));
+    server.on(QStringLiteral("register"), Reply::ok());
+    server.on(QStringLiteral("verify"), Reply::ok(QJsonObject {}));
+    server.on(QStringLiteral("login"),
+        Reply::ok(QJsonObject {
+            { QStringLiteral("token"), QStringLiteral("walk-session") }, { QStringLiteral("user"), walkUser() } }));
+    server.on(QStringLiteral("me"), Reply::ok(walkUser()));
+
+    ProgramFolder folder(QStringLiteral(QV_REAL_APP));
+    QVERIFY(folder.ready());
+    folder.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    folder.setEnvironment(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display->name()));
+    folder.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+        QStringLiteral("unix:path=") + folder.path("runtime") + QStringLiteral("/no-bus"));
+    folder.setEnvironment(QStringLiteral("QV_API_BASE"), server.baseUrl());
+    folder.removeEnvironment(QStringLiteral("QV_TEST_RUN"));
+    writeWalkPreset(folder);
+
+    Run run(folder, {});
+    QVERIFY(waitForLine(run, "app: start screen shell") >= 0);
+    unsigned long window = 0;
+    QVERIFY(QTest::qWaitFor([&] { return (window = m_display->x().findWindow("Quorivelta")) != 0; }, kWalkStepMs));
+
+    // 1. The guest opens the sign-in page from the top bar and gives a new address.
+    clickControl(run, window, "loginButton");
+    QVERIFY(waitForLine(run, "app: sign-in step email") >= 0);
+    clickControl(run, window, "authEmail");
+    m_display->x().type("sara@example.com\n");
+    qsizetype at = waitForLine(run, "app: sign-in step register");
+    QVERIFY(at >= 0);
+    QCOMPARE(server.last(QStringLiteral("email_check")).json().value(QLatin1String("email")).toString(),
+        QStringLiteral("sara@example.com"));
+
+    // 2. Registration: a name and a password, then the check-your-mail card.
+    clickControl(run, window, "authName");
+    m_display->x().type("Sara");
+    clickControl(run, window, "authPassword");
+    m_display->x().type("secret12");
+    saveScreen(window, QStringLiteral("walk_signin_01_register"));
+    clickControl(run, window, "authSubmit");
+    at = waitForLine(run, "app: sign-in step checkEmail", at);
+    QVERIFY(at >= 0);
+    const QJsonObject registered = server.last(QStringLiteral("register")).json();
+    QCOMPARE(registered.value(QLatin1String("email")).toString(), QStringLiteral("sara@example.com"));
+    QCOMPARE(registered.value(QLatin1String("name")).toString(), QStringLiteral("Sara"));
+    QCOMPARE(registered.value(QLatin1String("password")).toString(), QStringLiteral("secret12"));
+    QCOMPARE(registered.value(QLatin1String("lang")).toString(), QStringLiteral("en"));
+    QVERIFY(placeOf(run, "authBackToLogin"));
+    saveScreen(window, QStringLiteral("walk_signin_02_check_email"));
+
+    // 3. The confirmation mail's link: a second start hands it to the running program and ends.
+    {
+        Run link(folder, { QStringLiteral("quorivelta://verify?token=walk-confirm-token") });
+        QVERIFY(link.waitForExit(kWalkStepMs));
+        QCOMPARE(link.exitCode(), 0);
+    }
+    QVERIFY(waitForLine(run, "app: verify page verified", at) >= 0);
+    QCOMPARE(server.count(QStringLiteral("verify")), 1);
+    QCOMPARE(server.last(QStringLiteral("verify")).json().value(QLatin1String("token")).toString(),
+        QStringLiteral("walk-confirm-token"));
+    saveScreen(window, QStringLiteral("walk_signin_03_verified"));
+    // The tokens never reach the trace.
+    QVERIFY(!run.err().contains("walk-confirm-token"));
+
+    // 4. Back to the sign-in page, and in: the password of the registration is still in its field.
+    clickControl(run, window, "verifyGoToLogin");
+    QVERIFY(placeOf(run, "authBackToLogin"));
+    clickControl(run, window, "authBackToLogin");
+    at = waitForLine(run, "app: sign-in step login", at);
+    QVERIFY(at >= 0);
+    QVERIFY(placeOf(run, "authPassword"));
+    saveScreen(window, QStringLiteral("walk_signin_04_login"));
+    clickControl(run, window, "authSubmit");
+    QVERIFY(waitForLine(run, "app: sign-in closed", at) >= 0);
+    QCOMPARE(server.last(QStringLiteral("login")).json(),
+        QJsonObject({ { QStringLiteral("email"), QStringLiteral("sara@example.com") },
+            { QStringLiteral("password"), QStringLiteral("secret12") } }));
+
+    // 5. The shell shows the user: the bell in the top bar, the user's card in the side navigation.
+    QVERIFY(placeOf(run, "bellButton"));
+    saveScreen(window, QStringLiteral("walk_signin_05_shell_signed_in"));
+    clickControl(run, window, "menuButton");
+    QVERIFY(placeOf(run, "userCard"));
+    saveScreen(window, QStringLiteral("walk_signin_06_side_nav_user"));
+    QVERIFY(!run.err().contains("secret12"));
+    QVERIFY(!run.err().contains("walk-session"));
+
+    m_display->x().askToClose(window);
+    QVERIFY2(run.waitForExit(20000), run.err().constData());
+    QCOMPARE(run.exitCode(), 0);
+}
+
+QV_TEST(SignInWalkTest)
+#include "sign_in_walk_test.moc"

@@ -9,6 +9,7 @@
 #include "core/core_fixture.h"
 #include "shell/app_root.h"
 #include "support/qv_test.h"
+#include "support/test_paths.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/navigator.h"
@@ -247,7 +248,7 @@ inline QString snapScreen(QWidget *root, const QString &name, const QString &lan
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     flushDeletes();
-    const QString dir = QStringLiteral(QV_BUILD_DIR "/screens");
+    const QString dir = qvtest::buildPath("screens");
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QLatin1Char('_') + lang + QStringLiteral(".png");
     root->grab().save(path);

@@ -5,6 +5,7 @@
 // places the program's trace gives, and typing on the keyboard.
 #include "../program_run.h"
 #include "support/fake_api_server.h"
+#include "support/test_paths.h"
 #include "virtual_display.h"
 
 #include <QElapsedTimer>
@@ -143,8 +144,8 @@ void SignInWalkTest::saveScreen(unsigned long window, const QString &name)
         },
         3000);
     QVERIFY(!image.isNull());
-    QDir().mkpath(QStringLiteral(QV_BUILD_DIR "/screens"));
-    QVERIFY(image.save(QStringLiteral(QV_BUILD_DIR "/screens/") + name + QStringLiteral(".png")));
+    QDir().mkpath(qvtest::buildPath("screens"));
+    QVERIFY(image.save(qvtest::buildPath("screens/") + name + QStringLiteral(".png")));
 }
 
 void SignInWalkTest::guestRegistersConfirmsAndSignsIn()
@@ -162,7 +163,7 @@ void SignInWalkTest::guestRegistersConfirmsAndSignsIn()
             { QStringLiteral("token"), QStringLiteral("walk-session") }, { QStringLiteral("user"), walkUser() } }));
     server.on(QStringLiteral("me"), Reply::ok(walkUser()));
 
-    ProgramFolder folder(QStringLiteral(QV_REAL_APP));
+    ProgramFolder folder(qvtest::buildPath(QV_REAL_APP));
     QVERIFY(folder.ready());
     folder.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     folder.setEnvironment(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display->name()));

@@ -313,7 +313,8 @@ QString shoot(QWidget *page, const QString &name, bool dark, const QString &lang
     page->resize(size);
     // Shown (off screen) so every element gets its resize and show events as in the app.
     page->show();
-    QTest::qWaitForWindowExposed(page);
+    if (!QTest::qWaitForWindowExposed(page))
+        qWarning("gallery: %s was never shown", qPrintable(name));
     if (auto *l = page->layout())
         l->activate();
     QCoreApplication::processEvents();

@@ -1,5 +1,6 @@
 #include "lessons/writing/hanzi_writing_pad.h"
 
+#include "core/ui_language_state.h"
 #include "lessons/writing/hanzi_pad_painter.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"
@@ -264,6 +265,10 @@ HanziWritingPad::HanziWritingPad(const QString &text, bool lenient, bool reveale
         m_cells << cell;
     }
     connect(m_state, &HanziWritingState::changed, this, &HanziWritingPad::rebuild);
+    connect(&UiLanguageState::instance(), &UiLanguageState::changed, this, [this] {
+        m_chipSignature.clear();
+        rebuild();
+    });
     updateCellSize();
     rebuild();
 }
@@ -289,7 +294,7 @@ void HanziWritingPad::resizeEvent(QResizeEvent *event)
 void HanziWritingPad::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange) {
+    if (event->type() == QEvent::PaletteChange) {
         m_chipSignature.clear();
         rebuild();
     }

@@ -482,6 +482,7 @@ void PinyinChartPage::rebuild()
         m_current = buildContent();
     }
     m_holderLayout->addWidget(m_current);
+    m_current->show();
 }
 
 QWidget *PinyinChartPage::buildContent()
@@ -608,6 +609,7 @@ void PinyinChartPage::rebuildSelection()
     auto *card = new AppCard(inner, QMargins(16, 14, 16, 14), 18);
     card->setObjectName(QStringLiteral("pinyinSelectedCard"));
     m_selectedSlot->addWidget(card);
+    card->show();
     m_selectedCard = card;
     for (QWidget *exampleCard : m_exampleCards)
         exampleCard->update();
@@ -636,6 +638,7 @@ void PinyinChartPage::rebuildChartArea()
             QLabel *none = chartText(pinyinText(QStringLiteral("noResults")), 14, 500, pal.textMuted);
             none->setObjectName(QStringLiteral("pinyinNoResults"));
             m_chartSlot->addWidget(none);
+            none->show();
             return;
         }
         auto *box = new QWidget;
@@ -646,6 +649,7 @@ void PinyinChartPage::rebuildChartArea()
             flow->addWidget(new PinyinSyllableChip(
                 syllable, syllable == selected, [onSelect, syllable] { onSelect(syllable); }, box));
         m_chartSlot->addWidget(box);
+        box->show();
         return;
     }
     if (m_tableMode == 1) {
@@ -660,10 +664,15 @@ void PinyinChartPage::rebuildChartArea()
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidget(new PinyinSyllableGrid(data, selected, onSelect));
+        // The grid lies on the card like the finals column beside it.
+        scroll->viewport()->setAutoFillBackground(false);
+        scroll->widget()->setAutoFillBackground(false);
+        scroll->setAutoFillBackground(false);
         scroll->setFixedHeight(scroll->widget()->height() + scroll->horizontalScrollBar()->sizeHint().height());
         row->addWidget(scroll, 1);
         auto *card = new AppCard(frame, QMargins(4, 4, 4, 4), 16);
         m_chartSlot->addWidget(card);
+        card->show();
         return;
     }
     auto *cards = new QWidget;
@@ -695,6 +704,7 @@ void PinyinChartPage::rebuildChartArea()
         list->addWidget(new AppCard(inner, QMargins(12, 8, 12, 8), 14));
     }
     m_chartSlot->addWidget(cards);
+    cards->show();
 }
 
 void PinyinChartPage::resizeEvent(QResizeEvent *event)

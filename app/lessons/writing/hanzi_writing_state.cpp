@@ -216,6 +216,15 @@ void HanziWritingState::toggleOutline()
     Q_EMIT changed();
 }
 
+void HanziWritingState::holdStrokeOrderAt(double fraction)
+{
+    if (!m_animated)
+        return;
+    m_animation->pause();
+    m_animation->setCurrentTime(int(m_animation->duration() * std::clamp(fraction, 0.0, 1.0)));
+    Q_EMIT changed();
+}
+
 void HanziWritingState::setTimingsForTest(int flashMs, int perStrokeMs, int extraMs)
 {
     writingFlashMs = flashMs;

@@ -78,6 +78,8 @@ public:
     // Durations tests shorten: the flash of a rejected stroke, and per stroke / extra time of the
     // stroke-order animation.
     static void setTimingsForTest(int flashMs, int perStrokeMs, int extraMs);
+    // Holds a running stroke-order animation at `fraction` (0..1), for pictures of one frame.
+    void holdStrokeOrderAt(double fraction);
 
 Q_SIGNALS:
     void changed();

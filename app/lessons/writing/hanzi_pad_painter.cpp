@@ -128,14 +128,17 @@ void HanziPadPainter::paint(QPainter &p, const QRectF &rect) const
                 QList<QPointF> centre;
                 for (QPointF point : m_in.data->medians.at(j))
                     centre << hanziDataToCell(point, S);
-                QImage layer(
-                    QSize(int(std::ceil(S * dpr)), int(std::ceil(S * dpr))), QImage::Format_ARGB32_Premultiplied);
+                // The layer covers only the stroke: the outline bounds everything it keeps.
+                const QPainterPath outline = toCell.map(outlines.at(j));
+                const QRect bounds = outline.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+                QImage layer(bounds.size() * dpr, QImage::Format_ARGB32_Premultiplied);
                 layer.setDevicePixelRatio(dpr);
                 layer.fill(Qt::transparent);
                 {
                     QPainter lp(&layer);
                     lp.setRenderHint(QPainter::Antialiasing);
-                    lp.fillPath(toCell.map(outlines.at(j)), m_in.inkColour);
+                    lp.translate(-bounds.topLeft());
+                    lp.fillPath(outline, m_in.inkColour);
                     lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
                     QPen reveal(Qt::black, 0.16 * S, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
                     lp.setPen(reveal);
@@ -146,7 +149,7 @@ void HanziPadPainter::paint(QPainter &p, const QRectF &rect) const
                     else
                         lp.drawLine(centre.first(), centre.first() + QPointF(0.01, 0));
                 }
-                p.drawImage(QPointF(0, 0), layer);
+                p.drawImage(QPointF(bounds.topLeft()), layer);
 
                 p.setFont(numberFont);
                 p.setPen(m_in.hintColour);

@@ -504,6 +504,7 @@ QWidget *PinyinChartPage::buildContent()
     auto *toneBox = new QWidget(column);
     auto *toneRow = new FlowLayout(toneBox, 10, 10);
     toneRow->setLeftToRight(true);
+    toneRow->setTopAligned(true);
     const QString maExamples[] = { QString::fromUtf16(u"妈"), QString::fromUtf16(u"麻"), QString::fromUtf16(u"马"),
         QString::fromUtf16(u"骂") };
     for (int tone = 1; tone <= 4; ++tone) {
@@ -578,7 +579,12 @@ QWidget *PinyinChartPage::buildContent()
     }
     col->addStretch();
 
-    scroll->setWidget(new MaxWidthBox(column, 900));
+    // The page background shows through, as on the kit's page lists.
+    auto *box = new MaxWidthBox(column, 900);
+    scroll->setWidget(box);
+    scroll->viewport()->setAutoFillBackground(false);
+    box->setAutoFillBackground(false);
+    column->setAutoFillBackground(false);
     m_current = scroll;
     rebuildSelection();
     return scroll;

@@ -118,7 +118,7 @@ int FlowLayout::arrange(const QRect &rect, bool apply) const
             for (QLayoutItem *item : ordered) {
                 const QSize hint(
                     std::min(item->sizeHint().width(), std::max(area.width(), 1)), item->sizeHint().height());
-                item->setGeometry(QRect(QPoint(x, y + (height - hint.height()) / 2), hint));
+                item->setGeometry(QRect(QPoint(x, m_topAligned ? y : y + (height - hint.height()) / 2), hint));
                 x += hint.width() + m_hSpacing;
             }
         }

@@ -20,6 +20,12 @@ public:
         m_leftToRight = on;
         invalidate();
     }
+    // Items of a row start at its top instead of sitting in its middle.
+    void setTopAligned(bool on)
+    {
+        m_topAligned = on;
+        invalidate();
+    }
 
     void addItem(QLayoutItem *item) override;
     int count() const override { return int(m_items.size()); }
@@ -43,4 +49,5 @@ private:
     int m_vSpacing;
     bool m_centered = false;
     bool m_leftToRight = false;
+    bool m_topAligned = false;
 };

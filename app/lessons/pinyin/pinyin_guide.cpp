@@ -34,7 +34,8 @@ struct PinyinExampleRow {
 const PinyinPageText pinyinPageTexts[] = {
     { "title", u"جدول پین‌یین", u"Pinyin chart", u"Pinyin-Tabelle", u"拼音表" },
     { "intro",
-        u"پین‌یین نوشتن صداهای چینی با حروف لاتین است. هر هجا سه بخش دارد: آغازه (صامت اول)، پایانه (بقیه‌ی هجا) و "
+        u"پین‌یین نوشتن صداهای چینی با حروف لاتین است. هر هجا سه بخش دارد: آغازه (صامت اول)، پایانه (بقیه‌ی هجا) "
+        u"و "
         u"آهنگ. روی هر هجای جدول بزن تا چهار آهنگش را با یک حرف نمونه ببینی و بشنوی.",
         u"Pinyin writes the sounds of Chinese with Latin letters. Every syllable has three parts: an initial (the "
         u"first consonant), a final (the rest) and a tone. Tap any syllable in the chart to see and hear its four "
@@ -55,7 +56,8 @@ const PinyinPageText pinyinPageTexts[] = {
         u"Neutraler Ton: eine leichte, kurze Silbe ohne Zeichen (wie das zweite ma in 妈妈 māma).",
         u"轻声：轻而短的音节，不标声调（如 妈妈 māma 中的第二个 ma）。" },
     { "voice",
-        u"صدا را یک صدای رایانه‌ای می‌خواند و آهنگها در آن کمی صاف‌تر از گفتار واقعی‌اند؛ همیشه به علامت آهنگ "
+        u"صدا را یک صدای رایانه‌ای می‌خواند و آهنگها در آن کمی صاف‌تر از گفتار واقعی‌اند؛ همیشه به علامت "
+        u"آهنگ "
         u"نگاه کن.",
         u"A computer voice reads the examples, and its tones are a little flatter than real speech - always follow the "
         u"tone mark.",
@@ -71,7 +73,8 @@ const PinyinPageText pinyinPageTexts[] = {
         u"声母是音节开头的辅音。点击一个即可听示例词。" },
     { "finals", u"پایانه‌ها (韵母)", u"Finals (韵母)", u"Auslaute (韵母)", u"韵母" },
     { "finalsIntro",
-        u"پایانه بقیه‌ی هجا بعد از آغازه است. روی هر کدام بزن تا یک واژه‌ی نمونه را "
+        u"پایانه بقیه‌ی هجا بعد از آغازه است. روی هر کدام بزن تا یک واژه‌ی نمونه "
+        u"را "
         u"بشنوی.",
         u"The final is the rest of the syllable after the initial. Tap one to hear an example word.",
         u"Der Auslaut ist der Rest der Silbe nach dem Anlaut. Tippe auf einen, um ein Beispielwort zu hören.",
@@ -83,7 +86,8 @@ const PinyinPageText pinyinPageTexts[] = {
     { "noResults", u"هجایی پیدا نشد.", u"No syllable found.", u"Keine Silbe gefunden.", u"没有找到音节。" },
     { "rules", u"قاعده‌های نوشتن", u"Spelling rules", u"Schreibregeln", u"拼写规则" },
     { "r1",
-        u"هجای بدون آغازه که با i یا u یا ü شروع می‌شود با y یا w نوشته می‌شود: i → yi، ia → ya، u → wu، ua → wa، "
+        u"هجای بدون آغازه که با i یا u یا ü شروع می‌شود با y یا w نوشته می‌شود: i → yi، ia → ya، u → wu، ua → "
+        u"wa، "
         u"ü → yu.",
         u"A syllable with no initial that starts with i, u or ü is written with y or w: i → yi, ia → ya, u → wu, ua → "
         u"wa, ü → yu.",
@@ -91,7 +95,8 @@ const PinyinPageText pinyinPageTexts[] = {
         u"→ wa, ü → yu.",
         u"没有声母、以 i、u 或 ü 开头的音节要写成 y 或 w：i → yi，ia → ya，u → wu，ua → wa，ü → yu。" },
     { "r2",
-        u"بعد از j، q، x و y دو نقطه‌ی ü نوشته نمی‌شود ولی تلفظ همان ü است: ju، qu، xu، yu. فقط lü و nü دو نقطه را "
+        u"بعد از j، q، x و y دو نقطه‌ی ü نوشته نمی‌شود ولی تلفظ همان ü است: ju، qu، xu، yu. فقط lü و nü دو نقطه "
+        u"را "
         u"نگه می‌دارند.",
         u"After j, q, x and y the dots of ü are left out, but it is still pronounced ü: ju, qu, xu, yu. Only lü and nü "
         u"keep the dots.",
@@ -105,7 +110,8 @@ const PinyinPageText pinyinPageTexts[] = {
         u"Drei Auslaute werden verkürzt geschrieben: iou → iu (liu), uei → ui (gui), uen → un (lun).",
         u"三个韵母写得更短：iou → iu（liu），uei → ui（gui），uen → un（lun）。" },
     { "r4",
-        u"علامت آهنگ روی a یا e می‌نشیند؛ اگر نباشند روی o؛ در iu و ui روی حرف دوم: hǎo، xué، gǒu، liú، "
+        u"علامت آهنگ روی a یا e می‌نشیند؛ اگر نباشند روی o؛ در iu و ui روی حرف دوم: hǎo، xué، gǒu، "
+        u"liú، "
         u"guì.",
         u"The tone mark goes on a or e; if there is none, on o; in iu and ui on the second letter: hǎo, xué, gǒu, liú, "
         u"guì.",
@@ -113,7 +119,8 @@ const PinyinPageText pinyinPageTexts[] = {
         u"liú, guì.",
         u"声调符号标在 a 或 e 上；没有的话标在 o 上；iu 和 ui 标在第二个字母上：hǎo、xué、gǒu、liú、guì。" },
     { "r5",
-        u"i در zhi، chi، shi، ri، zi، ci، si صدای «ی» نمی‌دهد؛ ادامه‌ی صدای همان صامت "
+        u"i در zhi، chi، shi، ri، zi، ci، si صدای «ی» نمی‌دهد؛ ادامه‌ی صدای همان "
+        u"صامت "
         u"است.",
         u"The i in zhi, chi, shi, ri, zi, ci, si is not an “ee” sound - it just continues the consonant.",
         u"Das i in zhi, chi, shi, ri, zi, ci, si ist kein „i“-Laut - es verlängert nur den Konsonanten.",
@@ -121,25 +128,29 @@ const PinyinPageText pinyinPageTexts[] = {
 };
 const PinyinGroupRow pinyinGroupRows[] = {
     { "lips",
-        u"با لب‌ها ساخته می‌شوند: b و p (در p هوا با یک دمیدن بیرون می‌آید)، m و "
+        u"با لب‌ها ساخته می‌شوند: b و p (در p هوا با یک دمیدن بیرون می‌آید)، m "
+        u"و "
         u"f.",
         u"Made with the lips: b and p (p comes with a puff of air), m and f.",
         u"Mit den Lippen gebildet: b und p (p mit einem Luftstoß), m und f.",
         u"用嘴唇发出：b 和 p（p 带送气）、m 和 f。" },
     { "tip",
-        u"با نوک زبان پشت دندان‌های بالا: d و t (در t هوا دمیده می‌شود)، n و "
+        u"با نوک زبان پشت دندان‌های بالا: d و t (در t هوا دمیده می‌شود)، n "
+        u"و "
         u"l.",
         u"Tongue tip behind the upper teeth: d and t (t comes with a puff of air), n and l.",
         u"Zungenspitze hinter den oberen Zähnen: d und t (t mit Luftstoß), n und l.",
         u"舌尖抵上齿后：d 和 t（t 带送气）、n 和 l。" },
     { "back",
-        u"با پشت زبان: g و k (در k هوا دمیده می‌شود)؛ h خشن‌تر و نفس‌دارتر از h انگلیسی "
+        u"با پشت زبان: g و k (در k هوا دمیده می‌شود)؛ h خشن‌تر و نفس‌دارتر از h "
+        u"انگلیسی "
         u"است.",
         u"Back of the tongue: g and k (k comes with a puff of air); h is breathier and rougher than in English.",
         u"Hinterer Zungenrücken: g und k (k mit Luftstoß); h ist hauchiger und rauer als im Deutschen.",
         u"舌根发音：g 和 k（k 带送气）；h 比英语的 h 更有气息、更粗。" },
     { "jqx",
-        u"زبان صاف و نزدیک دندان‌ها؛ همیشه با i یا ü می‌آیند: j (مثل «ج» نرم)، q (مثل «چ» با دمیدن)، x (مثل «ش» "
+        u"زبان صاف و نزدیک دندان‌ها؛ همیشه با i یا ü می‌آیند: j (مثل «ج» نرم)، q (مثل «چ» با دمیدن)، x (مثل "
+        u"«ش» "
         u"نرم).",
         u"Tongue flat and close to the teeth, always followed by i or ü: j (a soft j), q (like ch, with a puff of "
         u"air), x (a soft sh).",
@@ -156,7 +167,8 @@ const PinyinGroupRow pinyinGroupRows[] = {
         u"Zungenspitze an den Zähnen: z (wie ds), c (wie ts, mit Luftstoß) und s.",
         u"舌尖抵住牙齿：z（像 ds）、c（像 ts，带送气）和 s。" },
     { "semi",
-        u"y و w صامت واقعی نیستند؛ فقط شروعِ هجایی را می‌نویسند که با i / u / ü شروع می‌شود (yi، wu، "
+        u"y و w صامت واقعی نیستند؛ فقط شروعِ هجایی را می‌نویسند که با i / u / ü شروع می‌شود (yi، "
+        u"wu، "
         u"yu).",
         u"y and w are not real consonants: they only spell the start of a syllable that begins with i / u / ü (yi, wu, "
         u"yu).",
@@ -174,20 +186,23 @@ const PinyinGroupRow pinyinGroupRows[] = {
         u"Vokal plus Nasal: -n (an, en) vorn gebildet, -ng (ang, eng, ong) hinten im Rachen.",
         u"元音加鼻音：-n（an、en）在口腔前部发音，-ng（ang、eng、ong）在后部、喉咙处。" },
     { "i",
-        u"پایانه‌هایی که با i شروع می‌شوند (بدون آغازه با y نوشته می‌شوند): ia، ie، iao، iu، ian، in، iang، ing، "
+        u"پایانه‌هایی که با i شروع می‌شوند (بدون آغازه با y نوشته می‌شوند): ia، ie، iao، iu، ian، in، iang، "
+        u"ing، "
         u"iong.",
         u"Finals that start with i (written with y- when there is no initial): ia, ie, iao, iu, ian, in, iang, ing, "
         u"iong.",
         u"Auslaute, die mit i beginnen (ohne Anlaut mit y- geschrieben): ia, ie, iao, iu, ian, in, iang, ing, iong.",
         u"以 i 开头的韵母（没有声母时写作 y-）：ia、ie、iao、iu、ian、in、iang、ing、iong。" },
     { "u",
-        u"پایانه‌هایی که با u شروع می‌شوند (بدون آغازه با w نوشته می‌شوند): ua، uo، uai، ui، uan، un، "
+        u"پایانه‌هایی که با u شروع می‌شوند (بدون آغازه با w نوشته می‌شوند): ua، uo، uai، ui، uan، "
+        u"un، "
         u"uang.",
         u"Finals that start with u (written with w- when there is no initial): ua, uo, uai, ui, uan, un, uang.",
         u"Auslaute, die mit u beginnen (ohne Anlaut mit w- geschrieben): ua, uo, uai, ui, uan, un, uang.",
         u"以 u 开头的韵母（没有声母时写作 w-）：ua、uo、uai、ui、uan、un、uang。" },
     { "ue",
-        u"پایانه‌هایی که با ü شروع می‌شوند (بعد از j، q، x و y بدون نقطه نوشته می‌شوند): üe، üan، "
+        u"پایانه‌هایی که با ü شروع می‌شوند (بعد از j، q، x و y بدون نقطه نوشته می‌شوند): üe، "
+        u"üan، "
         u"ün.",
         u"Finals that start with ü (written without the dots after j, q, x and y): üe, üan, ün.",
         u"Auslaute, die mit ü beginnen (nach j, q, x und y ohne Punkte geschrieben): üe, üan, ün.",

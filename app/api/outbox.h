@@ -27,7 +27,8 @@
 // "attempt_id" and "steps_done" once known, "step_sending" before each step. A replay goes on
 // with the stored attempt; one that finds "pay_sent" without an attempt id (the answer was lost)
 // first asks the exam's detail for an attempt already open and goes on with that, so no second
-// attempt is opened. A step that was being sent is sent again, except the hand-in of a reading or
+// attempt is opened (reading, listening, writing and speaking exams; another exam type has no
+// such detail and pays again). A step that was being sent is sent again, except the hand-in of a reading or
 // writing exam, whose arrival the detail shows (the attempt is no longer open).
 class Outbox : public QObject {
     Q_OBJECT
@@ -63,7 +64,8 @@ public:
     // Returns 0 at once while another flush runs. Stops, keeping the rest, when the queue cannot
     // be written: nothing is sent whose progress or removal could not be stored.
     QCoro::Task<int> flush();
-    // Sends one item by its kind; throws what the requests throw.
+    // Sends one item by its kind; throws what the requests throw, and a std::runtime_error when
+    // an exam item's progress cannot be stored before a request.
     QCoro::Task<void> send(QJsonObject item);
 
     static bool isKnownKind(const QString &kind);

@@ -275,7 +275,7 @@ QCoro::Task<void> Outbox::sendItem(QJsonObject item)
         ApiFields fields = fieldsOf(item.value(QStringLiteral("fields")).toObject());
         co_await m_uploader(str(item, "endpoint"), str(item, "file"), str(item, "field"), fields);
     } else if (kind == QLatin1String("exam")) {
-        // Each piece of progress is stored before the request it guards, so a replay after a kill
+        // Progress is stored before the request it guards, so that a replay after a kill
         // knows what may already have reached the server (see the class comment).
         auto store = [this, &uid](const QJsonObject &changes) {
             if (!uid.isEmpty() && !updateStored(uid, changes))

@@ -24,7 +24,10 @@ std::unique_ptr<Outbox> &outboxHolder()
     return h;
 }
 
-QString str(const QJsonObject &o, const char *key) { return o.value(QLatin1String(key)).toString(); }
+QString str(const QJsonObject &o, const char *key)
+{
+    return o.value(QLatin1String(key)).toString();
+}
 
 // A JSON value as the text a form field carries: numbers in decimal, whole numbers without a point.
 QString fieldText(const QJsonValue &v)
@@ -51,13 +54,63 @@ ApiFields fieldsOf(const QJsonObject &fields, const std::optional<QJsonValue> &a
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         const bool placeholder = it.key() == QLatin1String("payment_id") || it.key() == QLatin1String("submission_id");
         const QJsonValue v = placeholder && attemptId ? *attemptId : it.value();
-        out.append({it.key(), fieldText(v)});
+        out.append({ it.key(), fieldText(v) });
     }
     return out;
 }
 
 // What a failed send means for the item.
 enum class SendOutcome { Sent, KeepAndStop, Drop };
+
+// The queue could not be written: what was not stored must not be sent, so the flush stops.
+struct OutboxWriteFailure : std::runtime_error {
+    OutboxWriteFailure()
+        : std::runtime_error("the queue could not be saved")
+    { }
+};
+
+// Where the server tells whether the learner has an attempt of an exam open: the exam's
+// detail (GET with {id}) and its field with the open attempt's id.
+struct OutboxAttemptSource {
+    QString detailAction;
+    QString field;
+};
+
+std::optional<OutboxAttemptSource> outboxAttemptSource(const QString &examType)
+{
+    if (examType == QLatin1String("lesen"))
+        return OutboxAttemptSource { QStringLiteral("lesen_quiz_detail"), QStringLiteral("active_payment_id") };
+    if (examType == QLatin1String("listening"))
+        return OutboxAttemptSource { QStringLiteral("listening_exam_detail"), QStringLiteral("active_payment_id") };
+    if (examType == QLatin1String("writing"))
+        return OutboxAttemptSource { QStringLiteral("writing_exam_detail"), QStringLiteral("active_submission_id") };
+    if (examType == QLatin1String("sprechen"))
+        return OutboxAttemptSource { QStringLiteral("sprechen_exam_detail"), QStringLiteral("active_submission_id") };
+    return std::nullopt;
+}
+
+// Reading and writing exams are handed in by their last step, which closes the attempt: once it
+// arrived the detail no longer reports the attempt open. Listening tasks and speaking recordings
+// leave no such trace.
+bool outboxHandInClosesAttempt(const QString &examType)
+{
+    return examType == QLatin1String("lesen") || examType == QLatin1String("writing");
+}
+
+// An id as the server writes it: a whole number or its text; anything else is 0.
+qint64 outboxIdOf(const QJsonValue &v)
+{
+    if (v.isDouble()) {
+        const double d = v.toDouble();
+        return d == double(qint64(d)) ? qint64(d) : 0;
+    }
+    if (v.isString()) {
+        bool ok = false;
+        const qint64 n = v.toString().trimmed().toLongLong(&ok);
+        return ok ? n : 0;
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -69,9 +122,14 @@ Outbox &Outbox::instance()
     return *h;
 }
 
-void Outbox::resetInstance() { outboxHolder().reset(); }
+void Outbox::resetInstance()
+{
+    outboxHolder().reset();
+}
 
-Outbox::Outbox() : m_uploader(uploadOutboxFile) {}
+Outbox::Outbox()
+    : m_uploader(uploadOutboxFile)
+{ }
 
 QString Outbox::currentOwner() const
 {
@@ -91,16 +149,20 @@ bool Outbox::isKnownKind(const QString &kind)
 QList<QJsonObject> Outbox::load()
 {
     QList<QJsonObject> out;
+    int foreign = 0;
     const auto text = PrefStore::instance().getString(kPrefKey);
     if (text) {
         const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8());
         for (const QJsonValue &v : doc.array()) {
-            if (!v.isObject()) {
-                out.clear();
-                break;
-            }
-            out.append(v.toObject());
+            if (v.isObject())
+                out.append(v.toObject());
+            else
+                ++foreign;
         }
+    }
+    if (foreign > 0 && !m_foreignReported) {
+        m_foreignReported = true;
+        qWarning("outbox: %d stored element(s) are no item objects; kept as they are and not sent", foreign);
     }
     const int n = int(out.size());
     if (n != m_count) {
@@ -110,31 +172,40 @@ QList<QJsonObject> Outbox::load()
     return out;
 }
 
-void Outbox::save(const QList<QJsonObject> &items)
+bool Outbox::save(const QList<QJsonObject> &items)
 {
     QJsonArray list;
     for (const QJsonObject &item : items)
         list.append(item);
-    PrefStore::instance().setString(kPrefKey, QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+    // Elements that are no item objects were written by something this version does not know;
+    // they stay, after the items, rather than being lost with the next write.
+    if (const auto text = PrefStore::instance().getString(kPrefKey)) {
+        for (const QJsonValue &v : QJsonDocument::fromJson(text->toUtf8()).array()) {
+            if (!v.isObject())
+                list.append(v);
+        }
+    }
+    const bool ok = PrefStore::instance().setString(
+        kPrefKey, QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
     const int n = int(items.size());
     if (n != m_count) {
         m_count = n;
         Q_EMIT countChanged(n);
     }
+    return ok;
 }
 
-QCoro::Task<void> Outbox::add(QJsonObject item)
+QCoro::Task<bool> Outbox::add(QJsonObject item)
 {
     item.insert(QStringLiteral("at"), nowIsoText());
     item.insert(QStringLiteral("owner"), currentOwner());
     item.insert(QStringLiteral("uid"), QUuid::createUuid().toString(QUuid::WithoutBraces));
     QList<QJsonObject> items = load();
     items.append(item);
-    save(items);
-    co_return;
+    co_return save(items);
 }
 
-void Outbox::updateStored(const QString &uid, const QJsonObject &changes)
+bool Outbox::updateStored(const QString &uid, const QJsonObject &changes)
 {
     QList<QJsonObject> items = load();
     for (QJsonObject &item : items) {
@@ -142,21 +213,47 @@ void Outbox::updateStored(const QString &uid, const QJsonObject &changes)
             continue;
         for (auto it = changes.begin(); it != changes.end(); ++it)
             item.insert(it.key(), it.value());
-        save(items);
-        return;
+        return save(items);
     }
+    return true;
 }
 
-void Outbox::removeStored(const QString &uid)
+bool Outbox::removeStored(const QString &uid)
 {
     QList<QJsonObject> items = load();
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (str(items[i], "uid") == uid) {
             items.removeAt(i);
-            save(items);
-            return;
+            return save(items);
         }
     }
+    return true;
+}
+
+QCoro::Task<std::optional<qint64>> Outbox::openAttempt(QJsonObject item)
+{
+    const auto source = outboxAttemptSource(str(item, "exam_type"));
+    if (!source)
+        co_return std::nullopt;
+    const ApiQuery query { { QStringLiteral("id"), outboxIdOf(item.value(QStringLiteral("exam_id"))) } };
+    ApiReply reply;
+    bool refused = false;
+    try {
+        reply = co_await ApiClient::instance().getReply(source->detailAction, query);
+    } catch (const ApiError &e) {
+        if (e.keepsQueuedItem())
+            throw;
+        refused = true;
+    }
+    if (refused)
+        co_return std::nullopt;
+    // A cached detail is an old answer: it cannot say what is open now.
+    if (reply.fromCache)
+        throw ApiError::noConnection();
+    if (!reply.data.isObject())
+        co_return std::nullopt;
+    const qint64 id = outboxIdOf(reply.data.toObject().value(source->field));
+    co_return id > 0 ? id : 0;
 }
 
 QCoro::Task<void> Outbox::send(QJsonObject item)
@@ -169,6 +266,8 @@ QCoro::Task<void> Outbox::sendItem(QJsonObject item)
     const QString kind = str(item, "kind");
     const QString uid = str(item, "uid");
     if (kind == QLatin1String("post")) {
+        // At least once: the removal is stored after the answer, so a run killed in between
+        // sends this item again.
         co_await ApiClient::instance().post(str(item, "endpoint"), item.value(QStringLiteral("body")).toObject());
     } else if (kind == QLatin1String("upload")) {
         if (!m_uploader)
@@ -176,35 +275,55 @@ QCoro::Task<void> Outbox::sendItem(QJsonObject item)
         ApiFields fields = fieldsOf(item.value(QStringLiteral("fields")).toObject());
         co_await m_uploader(str(item, "endpoint"), str(item, "file"), str(item, "field"), fields);
     } else if (kind == QLatin1String("exam")) {
-        // The attempt is opened once: its id is stored with the item as soon as the server gave
-        // it, and the steps already sent are counted, so a replay neither opens a second attempt
-        // nor sends a step twice.
+        // Progress is stored before the request it guards, so that a replay after a kill
+        // knows what may already have reached the server (see the class comment).
+        auto store = [this, &uid](const QJsonObject &changes) {
+            if (!uid.isEmpty() && !updateStored(uid, changes))
+                throw OutboxWriteFailure();
+        };
+        const QString examType = str(item, "exam_type");
         QJsonValue id = item.value(QStringLiteral("attempt_id"));
         if (!item.contains(QStringLiteral("attempt_id"))) {
-            QString payEndpoint = str(item, "pay_endpoint");
-            if (payEndpoint.isEmpty())
-                payEndpoint = QStringLiteral("exam_pay");
-            QJsonObject payBody;
-            if (item.value(QStringLiteral("pay_body")).isObject()) {
-                payBody = item.value(QStringLiteral("pay_body")).toObject();
+            std::optional<qint64> open;
+            if (item.value(QStringLiteral("pay_sent")).toBool())
+                open = co_await openAttempt(item);
+            if (open && *open > 0) {
+                id = QJsonValue(*open);
             } else {
-                payBody.insert(QStringLiteral("exam_type"), item.value(QStringLiteral("exam_type")));
-                payBody.insert(QStringLiteral("exam_id"), item.value(QStringLiteral("exam_id")));
+                store(QJsonObject { { QStringLiteral("pay_sent"), true } });
+                QString payEndpoint = str(item, "pay_endpoint");
+                if (payEndpoint.isEmpty())
+                    payEndpoint = QStringLiteral("exam_pay");
+                QJsonObject payBody;
+                if (item.value(QStringLiteral("pay_body")).isObject()) {
+                    payBody = item.value(QStringLiteral("pay_body")).toObject();
+                } else {
+                    payBody.insert(QStringLiteral("exam_type"), item.value(QStringLiteral("exam_type")));
+                    payBody.insert(QStringLiteral("exam_id"), item.value(QStringLiteral("exam_id")));
+                }
+                const QJsonObject answer = (co_await ApiClient::instance().post(payEndpoint, payBody)).toObject();
+                id = answer.value(QStringLiteral("payment_id"));
+                if (id.isUndefined() || id.isNull())
+                    id = answer.value(QStringLiteral("submission_id"));
+                if (id.isUndefined())
+                    id = QJsonValue::Null;
             }
-            const QJsonObject answer = (co_await ApiClient::instance().post(payEndpoint, payBody)).toObject();
-            id = answer.value(QStringLiteral("payment_id"));
-            if (id.isUndefined() || id.isNull())
-                id = answer.value(QStringLiteral("submission_id"));
-            if (id.isUndefined())
-                id = QJsonValue::Null;
-            QJsonObject changes;
-            changes.insert(QStringLiteral("attempt_id"), id);
-            changes.insert(QStringLiteral("steps_done"), 0);
-            if (!uid.isEmpty())
-                updateStored(uid, changes);
+            store(QJsonObject { { QStringLiteral("attempt_id"), id }, { QStringLiteral("steps_done"), 0 } });
+            item.remove(QStringLiteral("step_sending"));
         }
         const QJsonArray steps = item.value(QStringLiteral("steps")).toArray();
+        const int wasSending = item.value(QStringLiteral("step_sending")).toInt(-1);
         for (int i = item.value(QStringLiteral("steps_done")).toInt(0); i < steps.size(); ++i) {
+            if (i == wasSending && i == steps.size() - 1 && outboxHandInClosesAttempt(examType) && outboxIdOf(id) > 0) {
+                // The hand-in was on its way when the last run ended: if the attempt is no longer
+                // open, the server took it.
+                const std::optional<qint64> open = co_await openAttempt(item);
+                if (open && *open != outboxIdOf(id)) {
+                    store(QJsonObject { { QStringLiteral("steps_done"), i + 1 } });
+                    break;
+                }
+            }
+            store(QJsonObject { { QStringLiteral("step_sending"), i } });
             const QJsonObject step = steps[i].toObject();
             if (step.value(QStringLiteral("upload")).toBool()) {
                 if (!m_uploader)
@@ -213,17 +332,13 @@ QCoro::Task<void> Outbox::sendItem(QJsonObject item)
                 co_await m_uploader(str(step, "endpoint"), str(step, "file"), str(step, "field"), fields);
             } else {
                 QJsonObject body = step.value(QStringLiteral("body")).toObject();
-                for (const QString key : {QStringLiteral("payment_id"), QStringLiteral("submission_id")}) {
+                for (const QString key : { QStringLiteral("payment_id"), QStringLiteral("submission_id") }) {
                     if (body.contains(key))
                         body.insert(key, id);
                 }
                 co_await ApiClient::instance().post(str(step, "endpoint"), body);
             }
-            if (!uid.isEmpty()) {
-                QJsonObject changes;
-                changes.insert(QStringLiteral("steps_done"), i + 1);
-                updateStored(uid, changes);
-            }
+            store(QJsonObject { { QStringLiteral("steps_done"), i + 1 } });
         }
     } else {
         throw std::logic_error("unknown outbox item kind");
@@ -238,7 +353,7 @@ QCoro::Task<int> Outbox::flush()
     struct Clear {
         bool &flag;
         ~Clear() { flag = false; }
-    } clear{m_flushing};
+    } clear { m_flushing };
 
     // Items from before owners and uids were recorded get a uid now and belong to whoever is
     // signed in at this first flush, as they did before.
@@ -256,8 +371,10 @@ QCoro::Task<int> Outbox::flush()
                 changed = true;
             }
         }
-        if (changed)
-            save(items);
+        if (changed && !save(items)) {
+            reportClientError(QStringLiteral("outbox: the queue could not be saved"));
+            co_return 0;
+        }
     }
 
     int sent = 0;
@@ -292,14 +409,17 @@ QCoro::Task<int> Outbox::flush()
         SendOutcome outcome = SendOutcome::Sent;
         try {
             co_await sendItem(item);
+        } catch (const OutboxWriteFailure &e) {
+            outcome = SendOutcome::KeepAndStop;
+            reportClientError(QStringLiteral("outbox: ") + QString::fromUtf8(e.what()));
         } catch (const ApiError &e) {
             outcome = e.keepsQueuedItem() ? SendOutcome::KeepAndStop : SendOutcome::Drop;
             if (outcome == SendOutcome::Drop) {
                 QString what = str(item, "endpoint");
                 if (what.isEmpty())
                     what = str(item, "exam_type");
-                reportClientError(QStringLiteral("outbox ") + kind + QLatin1Char(' ') + what + QStringLiteral(": ")
-                                  + e.message);
+                reportClientError(
+                    QStringLiteral("outbox ") + kind + QLatin1Char(' ') + what + QStringLiteral(": ") + e.message);
             }
         } catch (const ApiTimeout &) {
             outcome = SendOutcome::KeepAndStop;
@@ -311,7 +431,12 @@ QCoro::Task<int> Outbox::flush()
             break;
         if (outcome == SendOutcome::Sent)
             ++sent;
-        removeStored(uid);
+        // An item whose removal cannot be stored would be sent again by the next run; sending
+        // more on top of a queue that cannot be written only adds to that.
+        if (!removeStored(uid)) {
+            reportClientError(QStringLiteral("outbox: the queue could not be saved"));
+            break;
+        }
     }
     co_return sent;
 }

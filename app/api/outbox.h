@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // Submissions that must reach the server even when made offline (placement tests, mock exams):
 // kept in the preference qv_outbox_v1 as a JSON list of items, oldest first, and replayed in
@@ -15,15 +16,26 @@
 // so nothing queued by one account is ever sent with another's session.
 //
 // Item kinds: "post" {endpoint, body}; "upload" {endpoint, file, field, fields}; "exam"
-// {exam_type, exam_id, steps, pay_endpoint?, pay_body?}. add() sets "at", "owner" and "uid"; an
-// exam item also keeps "attempt_id" and "steps_done" once they are known, so a replay goes on
-// with the same attempt instead of opening another.
+// {exam_type, exam_id, steps, pay_endpoint?, pay_body?}. add() sets "at", "owner" and "uid".
+//
+// Delivery: an item leaves the queue only after its send succeeded (or was refused), so post and
+// upload items are sent at least once: when the program is killed after the server took the
+// request and before the removal was saved, the next flush sends that one item again (the
+// server takes no request id to tell).
+//
+// Exam items keep their progress in the item: "pay_sent" before the attempt-opening call,
+// "attempt_id" and "steps_done" once known, "step_sending" before each step. A replay goes on
+// with the stored attempt; one that finds "pay_sent" without an attempt id (the answer was lost)
+// first asks the exam's detail for an attempt already open and goes on with that, so no second
+// attempt is opened (reading, listening, writing and speaking exams; another exam type has no
+// such detail and pays again). A step that was being sent is sent again, except the hand-in of a reading or
+// writing exam, whose arrival the detail shows (the attempt is no longer open).
 class Outbox : public QObject {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
-    using Uploader = std::function<QCoro::Task<QJsonObject>(QString endpoint, QString file, QString field,
-                                                            ApiFields fields)>;
+    using Uploader
+        = std::function<QCoro::Task<QJsonObject>(QString endpoint, QString file, QString field, ApiFields fields)>;
 
     static Outbox &instance();
     static void resetInstance();
@@ -38,15 +50,22 @@ public:
     int count() const { return m_count; }
     bool flushing() const { return m_flushing; }
 
-    // Appends a copy of the item (with at, owner and uid) and saves the queue.
-    QCoro::Task<void> add(QJsonObject item);
-    // The stored queue (and count set to its length); absent or unreadable text gives an empty list.
+    // Appends a copy of the item (with at, owner and uid) and saves the queue. False when the
+    // write failed: the item is queued in memory for this run only (the next successful write
+    // stores it too), so the caller must not tell the user it was saved.
+    QCoro::Task<bool> add(QJsonObject item);
+    // The stored items (and count set to their number); absent or unreadable text gives an empty
+    // list. Stored elements that are no objects are left out here and reported once; save keeps them.
     QList<QJsonObject> load();
-    void save(const QList<QJsonObject> &items);
+    // Stores the items, followed by the stored elements that are no objects, unchanged. False
+    // when the write failed (the preference store keeps the text in memory for this run).
+    bool save(const QList<QJsonObject> &items);
     // Sends the current owner's items one at a time, in order; returns how many were sent.
-    // Returns 0 at once while another flush runs.
+    // Returns 0 at once while another flush runs. Stops, keeping the rest, when the queue cannot
+    // be written: nothing is sent whose progress or removal could not be stored.
     QCoro::Task<int> flush();
-    // Sends one item by its kind; throws what the requests throw.
+    // Sends one item by its kind; throws what the requests throw, and a std::runtime_error when
+    // an exam item's progress cannot be stored before a request.
     QCoro::Task<void> send(QJsonObject item);
 
     static bool isKnownKind(const QString &kind);
@@ -57,12 +76,17 @@ Q_SIGNALS:
 private:
     Outbox();
     QCoro::Task<void> sendItem(QJsonObject item);
-    // Writes keys into the stored item with that uid (the exam's progress).
-    void updateStored(const QString &uid, const QJsonObject &changes);
-    void removeStored(const QString &uid);
+    // The attempt the server reports open for the exam item: its id, 0 when none is open, nullopt
+    // when its exam type has no detail that tells or the server refuses the question.
+    QCoro::Task<std::optional<qint64>> openAttempt(QJsonObject item);
+    // Writes keys into the stored item with that uid (the exam's progress); false when the write
+    // failed, true when it succeeded or no item has that uid.
+    bool updateStored(const QString &uid, const QJsonObject &changes);
+    bool removeStored(const QString &uid);
 
     Uploader m_uploader;
     std::function<QString()> m_ownerSource;
     int m_count = 0;
     bool m_flushing = false;
+    bool m_foreignReported = false;
 };

@@ -2,11 +2,12 @@
 
 #include "core/app_paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <cmath>
 #include <memory>
@@ -16,24 +17,32 @@ namespace {
 const char *typeName(PrefStore::Type t)
 {
     switch (t) {
-    case PrefStore::Type::Bool: return "bool";
-    case PrefStore::Type::Int: return "int";
-    case PrefStore::Type::Double: return "double";
-    case PrefStore::Type::String: return "string";
-    case PrefStore::Type::StringList: return "strings";
+    case PrefStore::Type::Bool:
+        return "bool";
+    case PrefStore::Type::Int:
+        return "int";
+    case PrefStore::Type::Double:
+        return "double";
+    case PrefStore::Type::String:
+        return "string";
+    case PrefStore::Type::StringList:
+        return "strings";
     }
     return "";
 }
 
 std::optional<PrefStore::Type> typeFromName(const QString &name)
 {
-    for (auto t : {PrefStore::Type::Bool, PrefStore::Type::Int, PrefStore::Type::Double,
-                   PrefStore::Type::String, PrefStore::Type::StringList}) {
+    for (auto t : { PrefStore::Type::Bool, PrefStore::Type::Int, PrefStore::Type::Double, PrefStore::Type::String,
+             PrefStore::Type::StringList }) {
         if (name == QLatin1String(typeName(t)))
             return t;
     }
     return std::nullopt;
 }
+
+// When this run began (the library's load): temporaries older than it belong to an earlier run.
+const QDateTime prefStoreRunStart = QDateTime::currentDateTimeUtc();
 
 std::unique_ptr<PrefStore> &globalStore()
 {
@@ -47,15 +56,43 @@ PrefStore &PrefStore::instance()
 {
     auto &store = globalStore();
     if (!store) {
-        store = std::make_unique<PrefStore>(AppPaths::supportDir() + QStringLiteral("/preferences.json"));
+        const QString path = AppPaths::supportDir() + QStringLiteral("/preferences.json");
+        removeLeftoverTemporaries(path, prefStoreRunStart);
+        store = std::make_unique<PrefStore>(path);
         store->load();
     }
     return *store;
 }
 
-void PrefStore::resetInstance() { globalStore().reset(); }
+void PrefStore::resetInstance()
+{
+    globalStore().reset();
+}
 
-PrefStore::PrefStore(QString filePath, QObject *parent) : QObject(parent), m_path(std::move(filePath)) {}
+int PrefStore::removeLeftoverTemporaries(const QString &filePath, const QDateTime &changedBefore)
+{
+    // The name QSaveFile gives its temporary file: the target's name, a dot and six letters.
+    const QFileInfo target(filePath);
+    const QRegularExpression temporaryName(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(target.fileName()) + QStringLiteral("\\.[A-Za-z]{6}")));
+    const QDir folder = target.absoluteDir();
+    int removed = 0;
+    const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        if (!temporaryName.match(entry.fileName()).hasMatch() || entry.isSymLink() || !entry.isFile())
+            continue;
+        if (entry.lastModified().toUTC() >= changedBefore.toUTC())
+            continue; // perhaps a write of this run, still under way
+        if (QFile::remove(folder.filePath(entry.fileName())))
+            ++removed;
+    }
+    return removed;
+}
+
+PrefStore::PrefStore(QString filePath, QObject *parent)
+    : QObject(parent)
+    , m_path(std::move(filePath))
+{ }
 
 bool PrefStore::load()
 {
@@ -69,7 +106,7 @@ bool PrefStore::load()
         return false;
     const QByteArray bytes = file.readAll();
     file.close();
-    QJsonParseError err{};
+    QJsonParseError err {};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject()) {
         // Keep the unreadable file for inspection instead of silently overwriting it.
@@ -155,8 +192,14 @@ std::optional<QStringList> PrefStore::getStringList(const QString &key) const
     return out;
 }
 
-bool PrefStore::setBool(const QString &key, bool value) { return put(key, Type::Bool, value); }
-bool PrefStore::setInt(const QString &key, qint64 value) { return put(key, Type::Int, QString::number(value)); }
+bool PrefStore::setBool(const QString &key, bool value)
+{
+    return put(key, Type::Bool, value);
+}
+bool PrefStore::setInt(const QString &key, qint64 value)
+{
+    return put(key, Type::Int, QString::number(value));
+}
 
 bool PrefStore::setDouble(const QString &key, double value)
 {
@@ -166,7 +209,10 @@ bool PrefStore::setDouble(const QString &key, double value)
     return put(key, Type::Double, value);
 }
 
-bool PrefStore::setString(const QString &key, const QString &value) { return put(key, Type::String, value); }
+bool PrefStore::setString(const QString &key, const QString &value)
+{
+    return put(key, Type::String, value);
+}
 
 bool PrefStore::setStringList(const QString &key, const QStringList &value)
 {
@@ -194,7 +240,10 @@ bool PrefStore::remove(const QString &key)
     return ok;
 }
 
-QStringList PrefStore::keys() const { return m_values.keys(); }
+QStringList PrefStore::keys() const
+{
+    return m_values.keys();
+}
 
 bool PrefStore::clear()
 {

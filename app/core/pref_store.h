@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
@@ -20,6 +21,12 @@ public:
     static void resetInstance();
 
     explicit PrefStore(QString filePath, QObject *parent = nullptr);
+
+    // Removes what interrupted writes left beside the file at filePath: the write's temporary
+    // files, named <file name> + "." + six letters, last changed before the given time. Only
+    // regular files of that one folder; links, folders and other names stay. instance() calls
+    // it with the start of this run before loading. Returns how many were removed.
+    static int removeLeftoverTemporaries(const QString &filePath, const QDateTime &changedBefore);
 
     // Reads the file; a missing file is an empty store. A file that cannot be parsed is kept
     // aside as <file>.corrupt and the store starts empty. False when the file exists but

@@ -2,7 +2,18 @@
 #include "support/qv_test.h"
 #include "support/test_env.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+enum class LeftoverShape { File, Folder, Link };
+
+} // namespace
+
+Q_DECLARE_METATYPE(LeftoverShape)
 
 class PrefStoreTest : public QObject {
     Q_OBJECT
@@ -13,6 +24,9 @@ private Q_SLOTS:
     void corruptFileIsSetAsideAndStoreStartsEmpty();
     void writeIsAtomicAndRemoveWorks();
     void nonFiniteDoubleIsRefused();
+    void leftoverTemporaries_data();
+    void leftoverTemporaries();
+    void startRemovesLeftoverTemporaries();
 };
 
 void PrefStoreTest::valuesSurviveReload()
@@ -26,7 +40,7 @@ void PrefStoreTest::valuesSurviveReload()
         QVERIFY(s.setInt(QStringLiteral("qv_big"), 9007199254740993LL)); // beyond a double's precision
         QVERIFY(s.setDouble(QStringLiteral("qv_rate"), 0.85));
         QVERIFY(s.setString(QStringLiteral("qv_lang"), QStringLiteral("fa")));
-        QVERIFY(s.setStringList(QStringLiteral("qv_list"), {QStringLiteral("a"), QString(), QStringLiteral("ç")}));
+        QVERIFY(s.setStringList(QStringLiteral("qv_list"), { QStringLiteral("a"), QString(), QStringLiteral("ç") }));
     }
     PrefStore s(path);
     QVERIFY(s.load());
@@ -34,7 +48,8 @@ void PrefStoreTest::valuesSurviveReload()
     QCOMPARE(s.getInt(QStringLiteral("qv_big")), std::optional<qint64>(9007199254740993LL));
     QCOMPARE(s.getDouble(QStringLiteral("qv_rate")), std::optional<double>(0.85));
     QCOMPARE(s.getString(QStringLiteral("qv_lang")), std::optional<QString>(QStringLiteral("fa")));
-    QCOMPARE(*s.getStringList(QStringLiteral("qv_list")), QStringList({QStringLiteral("a"), QString(), QStringLiteral("ç")}));
+    QCOMPARE(*s.getStringList(QStringLiteral("qv_list")),
+        QStringList({ QStringLiteral("a"), QString(), QStringLiteral("ç") }));
     QVERIFY(!s.getString(QStringLiteral("qv_missing")));
 }
 
@@ -97,9 +112,9 @@ void PrefStoreTest::writeIsAtomicAndRemoveWorks()
     QCOMPARE(spy.count(), 3);
     PrefStore again(path);
     again.load();
-    QCOMPARE(again.keys(), QStringList{QStringLiteral("b")});
+    QCOMPARE(again.keys(), QStringList { QStringLiteral("b") });
     // No temporary files are left next to the store.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("p.json")});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("p.json") });
 }
 
 void PrefStoreTest::nonFiniteDoubleIsRefused()
@@ -109,6 +124,86 @@ void PrefStoreTest::nonFiniteDoubleIsRefused()
     s.load();
     QVERIFY(!s.setDouble(QStringLiteral("x"), std::numeric_limits<double>::infinity()));
     QVERIFY(!s.contains(QStringLiteral("x")));
+}
+
+void PrefStoreTest::leftoverTemporaries_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<LeftoverShape>("shape");
+    QTest::addColumn<bool>("old");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("an earlier run's temporary") << "p.json.AbCdEf" << LeftoverShape::File << true << true;
+    QTest::newRow("a temporary of this run") << "p.json.AbCdEf" << LeftoverShape::File << false << false;
+    QTest::newRow("five letters") << "p.json.AbCdE" << LeftoverShape::File << true << false;
+    QTest::newRow("seven letters") << "p.json.AbCdEfG" << LeftoverShape::File << true << false;
+    QTest::newRow("a digit") << "p.json.AbCdE1" << LeftoverShape::File << true << false;
+    QTest::newRow("the kept corrupt file") << "p.json.corrupt" << LeftoverShape::File << true << false;
+    QTest::newRow("another file's temporary") << "q.json.AbCdEf" << LeftoverShape::File << true << false;
+    QTest::newRow("a longer name") << "xp.json.AbCdEf" << LeftoverShape::File << true << false;
+    QTest::newRow("a folder") << "p.json.AbCdEf" << LeftoverShape::Folder << true << false;
+    QTest::newRow("a link") << "p.json.AbCdEf" << LeftoverShape::Link << true << false;
+}
+
+void PrefStoreTest::leftoverTemporaries()
+{
+    QFETCH(QString, name);
+    QFETCH(LeftoverShape, shape);
+    QFETCH(bool, old);
+    QFETCH(bool, removed);
+    qvtest::TempSupportDir dir;
+    const QString store = dir.filePath(QStringLiteral("p.json"));
+    {
+        PrefStore s(store);
+        s.load();
+        QVERIFY(s.setString(QStringLiteral("a"), QStringLiteral("1")));
+    }
+    const QString path = dir.filePath(name);
+    // What a link points at lies outside the store's folder and must survive.
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("target"));
+    switch (shape) {
+    case LeftoverShape::File: {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\"version\":1");
+        break;
+    }
+    case LeftoverShape::Folder:
+        QVERIFY(QDir().mkdir(path));
+        break;
+    case LeftoverShape::Link: {
+        QFile t(target);
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        t.close();
+        QVERIFY(QFile::link(target, path));
+        break;
+    }
+    }
+    const QDateTime runStart = QDateTime::currentDateTimeUtc().addSecs(old ? 60 : -60);
+
+    QCOMPARE(PrefStore::removeLeftoverTemporaries(store, runStart), removed ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), !removed);
+    QVERIFY(QFile::exists(store));
+    if (shape == LeftoverShape::Link)
+        QVERIFY(QFile::exists(target));
+}
+
+void PrefStoreTest::startRemovesLeftoverTemporaries()
+{
+    qvtest::TempSupportDir dir;
+    const QString leftover = dir.filePath(QStringLiteral("preferences.json.QzoAHP"));
+    {
+        QFile f(leftover);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{");
+        f.close();
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addDays(-1), QFileDevice::FileModificationTime));
+    }
+    PrefStore::resetInstance();
+    QVERIFY(PrefStore::instance().setString(QStringLiteral("a"), QStringLiteral("1")));
+    QVERIFY(!QFile::exists(leftover));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("preferences.json") });
 }
 
 QV_TEST(PrefStoreTest)

@@ -1,5 +1,7 @@
 #include "quiz/quiz_pages.h"
 
+#include "quiz/quiz_source.h"
+
 #include <QLocale>
 
 TrainingHubPage::TrainingHubPage(QWidget *parent)
@@ -9,7 +11,8 @@ TrainingHubPage::TrainingHubPage(QWidget *parent)
 }
 
 ReviewPage::ReviewPage(int initialTab, QWidget *parent)
-    : StandInPage("مرور", "Review", "Wiederholung", parent), m_initialTab(initialTab)
+    : StandInPage("مرور", "Review", "Wiederholung", parent)
+    , m_initialTab(initialTab)
 {
     setObjectName(QStringLiteral("reviewPage"));
     QStringList detail;
@@ -24,14 +27,13 @@ SrsQueuePage::SrsQueuePage(QWidget *parent)
     setObjectName(QStringLiteral("srsQueuePage"));
 }
 
-QuizPage::QuizPage(QString title, int questionCount, QWidget *parent)
-    : StandInPage("آزمونک", "Quiz", "Quiz", parent), m_title(std::move(title)), m_questionCount(questionCount)
+QuizPage::QuizPage(QuizSource *source, QWidget *parent)
+    : StandInPage("آزمونک", "Quiz", "Quiz", parent)
+    , m_source(source)
 {
     setObjectName(QStringLiteral("quizPage"));
-    QStringList detail;
-    if (const QString part = m_title; !part.isEmpty())
-        detail << part;
-    if (const QString part = QString::number(m_questionCount); !part.isEmpty())
-        detail << part;
-    setDetail(detail.join(QStringLiteral(" · ")));
+    if (m_source) {
+        m_source->setParent(this);
+        setDetail(m_source->title());
+    }
 }

@@ -31,14 +31,15 @@ public:
     explicit SrsQueuePage(QWidget *parent = nullptr);
 };
 
+class QuizSource;
+
+// One question session of any source; the page owns the source for its whole life.
 class QuizPage : public StandInPage {
     Q_OBJECT
 public:
-    QuizPage(QString title, int questionCount, QWidget *parent = nullptr);
-    QString title() const { return m_title; }
-    int questionCount() const { return m_questionCount; }
+    explicit QuizPage(QuizSource *source, QWidget *parent = nullptr);
+    QuizSource *source() const { return m_source; }
 
 private:
-    QString m_title;
-    int m_questionCount;
+    QuizSource *m_source;
 };

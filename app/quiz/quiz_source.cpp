@@ -6,7 +6,14 @@ QuizSource::QuizSource(QObject *parent)
     : QObject(parent)
 {
     // Read once so the flag stays the same for the session even if the language changes under it.
-    m_pinyinHelp = readAppState().currentLearnLang() == LearnLang::zh;
+    const AppState &app = readAppState();
+    m_pinyinHelp = app.currentLearnLang() == LearnLang::zh;
+    m_generation = app.generation();
+}
+
+bool QuizSource::stillCurrent() const
+{
+    return readAppState().isCurrent(m_generation);
 }
 
 QuizSource::~QuizSource() = default;

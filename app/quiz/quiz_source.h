@@ -106,10 +106,14 @@ public:
     virtual bool offersNextRound() const { return false; }
 
 protected:
+    // False once the signed-in user or the learned language changed since the source was built:
+    // late replies of the session are then dropped and nothing is stored for the new user.
+    bool stillCurrent() const;
     // An answer check made from what the question itself knows (its correct index and, for typed
     // answers, the expected text, and its explanations).
     static AnswerCheck checkFromQuestion(const Question &question, bool correct);
 
 private:
     bool m_pinyinHelp = false;
+    quint64 m_generation = 0;
 };

@@ -81,6 +81,8 @@ public:
     // earlier values; after a wrong answer the grade is "again" whatever was asked. Returns the
     // grade applied, or none when there is nothing to grade.
     std::optional<QString> gradeQuestionSrs(qint64 questionId, const QString &grade);
+    // Questions still in the bank due tomorrow, and due after tomorrow up to a week from today.
+    QPair<int, int> srsUpcomingCounts();
 
     // Practice limit (practice_limit.cpp). The daily cap: 30 for a guest, none for a signed-in
     // learner. Used today: the server's count of the last pull (signed in, same practice day) plus

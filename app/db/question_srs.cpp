@@ -39,3 +39,21 @@ std::optional<QString> ContentRepository::gradeQuestionSrs(qint64 questionId, co
     st.exec();
     return applied;
 }
+
+QPair<int, int> ContentRepository::srsUpcomingCounts()
+{
+    const QDate today = QDate::fromString(practiceDay(), Qt::ISODate);
+    const std::string tomorrow = utf8(today.addDays(1).toString(Qt::ISODate));
+    const std::string weekEnd = utf8(today.addDays(7).toString(Qt::ISODate));
+    SQLite::Statement dueTomorrow(
+        db().db(), "SELECT COUNT(*) AS n FROM srs s JOIN questions q ON q.id = s.question_id WHERE s.due_at = ?");
+    dueTomorrow.bind(1, tomorrow);
+    dueTomorrow.executeStep();
+    SQLite::Statement dueWeek(db().db(),
+        "SELECT COUNT(*) AS n FROM srs s JOIN questions q ON q.id = s.question_id "
+        "WHERE s.due_at > ? AND s.due_at <= ?");
+    dueWeek.bind(1, tomorrow);
+    dueWeek.bind(2, weekEnd);
+    dueWeek.executeStep();
+    return { dueTomorrow.getColumn(0).getInt(), dueWeek.getColumn(0).getInt() };
+}

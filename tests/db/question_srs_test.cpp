@@ -61,6 +61,7 @@ private Q_SLOTS:
     void failedCheckWritesNothing();
     void practiceCap_data();
     void practiceCap();
+    void upcomingCounts();
 };
 
 void QuestionSrsTest::previousStateNeedsEarlierValues()
@@ -253,6 +254,23 @@ void QuestionSrsTest::practiceCap()
     QCOMPARE(repo.practiceDailyCap(), signedIn ? std::nullopt : std::optional<int>(30));
     QCOMPARE(repo.practiceUsedToday(), used);
     QCOMPARE(repo.practiceLeftToday(), left < 0 ? std::nullopt : std::optional<int>(left));
+}
+
+void QuestionSrsTest::upcomingCounts()
+{
+    GradeFixture f;
+    QVERIFY(f.started);
+    ContentRepository &repo = ContentRepository::instance();
+    QCOMPARE(repo.srsUpcomingCounts(), (QPair<int, int>(0, 0)));
+    const QList<QPair<qint64, qint64>> dueIn { { 1, 1 }, { 2, 1 }, { 3, 2 }, { 4, 7 }, { 5, 8 }, { 6, 0 }, { 7, 3 } };
+    for (const auto &[id, days] : dueIn) {
+        if (id != 7) // a schedule whose question left the bank is not counted
+            f.storeQuestion(id);
+        LocalDb::instance().execute(
+            QStringLiteral("INSERT INTO srs (question_id, due_at, interval_days, ease, reps) VALUES (?, ?, 1, 2.5, 1)"),
+            { id, repo.dueDateIn(days) });
+    }
+    QCOMPARE(repo.srsUpcomingCounts(), (QPair<int, int>(2, 2)));
 }
 
 QV_TEST(QuestionSrsTest)

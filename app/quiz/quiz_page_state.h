@@ -1,0 +1,119 @@
+#pragma once
+
+#include "quiz/quiz_source.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <optional>
+
+// The state of one question session on the quiz page: the page's copy of the questions, the
+// current question and its verdict, the answers in order (again-rounds included), and what the
+// page draws from. It drives the source; the page shows what it says. Asynchronous results are
+// applied only while the state is active (the page is shown) and their question is current.
+class QuizPageState : public QObject {
+    Q_OBJECT
+public:
+    explicit QuizPageState(QuizSource *source, QObject *parent = nullptr);
+
+    QuizSource *source() const { return m_source; }
+
+    // Takes the source's questions (once). With none the state reports noQuestions().
+    QCoro::Task<void> load();
+    bool loaded() const { return m_loaded; }
+
+    const QList<Question> &questions() const { return m_questions; }
+    int index() const { return m_index; }
+    // The source's own question count: the answers of the main round.
+    int mainRoundSize() const { return m_mainRoundSize; }
+    std::optional<Question> current() const;
+    const QList<QuizAnswer> &answers() const { return m_answers; }
+    const std::optional<AnswerCheck> &check() const { return m_check; }
+    int chosen() const { return m_chosen; }
+    bool busy() const { return m_busy; }
+    bool translationShown() const { return m_translationShown; }
+    bool hintShown() const { return m_hintShown; }
+    QString typedText() const { return m_typedText; }
+    const QStringList &wordTiles() const { return m_wordTiles; }
+    const QList<int> &optionOrder() const { return m_optionOrder; }
+    const QList<int> &pickedTiles() const { return m_pickedTiles; }
+    const std::optional<PreviousSrs> &previousSrs() const { return m_previousSrs; }
+    bool waitingForSrs() const { return m_waitingForSrs; }
+    std::optional<bool> spokenResult() const { return m_spokenResult; }
+    int roundStart() const { return m_roundStart; }
+
+    // The options as shown in the UI language: options_en / options_de when they have as many
+    // entries as the stored options, else the stored options (a list of another length cannot be
+    // judged against the correct index).
+    QStringList shownOptions() const;
+    // The stored option index shown at a display position; -1 outside the list.
+    int storedIndexAt(int displayPosition) const;
+    // Whether the current question is answered by tapping options (choice and unknown types).
+    bool shownAsChoice() const;
+
+    void setActive(bool active) { m_active = active; }
+    bool active() const { return m_active; }
+
+    void setTypedText(const QString &text);
+    void setTranslationShown(bool shown);
+    void showHint();
+    void pickTile(int tileIndex);
+    void unpickAt(int position);
+    void setSpokenResult(bool right);
+
+    // Resets the state for the current question.
+    void prepareQuestion();
+    // Judges the current answer (an option's stored index, -1 for "I don't know" or a time-out;
+    // the typed or ordered text; or a writing pad's strokes with chosen 0 for its right verdict).
+    QCoro::Task<void> submitAnswer(int chosen = -1, std::optional<QString> text = std::nullopt,
+        std::optional<WritingStrokes> strokes = std::nullopt);
+    // The Check button of fill and order questions.
+    QCoro::Task<void> checkTyped();
+    // Next question, the again-round, or the finish.
+    QCoro::Task<void> next();
+    // A key press: Enter checks or moves on, 1-4 pick a shown option. True when handled.
+    bool onKey(int key);
+    // Leaving: waits for the source's abandon after answers (failures ignored), else discards.
+    QCoro::Task<void> leave();
+    // Leaving needs no confirmation: nothing answered, or the last question judged.
+    bool leaveNeedsNoConfirm() const;
+
+Q_SIGNALS:
+    void changed();
+    // The source gave no question: the page says so and closes.
+    void noQuestions();
+    void toast(const QString &message);
+    void failed(std::exception_ptr error);
+    // An answer was judged (for the page's feedback: tick, click sound).
+    void answered(bool correct);
+    void finished(QList<QuizAnswer> mainRound, QuizOutcome outcome);
+
+private:
+    QCoro::Task<void> loadPreviousSrs(Question question, int index);
+
+    QPointer<QuizSource> m_source;
+    bool m_loaded = false;
+    bool m_active = true;
+    QList<Question> m_questions;
+    int m_mainRoundSize = 0;
+    int m_index = 0;
+    QList<QuizAnswer> m_answers;
+    std::optional<AnswerCheck> m_check;
+    int m_chosen = -1;
+    bool m_busy = false;
+    bool m_translationShown = false;
+    bool m_hintShown = false;
+    QString m_typedText;
+    QStringList m_wordTiles;
+    QList<int> m_optionOrder;
+    QList<int> m_pickedTiles;
+    std::optional<PreviousSrs> m_previousSrs;
+    bool m_waitingForSrs = false;
+    std::optional<bool> m_spokenResult;
+    int m_roundStart = 0;
+    // Moves on with every question shown, so a late reply can tell it is stale.
+    quint64 m_questionSerial = 0;
+};

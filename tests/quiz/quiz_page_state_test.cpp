@@ -1,0 +1,277 @@
+#include "quiz/quiz_page_state.h"
+#include "quiz/quiz_text_rules.h"
+#include "support/qv_test.h"
+#include "support/task_wait.h"
+#include "ui/ui_language.h"
+
+#include <stdexcept>
+
+namespace {
+
+// A source that answers from a script and records every call with its arguments.
+class ScriptedSource : public QuizSource {
+public:
+    explicit ScriptedSource(QList<Question> questions, bool again = false)
+        : m_questions(std::move(questions))
+        , m_again(again)
+    { }
+    QString title() const override { return QStringLiteral("Scripted"); }
+    bool againRound() const override { return m_again; }
+    QCoro::Task<QList<Question>> questions() override { co_return m_questions; }
+    QCoro::Task<AnswerCheck> checkAnswer(Question question, int chosen, std::optional<QString> text) override
+    {
+        calls << QStringLiteral("check %1 %2 %3").arg(question.id).arg(chosen).arg(text.value_or(QStringLiteral("-")));
+        if (failNext) {
+            failNext = false;
+            throw std::runtime_error("no luck");
+        }
+        AnswerCheck c;
+        c.correct = text ? *text == question.promptDe : chosen == question.correctIndex;
+        c.correctIndex = question.correctIndex;
+        co_return c;
+    }
+    QCoro::Task<QuizOutcome> finish(QList<QuizAnswer> answers) override
+    {
+        calls << QStringLiteral("finish %1").arg(answers.size());
+        QuizOutcome o;
+        o.total = int(answers.size());
+        co_return o;
+    }
+    QCoro::Task<void> abandon() override
+    {
+        calls << QStringLiteral("abandon");
+        co_return;
+    }
+    void discard() override { calls << QStringLiteral("discard"); }
+
+    QStringList calls;
+    bool failNext = false;
+
+private:
+    QList<Question> m_questions;
+    bool m_again;
+};
+
+Question choiceQuestion(qint64 id, int options = 4, int correct = 1)
+{
+    Question q;
+    q.id = id;
+    q.promptDe = QStringLiteral("Frage %1").arg(id);
+    for (int i = 0; i < options; ++i)
+        q.options << QStringLiteral("o%1").arg(i);
+    q.correctIndex = correct;
+    return q;
+}
+
+Question typedQuestion(qint64 id, const QString &type, const QString &prompt)
+{
+    Question q;
+    q.id = id;
+    q.qType = type;
+    q.promptDe = prompt;
+    return q;
+}
+
+} // namespace
+
+class QuizPageStateTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void noQuestionsIsReported();
+    void tapsAndKeysReportStoredIndexes();
+    void keysOutsideTheOptionsDoNothing_data();
+    void keysOutsideTheOptionsDoNothing();
+    void shownOptionsOfAnotherLengthFallBack();
+    void typedAndOrderedAnswers();
+    void orderTilesNeverShowTheSentence();
+    void failedCheckRecordsNothing();
+    void againRoundAndFinish();
+    void leaveDiscardsOrAbandons();
+};
+
+void QuizPageStateTest::init()
+{
+    setUiLanguageCode(QStringLiteral("en"));
+}
+
+void QuizPageStateTest::noQuestionsIsReported()
+{
+    ScriptedSource source({});
+    QuizPageState state(&source);
+    QSignalSpy none(&state, &QuizPageState::noQuestions);
+    qvtest::awaitTask(state.load());
+    QCOMPARE(none.count(), 1);
+    QVERIFY(!state.current());
+    QVERIFY(!state.onKey(Qt::Key_1));
+    QVERIFY(!state.onKey(Qt::Key_Return));
+}
+
+void QuizPageStateTest::tapsAndKeysReportStoredIndexes()
+{
+    seedQuizShuffle(3);
+    ScriptedSource source({ choiceQuestion(1), choiceQuestion(2) });
+    QuizPageState state(&source);
+    qvtest::awaitTask(state.load());
+    const QList<int> order = state.optionOrder();
+    QCOMPARE(order.size(), 4);
+    // Key 3 picks the option shown third, reported by its stored index.
+    QVERIFY(state.onKey(Qt::Key_3));
+    QTRY_VERIFY(state.check().has_value());
+    QCOMPARE(source.calls.last(), QStringLiteral("check 1 %1 -").arg(order.at(2)));
+    QCOMPARE(state.answers().size(), 1);
+    QCOMPARE(state.answers().first().chosen, order.at(2));
+    // Enter after the verdict moves on.
+    QVERIFY(state.onKey(Qt::Key_Enter));
+    QTRY_COMPARE(state.index(), 1);
+    QVERIFY(!state.check());
+    qvtest::awaitTask(state.submitAnswer(state.storedIndexAt(0)));
+    QCOMPARE(source.calls.last(), QStringLiteral("check 2 %1 -").arg(state.optionOrder().at(0)));
+}
+
+void QuizPageStateTest::keysOutsideTheOptionsDoNothing_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<int>("key");
+    QTest::newRow("5 on four options") << "choice" << 4 << int(Qt::Key_5);
+    QTest::newRow("4 on three options") << "choice" << 3 << int(Qt::Key_4);
+    QTest::newRow("digit on fill") << "fill" << 0 << int(Qt::Key_1);
+    QTest::newRow("digit on write") << "write" << 2 << int(Qt::Key_1);
+}
+
+void QuizPageStateTest::keysOutsideTheOptionsDoNothing()
+{
+    QFETCH(QString, type);
+    QFETCH(int, options);
+    QFETCH(int, key);
+    Question q = choiceQuestion(1, options);
+    q.qType = type;
+    ScriptedSource source({ q });
+    QuizPageState state(&source);
+    qvtest::awaitTask(state.load());
+    QVERIFY(!state.onKey(key));
+    QCoreApplication::processEvents();
+    QVERIFY(source.calls.isEmpty());
+}
+
+void QuizPageStateTest::shownOptionsOfAnotherLengthFallBack()
+{
+    Question q = choiceQuestion(1, 3);
+    q.optionsEn = QStringList { "a", "b" };
+    q.optionsDe = QStringList { "x", "y", "z" };
+    ScriptedSource source({ q });
+    QuizPageState state(&source);
+    qvtest::awaitTask(state.load());
+    QCOMPARE(state.shownOptions(), q.options);
+    setUiLanguageCode(QStringLiteral("de"));
+    QCOMPARE(state.shownOptions(), *q.optionsDe);
+}
+
+void QuizPageStateTest::typedAndOrderedAnswers()
+{
+    ScriptedSource source({ typedQuestion(1, "fill", "Hund"), typedQuestion(2, "order", "ich bin hier") });
+    QuizPageState state(&source);
+    qvtest::awaitTask(state.load());
+    state.setTypedText(QStringLiteral("   "));
+    qvtest::awaitTask(state.checkTyped());
+    QVERIFY(source.calls.isEmpty());
+    state.setTypedText(QStringLiteral("  Hund "));
+    QVERIFY(state.onKey(Qt::Key_Return));
+    QTRY_VERIFY(state.check());
+    QCOMPARE(source.calls.last(), QStringLiteral("check 1 -1 Hund"));
+    QVERIFY(state.check()->correct);
+    qvtest::awaitTask(state.next());
+    const QStringList tiles = state.wordTiles();
+    for (const QString word : { "ich", "bin", "hier" })
+        state.pickTile(int(tiles.indexOf(word)));
+    state.pickTile(0); // a tile is picked once
+    QCOMPARE(state.pickedTiles().size(), 3);
+    qvtest::awaitTask(state.checkTyped());
+    QCOMPARE(source.calls.last(), QStringLiteral("check 2 -1 ich bin hier"));
+}
+
+void QuizPageStateTest::orderTilesNeverShowTheSentence()
+{
+    for (quint32 seed = 0; seed < 20; ++seed) {
+        seedQuizShuffle(seed);
+        ScriptedSource source({ typedQuestion(1, "order", "a b"), typedQuestion(2, "order", "allein") });
+        QuizPageState state(&source);
+        qvtest::awaitTask(state.load());
+        QCOMPARE(state.wordTiles(), (QStringList { "b", "a" }));
+        qvtest::awaitTask(state.submitAnswer(-1));
+        qvtest::awaitTask(state.next());
+        QCOMPARE(state.wordTiles(), QStringList { "allein" });
+    }
+}
+
+void QuizPageStateTest::failedCheckRecordsNothing()
+{
+    ScriptedSource source({ choiceQuestion(1) });
+    QuizPageState state(&source);
+    qvtest::awaitTask(state.load());
+    QSignalSpy failed(&state, &QuizPageState::failed);
+    source.failNext = true;
+    qvtest::awaitTask(state.submitAnswer(2));
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(!state.check());
+    QVERIFY(state.answers().isEmpty());
+    QCOMPARE(state.chosen(), -1);
+    QVERIFY(!state.busy());
+    qvtest::awaitTask(state.submitAnswer(1));
+    QVERIFY(state.check()->correct);
+    QCOMPARE(state.answers().size(), 1);
+}
+
+void QuizPageStateTest::againRoundAndFinish()
+{
+    ScriptedSource source({ choiceQuestion(1), choiceQuestion(2), choiceQuestion(3) }, true);
+    QuizPageState state(&source);
+    qvtest::awaitTask(state.load());
+    QSignalSpy toasts(&state, &QuizPageState::toast);
+    QSignalSpy finished(&state, &QuizPageState::finished);
+    for (int i = 0; i < 3; ++i) {
+        qvtest::awaitTask(state.submitAnswer(0));
+        qvtest::awaitTask(state.next());
+    }
+    QCOMPARE(toasts.count(), 1);
+    QCOMPARE(state.questions().size(), 6);
+    QCOMPARE(state.index(), 3);
+    QCOMPARE(state.roundStart(), 3);
+    // The second round: one right, two wrong again; a third round brings back those two.
+    qvtest::awaitTask(state.submitAnswer(1));
+    qvtest::awaitTask(state.next());
+    qvtest::awaitTask(state.submitAnswer(0));
+    qvtest::awaitTask(state.next());
+    qvtest::awaitTask(state.submitAnswer(0));
+    qvtest::awaitTask(state.next());
+    QCOMPARE(toasts.count(), 2);
+    QCOMPARE(state.questions().size(), 8);
+    for (int i = 0; i < 2; ++i) {
+        qvtest::awaitTask(state.submitAnswer(1));
+        qvtest::awaitTask(state.next());
+    }
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(source.calls.last(), QStringLiteral("finish 3"));
+    QCOMPARE(finished.first().first().value<QList<QuizAnswer>>().size(), 3);
+}
+
+void QuizPageStateTest::leaveDiscardsOrAbandons()
+{
+    ScriptedSource source({ choiceQuestion(1), choiceQuestion(2) });
+    QuizPageState state(&source);
+    qvtest::awaitTask(state.load());
+    QVERIFY(state.leaveNeedsNoConfirm());
+    qvtest::awaitTask(state.leave());
+    QCOMPARE(source.calls, QStringList { "discard" });
+    qvtest::awaitTask(state.submitAnswer(1));
+    QVERIFY(!state.leaveNeedsNoConfirm());
+    qvtest::awaitTask(state.leave());
+    QCOMPARE(source.calls.last(), QStringLiteral("abandon"));
+    qvtest::awaitTask(state.next());
+    qvtest::awaitTask(state.submitAnswer(1));
+    QVERIFY(state.leaveNeedsNoConfirm());
+}
+
+QV_TEST(QuizPageStateTest)
+#include "quiz_page_state_test.moc"

@@ -7,6 +7,7 @@
 #include "quiz/quiz_text_rules.h"
 #include "ui/texts/text_lookup.h"
 
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -25,7 +26,68 @@ bool pageStateTypedType(const QString &type)
 QuizPageState::QuizPageState(QuizSource *source, QObject *parent)
     : QObject(parent)
     , m_source(source)
-{ }
+{
+    m_timer.setInterval(1000);
+    connect(&m_timer, &QTimer::timeout, this, &QuizPageState::onTimerTick);
+}
+
+void QuizPageState::restartTimer()
+{
+    m_timer.stop();
+    m_secondsLeft = kQuestionSeconds;
+    if (m_source && m_source->timed())
+        m_timer.start();
+}
+
+void QuizPageState::onTimerTick()
+{
+    const std::optional<Question> q = current();
+    if (!m_active || !q || m_check || m_busy)
+        return;
+    --m_secondsLeft;
+    Q_EMIT changed();
+    if (m_secondsLeft >= 1)
+        return;
+    m_timer.stop();
+    if (q->qType == QLatin1String("fill")) {
+        auto run = submitAnswer(-1, m_typedText.trimmed());
+    } else if (q->qType == QLatin1String("order")) {
+        QStringList words;
+        for (int i : m_pickedTiles)
+            words << m_wordTiles.value(i);
+        auto run = submitAnswer(-1, words.join(QLatin1Char(' ')));
+    } else if (q->qType == QLatin1String("speak")) {
+        auto run = submitAnswer(m_spokenResult.value_or(false) ? 0 : 1);
+    } else {
+        auto run = submitAnswer(-1);
+    }
+}
+
+QCoro::Task<void> QuizPageState::useTimePowerUp()
+{
+    const std::optional<Question> q = current();
+    if (m_powerUpBusy || m_check || !q)
+        co_return;
+    QPointer<QuizPageState> self(this);
+    m_powerUpBusy = true;
+    Q_EMIT changed();
+    std::exception_ptr error;
+    try {
+        const QJsonObject body { { QStringLiteral("power"), QStringLiteral("time") },
+            { QStringLiteral("question_id"), q->id } };
+        co_await ApiClient::instance().post(QStringLiteral("powerup"), body);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!self || !m_active)
+        co_return;
+    if (!error)
+        m_secondsLeft += 10;
+    m_powerUpBusy = false;
+    Q_EMIT changed();
+    if (error)
+        Q_EMIT failed(error);
+}
 
 QCoro::Task<void> QuizPageState::load()
 {
@@ -154,6 +216,7 @@ void QuizPageState::prepareQuestion()
             m_wordTiles = tiles;
         }
     }
+    restartTimer();
     m_busy = false;
     Q_EMIT changed();
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <exception>
 #include <optional>
 
@@ -44,6 +45,20 @@ public:
     bool waitingForSrs() const { return m_waitingForSrs; }
     std::optional<bool> spokenResult() const { return m_spokenResult; }
     int roundStart() const { return m_roundStart; }
+
+    // Question timer of timed sources: 30 seconds a question, ticking once a second (tests may
+    // shorten the tick). At 0 the state answers with what is on screen.
+    static constexpr int kQuestionSeconds = 30;
+    int secondsLeft() const { return m_secondsLeft; }
+    bool timerRunning() const { return m_timer.isActive(); }
+    bool powerUpBusy() const { return m_powerUpBusy; }
+    void setTickInterval(int ms) { m_timer.setInterval(ms); }
+    void restartTimer();
+    void onTimerTick();
+    // Buys 10 more seconds from the server (action powerup); failures go to failed().
+    QCoro::Task<void> useTimePowerUp();
+    // Stops the timer (the page closes).
+    void stopTimer() { m_timer.stop(); }
 
     // The options as shown in the UI language: options_en / options_de when they have as many
     // entries as the stored options, else the stored options (a list of another length cannot be
@@ -114,6 +129,9 @@ private:
     bool m_waitingForSrs = false;
     std::optional<bool> m_spokenResult;
     int m_roundStart = 0;
+    QTimer m_timer;
+    int m_secondsLeft = kQuestionSeconds;
+    bool m_powerUpBusy = false;
     // Moves on with every question shown, so a late reply can tell it is stale.
     quint64 m_questionSerial = 0;
 };

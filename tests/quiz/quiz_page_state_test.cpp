@@ -1,3 +1,4 @@
+#include "db/sync_fixture.h"
 #include "quiz/quiz_page_state.h"
 #include "quiz/quiz_text_rules.h"
 #include "support/qv_test.h"
@@ -16,6 +17,7 @@ public:
         , m_again(again)
     { }
     QString title() const override { return QStringLiteral("Scripted"); }
+    bool timed() const override { return isTimed; }
     bool againRound() const override { return m_again; }
     QCoro::Task<QList<Question>> questions() override { co_return m_questions; }
     QCoro::Task<AnswerCheck> checkAnswer(Question question, int chosen, std::optional<QString> text) override
@@ -46,6 +48,7 @@ public:
 
     QStringList calls;
     bool failNext = false;
+    bool isTimed = false;
 
 private:
     QList<Question> m_questions;
@@ -88,6 +91,11 @@ private Q_SLOTS:
     void failedCheckRecordsNothing();
     void againRoundAndFinish();
     void leaveDiscardsOrAbandons();
+    void timeOutAnswersWhatIsOnScreen_data();
+    void timeOutAnswersWhatIsOnScreen();
+    void untimedSourceNeverCounts();
+    void powerUpAddsTenSeconds_data();
+    void powerUpAddsTenSeconds();
 };
 
 void QuizPageStateTest::init()
@@ -271,6 +279,95 @@ void QuizPageStateTest::leaveDiscardsOrAbandons()
     qvtest::awaitTask(state.next());
     qvtest::awaitTask(state.submitAnswer(1));
     QVERIFY(state.leaveNeedsNoConfirm());
+}
+
+void QuizPageStateTest::timeOutAnswersWhatIsOnScreen_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("spoken");
+    QTest::addColumn<QString>("call");
+    QTest::newRow("fill") << "fill"
+                          << "  Hu " << -1 << "check 1 -1 Hu";
+    QTest::newRow("fill empty") << "fill"
+                                << "" << -1 << "check 1 -1 ";
+    QTest::newRow("order, nothing picked") << "order"
+                                           << "" << -1 << "check 1 -1 ";
+    QTest::newRow("speak after a right result") << "speak"
+                                                << "" << 1 << "check 1 0 -";
+    QTest::newRow("speak without result") << "speak"
+                                          << "" << -1 << "check 1 1 -";
+    QTest::newRow("choice") << "choice"
+                            << "" << -1 << "check 1 -1 -";
+    QTest::newRow("write") << "write"
+                           << "" << -1 << "check 1 -1 -";
+}
+
+void QuizPageStateTest::timeOutAnswersWhatIsOnScreen()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, typed);
+    QFETCH(int, spoken);
+    QFETCH(QString, call);
+    Question q = typedQuestion(1, type, QStringLiteral("a b c"));
+    ScriptedSource source({ q });
+    source.isTimed = true;
+    QuizPageState state(&source);
+    state.setTickInterval(2);
+    qvtest::awaitTask(state.load());
+    QVERIFY(state.timerRunning());
+    QCOMPARE(state.secondsLeft(), 30);
+    if (!typed.isEmpty())
+        state.setTypedText(typed);
+    if (spoken >= 0)
+        state.setSpokenResult(spoken == 1);
+    QTRY_VERIFY(state.check().has_value());
+    QCOMPARE(state.secondsLeft(), 0);
+    QCOMPARE(source.calls, QStringList { call });
+    QVERIFY(!state.timerRunning());
+}
+
+void QuizPageStateTest::untimedSourceNeverCounts()
+{
+    ScriptedSource source({ choiceQuestion(1) });
+    QuizPageState state(&source);
+    state.setTickInterval(1);
+    qvtest::awaitTask(state.load());
+    QVERIFY(!state.timerRunning());
+    QCOMPARE(state.secondsLeft(), 30);
+    // A tick while a verdict is shown changes nothing either.
+    qvtest::awaitTask(state.submitAnswer(0));
+    state.onTimerTick();
+    QCOMPARE(state.secondsLeft(), 30);
+}
+
+void QuizPageStateTest::powerUpAddsTenSeconds_data()
+{
+    QTest::addColumn<bool>("granted");
+    QTest::newRow("granted") << true;
+    QTest::newRow("refused") << false;
+}
+
+void QuizPageStateTest::powerUpAddsTenSeconds()
+{
+    QFETCH(bool, granted);
+    synctest::ServerDb server;
+    QVERIFY(server.started);
+    server.server.on("powerup", granted ? synctest::Reply::ok() : synctest::Reply::fail("no coins", 400));
+    ScriptedSource source({ choiceQuestion(4) });
+    source.isTimed = true;
+    QuizPageState state(&source);
+    qvtest::awaitTask(state.load());
+    QSignalSpy failed(&state, &QuizPageState::failed);
+    qvtest::awaitTask(state.useTimePowerUp());
+    QCOMPARE(server.server.last("powerup").json(), (QJsonObject { { "power", "time" }, { "question_id", 4 } }));
+    QCOMPARE(state.secondsLeft(), granted ? 40 : 30);
+    QCOMPARE(failed.count(), granted ? 0 : 1);
+    QVERIFY(!state.powerUpBusy());
+    // No power-up once the question is judged.
+    qvtest::awaitTask(state.submitAnswer(1));
+    qvtest::awaitTask(state.useTimePowerUp());
+    QCOMPARE(server.server.count("powerup"), 1);
 }
 
 QV_TEST(QuizPageStateTest)

@@ -358,6 +358,37 @@ QCoro::Task<void> QuizPageState::next()
     Q_EMIT finished(mainRound, outcome);
 }
 
+QCoro::Task<void> QuizPageState::onGrade(QString grade)
+{
+    if (m_busy || !m_check)
+        co_return;
+    QPointer<QuizPageState> self(this);
+    if (!m_answers.isEmpty())
+        m_answers.last().grade = grade;
+    if (m_check->correct && grade != QLatin1String("good"))
+        co_await gradeSrs(grade);
+    if (self && m_active)
+        co_await next();
+}
+
+QCoro::Task<void> QuizPageState::gradeSrs(QString grade)
+{
+    const std::optional<Question> q = current();
+    QPointer<QuizSource> source = m_source;
+    if (!q || !source)
+        co_return;
+    QPointer<QuizPageState> self(this);
+    Q_EMIT changed();
+    std::exception_ptr error;
+    try {
+        co_await source->gradeSrs(*q, grade);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error && self && m_active)
+        Q_EMIT failed(error);
+}
+
 bool QuizPageState::onKey(int key)
 {
     const std::optional<Question> q = current();

@@ -89,6 +89,11 @@ public:
     QCoro::Task<void> checkTyped();
     // Next question, the again-round, or the finish.
     QCoro::Task<void> next();
+    // The grading panel: marks the grade on the current answer, sends it when it differs from
+    // what the check implied (a right answer graded other than "good"), then moves on; a failed
+    // grade is reported through failed() and the flow goes on all the same.
+    QCoro::Task<void> onGrade(QString grade);
+    QCoro::Task<void> gradeSrs(QString grade);
     // A key press: Enter checks or moves on, 1-4 pick a shown option. True when handled.
     bool onKey(int key);
     // Leaving: waits for the source's abandon after answers (failures ignored), else discards.

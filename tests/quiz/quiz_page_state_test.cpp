@@ -32,6 +32,13 @@ public:
         c.correctIndex = question.correctIndex;
         co_return c;
     }
+    QCoro::Task<void> gradeSrs(Question question, QString grade) override
+    {
+        calls << QStringLiteral("grade %1 %2").arg(question.id).arg(grade);
+        if (failGrade)
+            throw std::runtime_error("grade failed");
+        co_return;
+    }
     QCoro::Task<QuizOutcome> finish(QList<QuizAnswer> answers) override
     {
         calls << QStringLiteral("finish %1").arg(answers.size());
@@ -49,6 +56,7 @@ public:
     QStringList calls;
     bool failNext = false;
     bool isTimed = false;
+    bool failGrade = false;
 
 private:
     QList<Question> m_questions;
@@ -94,6 +102,8 @@ private Q_SLOTS:
     void timeOutAnswersWhatIsOnScreen_data();
     void timeOutAnswersWhatIsOnScreen();
     void untimedSourceNeverCounts();
+    void gradesSendOnlyWhatDiffers_data();
+    void gradesSendOnlyWhatDiffers();
     void powerUpAddsTenSeconds_data();
     void powerUpAddsTenSeconds();
 };
@@ -339,6 +349,39 @@ void QuizPageStateTest::untimedSourceNeverCounts()
     qvtest::awaitTask(state.submitAnswer(0));
     state.onTimerTick();
     QCOMPARE(state.secondsLeft(), 30);
+}
+
+void QuizPageStateTest::gradesSendOnlyWhatDiffers_data()
+{
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QString>("grade");
+    QTest::addColumn<bool>("failGrade");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("right, easy") << 1 << "easy" << false << "grade 1 easy";
+    QTest::newRow("right, hard") << 1 << "hard" << false << "grade 1 hard";
+    QTest::newRow("right, good") << 1 << "good" << false << "";
+    QTest::newRow("wrong, again") << 0 << "again" << false << "";
+    QTest::newRow("failed grade goes on") << 1 << "easy" << true << "grade 1 easy";
+}
+
+void QuizPageStateTest::gradesSendOnlyWhatDiffers()
+{
+    QFETCH(int, chosen);
+    QFETCH(QString, grade);
+    QFETCH(bool, failGrade);
+    QFETCH(QString, sent);
+    ScriptedSource source({ choiceQuestion(1), choiceQuestion(2) });
+    source.failGrade = failGrade;
+    QuizPageState state(&source);
+    qvtest::awaitTask(state.load());
+    QSignalSpy failed(&state, &QuizPageState::failed);
+    qvtest::awaitTask(state.submitAnswer(chosen));
+    source.calls.clear();
+    qvtest::awaitTask(state.onGrade(grade));
+    QCOMPARE(source.calls.join(QLatin1Char('|')), sent);
+    QCOMPARE(failed.count(), failGrade ? 1 : 0);
+    QCOMPARE(state.answers().first().grade, std::optional<QString>(grade));
+    QCOMPARE(state.index(), 1);
 }
 
 void QuizPageStateTest::powerUpAddsTenSeconds_data()

@@ -26,14 +26,9 @@ HskCoursePage::HskCoursePage(QWidget *parent)
     setObjectName(QStringLiteral("hskCoursePage"));
 }
 
-PinyinChartPage::PinyinChartPage(QWidget *parent)
-    : StandInPage("جدول پین‌یین", "Pinyin chart", "Pinyin-Tabelle", parent)
-{
-    setObjectName(QStringLiteral("pinyinChartPage"));
-}
-
 CourseLessonsPage::CourseLessonsPage(QString course, QWidget *parent)
-    : StandInPage("درس‌های دوره", "Course lessons", "Kurslektionen", parent), m_course(std::move(course))
+    : StandInPage("درس‌های دوره", "Course lessons", "Kurslektionen", parent)
+    , m_course(std::move(course))
 {
     setObjectName(QStringLiteral("courseLessonsPage"));
     QStringList detail;

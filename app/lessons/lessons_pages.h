@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lessons/pinyin/pinyin_chart_page.h"
 #include "ui/kit/stand_in_page.h"
 
 #include <QString>
@@ -31,12 +32,6 @@ class HskCoursePage : public StandInPage {
     Q_OBJECT
 public:
     explicit HskCoursePage(QWidget *parent = nullptr);
-};
-
-class PinyinChartPage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit PinyinChartPage(QWidget *parent = nullptr);
 };
 
 class CourseLessonsPage : public StandInPage {

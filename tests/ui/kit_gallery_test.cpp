@@ -1,6 +1,7 @@
 #include "api/api_error.h"
 #include "core/clock.h"
 #include "kit_support.h"
+#include "gallery_support.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
 #include "support/test_paths.h"
@@ -36,39 +37,10 @@ private Q_SLOTS:
 };
 
 namespace {
-using Factory = std::function<QWidget *()>;
-
-QString pick(const char *fa, const char *en) { return uiLang() == Lang::fa ? QString::fromUtf8(fa) : QString::fromUtf8(en); }
-
-QWidget *column(QList<QWidget *> items, int spacing = 12)
-{
-    auto *w = new QWidget;
-    auto *col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(spacing);
-    for (QWidget *i : items)
-        col->addWidget(i);
-    col->addStretch();
-    return w;
-}
-
-QWidget *row(QList<QWidget *> items, int spacing = 10)
-{
-    auto *w = new QWidget;
-    auto *r = new QHBoxLayout(w);
-    r->setContentsMargins(0, 0, 0, 0);
-    r->setSpacing(spacing);
-    for (QWidget *i : items)
-        r->addWidget(i);
-    r->addStretch();
-    return w;
-}
-
-struct Entry {
-    const char *name;
-    QSize size;
-    Factory make;
-};
+using gallerytest::column;
+using gallerytest::Entry;
+using gallerytest::pick;
+using gallerytest::row;
 
 QList<Entry> entries()
 {

@@ -1,8 +1,9 @@
+#include "gallery_support.h"
 #include "kit_support.h"
 #include "pet_screens/pet_mascot.h"
 #include "shell/onboarding_flow.h"
-#include "support/test_paths.h"
 #include "support/qv_test.h"
+#include "support/test_paths.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/kit_style.h"
@@ -39,11 +40,14 @@ private Q_SLOTS:
 };
 
 namespace {
-using Factory = std::function<QWidget *()>;
+using gallerytest::column;
+using gallerytest::Entry;
+using gallerytest::pick;
 
-QString pick(const char *fa, const char *en)
+// The drawings of a row sit on their middle line.
+QWidget *centredRow(const QList<QWidget *> &items, int spacing = 10)
 {
-    return uiLang() == Lang::fa ? QString::fromUtf8(fa) : QString::fromUtf8(en);
+    return gallerytest::row(items, spacing, Qt::AlignVCenter);
 }
 
 // A fixed-size box that draws with a function.
@@ -72,66 +76,36 @@ template <typename P> QWidget *box(QSize size, P painter)
     return new PaintBox(size, [painter](QPainter &p, const QRectF &r) { painter.paint(p, r); });
 }
 
-QWidget *column(QList<QWidget *> items, int spacing = 12)
-{
-    auto *w = new QWidget;
-    auto *col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(spacing);
-    for (QWidget *i : items)
-        col->addWidget(i);
-    col->addStretch();
-    return w;
-}
-
-QWidget *row(QList<QWidget *> items, int spacing = 10)
-{
-    auto *w = new QWidget;
-    auto *r = new QHBoxLayout(w);
-    r->setContentsMargins(0, 0, 0, 0);
-    r->setSpacing(spacing);
-    for (QWidget *i : items)
-        r->addWidget(i, 0, Qt::AlignVCenter);
-    r->addStretch();
-    return w;
-}
-
 QWidget *painterCaption(const QString &text)
 {
     return kit::label(text, 11, 700, appPalette().textMuted);
 }
 
-struct Entry {
-    const char *name;
-    QSize size;
-    Factory make;
-};
-
 QList<Entry> entries()
 {
     QList<Entry> out;
-    out << Entry { "flags", { 640, 230 }, [] {
-                      QList<QWidget *> chips, big;
-                      for (const char *code : { "de", "fa", "hi", "zh", "ar", "tr", "en", "xx" })
-                          chips << column(
-                              { new LanguageFlagChip(QString::fromLatin1(code)), painterCaption(QString::fromLatin1(code)) },
-                              4);
-                      for (const char *code : { "de", "fa", "hi", "zh", "ar", "tr", "en" })
-                          big << box(QSize(75, 50), FlagPainter(QString::fromLatin1(code)));
-                      return column({ row(chips, 14), row(big, 8),
-                          row({ box(QSize(13, 9), FlagPainter(QStringLiteral("de"))),
-                                  box(QSize(13, 9), FlagPainter(QStringLiteral("fa"))),
-                                  box(QSize(20, 13), FlagPainter(QStringLiteral("hi"))),
-                                  box(QSize(22, 11), FlagPainter(QStringLiteral("en"))) },
-                              6) });
-                  } };
+    out << Entry { "flags", { 640, 230 },
+        [] {
+            QList<QWidget *> chips, big;
+            for (const char *code : { "de", "fa", "hi", "zh", "ar", "tr", "en", "xx" })
+                chips << column(
+                    { new LanguageFlagChip(QString::fromLatin1(code)), painterCaption(QString::fromLatin1(code)) }, 4);
+            for (const char *code : { "de", "fa", "hi", "zh", "ar", "tr", "en" })
+                big << box(QSize(75, 50), FlagPainter(QString::fromLatin1(code)));
+            return column({ centredRow(chips, 14), centredRow(big, 8),
+                centredRow({ box(QSize(13, 9), FlagPainter(QStringLiteral("de"))),
+                               box(QSize(13, 9), FlagPainter(QStringLiteral("fa"))),
+                               box(QSize(20, 13), FlagPainter(QStringLiteral("hi"))),
+                               box(QSize(22, 11), FlagPainter(QStringLiteral("en"))) },
+                    6) });
+        } };
     out << Entry { "social_logos", { 560, 330 }, [] {
                       QList<QWidget *> rows;
                       for (int side : { 16, 24, 48, 96 }) {
                           QList<QWidget *> marks;
                           for (const char *s : { "telegram", "whatsapp", "instagram", "youtube" })
                               marks << new SocialLogo(QString::fromLatin1(s), side);
-                          rows << row(marks, side / 2);
+                          rows << centredRow(marks, side / 2);
                       }
                       return column(rows, 12);
                   } };
@@ -139,12 +113,12 @@ QList<Entry> entries()
         [] {
             const Palette &pal = appPalette();
             return column(
-                { row({ new ProgressRing(0, pal.accent, 72, 7),
+                { centredRow({ new ProgressRing(0, pal.accent, 72, 7),
                       new ProgressRing(0.62, pal.accent, 72, 7, kit::label(localizeDigits(62), 15, 900, pal.text)),
                       new ProgressRing(1, pal.success, 72, 7),
                       box(QSize(120, 60), ProgressRingPainter(0.3, pal.gold, pal.border, 8)) }),
-                    row({ new AnswerRatioRing(7, 2, 1), new AnswerRatioRing(3, 1, 0), new AnswerRatioRing(0, 3, 0),
-                        new AnswerRatioRing(0, 0, 0),
+                    centredRow({ new AnswerRatioRing(7, 2, 1), new AnswerRatioRing(3, 1, 0),
+                        new AnswerRatioRing(0, 3, 0), new AnswerRatioRing(0, 0, 0),
                         box(QSize(100, 100),
                             SplitRingPainter(1, 1, 4, QColor(0x58CC02), QColor(0xFB7185), pal.border)) }) });
         } };
@@ -164,7 +138,7 @@ QList<Entry> entries()
                           l->addWidget(text);
                           rings << ring;
                       }
-                      return row(rings, 16);
+                      return centredRow(rings, 16);
                   } };
     out << Entry { "category_wheel", { 720, 370 },
         [] {
@@ -175,11 +149,12 @@ QList<Entry> entries()
                      "#64748B", "#F97316", "#0EA5E9", "#6366F1", "#D946EF" })
                 twelve << QColor(QString::fromLatin1(c));
             const QList<QColor> four = twelve.mid(0, 4);
-            return row({ box(QSize(330, 330),
-                             CategoryWheelPainter(std::make_shared<const QList<QColor>>(twelve), base, pal.border)),
-                column({ box(QSize(160, 160),
-                             CategoryWheelPainter(std::make_shared<const QList<QColor>>(four), base, pal.border)),
-                    box(QSize(160, 160), CategoryWheelPainter(nullptr, base, pal.border)) }) });
+            return centredRow(
+                { box(QSize(330, 330),
+                      CategoryWheelPainter(std::make_shared<const QList<QColor>>(twelve), base, pal.border)),
+                    column({ box(QSize(160, 160),
+                                 CategoryWheelPainter(std::make_shared<const QList<QColor>>(four), base, pal.border)),
+                        box(QSize(160, 160), CategoryWheelPainter(nullptr, base, pal.border)) }) });
         } };
     out << Entry { "pet_confetti", { 1290, 360 }, [] {
                       QList<QWidget *> frames;
@@ -187,7 +162,7 @@ QList<Entry> entries()
                           frames << column({ box(QSize(300, 300), PetConfettiPainter(PetConfetti::easedAt(t))),
                                                painterCaption(QString::number(t)) },
                               2);
-                      return row(frames, 4);
+                      return centredRow(frames, 4);
                   } };
     out << Entry { "bubble_tail", { 360, 140 }, [] {
                       return new PaintBox(QSize(300, 100), [](QPainter &p, const QRectF &) {
@@ -216,71 +191,72 @@ QList<Entry> entries()
                       auto dash = [](auto painter) {
                           return [painter](QPainter &p, const QRectF &r) { painter.paint(p, r); };
                       };
-                      return column({ row({ card({ 104, 104 }, dash(PlacementCardPainter())),
+                      return column({ centredRow({ card({ 104, 104 }, dash(PlacementCardPainter())),
                                           card({ 110, 96 }, dash(WordOfDayCardPainter())),
                                           card({ 150, 84 }, dash(LearningPathCardPainter())) }),
-                          row({ card({ 156, 156 }, dash(PlacementCardPainter())),
+                          centredRow({ card({ 156, 156 }, dash(PlacementCardPainter())),
                               card({ 220, 84 }, dash(LearningPathCardPainter())) }) });
                   } };
-    out << Entry { "progress_chart", { 560, 800 },
-        [] {
-            auto labelled = [](QList<qreal> values) {
-                QStringList labels;
-                for (int i = 0; i < values.size(); ++i)
-                    labels << localizeDigits(i + 1);
-                return new ProgressChart(
-                    values, labels, [](int v) { return localizeDigits(v); },
-                    [](int i) { return pick("امتیاز روز ", "Day ") + localizeDigits(i + 1); });
-            };
-            auto *twelve = labelled({ 3, 8, 5, 12, 0, 7, 15, 9, 22, 18, 4, 11 });
-            auto *picked = labelled({ 2, 4, 3, 6, 5, 7, 9 });
-            picked->setObjectName(QStringLiteral("picked"));
-            auto *sixty = labelled([] {
-                QList<qreal> v;
-                for (int i = 0; i < 60; ++i)
-                    v << (i * 37 % 23) + i / 3;
-                return v;
-            }());
-            auto *single = labelled({ 7 });
-            auto *zeros = labelled({ 0, 0, 0, 0 });
-            return column(
-                { twelve, picked, sixty, row({ single, zeros }), new ProgressChart(QList<qreal> {}, {}, {}, {}) }, 6);
-        } };
-    out << Entry { "arcade_screen", { 760, 560 }, [] {
-                      auto *page = new QWidget;
-                      new ArcadeBackground(QColor(0x8B5CF6), page);
-                      auto *col = new QVBoxLayout(page);
-                      col->setContentsMargins(20, 16, 20, 16);
-                      col->addWidget(new ArcadeTitle(pick("بازی‌های واژه", "Word games"), 30));
-                      QList<QWidget *> tiles;
-                      for (int v = 0; v <= 6; ++v)
-                          tiles << new MascotTile(v, v % 2 ? QStringLiteral("zh") : QStringLiteral("de"), v == 6);
-                      auto *grid = new QWidget;
-                      auto *g = new QGridLayout(grid);
-                      g->setSpacing(4);
-                      for (int i = 0; i < tiles.size(); ++i) {
-                          tiles[i]->setFixedSize(92, 118);
-                          g->addWidget(tiles[i], 0, i);
-                      }
-                      col->addWidget(grid);
-                      auto *owl = new OwlMascot(QStringLiteral("tr"));
-                      owl->setFixedSize(120, 120);
-                      auto *mascot = new ReactionMascot(QuoriReaction::cheer);
-                      mascot->setFixedSize(120, 120);
-                      col->addWidget(row({ owl, mascot }));
-                      const Palette &pal = appPalette();
-                      auto icon = [&] { return new IconBadge(QStringLiteral("star"), pal.gold, 40); };
-                      col->addWidget(new SpotlightCard(icon(),
-                          pick("داستان‌های تعاملی با یک عنوان خیلی خیلی بلند که جا "
-                               "نمی‌شود",
-                              "Interactive stories with a very long title that cannot fit"),
-                          kit::label(pick("۱۲ داستان تازه", "12 new stories"), 12, 400, pal.textMuted),
-                          new IconView(QStringLiteral("chevron_right"), pal.textMuted, 18, true), [] {}));
-                      col->addWidget(new SpotlightCard(icon(), pick("دوستان", "Friends"),
-                          kit::label(pick("۳ درخواست", "3 requests"), 12, 400, pal.textMuted), nullptr, [] {}));
-                      col->addStretch();
-                      return page;
+    out << Entry { "progress_chart", { 560, 800 }, [] {
+                      auto labelled = [](QList<qreal> values) {
+                          QStringList labels;
+                          for (int i = 0; i < values.size(); ++i)
+                              labels << localizeDigits(i + 1);
+                          return new ProgressChart(
+                              values, labels, [](int v) { return localizeDigits(v); },
+                              [](int i) { return pick("امتیاز روز ", "Day ") + localizeDigits(i + 1); });
+                      };
+                      auto *twelve = labelled({ 3, 8, 5, 12, 0, 7, 15, 9, 22, 18, 4, 11 });
+                      auto *picked = labelled({ 2, 4, 3, 6, 5, 7, 9 });
+                      picked->setObjectName(QStringLiteral("picked"));
+                      auto *sixty = labelled([] {
+                          QList<qreal> v;
+                          for (int i = 0; i < 60; ++i)
+                              v << (i * 37 % 23) + i / 3;
+                          return v;
+                      }());
+                      auto *single = labelled({ 7 });
+                      auto *zeros = labelled({ 0, 0, 0, 0 });
+                      return column({ twelve, picked, sixty, centredRow({ single, zeros }),
+                                        new ProgressChart(QList<qreal> {}, {}, {}, {}) },
+                          6);
                   } };
+    out << Entry { "arcade_screen", { 760, 560 },
+        [] {
+            auto *page = new QWidget;
+            new ArcadeBackground(QColor(0x8B5CF6), page);
+            auto *col = new QVBoxLayout(page);
+            col->setContentsMargins(20, 16, 20, 16);
+            col->addWidget(new ArcadeTitle(pick("بازی‌های واژه", "Word games"), 30));
+            QList<QWidget *> tiles;
+            for (int v = 0; v <= 6; ++v)
+                tiles << new MascotTile(v, v % 2 ? QStringLiteral("zh") : QStringLiteral("de"), v == 6);
+            auto *grid = new QWidget;
+            auto *g = new QGridLayout(grid);
+            g->setSpacing(4);
+            for (int i = 0; i < tiles.size(); ++i) {
+                tiles[i]->setFixedSize(92, 118);
+                g->addWidget(tiles[i], 0, i);
+            }
+            col->addWidget(grid);
+            auto *owl = new OwlMascot(QStringLiteral("tr"));
+            owl->setFixedSize(120, 120);
+            auto *mascot = new ReactionMascot(QuoriReaction::cheer);
+            mascot->setFixedSize(120, 120);
+            col->addWidget(centredRow({ owl, mascot }));
+            const Palette &pal = appPalette();
+            auto icon = [&] { return new IconBadge(QStringLiteral("star"), pal.gold, 40); };
+            col->addWidget(new SpotlightCard(icon(),
+                pick("داستان‌های تعاملی با یک عنوان خیلی خیلی بلند که جا "
+                     "نمی‌شود",
+                    "Interactive stories with a very long title that cannot fit"),
+                kit::label(pick("۱۲ داستان تازه", "12 new stories"), 12, 400, pal.textMuted),
+                new IconView(QStringLiteral("chevron_right"), pal.textMuted, 18, true), [] {}));
+            col->addWidget(new SpotlightCard(icon(), pick("دوستان", "Friends"),
+                kit::label(pick("۳ درخواست", "3 requests"), 12, 400, pal.textMuted), nullptr, [] {}));
+            col->addStretch();
+            return page;
+        } };
     out << Entry { "owl_mascot", { 960, 240 }, [] {
                       QList<QWidget *> owls;
                       for (const char *code : { "de", "zh", "en", "tr", "fa" }) {
@@ -290,7 +266,7 @@ QList<Entry> entries()
                       }
                       auto *big = new OwlMascot(QStringLiteral("de"));
                       big->setFixedSize(180, 180);
-                      return row(owls + QList<QWidget *> { big }, 6);
+                      return centredRow(owls + QList<QWidget *> { big }, 6);
                   } };
     out << Entry { "reaction_mascot", { 480, 180 }, [] {
                       QList<QWidget *> pets;
@@ -299,7 +275,7 @@ QList<Entry> entries()
                           m->setFixedSize(130, 130);
                           pets << m;
                       }
-                      return row(pets, 16);
+                      return centredRow(pets, 16);
                   } };
     out << Entry { "arcade_title", { 620, 200 }, [] {
                       return column({ new ArcadeTitle(pick("قهرمان واژه‌ها", "Word champion"), 34),
@@ -337,7 +313,8 @@ QString shoot(QWidget *page, const QString &name, bool dark, const QString &lang
     page->resize(size);
     // Shown (off screen) so every element gets its resize and show events as in the app.
     page->show();
-    QTest::qWaitForWindowExposed(page);
+    if (!QTest::qWaitForWindowExposed(page))
+        qWarning("gallery: %s was never shown", qPrintable(name));
     if (auto *l = page->layout())
         l->activate();
     QCoreApplication::processEvents();

@@ -134,15 +134,7 @@ void SignInWalkTest::clickControl(Run &run, unsigned long window, const QByteArr
 
 void SignInWalkTest::saveScreen(unsigned long window, const QString &name)
 {
-    QImage image = m_display->x().grab(window);
-    [[maybe_unused]] const bool steady = QTest::qWaitFor(
-        [&] {
-            const QImage next = m_display->x().grab(window);
-            const bool settled = next == image;
-            image = next;
-            return settled;
-        },
-        3000);
+    const QImage image = m_display->x().steadyGrab(window);
     QVERIFY(!image.isNull());
     QDir().mkpath(qvtest::buildPath("screens"));
     QVERIFY(image.save(qvtest::buildPath("screens/") + name + QStringLiteral(".png")));

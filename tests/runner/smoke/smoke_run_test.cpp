@@ -304,17 +304,8 @@ void SmokeRunTest::checkFilesAfterStop(const ProgramFolder &folder)
 
 void SmokeRunTest::saveScreen(unsigned long window, const QString &name)
 {
-    // The screen has painted (its trace line says so); a picture once two grabs in a row agree,
-    // or the last one if something on it keeps moving.
-    QImage image = m_display->x().grab(window);
-    [[maybe_unused]] const bool steady = QTest::qWaitFor(
-        [&] {
-            const QImage next = m_display->x().grab(window);
-            const bool settled = next == image;
-            image = next;
-            return settled;
-        },
-        3000);
+    // The screen has painted (its trace line says so).
+    const QImage image = m_display->x().steadyGrab(window);
     QVERIFY(!image.isNull());
     QDir().mkpath(qvtest::buildPath("screens"));
     QVERIFY(image.save(qvtest::buildPath("screens/") + name + QStringLiteral(".png")));

@@ -1,5 +1,6 @@
 #include "x_display.h"
 
+#include <QTest>
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -146,4 +147,18 @@ QImage XDisplay::grab(unsigned long window) const
     }
     XDestroyImage(image);
     return out;
+}
+
+QImage XDisplay::steadyGrab(unsigned long window, int limitMs) const
+{
+    QImage image = grab(window);
+    [[maybe_unused]] const bool steady = QTest::qWaitFor(
+        [&] {
+            const QImage next = grab(window);
+            const bool settled = next == image;
+            image = next;
+            return settled;
+        },
+        limitMs);
+    return image;
 }

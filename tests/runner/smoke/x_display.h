@@ -28,6 +28,9 @@ public:
     // WM_PROTOCOLS / WM_DELETE_WINDOW, as a window manager asks a window to close.
     void askToClose(unsigned long window) const;
     QImage grab(unsigned long window) const;
+    // A picture once two grabs in a row agree, or the last one if something on the window keeps
+    // moving for longer than the limit.
+    QImage steadyGrab(unsigned long window, int limitMs = 3000) const;
 
 private:
     explicit XDisplay(void *display)

@@ -67,6 +67,7 @@ void swapContent(QVBoxLayout *outer, QPointer<QWidget> &current, QWidget *next)
     if (current) {
         current->hide();
         outer->removeWidget(current);
+        current->setParent(nullptr);
         current->deleteLater();
     }
     current = next;

@@ -478,7 +478,11 @@ void PinyinRow::toggle()
 
 void PinyinRow::refresh()
 {
-    setVisible(applies());
+    // A row without a parent yet must not turn into a window of its own.
+    if (!applies())
+        hide();
+    else if (parentWidget())
+        show();
     m_pinyin->setText(m_shown ? textToPinyin(m_text) : QString());
     m_pinyin->setVisible(m_shown);
     static_cast<PinyinToggleChip *>(m_chip)->setLabel(

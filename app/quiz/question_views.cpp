@@ -126,10 +126,7 @@ protected:
     }
 
 private:
-    void speak()
-    {
-        auto run = TtsService::instance().speak(m_text);
-    }
+    void speak() { auto run = TtsService::instance().speak(m_text); }
     QString m_text;
     int m_iconSide;
 };
@@ -221,7 +218,8 @@ AnswerBoxColors answerBoxColors(const std::optional<AnswerCheck> &check)
     const Palette &pal = appPalette();
     if (!check)
         return { pal.surface, pal.accent };
-    return check->correct ? AnswerBoxColors { pal.successTint, pal.success } : AnswerBoxColors { pal.wrongTint, pal.wrong };
+    return check->correct ? AnswerBoxColors { pal.successTint, pal.success }
+                          : AnswerBoxColors { pal.wrongTint, pal.wrong };
 }
 
 QIcon editIcon(const QColor &color)
@@ -230,7 +228,7 @@ QIcon editIcon(const QColor &color)
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    kit::paintIcon(p, QRectF(6, 6, 36, 36), QStringLiteral("edit"), color);
+    kit::paintIcon(p, QRectF(2, 2, 44, 44), QStringLiteral("edit"), color);
     p.end();
     return QIcon(pm);
 }
@@ -433,8 +431,8 @@ void QuestionCard::rebuild()
         const Qt::LayoutDirection dir = optionTextDirection(line);
         // Left to right text stands at the left; right to left text at the page's start.
         const Qt::Alignment align = dir == Qt::LeftToRight ? (Qt::AlignAbsolute | Qt::AlignLeft)
-            : viewsPageRtl()                                 ? (Qt::AlignAbsolute | Qt::AlignRight)
-                                                             : (Qt::AlignAbsolute | Qt::AlignLeft);
+            : viewsPageRtl()                               ? (Qt::AlignAbsolute | Qt::AlignRight)
+                                                           : (Qt::AlignAbsolute | Qt::AlignLeft);
         promptLine = new TappableText(line, font, pal.text, align | Qt::AlignTop, judged, dir, std::nullopt, 1.5);
     }
     promptLine->setObjectName(QStringLiteral("quizPrompt"));
@@ -491,7 +489,8 @@ void QuestionCard::rebuild()
             col->addWidget(t);
         }
         QPointer<QuizPageState> state = m_state;
-        auto *toggle = new AppButton(textFor(shown ? QStringLiteral("quiz_translate_hide") : QStringLiteral("quiz_translate")),
+        auto *toggle = new AppButton(
+            textFor(shown ? QStringLiteral("quiz_translate_hide") : QStringLiteral("quiz_translate")),
             [state, shown] {
                 if (state)
                     state->setTranslationShown(!shown);
@@ -513,8 +512,8 @@ void QuestionCard::rebuild()
             row->setContentsMargins(0, 0, 0, 0);
             row->setSpacing(6);
             row->addWidget(new IconView(QStringLiteral("lightbulb"), pal.gold, 18), 0, Qt::AlignTop);
-            auto *text = quizTextLabel(hint, kit::font(14, 600), pal.gold, 1.5, Qt::RightToLeft,
-                Qt::AlignLeading | Qt::AlignTop);
+            auto *text = quizTextLabel(
+                hint, kit::font(14, 600), pal.gold, 1.5, Qt::RightToLeft, Qt::AlignLeading | Qt::AlignTop);
             text->setObjectName(QStringLiteral("hintText"));
             row->addWidget(text, 1);
             auto *hintRow = wrapRow(row);
@@ -522,7 +521,8 @@ void QuestionCard::rebuild()
             col->addWidget(hintRow);
         } else {
             QPointer<QuizPageState> state = m_state;
-            auto *button = new AppButton(textFor(QStringLiteral("quiz_hint")),
+            auto *button = new AppButton(
+                textFor(QStringLiteral("quiz_hint")),
                 [state] {
                     if (state)
                         state->showHint();
@@ -589,9 +589,8 @@ QString AnswerArea::signature() const
         picked << QString::number(i);
     for (int i : m_state->optionOrder())
         order << QString::number(i);
-    parts << picked.join(QLatin1Char(',')) << order.join(QLatin1Char(','))
-          << m_state->wordTiles().join(QChar(0x1F)) << m_state->shownOptions().join(QChar(0x1F))
-          << viewsLanguageKey() << viewsThemeKey();
+    parts << picked.join(QLatin1Char(',')) << order.join(QLatin1Char(',')) << m_state->wordTiles().join(QChar(0x1F))
+          << m_state->shownOptions().join(QChar(0x1F)) << viewsLanguageKey() << viewsThemeKey();
     return parts.join(QChar(0x1E));
 }
 
@@ -609,7 +608,8 @@ void AnswerArea::refresh()
 
 void AnswerArea::dropKept()
 {
-    for (QWidget *w : { static_cast<QWidget *>(m_fill), static_cast<QWidget *>(m_speak), static_cast<QWidget *>(m_pad) })
+    for (QWidget *w :
+        { static_cast<QWidget *>(m_fill), static_cast<QWidget *>(m_speak), static_cast<QWidget *>(m_pad) })
         if (w)
             w->deleteLater();
     m_fill.clear();
@@ -623,8 +623,9 @@ void AnswerArea::styleFillField()
         return;
     const Palette &pal = appPalette();
     const AnswerBoxColors colors = answerBoxColors(m_state ? m_state->check() : std::nullopt);
-    m_fill->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 2px solid %3; border-radius: 16px;"
-                                         " padding: 10px 12px; }")
+    m_fill->setStyleSheet(
+        QStringLiteral("QLineEdit { background: %1; color: %2; border: 2px solid %3; border-radius: 16px;"
+                       " padding: 10px 12px; }")
             .arg(colors.fill.name(QColor::HexArgb), pal.text.name(), colors.border.name(QColor::HexArgb)));
     m_fill->setEnabled(!(m_state && m_state->check()));
 }
@@ -777,7 +778,8 @@ void AnswerArea::rebuild()
     }
 
     swapContent(m_outer, m_content, body);
-    for (QWidget *kept : { static_cast<QWidget *>(m_fill), static_cast<QWidget *>(m_speak), static_cast<QWidget *>(m_pad) })
+    for (QWidget *kept :
+        { static_cast<QWidget *>(m_fill), static_cast<QWidget *>(m_speak), static_cast<QWidget *>(m_pad) })
         if (kept)
             kept->show();
 }
@@ -852,7 +854,8 @@ void FeedbackCard::rebuild()
     head->setContentsMargins(0, 0, 0, 0);
     head->setSpacing(10);
     head->addWidget(new VerdictMark(right, ink));
-    auto *title = kit::label(textFor(right ? QStringLiteral("quiz_correct") : QStringLiteral("quiz_wrong")), 16, 900, ink);
+    auto *title
+        = kit::label(textFor(right ? QStringLiteral("quiz_correct") : QStringLiteral("quiz_wrong")), 16, 900, ink);
     title->setObjectName(QStringLiteral("verdictTitle"));
     head->addWidget(title, 1);
     col->addWidget(wrapRow(head));
@@ -879,7 +882,9 @@ void FeedbackCard::rebuild()
         merged.explanationEn = check->explanationEn;
     if (!blankToNone(check->explanationDe).isEmpty())
         merged.explanationDe = check->explanationDe;
-    const QString lang = uiLang() == Lang::de ? QStringLiteral("de") : uiLang() == Lang::fa ? QStringLiteral("fa") : QStringLiteral("en");
+    const QString lang = uiLang() == Lang::de ? QStringLiteral("de")
+        : uiLang() == Lang::fa                ? QStringLiteral("fa")
+                                              : QStringLiteral("en");
     const std::optional<QString> explanation = merged.explanationFor(lang);
     if (explanation && !explanation->trimmed().isEmpty()) {
         if (!m_explanation) {

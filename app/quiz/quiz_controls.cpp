@@ -75,7 +75,8 @@ protected:
         if (m_mark == QLatin1String("check") || m_mark == QLatin1String("cross")) {
             QRectF icon(0, 0, 20, 20);
             icon.moveCenter(r.center());
-            kit::paintIcon(p, icon, m_mark == QLatin1String("check") ? QStringLiteral("check") : QStringLiteral("close"),
+            kit::paintIcon(p, icon,
+                m_mark == QLatin1String("check") ? QStringLiteral("check") : QStringLiteral("close"),
                 m_colors.badgeMark);
             return;
         }
@@ -158,7 +159,11 @@ QLabel *quizTextLabel(const QString &text, const QFont &font, const QColor &colo
     QString escaped = text.toHtmlEscaped();
     escaped.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     l->setTextFormat(Qt::RichText);
-    l->setText(QStringLiteral("<p style=\"line-height:%1%; margin:0;\">%2</p>").arg(QString::number(percent), escaped));
+    // The paragraph's direction is set, not guessed from its first letter: a Persian text that
+    // begins with a German word still reads right to left.
+    const QString dir = direction == Qt::RightToLeft ? QStringLiteral("rtl") : QStringLiteral("ltr");
+    l->setText(QStringLiteral("<p dir=\"%1\" style=\"line-height:%2%; margin:0;\">%3</p>")
+                   .arg(dir, QString::number(percent), escaped));
     l->setAccessibleName(text);
     return l;
 }
@@ -180,14 +185,17 @@ OptionTile::OptionTile(
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     row->addWidget(new OptionBadge(badgeMark(), colors), 0, Qt::AlignVCenter);
-    const bool strong = state == OptionTileState::Pending || state == OptionTileState::Correct
-        || state == OptionTileState::Wrong;
+    const bool strong
+        = state == OptionTileState::Pending || state == OptionTileState::Correct || state == OptionTileState::Wrong;
     auto *label = kit::label(text, 16.5, strong ? 800 : 700, colors.text);
     label->setObjectName(QStringLiteral("optionText"));
     label->setWordWrap(true);
     label->setLayoutDirection(textDirection());
     label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // A policy of its own would drop the height-for-width that word wrap gives the label.
+    QSizePolicy grow(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    grow.setHeightForWidth(true);
+    label->setSizePolicy(grow);
     row->addWidget(label, 1);
 
     std::function<void()> handler;

@@ -38,8 +38,8 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
         auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(fullyRounded ? 12 : 14, fullyRounded ? 6 : 11, fullyRounded ? 10 : 12,
-            fullyRounded ? 6 : 11);
+        row->setContentsMargins(
+            fullyRounded ? 12 : 14, fullyRounded ? 6 : 11, fullyRounded ? 10 : 12, fullyRounded ? 6 : 11);
         row->setSpacing(fullyRounded ? 6 : 10);
         // The icons are painted by the head into these places.
         m_iconSlot = new QWidget;

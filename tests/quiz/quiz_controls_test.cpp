@@ -7,8 +7,8 @@
 #include "support/qv_test.h"
 #include "support/task_wait.h"
 #include "ui/kit/image_disk_cache.h"
-#include "ui/theme/palette.h"
 #include "ui/texts/text_lookup.h"
+#include "ui/theme/palette.h"
 #include "ui/ui_language.h"
 
 #include <QDir>
@@ -124,7 +124,8 @@ void QuizControlsTest::optionTileColours_data()
     QTest::newRow("wrong badge border") << int(OptionTileState::Wrong) << true << "badgeBorder" << QColor(0xE05A53);
     QTest::newRow("dim fill dark") << int(OptionTileState::Dim) << true << "fill" << QColor(0x16161A);
     QTest::newRow("dim badge as border") << int(OptionTileState::Dim) << true << "badgeFill" << QColor(0x2B2B32);
-    QTest::newRow("dim badge border neutral") << int(OptionTileState::Dim) << false << "badgeBorder" << QColor(0xE3E2ED);
+    QTest::newRow("dim badge border neutral")
+        << int(OptionTileState::Dim) << false << "badgeBorder" << QColor(0xE3E2ED);
 }
 
 void QuizControlsTest::optionTileColours()

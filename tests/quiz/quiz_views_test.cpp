@@ -281,8 +281,9 @@ void QuizViewsTest::quotedPersianPassage_data()
     QTest::addColumn<QString>("prompt");
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("passage");
-    QTest::newRow("German around the quote") << QStringLiteral("Was bedeutet “سلام” auf Deutsch?")
-                                             << QStringLiteral("Was bedeutet “…” auf Deutsch?") << QStringLiteral("سلام");
+    QTest::newRow("German around the quote")
+        << QStringLiteral("Was bedeutet “سلام” auf Deutsch?") << QStringLiteral("Was bedeutet “…” auf Deutsch?")
+        << QStringLiteral("سلام");
     QTest::newRow("quote alone") << QStringLiteral("“سلام”") << QStringLiteral("“سلام”") << QString();
 }
 
@@ -319,8 +320,10 @@ void QuizViewsTest::listenAndTranslationByType_data()
     QTest::addColumn<int>("smallListen");
     QTest::addColumn<int>("largeListen");
     QTest::addColumn<bool>("translationButton");
-    QTest::newRow("choice") << "choice" << "Der Hund" << 1 << 0 << true;
-    QTest::newRow("order") << "order" << "ich bin hier" << 0 << 0 << false;
+    QTest::newRow("choice") << "choice"
+                            << "Der Hund" << 1 << 0 << true;
+    QTest::newRow("order") << "order"
+                           << "ich bin hier" << 0 << 0 << false;
     QTest::newRow("spoken part") << "choice" << QStringLiteral("Was hörst du?\u2063Der Hund bellt") << 0 << 1 << true;
 }
 
@@ -480,11 +483,31 @@ void QuizViewsTest::feedbackExplanationLanguage_data()
     QTest::addColumn<QString>("en");
     QTest::addColumn<QString>("de");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("de own") << "de" << "فا" << "en" << "de" << "de";
-    QTest::newRow("de falls to en") << "de" << "فا" << "en" << "" << "en";
-    QTest::newRow("de falls to fa") << "de" << "فا" << "" << "  " << "فا";
-    QTest::newRow("en falls to fa") << "en" << "فا" << "" << "de" << "فا";
-    QTest::newRow("fa has none") << "fa" << "" << "en" << "de" << "";
+    QTest::newRow("de own") << "de"
+                            << "فا"
+                            << "en"
+                            << "de"
+                            << "de";
+    QTest::newRow("de falls to en") << "de"
+                                    << "فا"
+                                    << "en"
+                                    << ""
+                                    << "en";
+    QTest::newRow("de falls to fa") << "de"
+                                    << "فا"
+                                    << ""
+                                    << "  "
+                                    << "فا";
+    QTest::newRow("en falls to fa") << "en"
+                                    << "فا"
+                                    << ""
+                                    << "de"
+                                    << "فا";
+    QTest::newRow("fa has none") << "fa"
+                                 << ""
+                                 << "en"
+                                 << "de"
+                                 << "";
 }
 
 void QuizViewsTest::feedbackExplanationLanguage()

@@ -475,7 +475,6 @@ void QuestionImage::showUnavailable()
 {
     m_image = QImage();
     m_shown = Shown::unavailable;
-    setAccessibleName(QStringLiteral("image_not_supported"));
     updateGeometry();
     update();
 }

@@ -150,7 +150,7 @@ QList<SrsGradeBox *> SrsGradePanel::boxes() const
 {
     QList<SrsGradeBox *> out;
     for (const QString &grade : srsGradeOrder())
-        if (auto *box = findChild<SrsGradeBox *>(QStringLiteral("grade_") + grade); box && !box->isHidden())
+        if (auto *box = findChild<SrsGradeBox *>(QStringLiteral("grade_") + grade); box && box->isVisibleTo(this))
             out << box;
     return out;
 }
@@ -168,7 +168,9 @@ void SrsGradePanel::rebuild()
                                     .arg(last)
                                     .arg(m_state->index())
                                     .arg(m_state->answers().size());
-    if (m_state && m_tappedAt && *m_tappedAt != m_state->answers().size())
+    // The tap's hold ends with the next answer, or when the page's own busy flag takes over (a
+    // failed finish leaves the boxes usable again).
+    if (m_state && m_tappedAt && (*m_tappedAt != m_state->answers().size() || m_state->busy()))
         m_tappedAt.reset();
     if (key == m_builtFor) {
         refreshEnabled();
@@ -256,7 +258,10 @@ QCoro::Task<void> SessionSummaryState::loadCounts()
         } catch (...) {
         }
     }
-    if (!self || !tomorrow || !week)
+    if (!self)
+        co_return;
+    m_done = true;
+    if (!tomorrow || !week)
         co_return;
     m_tomorrow = tomorrow;
     m_week = week;

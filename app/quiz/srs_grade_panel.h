@@ -75,6 +75,8 @@ public:
     std::optional<int> tomorrow() const { return m_tomorrow; }
     std::optional<int> week() const { return m_week; }
     bool loaded() const { return m_tomorrow.has_value() && m_week.has_value(); }
+    // The load has ended, with counts or without.
+    bool done() const { return m_done; }
 
 Q_SIGNALS:
     void changed();
@@ -82,6 +84,7 @@ Q_SIGNALS:
 private:
     bool m_isLocal;
     bool m_started = false;
+    bool m_done = false;
     std::optional<int> m_tomorrow;
     std::optional<int> m_week;
 };

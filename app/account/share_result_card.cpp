@@ -54,7 +54,7 @@ QString ShareResultCard::shareText() const
     if (!m_title.trimmed().isEmpty())
         lines << m_title;
     lines << percent;
-    lines << textFor(QStringLiteral("share_card_result"),
-        { { QStringLiteral("c"), m_correct }, { QStringLiteral("t"), m_total } });
+    lines << textFor(
+        QStringLiteral("share_card_result"), { { QStringLiteral("c"), m_correct }, { QStringLiteral("t"), m_total } });
     return lines.join(QLatin1Char('\n'));
 }

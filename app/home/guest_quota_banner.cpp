@@ -56,7 +56,8 @@ void GuestQuotaBanner::rebuild()
         return;
     }
     m_note->setColor(appPalette().textSecondary);
-    m_note->setText(textFor(QStringLiteral("guest_quota_left"), { { QStringLiteral("n"), *left }, { QStringLiteral("cap"), *cap } }));
+    m_note->setText(textFor(
+        QStringLiteral("guest_quota_left"), { { QStringLiteral("n"), *left }, { QStringLiteral("cap"), *cap } }));
     // The link is made again so its label follows the UI language.
     if (m_link) {
         m_link->hide();

@@ -91,6 +91,13 @@ StatTile *resultTile(const QString &icon, const QColor &iconColour, const QStrin
     return tile;
 }
 
+// The scrolled column. Its texts wrap to the width, so it asks the scroll area for its height at
+// the width it gets (heightForWidth) instead of a minimum made of every text wrapped narrow.
+class ResultContent : public QWidget {
+public:
+    QSize minimumSizeHint() const override { return QSize(0, 0); }
+};
+
 // A review card's frame: the surface with a border in the verdict's colour.
 class ResultReviewFrame : public QWidget {
 public:
@@ -118,12 +125,16 @@ private:
 QWidget *resultAnswerLine(const QString &labelKey, const QString &value, const QColor &colour, const QString &name)
 {
     const Palette &pal = appPalette();
-    auto *label = resultText(textFor(labelKey) + QStringLiteral(": "), 13, 700, pal.textSecondary, name + QStringLiteral("Label"),
-        Qt::AlignLeading, 1);
+    auto *label = resultText(textFor(labelKey) + QStringLiteral(": "), 13, 700, pal.textSecondary,
+        name + QStringLiteral("Label"), Qt::AlignLeading, 1);
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto *shown = resultText(value, 13, 700, colour, name, Qt::AlignLeading);
+    // Shrink-wrapped, so a value in the other script still sits right after its label.
+    shown->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     auto *row = resultRow({ label, shown }, 0, { 0, 1 });
-    static_cast<QHBoxLayout *>(row->layout())->setAlignment(label, Qt::AlignTop);
+    auto *h = static_cast<QHBoxLayout *>(row->layout());
+    h->setAlignment(label, Qt::AlignTop);
+    h->addStretch(0);
     return row;
 }
 
@@ -153,8 +164,8 @@ QWidget *resultReviewCard(const QuizAnswer &answer)
     if (!right) {
         col->addWidget(resultAnswerLine(QStringLiteral("result_your_answer"), QuizResultPage::learnerAnswerText(answer),
             pal.wrong, QStringLiteral("reviewYourAnswer")));
-        col->addWidget(resultAnswerLine(QStringLiteral("quiz_correct_answer"), QuizResultPage::correctAnswerText(answer),
-            pal.success, QStringLiteral("reviewCorrectAnswer")));
+        col->addWidget(resultAnswerLine(QStringLiteral("quiz_correct_answer"),
+            QuizResultPage::correctAnswerText(answer), pal.success, QStringLiteral("reviewCorrectAnswer")));
     }
     if (const std::optional<QString> explanation = QuizResultPage::explanationText(answer))
         col->addWidget(new ExplanationToggle(*explanation));
@@ -302,7 +313,10 @@ void QuizResultPage::rebuild()
     m_builtSignedIn = st.isSignedIn();
     m_builtOnline = st.online();
     const int scrolled = m_scroll->verticalScrollBar()->value();
-    m_scroll->setWidget(buildContent());
+    QWidget *content = buildContent();
+    m_scroll->setWidget(content);
+    // setWidget turns the background fill on; the page's own background shows through instead.
+    content->setAutoFillBackground(false);
     if (scrolled > 0) {
         QPointer<QScrollArea> scroll = m_scroll;
         QTimer::singleShot(0, this, [scroll, scrolled] {
@@ -322,7 +336,7 @@ QWidget *QuizResultPage::buildContent()
     const int p = percentOf(correct, total);
     const QColor score = p < 40 ? pal.danger2 : p < 70 ? pal.gold : pal.success;
 
-    auto *content = new QWidget;
+    auto *content = new ResultContent;
     content->setObjectName(QStringLiteral("resultContent"));
     auto *centre = new QHBoxLayout(content);
     centre->setContentsMargins(16, 12, 16, 32);
@@ -354,8 +368,8 @@ QWidget *QuizResultPage::buildContent()
         = localizeDigits(p) + (uiLang() == Lang::fa ? QStringLiteral("\u066A") : QStringLiteral("%"));
     auto *percent = resultText(percentText, 28, 900, score, QStringLiteral("resultPercent"), Qt::AlignHCenter, 1);
     insideCol->addWidget(percent);
-    auto *count = resultText(resultLtr(localizeDigits(correct) + QStringLiteral(" / ") + localizeDigits(total)), 13, 600,
-        pal.textMuted, QStringLiteral("resultCount"), Qt::AlignHCenter, 1);
+    auto *count = resultText(resultLtr(localizeDigits(correct) + QStringLiteral(" / ") + localizeDigits(total)), 13,
+        600, pal.textMuted, QStringLiteral("resultCount"), Qt::AlignHCenter, 1);
     count->setLayoutDirection(Qt::LeftToRight);
     insideCol->addWidget(count);
     const qreal filled = total > 0 ? qBound(0.0, qreal(correct) / total, 1.0) : 0.0;
@@ -401,8 +415,9 @@ QWidget *QuizResultPage::buildContent()
     if (m_outcome.streak) {
         col->addSpacing(12);
         auto *flame = new IconView(QStringLiteral("local_fire_department"), pal.streak, 20);
-        auto *line = resultText(textFor(QStringLiteral("result_streak"), { { QStringLiteral("n"), *m_outcome.streak } }),
-            14, 800, pal.streak, QStringLiteral("resultStreak"), Qt::AlignLeading, 1);
+        auto *line
+            = resultText(textFor(QStringLiteral("result_streak"), { { QStringLiteral("n"), *m_outcome.streak } }), 14,
+                800, pal.streak, QStringLiteral("resultStreak"), Qt::AlignLeading, 1);
         line->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
         auto *row = new QWidget;
         auto *h = new QHBoxLayout(row);
@@ -415,8 +430,8 @@ QWidget *QuizResultPage::buildContent()
         col->addWidget(row);
     } else if (!m_outcome.points && m_outcome.queued) {
         col->addSpacing(12);
-        col->addWidget(resultText(textFor(online ? QStringLiteral("result_syncing") : QStringLiteral("result_queued")), 13,
-            500, pal.textSecondary, QStringLiteral("resultQueuedNote")));
+        col->addWidget(resultText(textFor(online ? QStringLiteral("result_syncing") : QStringLiteral("result_queued")),
+            13, 500, pal.textSecondary, QStringLiteral("resultQueuedNote")));
     }
 
     col->addSpacing(18);
@@ -449,7 +464,8 @@ QWidget *QuizResultPage::buildContent()
     col->addSpacing(14);
     col->addWidget(new ShareResultCard(m_source ? m_source->title() : QString(), correct, total), 0, Qt::AlignHCenter);
 
-    const bool graded = std::any_of(m_answers.cbegin(), m_answers.cend(), [](const QuizAnswer &a) { return bool(a.grade); });
+    const bool graded
+        = std::any_of(m_answers.cbegin(), m_answers.cend(), [](const QuizAnswer &a) { return bool(a.grade); });
     if (graded)
         col->addWidget(new SessionSummary(m_answers, m_source && m_source->isLocal()));
 

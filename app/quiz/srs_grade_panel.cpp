@@ -26,7 +26,7 @@ constexpr qreal kGradeBoxRadius = 12;
 
 ClampedText *gradePanelNote(const QString &key)
 {
-    auto *note = new ClampedText(textFor(key), kit::font(12.5, 500), appPalette().textMuted, 0, 1.2, Qt::AlignHCenter);
+    auto *note = new ClampedText(textFor(key), kit::font(12.5, 500), appPalette().textMuted, 2, 1.2, Qt::AlignHCenter);
     note->setObjectName(key);
     return note;
 }
@@ -191,8 +191,9 @@ void SrsGradePanel::rebuild()
         boxes->setContentsMargins(0, 0, 0, 0);
         boxes->setSpacing(kGradePanelGap);
         for (const QString &grade : srsGradeOrder()) {
-            auto *box = new SrsGradeBox(grade, textFor(QStringLiteral("srs_") + grade), intervalText(prev->state, grade),
-                pal.gradeColor(grade), 0.6, 0, kit::font(13.5, 900), kit::font(10.5, 500), row);
+            auto *box
+                = new SrsGradeBox(grade, textFor(QStringLiteral("srs_") + grade), intervalText(prev->state, grade),
+                    pal.gradeColor(grade), 0.6, 0, kit::font(13.5, 900), kit::font(10.5, 500), row);
             connect(box, &QAbstractButton::clicked, this, [this, grade] { tap(grade); });
             boxes->addWidget(box, 1);
         }
@@ -247,16 +248,15 @@ QCoro::Task<void> SessionSummaryState::loadCounts()
             const QPair<int, int> counts = ContentRepository::instance().srsUpcomingCounts();
             tomorrow = counts.first;
             week = counts.second;
-        } catch (...) {
-        }
+        } catch (...) { }
     } else {
         try {
-            const QJsonValue answer = co_await ApiClient::instance().get(QStringLiteral("srs_overview"), summaryQuery());
+            const QJsonValue answer
+                = co_await ApiClient::instance().get(QStringLiteral("srs_overview"), summaryQuery());
             const QJsonObject counts = answer.toObject().value(QLatin1String("counts")).toObject();
             tomorrow = summaryCount(counts.value(QLatin1String("tomorrow")));
             week = summaryCount(counts.value(QLatin1String("week")));
-        } catch (...) {
-        }
+        } catch (...) { }
     }
     if (!self)
         co_return;
@@ -283,8 +283,8 @@ SessionSummary::SessionSummary(const QList<QuizAnswer> &answers, bool isLocal, Q
     auto *col = new QVBoxLayout(inner);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
-    auto *title = new ClampedText(textFor(QStringLiteral("sum_title")), kit::font(13, 700), pal.textMuted, 0, 1.2,
-        Qt::AlignHCenter);
+    auto *title = new ClampedText(
+        textFor(QStringLiteral("sum_title")), kit::font(13, 700), pal.textMuted, 0, 1.2, Qt::AlignHCenter);
     title->setObjectName(QStringLiteral("sum_title"));
     col->addWidget(title);
     auto *row = new QWidget;
@@ -339,9 +339,10 @@ void SessionSummary::rebuildCounts()
     const Palette &pal = appPalette();
     const int tomorrow = *m_state->tomorrow();
     const int week = *m_state->week();
-    auto *first = new ClampedText(tomorrow < 1 ? textFor(QStringLiteral("sum_nothing_tomorrow"))
-                                               : textFor(QStringLiteral("sum_tomorrow"), { { QStringLiteral("n"), tomorrow } }),
-        kit::font(14, 800), pal.text, 0, 1.2, Qt::AlignHCenter);
+    auto *first
+        = new ClampedText(tomorrow < 1 ? textFor(QStringLiteral("sum_nothing_tomorrow"))
+                                       : textFor(QStringLiteral("sum_tomorrow"), { { QStringLiteral("n"), tomorrow } }),
+            kit::font(14, 800), pal.text, 0, 1.2, Qt::AlignHCenter);
     first->setObjectName(QStringLiteral("sumTomorrow"));
     lines->addWidget(first);
     if (week > 0) {

@@ -132,7 +132,8 @@ void QuizNeighboursTest::shareGoesToTheShareSheet()
     QCOMPARE(card.button()->iconName(), QStringLiteral("share"));
     QTest::mouseClick(card.button(), Qt::LeftButton);
     QTRY_COMPARE(platform.shared().size(), 1);
-    QCOMPARE(platform.shared().first().value(QStringLiteral("text")).toString(), QStringLiteral("Topic\n75%\n3 of 4 correct"));
+    QCOMPARE(platform.shared().first().value(QStringLiteral("text")).toString(),
+        QStringLiteral("Topic\n75%\n3 of 4 correct"));
     QTRY_VERIFY(!card.button()->isLoading());
 }
 

@@ -164,7 +164,8 @@ void QuizResultTest::pointsStreakAndQueuedNote()
     QCOMPARE(resultIconOf(tile), pointsIcon);
     QCOMPARE(textOf(page, "resultStreak"), streak);
     QCOMPARE(textOf(page, "resultQueuedNote"), note);
-    QCOMPARE(textOf(page->findChild<StatTile *>("resultWrongTile"), "value"), QString::number(outcome.total - outcome.correct));
+    QCOMPARE(textOf(page->findChild<StatTile *>("resultWrongTile"), "value"),
+        QString::number(outcome.total - outcome.correct));
 }
 
 void QuizResultTest::queuedNoteFollowsTheOnlineFlag()
@@ -240,7 +241,8 @@ void QuizResultTest::reviewTexts_data()
                                                << "c"
                                                << "b"
                                                << "own en";
-    QTest::newRow("fa base options") << "fa" << wrong << "Frage 1" << "سؤال ۱"
+    QTest::newRow("fa base options") << "fa" << wrong << "Frage 1"
+                                     << "سؤال ۱"
                                      << "c"
                                      << "b"
                                      << "<none>";
@@ -265,12 +267,11 @@ void QuizResultTest::reviewTexts_data()
     typed.check.correctText = QStringLiteral("Guten Tag");
     typed.check.explanationFa = QStringLiteral("توضیح");
     typed.check.explanationEn = QStringLiteral("   ");
-    QTest::newRow("typed, spoken part quoted, blank en explanation")
-        << "en" << typed << "Hör zu \u201CGuten Tag\u201D"
-        << "<none>"
-        << "gutn tag"
-        << "Guten Tag"
-        << "توضیح";
+    QTest::newRow("typed, spoken part quoted, blank en explanation") << "en" << typed << "Hör zu \u201CGuten Tag\u201D"
+                                                                     << "<none>"
+                                                                     << "gutn tag"
+                                                                     << "Guten Tag"
+                                                                     << "توضیح";
     typed.check.explanationDe = QStringLiteral("Erklärung");
     QTest::newRow("German explanation first") << "de" << typed << "Hör zu \u201CGuten Tag\u201D"
                                               << "<none>"
@@ -320,8 +321,8 @@ void QuizResultTest::reviewCardsShowWrongAnswers()
 {
     ResultFixture f;
     const Question q = bankQuestion(1);
-    QuizResultPage *page = f.open(new quiztest::ScriptedSource({}), { answerTo(q, 1), answerTo(q, 5) },
-        resultOutcome(1, 2));
+    QuizResultPage *page
+        = f.open(new quiztest::ScriptedSource({}), { answerTo(q, 1), answerTo(q, 5) }, resultOutcome(1, 2));
     const QList<QWidget *> cards = page->findChildren<QWidget *>("reviewCard");
     QCOMPARE(cards.size(), 2);
     QVERIFY(cards.at(0)->findChild<QWidget *>("reviewRight"));
@@ -360,8 +361,8 @@ void QuizResultTest::againOnlyAfterABuilderRound()
         {}, resultOutcome(0, 0));
     QVERIFY(withBuilder->findChild<AppButton *>("resultAgain"));
     QCOMPARE(withBuilder->findChild<AppButton *>("resultAgain")->iconName(), QStringLiteral("replay"));
-    QuizResultPage *noBuilder = f.open(
-        new PracticeQuizSource(QStringLiteral("quiz"), 18, QStringLiteral("A1"), bank, {}, QStringLiteral("Einbürgerung")),
+    QuizResultPage *noBuilder = f.open(new PracticeQuizSource(QStringLiteral("quiz"), 18, QStringLiteral("A1"), bank,
+                                           {}, QStringLiteral("Einbürgerung")),
         {}, resultOutcome(0, 0));
     QVERIFY(!noBuilder->findChild<AppButton *>("resultAgain"));
     QuizResultPage *server = f.open(new quiztest::ScriptedSource({}), {}, resultOutcome(0, 0));

@@ -267,15 +267,20 @@ void SrsGradePanelTest::summaryServerCounts_data()
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("tomorrow");
     QTest::addColumn<QString>("week");
-    QTest::newRow("counts truncated") << "ok" << "3 questions come back tomorrow"
+    QTest::newRow("counts truncated") << "ok"
+                                      << "3 questions come back tomorrow"
                                       << "5 more within a week";
-    QTest::newRow("nothing due") << "zero" << "Nothing is due tomorrow"
+    QTest::newRow("nothing due") << "zero"
+                                 << "Nothing is due tomorrow"
                                  << "<none>";
-    QTest::newRow("count not a number") << "bad" << "<none>"
+    QTest::newRow("count not a number") << "bad"
+                                        << "<none>"
                                         << "<none>";
-    QTest::newRow("server unreachable") << "drop" << "<none>"
+    QTest::newRow("server unreachable") << "drop"
+                                        << "<none>"
                                         << "<none>";
-    QTest::newRow("server fails") << "500" << "<none>"
+    QTest::newRow("server fails") << "500"
+                                  << "<none>"
                                   << "<none>";
 }
 
@@ -287,11 +292,14 @@ void SrsGradePanelTest::summaryServerCounts()
     synctest::ServerDb f;
     QVERIFY(f.started);
     if (mode == QLatin1String("ok"))
-        f.server.on("srs_overview", Reply::ok(QJsonObject { { "counts", QJsonObject { { "tomorrow", 3.7 }, { "week", 5 } } } }));
+        f.server.on("srs_overview",
+            Reply::ok(QJsonObject { { "counts", QJsonObject { { "tomorrow", 3.7 }, { "week", 5 } } } }));
     else if (mode == QLatin1String("zero"))
-        f.server.on("srs_overview", Reply::ok(QJsonObject { { "counts", QJsonObject { { "tomorrow", 0 }, { "week", 0 } } } }));
+        f.server.on(
+            "srs_overview", Reply::ok(QJsonObject { { "counts", QJsonObject { { "tomorrow", 0 }, { "week", 0 } } } }));
     else if (mode == QLatin1String("bad"))
-        f.server.on("srs_overview", Reply::ok(QJsonObject { { "counts", QJsonObject { { "tomorrow", "x" }, { "week", 2 } } } }));
+        f.server.on("srs_overview",
+            Reply::ok(QJsonObject { { "counts", QJsonObject { { "tomorrow", "x" }, { "week", 2 } } } }));
     else if (mode == QLatin1String("drop"))
         f.server.on("srs_overview", Reply::drop());
     else

@@ -313,6 +313,11 @@ void QuizResultPage::rebuild()
     m_builtSignedIn = st.isSignedIn();
     m_builtOnline = st.online();
     const int scrolled = m_scroll->verticalScrollBar()->value();
+    // The old column may hold the control whose signal led here: it goes once that has returned.
+    if (QWidget *old = m_scroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
     QWidget *content = buildContent();
     m_scroll->setWidget(content);
     // setWidget turns the background fill on; the page's own background shows through instead.

@@ -43,7 +43,7 @@ void gradePanelClear(QLayout *column)
 }
 
 // A due count from srs_overview: a JSON number (truncated) or a text holding an integer.
-std::optional<int> summaryCount(const QJsonValue &value)
+std::optional<int> gradeSummaryCount(const QJsonValue &value)
 {
     if (value.isDouble() && std::isfinite(value.toDouble()))
         return int(std::trunc(value.toDouble()));
@@ -56,7 +56,7 @@ std::optional<int> summaryCount(const QJsonValue &value)
     return std::nullopt;
 }
 
-ApiQuery summaryQuery()
+ApiQuery gradeSummaryQuery()
 {
     return { { QStringLiteral("limit"), QStringLiteral("1") } };
 }
@@ -252,10 +252,10 @@ QCoro::Task<void> SessionSummaryState::loadCounts()
     } else {
         try {
             const QJsonValue answer
-                = co_await ApiClient::instance().get(QStringLiteral("srs_overview"), summaryQuery());
+                = co_await ApiClient::instance().get(QStringLiteral("srs_overview"), gradeSummaryQuery());
             const QJsonObject counts = answer.toObject().value(QLatin1String("counts")).toObject();
-            tomorrow = summaryCount(counts.value(QLatin1String("tomorrow")));
-            week = summaryCount(counts.value(QLatin1String("week")));
+            tomorrow = gradeSummaryCount(counts.value(QLatin1String("tomorrow")));
+            week = gradeSummaryCount(counts.value(QLatin1String("week")));
         } catch (...) { }
     }
     if (!self)

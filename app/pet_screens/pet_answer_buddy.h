@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
-// A small pet beside the quiz progress bar that reacts to each answer.
+class PetMascot;
+
+// A small pet beside the quiz progress bar that reacts to each answer: calm before the first,
+// cheering after a right one, sorry after a wrong one.
 class PetAnswerBuddy : public QWidget {
     Q_OBJECT
 public:
@@ -11,8 +14,10 @@ public:
     void setAnswers(int count, bool lastRight);
     int answerCount() const { return m_count; }
     bool lastRight() const { return m_lastRight; }
+    PetMascot *mascot() const { return m_mascot; }
 
 private:
     int m_count = 0;
     bool m_lastRight = false;
+    PetMascot *m_mascot;
 };

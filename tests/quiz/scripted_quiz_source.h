@@ -17,7 +17,7 @@ public:
     QString title() const override { return QStringLiteral("Scripted"); }
     bool timed() const override { return isTimed; }
     bool againRound() const override { return m_again; }
-    QCoro::Task<QList<Question>> questions() override { co_return m_questions; }
+    QCoro::Task<QList<Question>> questions() override { co_return QList<Question>(m_questions); }
     QCoro::Task<AnswerCheck> checkAnswer(Question question, int chosen, std::optional<QString> text) override
     {
         calls << QStringLiteral("check %1 %2 %3").arg(question.id).arg(chosen).arg(text.value_or(QStringLiteral("-")));

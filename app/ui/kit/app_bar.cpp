@@ -88,7 +88,11 @@ AppBar::AppBar(QString title, QWidget *parent) : QWidget(parent)
         if (PageStack *stack = PageStack::of(this)) {
             for (QWidget *w = this; w; w = w->parentWidget())
                 if (w->parentWidget() == stack) {
-                    stack->closePage(w);
+                    // A page that asks before leaving gets the back action instead.
+                    if (auto *claim = dynamic_cast<BackActionPage *>(w))
+                        claim->backRequested();
+                    else
+                        stack->closePage(w);
                     return;
                 }
         }
@@ -102,12 +106,41 @@ AppBar::AppBar(QString title, QWidget *parent) : QWidget(parent)
     m_row->addWidget(m_title, 1);
 }
 
-void AppBar::setTitle(const QString &title) { m_title->setText(title); }
+void AppBar::setTitle(const QString &title)
+{
+    m_title->setText(title);
+    if (m_clamped)
+        m_clamped->setText(title);
+}
+
 QString AppBar::title() const { return m_title->text(); }
 void AppBar::addAction(QWidget *action) { m_row->addWidget(action); }
 
+void AppBar::setLeading(QWidget *leading)
+{
+    m_hasLeading = true;
+    m_back->hide();
+    if (leading)
+        m_row->insertWidget(1, leading);
+}
+
+void AppBar::setTitleMaxLines(int lines)
+{
+    if (m_clamped)
+        return;
+    m_clamped = new ClampedText(m_title->text(), m_title->font(), appPalette().text, lines, 1.0,
+                                Qt::AlignLeading | Qt::AlignVCenter, this);
+    m_clamped->setObjectName(QStringLiteral("appBarTitleLines"));
+    m_clamped->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_row->insertWidget(m_row->indexOf(m_title), m_clamped, 1, Qt::AlignVCenter);
+    m_row->removeWidget(m_title);
+    m_title->hide();
+}
+
 void AppBar::showEvent(QShowEvent *)
 {
+    if (m_hasLeading)
+        return;
     // The back arrow only over another page of the same stack.
     bool above = false;
     if (PageStack *stack = PageStack::of(this)) {

@@ -87,7 +87,17 @@ QCoro::Task<bool> confirmDialog(QWidget *context, QString title, QString message
 // a launch that fails, shows the "course_web_only" error toast (unless the screen has closed).
 QCoro::Task<> openLinkExternally(QWidget *context, QString address);
 
-// A simple navigator: pages stacked on top of each other; Escape closes the top one.
+// A page that takes the back action itself (Escape, the system back key, the app bar's arrow)
+// instead of being closed by its stack, e.g. to ask before the learner leaves. Inherit it next to
+// QWidget; the page closes itself when it is done.
+class BackActionPage {
+public:
+    virtual ~BackActionPage() = default;
+    virtual void backRequested() = 0;
+};
+
+// A simple navigator: pages stacked on top of each other; Escape closes the top one, unless that
+// page takes the back action itself (BackActionPage).
 class PageStack : public QStackedWidget {
     Q_OBJECT
 public:
@@ -96,6 +106,15 @@ public:
     // Closes the page (the top one by default) with a result; false when there is nothing to close.
     bool pop(const QVariant &result = {});
     bool closePage(QWidget *page, const QVariant &result = {});
+    // Puts next in the place of old (which is deleted). Whoever waits in pushPage for old now
+    // waits for next: the wait ends when the last page of such a chain closes. False (and
+    // nothing changes) when old is not a page above the root of this stack or next is missing.
+    bool replacePage(QWidget *old, QWidget *next);
+    // The back action for the top page: handed to it when it takes it, else the page is closed.
+    // False when there is no page to go back from.
+    bool back();
+    // Whether the page handles the back action itself.
+    static bool takesBackAction(QWidget *page);
     bool canPop() const { return count() > 1; }
     static PageStack *of(QWidget *context);
 

@@ -90,6 +90,7 @@ public:
         : QWidget(row)
         , m_row(row)
     {
+        setObjectName(QStringLiteral("quizTimerBar"));
         setFixedHeight(20);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
@@ -236,7 +237,9 @@ void QuizBottomBar::refresh()
 
     if (shown != m_shown || label != m_label || !m_content) {
         if (m_content) {
+            // The button may be the one being clicked: out of the tree now, deleted later.
             m_content->hide();
+            m_content->setParent(nullptr);
             m_content->deleteLater();
         }
         m_content = nullptr;
@@ -443,7 +446,9 @@ void QuizPage::refresh()
 void QuizPage::rebuildActions()
 {
     if (m_questionActions) {
+        // Out of the tree at once; deleted once any event it is part of has ended.
         m_questionActions->hide();
+        m_questionActions->setParent(nullptr);
         m_questionActions->deleteLater();
         m_questionActions = nullptr;
     }

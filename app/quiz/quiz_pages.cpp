@@ -161,9 +161,9 @@ QuizTimerRow::QuizTimerRow(QuizPageState *state, QWidget *parent)
     row->setSpacing(8);
     m_bar = new QuizTimerBarView(this);
     row->addWidget(m_bar, 1);
-    m_powerUp = new IconButton(QStringLiteral("more_time"), textFor(QStringLiteral("powerup_time_title")), [this] {
-        auto run = m_state->useTimePowerUp();
-    }, this, 32);
+    m_powerUp = new IconButton(
+        QStringLiteral("more_time"), textFor(QStringLiteral("powerup_time_title")),
+        [this] { auto run = m_state->useTimePowerUp(); }, this, 32);
     m_powerUp->setObjectName(QStringLiteral("quizTimePowerUp"));
     m_powerUp->setIconColor(appPalette().success);
     row->addWidget(m_powerUp);
@@ -175,7 +175,10 @@ double QuizTimerRow::fraction() const
     return qBound(0.0, double(m_state->secondsLeft()) / QuizPageState::kQuestionSeconds, 1.0);
 }
 
-bool QuizTimerRow::warning() const { return m_state->secondsLeft() <= kWarnSeconds; }
+bool QuizTimerRow::warning() const
+{
+    return m_state->secondsLeft() <= kWarnSeconds;
+}
 
 void QuizTimerRow::refresh()
 {
@@ -264,6 +267,7 @@ void QuizBottomBar::refresh()
             break;
         }
         m_box->addWidget(m_content);
+        m_content->show();
     }
     if (m_button) {
         // The skip button is only disabled while busy; the others show that they are loading.
@@ -296,9 +300,8 @@ QuizPage::QuizPage(QuizSource *source, QWidget *parent)
 
     m_bar = new AppBar(m_source ? m_source->title() : QString(), this);
     m_bar->setTitleMaxLines(2);
-    auto *closeButton = new IconButton(QStringLiteral("close"), textFor(QStringLiteral("close")), [this] {
-        backRequested();
-    });
+    auto *closeButton
+        = new IconButton(QStringLiteral("close"), textFor(QStringLiteral("close")), [this] { backRequested(); });
     closeButton->setObjectName(QStringLiteral("quizClose"));
     m_bar->setLeading(closeButton);
     m_actions = new QWidget(m_bar);
@@ -357,9 +360,11 @@ QuizPage::QuizPage(QuizSource *source, QWidget *parent)
     viewsCol->addWidget(m_feedback);
     viewsCol->addStretch(1);
     QWidget *content = quizPageCentred(views, QMargins(16, 10, 16, 16));
-    content->setAutoFillBackground(false);
     m_scroll->setWidget(content);
+    // setWidget fills the content's background; the page's own ground shows through instead.
+    content->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     outer->addWidget(m_scroll, 1);
 
     m_bottom = new QuizBottomBar(m_state);
@@ -367,8 +372,7 @@ QuizPage::QuizPage(QuizSource *source, QWidget *parent)
 
     connect(m_state, &QuizPageState::changed, this, &QuizPage::refresh);
     connect(m_state, &QuizPageState::toast, this, [this](const QString &message) { showToast(this, message); });
-    connect(m_state, &QuizPageState::failed, this,
-            [this](std::exception_ptr error) { showApiError(this, error); });
+    connect(m_state, &QuizPageState::failed, this, [this](std::exception_ptr error) { showApiError(this, error); });
     connect(m_state, &QuizPageState::answered, this, &QuizPage::onAnswered);
     connect(m_state, &QuizPageState::noQuestions, this, [this] {
         showToast(this, textFor(QStringLiteral("quiz_none_left")));
@@ -376,7 +380,7 @@ QuizPage::QuizPage(QuizSource *source, QWidget *parent)
         closeSelf();
     });
     connect(m_state, &QuizPageState::finished, this,
-            [this](QList<QuizAnswer> answers, QuizOutcome outcome) { showResult(answers, outcome); });
+        [this](QList<QuizAnswer> answers, QuizOutcome outcome) { showResult(answers, outcome); });
     refresh();
 }
 
@@ -393,6 +397,13 @@ void QuizPage::showEvent(QShowEvent *e)
         m_started = true;
         auto run = m_state->load();
     }
+}
+
+void QuizPage::paintEvent(QPaintEvent *)
+{
+    // The page's own ground, in light and dark alike (the window behind it stays light).
+    QPainter p(this);
+    p.fillRect(rect(), appPalette().background);
 }
 
 void QuizPage::keyPressEvent(QKeyEvent *e)
@@ -469,12 +480,13 @@ void QuizPage::rebuildActions()
     auto *report = new ReportQuestionButton(q->id);
     report->setObjectName(QStringLiteral("quizReport"));
     row->addWidget(report);
-    auto *counter = new StatPill(localizeDigits(QStringLiteral("%1 / %2").arg(m_state->index() + 1).arg(
-        m_state->questions().size())));
+    auto *counter = new StatPill(
+        localizeDigits(QStringLiteral("%1 / %2").arg(m_state->index() + 1).arg(m_state->questions().size())));
     counter->setObjectName(QStringLiteral("quizCounter"));
     counter->setLayoutDirection(Qt::LeftToRight);
     row->addWidget(counter);
     static_cast<QHBoxLayout *>(m_actions->layout())->addWidget(m_questionActions);
+    m_questionActions->show();
 }
 
 void QuizPage::onAnswered(bool correct)
@@ -507,7 +519,7 @@ QString QuizPage::leaveMessage()
     if (quizPageSignedIn())
         return textFor(QStringLiteral("quiz_leave_body"));
     return uiText("پیشرفت ذخیره نمی\u200cشود (حالت مهمان).", "As a guest, your answers are not saved to an account.",
-                  "Als Gast werden deine Antworten nicht in einem Konto gespeichert.");
+        "Als Gast werden deine Antworten nicht in einem Konto gespeichert.");
 }
 
 QCoro::Task<bool> QuizPage::confirmLeave()
@@ -515,7 +527,7 @@ QCoro::Task<bool> QuizPage::confirmLeave()
     if (m_state->leaveNeedsNoConfirm())
         co_return true;
     const bool yes = co_await confirmDialog(this, textFor(QStringLiteral("quiz_leave_title")), leaveMessage(), false,
-                                            textFor(QStringLiteral("quiz_leave")));
+        textFor(QStringLiteral("quiz_leave")));
     co_return yes;
 }
 

@@ -116,6 +116,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *) override;
+    void paintEvent(QPaintEvent *) override;
     void showEvent(QShowEvent *) override;
 
 private:

@@ -3,15 +3,16 @@
 #include "db/sync_fixture.h"
 #include "home/guest_quota_banner.h"
 #include "pet_screens/pet_answer_buddy.h"
+#include "quiz/practice_quiz_source.h"
 #include "quiz/quiz_controls.h"
 #include "quiz/quiz_help_controls.h"
-#include "quiz/practice_quiz_source.h"
 #include "quiz/quiz_page_state.h"
 #include "quiz/quiz_pages.h"
 #include "quiz/quiz_result_page.h"
 #include "quiz/quiz_text_rules.h"
 #include "quiz/scripted_quiz_source.h"
 #include "quiz/srs_grade_panel.h"
+#include "shell/app_theme.h"
 #include "support/fake_plugins.h"
 #include "support/qv_test.h"
 #include "ui/kit/app_bar.h"
@@ -48,8 +49,8 @@ struct QuizPageFixture {
         AppState::instance().setOnline(false);
         if (auth != QuizAuth::guest)
             AppState::instance().setSignedInUser(QJsonObject { { "id", 7 }, { "level", "A1" } });
-        ApiClient::instance().setToken(auth == QuizAuth::signedIn ? std::optional<QString>(QStringLiteral("tok"))
-                                                                  : std::nullopt);
+        ApiClient::instance().setToken(
+            auth == QuizAuth::signedIn ? std::optional<QString>(QStringLiteral("tok")) : std::nullopt);
         navigator = new Navigator(host.w());
         navigator->setHome(new QWidget);
         navigator->resize(host.w()->size());
@@ -84,6 +85,8 @@ struct QuizPageFixture {
     {
         QVERIFY(page->bottomBar()->button());
         QVERIFY(page->bottomBar()->button()->isEnabled());
+        // Clicked where it is drawn, once laid out.
+        QTRY_VERIFY(page->bottomBar()->button()->height() > 0);
         kittest::click(page->bottomBar()->button());
     }
     // The key of the display position that shows the stored option.
@@ -156,26 +159,86 @@ void QuizPageTest::answersReachTheSource_data()
     QTest::addColumn<QString>("prepare");
     QTest::addColumn<QString>("call");
     QTest::addColumn<int>("right"); // -1: nothing is judged
-    QTest::newRow("choice, key, right") << "choice" << "key" << "1" << "check 1 1 -" << 1;
-    QTest::newRow("choice, key, wrong") << "choice" << "key" << "3" << "check 1 3 -" << 0;
-    QTest::newRow("choice, key 5 of four") << "choice" << "key" << "5" << "" << -1;
-    QTest::newRow("choice, I don't know") << "choice" << "bar" << "" << "check 1 -1 -" << 0;
-    QTest::newRow("choice, time-out") << "choice" << "timeout" << "" << "check 1 -1 -" << 0;
-    QTest::newRow("fill, enter, right") << "fill" << "enter" << "  ich bin hier " << "check 1 -1 ich bin hier" << 1;
-    QTest::newRow("fill, check, wrong") << "fill" << "bar" << "du bist" << "check 1 -1 du bist" << 0;
-    QTest::newRow("fill, enter with nothing typed") << "fill" << "enter" << "  " << "" << -1;
-    QTest::newRow("fill, digit key") << "fill" << "key" << "1" << "" << -1;
-    QTest::newRow("fill, time-out") << "fill" << "timeout" << " ich " << "check 1 -1 ich" << 0;
-    QTest::newRow("order, enter, right") << "order" << "enter" << "ich bin hier" << "check 1 -1 ich bin hier" << 1;
-    QTest::newRow("order, check, wrong") << "order" << "bar" << "hier bin ich" << "check 1 -1 hier bin ich" << 0;
-    QTest::newRow("order, time-out, none picked") << "order" << "timeout" << "" << "check 1 -1 " << 0;
-    QTest::newRow("speak, check, right") << "speak" << "bar" << "right" << "check 1 0 -" << 1;
-    QTest::newRow("speak, check, wrong") << "speak" << "bar" << "wrong" << "check 1 1 -" << 0;
-    QTest::newRow("speak, I don't know") << "speak" << "bar" << "" << "check 1 -1 -" << 0;
-    QTest::newRow("speak, time-out after right") << "speak" << "timeout" << "right" << "check 1 0 -" << 1;
-    QTest::newRow("speak, time-out, no result") << "speak" << "timeout" << "" << "check 1 1 -" << 0;
-    QTest::newRow("write, I don't know") << "write" << "bar" << "" << "check 1 -1 -" << 0;
-    QTest::newRow("write, time-out") << "write" << "timeout" << "" << "check 1 -1 -" << 0;
+    QTest::newRow("choice, key, right") << "choice"
+                                        << "key"
+                                        << "1"
+                                        << "check 1 1 -" << 1;
+    QTest::newRow("choice, key, wrong") << "choice"
+                                        << "key"
+                                        << "3"
+                                        << "check 1 3 -" << 0;
+    QTest::newRow("choice, key 5 of four") << "choice"
+                                           << "key"
+                                           << "5"
+                                           << "" << -1;
+    QTest::newRow("choice, I don't know") << "choice"
+                                          << "bar"
+                                          << ""
+                                          << "check 1 -1 -" << 0;
+    QTest::newRow("choice, time-out") << "choice"
+                                      << "timeout"
+                                      << ""
+                                      << "check 1 -1 -" << 0;
+    QTest::newRow("fill, enter, right") << "fill"
+                                        << "enter"
+                                        << "  ich bin hier "
+                                        << "check 1 -1 ich bin hier" << 1;
+    QTest::newRow("fill, check, wrong") << "fill"
+                                        << "bar"
+                                        << "du bist"
+                                        << "check 1 -1 du bist" << 0;
+    QTest::newRow("fill, enter with nothing typed") << "fill"
+                                                    << "enter"
+                                                    << "  "
+                                                    << "" << -1;
+    QTest::newRow("fill, digit key") << "fill"
+                                     << "key"
+                                     << "1"
+                                     << "" << -1;
+    QTest::newRow("fill, time-out") << "fill"
+                                    << "timeout"
+                                    << " ich "
+                                    << "check 1 -1 ich" << 0;
+    QTest::newRow("order, enter, right") << "order"
+                                         << "enter"
+                                         << "ich bin hier"
+                                         << "check 1 -1 ich bin hier" << 1;
+    QTest::newRow("order, check, wrong") << "order"
+                                         << "bar"
+                                         << "hier bin ich"
+                                         << "check 1 -1 hier bin ich" << 0;
+    QTest::newRow("order, time-out, none picked") << "order"
+                                                  << "timeout"
+                                                  << ""
+                                                  << "check 1 -1 " << 0;
+    QTest::newRow("speak, check, right") << "speak"
+                                         << "bar"
+                                         << "right"
+                                         << "check 1 0 -" << 1;
+    QTest::newRow("speak, check, wrong") << "speak"
+                                         << "bar"
+                                         << "wrong"
+                                         << "check 1 1 -" << 0;
+    QTest::newRow("speak, I don't know") << "speak"
+                                         << "bar"
+                                         << ""
+                                         << "check 1 -1 -" << 0;
+    QTest::newRow("speak, time-out after right") << "speak"
+                                                 << "timeout"
+                                                 << "right"
+                                                 << "check 1 0 -" << 1;
+    QTest::newRow("speak, time-out, no result") << "speak"
+                                                << "timeout"
+                                                << ""
+                                                << "check 1 1 -" << 0;
+    QTest::newRow("write, I don't know") << "write"
+                                         << "bar"
+                                         << ""
+                                         << "check 1 -1 -" << 0;
+    QTest::newRow("write, time-out") << "write"
+                                     << "timeout"
+                                     << ""
+                                     << "check 1 -1 -" << 0;
 }
 
 void QuizPageTest::answersReachTheSource()
@@ -206,9 +269,9 @@ void QuizPageTest::answersReachTheSource()
     }
 
     if (input == QLatin1String("key"))
-        f.key(prepare == QLatin1String("5") ? Qt::Key_5
-                  : type == QLatin1String("choice") ? f.keyFor(prepare.toInt())
-                                                    : Qt::Key_1);
+        f.key(prepare == QLatin1String("5")       ? Qt::Key_5
+                : type == QLatin1String("choice") ? f.keyFor(prepare.toInt())
+                                                  : Qt::Key_1);
     else if (input == QLatin1String("enter"))
         f.key(Qt::Key_Return);
     else if (input == QLatin1String("bar"))
@@ -242,19 +305,32 @@ void QuizPageTest::bottomBarFollowsTheState_data()
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<bool>("loading");
     using S = QuizBottomBar::Shown;
-    QTest::newRow("choice open") << "choice" << "open" << int(S::skip) << "quiz_skip" << true << false;
-    QTest::newRow("choice checking") << "choice" << "busy" << int(S::skip) << "quiz_skip" << false << false;
-    QTest::newRow("fill open") << "fill" << "open" << int(S::check) << "quiz_check" << true << false;
-    QTest::newRow("fill checking") << "fill" << "busy" << int(S::check) << "quiz_check" << false << true;
-    QTest::newRow("order open") << "order" << "open" << int(S::check) << "quiz_check" << true << false;
-    QTest::newRow("write open") << "write" << "open" << int(S::skip) << "quiz_skip" << true << false;
-    QTest::newRow("speak before a result") << "speak" << "open" << int(S::skip) << "quiz_skip" << true << false;
-    QTest::newRow("speak with a result") << "speak" << "spoken" << int(S::check) << "quiz_check" << true << false;
-    QTest::newRow("waiting for the history") << "choice" << "waiting" << int(S::waiting) << "" << true << false;
-    QTest::newRow("no history, more to come") << "choice" << "next" << int(S::next) << "next" << true << false;
-    QTest::newRow("no history, last") << "choice" << "last" << int(S::next) << "quiz_finish" << true << false;
-    QTest::newRow("finishing") << "choice" << "finishing" << int(S::next) << "quiz_finish" << false << true;
-    QTest::newRow("with history") << "choice" << "graded" << int(S::grading) << "" << true << false;
+    QTest::newRow("choice open") << "choice"
+                                 << "open" << int(S::skip) << "quiz_skip" << true << false;
+    QTest::newRow("choice checking") << "choice"
+                                     << "busy" << int(S::skip) << "quiz_skip" << false << false;
+    QTest::newRow("fill open") << "fill"
+                               << "open" << int(S::check) << "quiz_check" << true << false;
+    QTest::newRow("fill checking") << "fill"
+                                   << "busy" << int(S::check) << "quiz_check" << false << true;
+    QTest::newRow("order open") << "order"
+                                << "open" << int(S::check) << "quiz_check" << true << false;
+    QTest::newRow("write open") << "write"
+                                << "open" << int(S::skip) << "quiz_skip" << true << false;
+    QTest::newRow("speak before a result") << "speak"
+                                           << "open" << int(S::skip) << "quiz_skip" << true << false;
+    QTest::newRow("speak with a result") << "speak"
+                                         << "spoken" << int(S::check) << "quiz_check" << true << false;
+    QTest::newRow("waiting for the history") << "choice"
+                                             << "waiting" << int(S::waiting) << "" << true << false;
+    QTest::newRow("no history, more to come") << "choice"
+                                              << "next" << int(S::next) << "next" << true << false;
+    QTest::newRow("no history, last") << "choice"
+                                      << "last" << int(S::next) << "quiz_finish" << true << false;
+    QTest::newRow("finishing") << "choice"
+                               << "finishing" << int(S::next) << "quiz_finish" << false << true;
+    QTest::newRow("with history") << "choice"
+                                  << "graded" << int(S::grading) << "" << true << false;
 }
 
 void QuizPageTest::bottomBarFollowsTheState()
@@ -416,7 +492,8 @@ void QuizPageTest::practiceRoundEndsOnTheResultPage()
                            "VALUES (?, 'A1', 3, 'choice', ?, '[\"a\",\"b\",\"c\",\"d\"]', 2)"),
             { id, QStringLiteral("Frage %1").arg(id) });
     const QList<Question> qs = ContentRepository::instance().questionsByIds({ 5, 6 });
-    auto *source = new PracticeQuizSource(QStringLiteral("quiz"), 3, QStringLiteral("A1"), qs, {}, QStringLiteral("Übung"));
+    auto *source
+        = new PracticeQuizSource(QStringLiteral("quiz"), 3, QStringLiteral("A1"), qs, {}, QStringLiteral("Übung"));
     f.open(source);
     QCOMPARE(f.page->appBar()->title(), QStringLiteral("Übung"));
     // Right by key: the local source knows the question's history, so the grading panel shows.
@@ -490,8 +567,8 @@ void QuizPageTest::timerRowColours()
     const QColor drawn = image.pixelColor(int(26 * image.devicePixelRatio()), image.height() / 2);
     const QColor expected = warning ? appPalette().wrong : appPalette().accent;
     QVERIFY2(qAbs(drawn.red() - expected.red()) < 12 && qAbs(drawn.green() - expected.green()) < 12
-                 && qAbs(drawn.blue() - expected.blue()) < 12,
-             qPrintable(drawn.name() + QLatin1String(" vs ") + expected.name()));
+            && qAbs(drawn.blue() - expected.blue()) < 12,
+        qPrintable(drawn.name() + QLatin1String(" vs ") + expected.name()));
 }
 
 void QuizPageTest::powerUp_data()
@@ -562,14 +639,20 @@ void QuizPageTest::leaveFlow_data()
     QTest::addColumn<bool>("stays");
     const QString saved = QStringLiteral("The answers you gave are saved.");
     const QString guest = QStringLiteral("As a guest, your answers are not saved to an account.");
-    QTest::newRow("nothing answered") << "signed in" << 0 << "escape" << "none" << "" << "discard" << false;
-    QTest::newRow("cancelled") << "signed in" << 1 << "escape" << "cancel" << saved << "check 1 1 -" << true;
-    QTest::newRow("dismissed with escape") << "signed in" << 1 << "escape" << "escape" << saved << "check 1 1 -"
-                                           << true;
-    QTest::newRow("confirmed") << "signed in" << 1 << "close" << "confirm" << saved << "check 1 1 -|abandon" << false;
-    QTest::newRow("guest") << "guest" << 1 << "close" << "confirm" << guest << "check 1 1 -|abandon" << false;
-    QTest::newRow("user without token") << "user without token" << 1 << "escape" << "cancel" << guest << "check 1 1 -"
-                                        << true;
+    QTest::newRow("nothing answered") << "signed in" << 0 << "escape"
+                                      << "none"
+                                      << ""
+                                      << "discard" << false;
+    QTest::newRow("cancelled") << "signed in" << 1 << "escape"
+                               << "cancel" << saved << "check 1 1 -" << true;
+    QTest::newRow("dismissed with escape") << "signed in" << 1 << "escape"
+                                           << "escape" << saved << "check 1 1 -" << true;
+    QTest::newRow("confirmed") << "signed in" << 1 << "close"
+                               << "confirm" << saved << "check 1 1 -|abandon" << false;
+    QTest::newRow("guest") << "guest" << 1 << "close"
+                           << "confirm" << guest << "check 1 1 -|abandon" << false;
+    QTest::newRow("user without token") << "user without token" << 1 << "escape"
+                                        << "cancel" << guest << "check 1 1 -" << true;
 }
 
 void QuizPageTest::leaveFlow()
@@ -780,8 +863,8 @@ void QuizPageTest::answerFeedback()
     QCOMPARE(f.taps, taps);
     QStringList played;
     if (click) {
-        QTRY_VERIFY(!f.platform.audioCalls().isEmpty()
-                    && f.platform.audioCalls().last().method == QLatin1String("play"));
+        QTRY_VERIFY(
+            !f.platform.audioCalls().isEmpty() && f.platform.audioCalls().last().method == QLatin1String("play"));
     } else {
         QCoreApplication::processEvents();
     }
@@ -793,5 +876,78 @@ void QuizPageTest::answerFeedback()
         QVERIFY(QFileInfo(played.first()).size() > 44);
 }
 
+// The page as a learner sees it, for a look by eye (the question views draw nothing yet).
+class QuizPageGalleryTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void screens_data();
+    void screens();
+};
+
+void QuizPageGalleryTest::screens_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("timed");
+    QTest::addColumn<QString>("auth");
+    QTest::addColumn<bool>("leave");
+    for (const char *lang : { "fa", "en" }) {
+        QTest::addRow("timed signed in %s", lang) << "quiz_page_timed" << lang << false << true << "signed in" << false;
+        QTest::addRow("guest %s", lang) << "quiz_page_guest" << lang << false << false << "guest" << false;
+        QTest::addRow("leave signed in %s", lang) << "quiz_page_leave" << lang << false << true << "signed in" << true;
+        QTest::addRow("leave guest %s", lang) << "quiz_page_leave_guest" << lang << false << false << "guest" << true;
+    }
+    QTest::newRow("dark timed fa") << "quiz_page_timed_dark"
+                                   << "fa" << true << true << "signed in" << false;
+}
+
+void QuizPageGalleryTest::screens()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, lang);
+    QFETCH(bool, dark);
+    QFETCH(bool, timed);
+    QFETCH(QString, auth);
+    QFETCH(bool, leave);
+    QuizPageFixture f(authFromName(auth), lang);
+    setThemeBrightness(dark ? ThemeBrightness::dark : ThemeBrightness::light);
+    // The window themed as the app root themes it.
+    const AppTheme theme = buildAppTheme();
+    f.host.w()->setAutoFillBackground(true);
+    f.host.w()->setPalette(theme.palette);
+    f.host.w()->setStyleSheet(theme.styleSheet);
+    auto *layout = new QVBoxLayout(f.host.w());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(f.navigator);
+    f.host.w()->setLayoutDirection(lang == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
+    auto *source = new ScriptedSource({ choiceQuestion(1), choiceQuestion(2), choiceQuestion(3), choiceQuestion(4) });
+    source->isTimed = timed;
+    source->titleText = lang == QLatin1String("fa")
+        ? QStringLiteral("تمرین واژه‌های درس سوم: خانواده، خانه و کارهای روزانه برای سطح A1 با "
+                         "مرور "
+                         "لغت‌ها")
+        : QStringLiteral("Lesson 3 practice: family, home and daily routines for level A1, with a word review");
+    f.open(source);
+    f.key(f.keyFor(1));
+    QTRY_VERIFY(f.state()->check());
+    f.key(Qt::Key_Return);
+    QTRY_VERIFY(!f.state()->check());
+    for (int i = 0; i < 9; ++i)
+        f.state()->onTimerTick();
+    if (leave) {
+        f.page->backRequested();
+        QTRY_VERIFY(f.host.overlay());
+    }
+    QCoreApplication::processEvents();
+    const QString path = qvtest::saveScreenshot(f.host.w(), name, lang, QSize(900, 760));
+    QVERIFY(QFileInfo(path).size() > 0);
+    if (leave) {
+        kittest::click(f.host.overlay()->findChild<AppButton *>(QStringLiteral("cancel")));
+        QTRY_VERIFY(!f.host.overlay());
+    }
+}
+
 QV_TEST(QuizPageTest)
+QV_TEST(QuizPageGalleryTest)
 #include "quiz_page_test.moc"

@@ -19,7 +19,7 @@ public:
         m_checkGate.setSingleShot(true);
         m_previousGate.setSingleShot(true);
     }
-    QString title() const override { return QStringLiteral("Scripted"); }
+    QString title() const override { return titleText; }
     bool timed() const override { return isTimed; }
     bool againRound() const override { return m_again; }
     QCoro::Task<QList<Question>> questions() override { co_return QList<Question>(m_questions); }
@@ -88,6 +88,7 @@ public:
             *log << call;
     }
 
+    QString titleText = QStringLiteral("Scripted");
     QStringList calls;
     // A second record of the calls that outlives the source (the page deletes it on leaving).
     QStringList *log = nullptr;

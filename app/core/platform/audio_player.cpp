@@ -5,7 +5,9 @@
 
 namespace audio = engine::channels::audio_player;
 
-AudioPlayer::AudioPlayer(QObject *parent) : MediaPlayerBase(audio::kChannel, audio::kEvents, nullptr, parent) {}
+AudioPlayer::AudioPlayer(QObject *parent)
+    : MediaPlayerBase(audio::kChannel, audio::kEvents, nullptr, parent)
+{ }
 
 QCoro::Task<void> AudioPlayer::playSource(QString source)
 {

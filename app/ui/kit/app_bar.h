@@ -15,8 +15,8 @@ class QVBoxLayout;
 class IconButton : public QAbstractButton {
     Q_OBJECT
 public:
-    IconButton(QString icon, QString tooltip, std::function<void()> onPressed, QWidget *parent = nullptr,
-               int side = 40);
+    IconButton(
+        QString icon, QString tooltip, std::function<void()> onPressed, QWidget *parent = nullptr, int side = 40);
     QString iconName() const { return m_icon; }
     void setIconName(const QString &icon);
     // Colour of the icon; the palette's text colour when unset.

@@ -10,6 +10,7 @@
 
 #include <QCoroSignal>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -254,6 +255,9 @@ QVBoxLayout *dialogColumn(
     t->setObjectName(QStringLiteral("title"));
     t->setAlignment(Qt::AlignCenter);
     t->setWordWrap(true);
+    // A title that fits one line of the widest card keeps to one line: the card grows to it
+    // instead of wrapping it at the narrow width its height was measured for.
+    t->setMinimumWidth(qMin(int(QFontMetricsF(t->font()).horizontalAdvance(title)) + 6, 376));
     col->addWidget(t);
     col->addSpacing(8);
     auto *b = kit::label(message, 13.5, 400, pal.textSecondary);

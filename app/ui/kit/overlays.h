@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QMargins>
 #include <QStackedWidget>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
-#include <QMargins>
 #include <functional>
 #include <optional>
 
@@ -21,8 +21,8 @@ void installKitToastPresenter();
 class QVBoxLayout;
 // The column every dialog card starts with: an icon badge, the title and the message, centred.
 // The caller adds its buttons below.
-QVBoxLayout *dialogColumn(QWidget *content, const QString &icon, const QColor &iconColour, const QString &title,
-                          const QString &message);
+QVBoxLayout *dialogColumn(
+    QWidget *content, const QString &icon, const QColor &iconColour, const QString &title, const QString &message);
 
 class Toast : public QWidget {
     Q_OBJECT
@@ -50,7 +50,7 @@ class ModalOverlay : public QWidget {
 public:
     enum class Placement { centre, bottom };
     ModalOverlay(QWidget *host, QWidget *content, Placement placement = Placement::centre, int maxWidth = 420,
-                 QMargins cardPadding = QMargins(22, 24, 22, 20));
+        QMargins cardPadding = QMargins(22, 24, 22, 20));
     ~ModalOverlay() override;
     void finish(const QVariant &result = {});
     QWidget *card() const { return m_card; }
@@ -77,11 +77,11 @@ QCoro::Task<QVariant> runModal(ModalOverlay *overlay);
 
 // The card of confirmDialog (its buttons are named "cancel" and "confirm").
 QWidget *buildConfirmContent(const QString &title, const QString &message, bool danger, const QString &confirmLabel,
-                             std::function<void(bool)> answer);
+    std::function<void(bool)> answer);
 
 // Asks and completes with true only when the confirm button was pressed. Never blocks.
-QCoro::Task<bool> confirmDialog(QWidget *context, QString title, QString message, bool danger = false,
-                                QString confirmLabel = {});
+QCoro::Task<bool> confirmDialog(
+    QWidget *context, QString title, QString message, bool danger = false, QString confirmLabel = {});
 
 // Opens an http, https or mailto address in the browser or mail program. Any other address, or
 // a launch that fails, shows the "course_web_only" error toast (unless the screen has closed).

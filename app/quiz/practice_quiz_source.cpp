@@ -43,7 +43,8 @@ bool PracticeQuizSource::isRightAnswer(const Question &question, int chosen, con
 
 QCoro::Task<QList<Question>> PracticeQuizSource::questions()
 {
-    co_return m_questions;
+    // A copy: QCoro moves out of a member handed to co_return, which would empty the list.
+    co_return QList<Question>(m_questions);
 }
 
 QCoro::Task<AnswerCheck> PracticeQuizSource::checkAnswer(Question question, int chosen, std::optional<QString> text)

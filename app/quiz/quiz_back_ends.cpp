@@ -134,7 +134,8 @@ SessionQuizSource::SessionQuizSource(QString title, QList<Question> questions, s
 
 QCoro::Task<QList<Question>> SessionQuizSource::questions()
 {
-    co_return m_questions;
+    // A copy: QCoro moves out of a member handed to co_return, which would empty the list.
+    co_return QList<Question>(m_questions);
 }
 
 QCoro::Task<AnswerCheck> SessionQuizSource::checkAnswer(Question question, int chosen, std::optional<QString> text)
@@ -195,7 +196,8 @@ DailyQuizSource::DailyQuizSource(QList<Question> questions, QString sessionId, Q
 
 QCoro::Task<QList<Question>> DailyQuizSource::questions()
 {
-    co_return m_questions;
+    // A copy: QCoro moves out of a member handed to co_return, which would empty the list.
+    co_return QList<Question>(m_questions);
 }
 
 QCoro::Task<AnswerCheck> DailyQuizSource::checkAnswer(Question question, int chosen, std::optional<QString> text)
@@ -249,7 +251,8 @@ HomeworkQuizSource::HomeworkQuizSource(
 
 QCoro::Task<QList<Question>> HomeworkQuizSource::questions()
 {
-    co_return m_questions;
+    // A copy: QCoro moves out of a member handed to co_return, which would empty the list.
+    co_return QList<Question>(m_questions);
 }
 
 QCoro::Task<AnswerCheck> HomeworkQuizSource::checkAnswer(Question question, int chosen, std::optional<QString> text)
@@ -332,7 +335,8 @@ VocabExamSource::VocabExamSource(QList<Question> questions, QString title, QObje
 
 QCoro::Task<QList<Question>> VocabExamSource::questions()
 {
-    co_return m_questions;
+    // A copy: QCoro moves out of a member handed to co_return, which would empty the list.
+    co_return QList<Question>(m_questions);
 }
 
 QCoro::Task<AnswerCheck> VocabExamSource::checkAnswer(Question question, int chosen, std::optional<QString> text)

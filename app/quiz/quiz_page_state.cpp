@@ -5,6 +5,7 @@
 #include "db/content_repository.h"
 #include "quiz/practice_quiz_source.h"
 #include "quiz/quiz_text_rules.h"
+#include "ui/speech/tts_service.h"
 #include "ui/texts/text_lookup.h"
 
 #include <QJsonObject>
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr qint64 kPageStateUncountedCategory = 18;
+constexpr int kPageStateSpeechDelayMs = 400;
+constexpr QChar kPageStateSpokenMark(0x2063);
 
 bool pageStateTypedType(const QString &type)
 {
@@ -29,6 +32,32 @@ QuizPageState::QuizPageState(QuizSource *source, QObject *parent)
 {
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &QuizPageState::onTimerTick);
+    m_speechDelay.setSingleShot(true);
+    m_speechDelay.setInterval(kPageStateSpeechDelayMs);
+    connect(&m_speechDelay, &QTimer::timeout, this, [this] {
+        if (m_active && !m_spokenPart.isEmpty())
+            TtsService::instance().speak(m_spokenPart);
+    });
+}
+
+QString QuizPageState::shownPromptOf(const QString &promptDe)
+{
+    const qsizetype mark = promptDe.indexOf(kPageStateSpokenMark);
+    return mark < 0 ? promptDe : promptDe.left(mark);
+}
+
+QString QuizPageState::spokenPartOf(const QString &promptDe)
+{
+    const qsizetype mark = promptDe.indexOf(kPageStateSpokenMark);
+    return mark < 0 ? QString() : promptDe.mid(mark + 1).trimmed();
+}
+
+void QuizPageState::close()
+{
+    m_active = false;
+    m_timer.stop();
+    m_speechDelay.stop();
+    TtsService::instance().stop();
 }
 
 void QuizPageState::restartTimer()
@@ -217,6 +246,15 @@ void QuizPageState::prepareQuestion()
         }
     }
     restartTimer();
+    // A prompt still being read belongs to the question before.
+    m_speechDelay.stop();
+    TtsService::instance().stop();
+    m_spokenPart.clear();
+    if (const std::optional<Question> q = current()) {
+        m_spokenPart = spokenPartOf(q->promptDe);
+        if (!m_spokenPart.isEmpty())
+            m_speechDelay.start();
+    }
     m_busy = false;
     Q_EMIT changed();
 }
@@ -334,10 +372,18 @@ QCoro::Task<void> QuizPageState::next()
             co_return;
         }
     }
+    co_await finish();
+}
+
+QCoro::Task<void> QuizPageState::finish()
+{
+    if (m_busy || !m_source)
+        co_return;
     QPointer<QuizPageState> self(this);
     QPointer<QuizSource> source = m_source;
     const QList<QuizAnswer> mainRound = m_answers.mid(0, m_mainRoundSize);
     m_busy = true;
+    m_finishing = true;
     Q_EMIT changed();
     QuizOutcome outcome;
     std::exception_ptr error;
@@ -349,6 +395,7 @@ QCoro::Task<void> QuizPageState::next()
     if (!self || !m_active)
         co_return;
     m_busy = false;
+    m_finishing = false;
     if (error) {
         Q_EMIT changed();
         Q_EMIT failed(error);

@@ -60,6 +60,19 @@ public:
     // Stops the timer (the page closes).
     void stopTimer() { m_timer.stop(); }
 
+    // The spoken part of the current prompt (after U+2063 in the German prompt), read aloud by
+    // the narrator 400 ms after the question shows (tests may shorten the delay).
+    QString spokenPart() const { return m_spokenPart; }
+    bool speechPending() const { return m_speechDelay.isActive(); }
+    void setSpeechDelayInterval(int ms) { m_speechDelay.setInterval(ms); }
+    // The prompt without its spoken part, and the spoken part alone.
+    static QString shownPromptOf(const QString &promptDe);
+    static QString spokenPartOf(const QString &promptDe);
+
+    // The page closes: nothing more is applied or spoken; the timer and the speech delay stop
+    // and the narrator falls silent.
+    void close();
+
     // The options as shown in the UI language: options_en / options_de when they have as many
     // entries as the stored options, else the stored options (a list of another length cannot be
     // judged against the correct index).
@@ -89,6 +102,13 @@ public:
     QCoro::Task<void> checkTyped();
     // Next question, the again-round, or the finish.
     QCoro::Task<void> next();
+    // Has the source finish the main round (its first N answers) and reports finished(); a
+    // failure goes to failed() and the page stays as it was.
+    QCoro::Task<void> finish();
+    // Every question of the source's own round has an answer.
+    bool mainRoundAnswered() const { return m_mainRoundSize > 0 && m_answers.size() >= m_mainRoundSize; }
+    // The finishing call is in flight.
+    bool finishing() const { return m_finishing; }
     // The grading panel: marks the grade on the current answer, sends it when it differs from
     // what the check implied (a right answer graded other than "good"), then moves on; a failed
     // grade is reported through failed() and the flow goes on all the same.
@@ -135,6 +155,9 @@ private:
     std::optional<bool> m_spokenResult;
     int m_roundStart = 0;
     QTimer m_timer;
+    QTimer m_speechDelay;
+    QString m_spokenPart;
+    bool m_finishing = false;
     int m_secondsLeft = kQuestionSeconds;
     bool m_powerUpBusy = false;
     // Moves on with every question shown, so a late reply can tell it is stale.

@@ -66,6 +66,14 @@ bool Navigator::remove(QWidget *page)
     return closePage(page);
 }
 
+bool Navigator::replace(QWidget *old, QWidget *next, const QString &routeName)
+{
+    if (!old || old == m_home || !next)
+        return false;
+    next->setProperty(kRouteProperty, routeName);
+    return replacePage(old, next);
+}
+
 bool Navigator::pop()
 {
     if (count() <= 1)

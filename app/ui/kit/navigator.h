@@ -25,6 +25,9 @@ public:
     bool pop();
     // Closes the given page when it is on the stack above the home page.
     bool remove(QWidget *page);
+    // Shows next in the place of old (a finished quiz becomes its result page); the opener's
+    // pushPage then completes when next closes. False when old is not a page above the home page.
+    bool replace(QWidget *old, QWidget *next, const QString &routeName = QString());
     void popToFirst();
 
     int depth() const { return count(); }

@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr char16_t kSpokenPartSeparator = 0x2063;
 constexpr int kLongPromptChars = 120;
 
 bool viewsPageRtl()
@@ -267,18 +266,6 @@ bool isPinyinText(const QString &text)
             marked = true;
     }
     return marked;
-}
-
-PromptParts promptParts(const QString &promptDe)
-{
-    const qsizetype at = promptDe.indexOf(QChar(kSpokenPartSeparator));
-    if (at < 0)
-        return { promptDe, std::nullopt };
-    PromptParts parts { promptDe.left(at).trimmed(), std::nullopt };
-    const QString spoken = promptDe.mid(at + 1).trimmed();
-    if (!spoken.isEmpty())
-        parts.spoken = spoken;
-    return parts;
 }
 
 std::optional<QString> promptTranslation(const Question &question)

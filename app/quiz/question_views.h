@@ -19,14 +19,6 @@ struct Question;
 // are pinyin shows no pinyin of its prompt, which would give the answer away.
 bool isPinyinText(const QString &text);
 
-// The German prompt split at the first U+2063: the part shown and the part read aloud (none when
-// there is no separator or nothing after it).
-struct PromptParts {
-    QString shown;
-    std::optional<QString> spoken;
-};
-PromptParts promptParts(const QString &promptDe);
-
 // The prompt's translation in the UI language (Persian UI: the Persian prompt, English UI and the
 // overlays: the English one, German UI: none); blank counts as none.
 std::optional<QString> promptTranslation(const Question &question);

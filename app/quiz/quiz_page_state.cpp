@@ -17,7 +17,6 @@ namespace {
 
 constexpr qint64 kPageStateUncountedCategory = 18;
 constexpr int kPageStateSpeechDelayMs = 400;
-constexpr QChar kPageStateSpokenMark(0x2063);
 
 bool pageStateTypedType(const QString &type)
 {
@@ -38,18 +37,6 @@ QuizPageState::QuizPageState(QuizSource *source, QObject *parent)
         if (m_active && !m_spokenPart.isEmpty())
             TtsService::instance().speak(m_spokenPart);
     });
-}
-
-QString QuizPageState::shownPromptOf(const QString &promptDe)
-{
-    const qsizetype mark = promptDe.indexOf(kPageStateSpokenMark);
-    return mark < 0 ? promptDe : promptDe.left(mark);
-}
-
-QString QuizPageState::spokenPartOf(const QString &promptDe)
-{
-    const qsizetype mark = promptDe.indexOf(kPageStateSpokenMark);
-    return mark < 0 ? QString() : promptDe.mid(mark + 1).trimmed();
 }
 
 void QuizPageState::close()
@@ -251,7 +238,7 @@ void QuizPageState::prepareQuestion()
     TtsService::instance().stop();
     m_spokenPart.clear();
     if (const std::optional<Question> q = current()) {
-        m_spokenPart = spokenPartOf(q->promptDe);
+        m_spokenPart = promptParts(q->promptDe).spoken.value_or(QString());
         if (!m_spokenPart.isEmpty())
             m_speechDelay.start();
     }

@@ -65,9 +65,6 @@ public:
     QString spokenPart() const { return m_spokenPart; }
     bool speechPending() const { return m_speechDelay.isActive(); }
     void setSpeechDelayInterval(int ms) { m_speechDelay.setInterval(ms); }
-    // The prompt without its spoken part, and the spoken part alone.
-    static QString shownPromptOf(const QString &promptDe);
-    static QString spokenPartOf(const QString &promptDe);
 
     // The page closes: nothing more is applied or spoken; the timer and the speech delay stop
     // and the narrator falls silent.

@@ -582,12 +582,5 @@ void QuizPage::showResult(const QList<QuizAnswer> &answers, const QuizOutcome &o
         source->setParent(nullptr);
     auto *result = new QuizResultPage(source, answers, outcome);
     result->setObjectName(QStringLiteral("quizResultPage"));
-    PageStack *stack = PageStack::of(parentWidget());
-    bool replaced = false;
-    if (auto *navigator = qobject_cast<Navigator *>(stack))
-        replaced = navigator->replace(this, result);
-    else if (stack)
-        replaced = stack->replacePage(this, result);
-    if (!replaced)
-        delete result;
+    replacePageWith(this, result);
 }

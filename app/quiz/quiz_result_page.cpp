@@ -15,6 +15,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/navigator.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/small_controls.h"
 #include "ui/texts/text_lookup.h"
@@ -35,20 +36,6 @@ namespace {
 constexpr int kResultMaxWidth = 680;
 constexpr int kResultRingSide = 132;
 const QChar kResultSpokenSeparator(0x2063);
-
-// Until the navigator can replace a page, the next page goes on top of the stack and this one is
-// closed under it. Swap for Navigator::replace once it exists (it also hands the opener's wait on
-// to the next page, which this stand-in cannot).
-void replaceTopPage(QWidget *self, QWidget *next)
-{
-    PageStack *stack = PageStack::of(self);
-    if (!stack) {
-        delete next;
-        return;
-    }
-    stack->push(next);
-    stack->closePage(self);
-}
 
 bool resultBlank(const std::optional<QString> &text)
 {
@@ -507,7 +494,7 @@ QCoro::Task<void> QuizResultPage::startAgain()
     if (m_again)
         m_again->setLoading(false);
     if (next) {
-        replaceTopPage(this, new QuizPage(next.release()));
+        replacePageWith(this, new QuizPage(next.release()));
         co_return;
     }
     const std::optional<int> left = ContentRepository::instance().practiceLeftToday();

@@ -126,3 +126,15 @@ QList<int> optionOrder(const QStringList &options)
     }
     return order;
 }
+
+PromptParts promptParts(const QString &promptDe)
+{
+    const qsizetype at = promptDe.indexOf(QChar(0x2063));
+    if (at < 0)
+        return { promptDe, std::nullopt };
+    PromptParts parts { promptDe.left(at).trimmed(), std::nullopt };
+    const QString spoken = promptDe.mid(at + 1).trimmed();
+    if (!spoken.isEmpty())
+        parts.spoken = spoken;
+    return parts;
+}

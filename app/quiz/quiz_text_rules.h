@@ -36,3 +36,11 @@ QList<int> optionOrder(const QStringList &options);
 // The one generator behind option orders and tile shuffles; tests seed it.
 std::mt19937 &quizShuffleGenerator();
 void seedQuizShuffle(quint32 seed);
+
+// The German prompt split at the first U+2063: the part shown and the part read aloud (none when
+// there is no separator or nothing after it).
+struct PromptParts {
+    QString shown;
+    std::optional<QString> spoken;
+};
+PromptParts promptParts(const QString &promptDe);

@@ -811,7 +811,7 @@ void QuizPageTest::spokenPartAfterTheDelay()
     Question again = choiceQuestion(2);
     again.promptDe = QStringLiteral("Und jetzt?") + QChar(0x2063) + QStringLiteral("Gute Nacht");
     auto *source = new ScriptedSource({ spoken, again, choiceQuestion(3) });
-    QCOMPARE(QuizPageState::shownPromptOf(spoken.promptDe), QStringLiteral("Was hörst du?"));
+    QCOMPARE(promptParts(spoken.promptDe).shown, QStringLiteral("Was hörst du?"));
     f.open(source);
     QTRY_COMPARE(f.platform.spoken().size(), 1);
     QCOMPARE(f.platform.spoken().first().text, QStringLiteral("Guten Morgen"));
@@ -924,7 +924,8 @@ void QuizPageGalleryTest::screens()
     auto *source = new ScriptedSource({ choiceQuestion(1), choiceQuestion(2), choiceQuestion(3), choiceQuestion(4) });
     source->isTimed = timed;
     source->titleText = lang == QLatin1String("fa")
-        ? QStringLiteral("تمرین واژه‌های درس سوم: خانواده، خانه و کارهای روزانه برای سطح A1 با "
+        ? QStringLiteral("تمرین واژه‌های درس سوم: خانواده، خانه و کارهای روزانه برای سطح A1 "
+                         "با "
                          "مرور "
                          "لغت‌ها")
         : QStringLiteral("Lesson 3 practice: family, home and daily routines for level A1, with a word review");

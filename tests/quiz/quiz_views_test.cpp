@@ -1,6 +1,7 @@
 #include "api/api_errors.h"
 #include "db/sync_fixture.h"
 #include "lessons/writing/hanzi_writing_pad.h"
+#include "quiz/pinyin_text.h"
 #include "quiz/question_views.h"
 #include "quiz/quiz_controls.h"
 #include "quiz/quiz_help_controls.h"

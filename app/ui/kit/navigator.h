@@ -46,6 +46,10 @@ private:
     QPointer<QWidget> m_home;
 };
 
+// Shows next in the place of old on the page stack that holds old (through Navigator::replace when
+// that stack is the navigator). Deletes next and returns false when old is on no stack.
+bool replacePageWith(QWidget *old, QWidget *next);
+
 // The process-wide handle of the app's navigator, for code without a screen (prompts, deep
 // links, the tour). Null until the app root exists.
 Navigator *navigatorKey();

@@ -151,7 +151,8 @@ private Q_SLOTS:
 
 void QuizPageTest::answersReachTheSource_data()
 {
-    // input: key (digit), enter, bar (the bottom bar's button), timeout. prepare: for choice the
+    // input: tap (an option tile, or the word chips then Check), key (digit), enter, bar (the bottom
+    // bar's button), timeout. prepare: for choice the
     // stored option to key ("5": the fifth key), for fill the typed text, for order the words
     // in picked order, for speak the pronunciation result.
     QTest::addColumn<QString>("type");
@@ -167,6 +168,14 @@ void QuizPageTest::answersReachTheSource_data()
                                         << "key"
                                         << "3"
                                         << "check 1 3 -" << 0;
+    QTest::newRow("choice, tap, right") << "choice"
+                                        << "tap"
+                                        << "1"
+                                        << "check 1 1 -" << 1;
+    QTest::newRow("choice, tap, wrong") << "choice"
+                                        << "tap"
+                                        << "2"
+                                        << "check 1 2 -" << 0;
     QTest::newRow("choice, key 5 of four") << "choice"
                                            << "key"
                                            << "5"
@@ -207,6 +216,10 @@ void QuizPageTest::answersReachTheSource_data()
                                          << "bar"
                                          << "hier bin ich"
                                          << "check 1 -1 hier bin ich" << 0;
+    QTest::newRow("order, chips tapped, right") << "order"
+                                                << "tap"
+                                                << "ich bin hier"
+                                                << "check 1 -1 ich bin hier" << 1;
     QTest::newRow("order, time-out, none picked") << "order"
                                                   << "timeout"
                                                   << ""
@@ -260,6 +273,18 @@ void QuizPageTest::answersReachTheSource()
 
     if (type == QLatin1String("fill")) {
         f.state()->setTypedText(prepare);
+    } else if (type == QLatin1String("order") && input == QLatin1String("tap")) {
+        // The words tapped below the answer box, in order; each tap rebuilds the chips.
+        for (const QString &word : prepare.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            WordChip *chip = nullptr;
+            for (WordChip *c : f.page->findChildren<WordChip *>())
+                if (c->isVisible() && !c->selected() && c->label() == word)
+                    chip = c;
+            QVERIFY2(chip, qPrintable(word));
+            kittest::click(chip->findChild<TapCard *>());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(f.state()->pickedTiles().size(), 3);
     } else if (type == QLatin1String("order")) {
         const QStringList tiles = f.state()->wordTiles();
         for (const QString &word : prepare.split(QLatin1Char(' '), Qt::SkipEmptyParts))
@@ -268,7 +293,17 @@ void QuizPageTest::answersReachTheSource()
         f.state()->setSpokenResult(prepare == QLatin1String("right"));
     }
 
-    if (input == QLatin1String("key"))
+    if (input == QLatin1String("tap") && type == QLatin1String("choice")) {
+        // The tile showing the stored option, wherever the shuffle put it.
+        OptionTile *tile = nullptr;
+        for (OptionTile *t : f.page->findChildren<OptionTile *>())
+            if (t->isVisible() && t->text() == QStringLiteral("o%1").arg(prepare))
+                tile = t;
+        QVERIFY(tile);
+        kittest::click(tile->findChild<TapCard *>());
+    } else if (input == QLatin1String("tap")) {
+        f.pressBottom();
+    } else if (input == QLatin1String("key"))
         f.key(prepare == QLatin1String("5")       ? Qt::Key_5
                 : type == QLatin1String("choice") ? f.keyFor(prepare.toInt())
                                                   : Qt::Key_1);
@@ -924,7 +959,8 @@ void QuizPageGalleryTest::screens()
     auto *source = new ScriptedSource({ choiceQuestion(1), choiceQuestion(2), choiceQuestion(3), choiceQuestion(4) });
     source->isTimed = timed;
     source->titleText = lang == QLatin1String("fa")
-        ? QStringLiteral("تمرین واژه‌های درس سوم: خانواده، خانه و کارهای روزانه برای سطح A1 "
+        ? QStringLiteral("تمرین واژه‌های درس سوم: خانواده، خانه و کارهای روزانه برای سطح "
+                         "A1 "
                          "با "
                          "مرور "
                          "لغت‌ها")

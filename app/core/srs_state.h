@@ -23,3 +23,10 @@ struct SrsState {
 // A card's strength 0-5 for a new interval: 0 after "again" or for an interval of 0 days, then 1 up
 // to 2 days, 2 up to 6, 3 up to 15, 4 up to 30, 5 beyond.
 int srsStrength(qint64 intervalDays, QStringView grade);
+
+// What is known of a card's schedule before its latest answer: the state then, and whether the
+// latest stored answer was right.
+struct PreviousSrs {
+    SrsState state;
+    bool lastCorrect = false;
+};

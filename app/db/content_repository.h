@@ -74,6 +74,23 @@ public:
     // use unless the question belongs to category 18. topicQuiz: a wrong answer enters the mistakes.
     void recordLocalAnswer(const Question &question, bool right, int chosen, bool topicQuiz);
     SrsState srsStateOf(qint64 questionId);
+    // The question's schedule from before its latest local answer; none when it has no row or the
+    // row carries no earlier values (a row filled by the server pull).
+    std::optional<PreviousSrs> questionSrsState(qint64 questionId);
+    // Replaces the automatic grade of the latest answer by the learner's grade, computed from the
+    // earlier values; after a wrong answer the grade is "again" whatever was asked. Returns the
+    // grade applied, or none when there is nothing to grade.
+    std::optional<QString> gradeQuestionSrs(qint64 questionId, const QString &grade);
+    // Questions still in the bank due tomorrow, and due after tomorrow up to a week from today.
+    QPair<int, int> srsUpcomingCounts();
+
+    // Practice limit (practice_limit.cpp). The daily cap: 30 for a guest, none for a signed-in
+    // learner. Used today: the server's count of the last pull (signed in, same practice day) plus
+    // the answers counted on this device today. Left: cap minus used within 0 and the cap, none
+    // without a cap. Unreadable meta values count as 0.
+    std::optional<int> practiceDailyCap();
+    int practiceUsedToday();
+    std::optional<int> practiceLeftToday();
 
     // The questions of those ids in the order given (once per occurrence); unknown ids are skipped.
     QList<Question> questionsByIds(const QList<qint64> &ids);

@@ -3,8 +3,8 @@
 #include "api/api_client.h"
 #include "api/api_error.h"
 #include "core/app_state.h"
-#include "core/clock.h"
 #include "core/client_error.h"
+#include "core/clock.h"
 #include "core/pref_store.h"
 #include "db/local_db.h"
 #include "db/sql_values.h"
@@ -26,12 +26,15 @@ std::unique_ptr<OfflineSync> &offlineSyncHolder()
     return h;
 }
 
-QString compact(const QJsonArray &list) { return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)); }
+QString compact(const QJsonArray &list)
+{
+    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+}
 
 // The answers of a row; none when the text is not a JSON list.
 std::optional<QJsonArray> decodeAnswers(const QVariant &text)
 {
-    QJsonParseError err{};
+    QJsonParseError err {};
     const QJsonDocument doc = QJsonDocument::fromJson(text.toString().toUtf8(), &err);
     if (err.error != QJsonParseError::NoError || !doc.isArray())
         return std::nullopt;
@@ -89,7 +92,10 @@ std::optional<QString> metaText(const QJsonValue &v)
     return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
 }
 
-QJsonArray arrayOf(const QJsonObject &o, const char *key) { return o.value(QLatin1String(key)).toArray(); }
+QJsonArray arrayOf(const QJsonObject &o, const char *key)
+{
+    return o.value(QLatin1String(key)).toArray();
+}
 
 void exec(SQLite::Database &db, const char *sql, const QVariantList &params)
 {
@@ -105,23 +111,23 @@ void writeState(SQLite::Database &db, const QJsonObject &s)
     for (const QJsonValue &v : arrayOf(s, "mistakes")) {
         const QJsonArray a = v.toArray();
         exec(db, "INSERT OR REPLACE INTO mistakes (question_id, chosen, source, updated_at) VALUES (?,?,?,?)",
-             {sqlOf(a.at(0)), sqlOf(a.at(1)), sqlOf(a.at(2)), sqlOf(a.at(3))});
+            { sqlOf(a.at(0)), sqlOf(a.at(1)), sqlOf(a.at(2)), sqlOf(a.at(3)) });
     }
     db.exec("DELETE FROM srs");
     for (const QJsonValue &v : arrayOf(s, "srs")) {
         const QJsonArray a = v.toArray();
         exec(db, "INSERT OR REPLACE INTO srs (question_id, due_at, interval_days, ease, reps) VALUES (?,?,?,?,?)",
-             {sqlOf(a.at(0)), sqlOf(a.at(1)), orDefault(a.at(2), qint64(0)), realOr(a.at(3), 2.5),
-              orDefault(a.at(4), qint64(0))});
+            { sqlOf(a.at(0)), sqlOf(a.at(1)), orDefault(a.at(2), qint64(0)), realOr(a.at(3), 2.5),
+                orDefault(a.at(4), qint64(0)) });
     }
     db.exec("DELETE FROM vocab_progress");
     for (const QJsonValue &v : arrayOf(s, "vocab_progress")) {
         const QJsonArray a = v.toArray();
         exec(db,
-             "INSERT OR REPLACE INTO vocab_progress (vocab_id, strength, due_at, interval_days, ease, reps, "
-             "first_seen_on) VALUES (?,?,?,?,?,?,?)",
-             {sqlOf(a.at(0)), sqlOf(a.at(1)), sqlOf(a.at(2)), orDefault(a.at(3), qint64(0)), realOr(a.at(4), 2.5),
-              orDefault(a.at(5), qint64(0)), sqlOf(a.at(6))});
+            "INSERT OR REPLACE INTO vocab_progress (vocab_id, strength, due_at, interval_days, ease, reps, "
+            "first_seen_on) VALUES (?,?,?,?,?,?,?)",
+            { sqlOf(a.at(0)), sqlOf(a.at(1)), sqlOf(a.at(2)), orDefault(a.at(3), qint64(0)), realOr(a.at(4), 2.5),
+                orDefault(a.at(5), qint64(0)), sqlOf(a.at(6)) });
     }
     db.exec("DELETE FROM personal_vocab");
     for (const QJsonValue &v : arrayOf(s, "personal_vocab")) {
@@ -131,26 +137,25 @@ void writeState(SQLite::Database &db, const QJsonObject &s)
             if (!e.isObject())
                 continue;
             const QJsonObject eo = e.toObject();
-            examples.append(QJsonArray{eo.value(QStringLiteral("example_de")), eo.value(QStringLiteral("example_fa")),
-                                       eo.value(QStringLiteral("example_en"))});
+            examples.append(QJsonArray { eo.value(QStringLiteral("example_de")), eo.value(QStringLiteral("example_fa")),
+                eo.value(QStringLiteral("example_en")) });
         }
         auto k = [&](const char *key) { return p.value(QLatin1String(key)); };
         exec(db,
-             "INSERT OR REPLACE INTO personal_vocab (id, word_de, article, plural, tr_fa, ex_de, ex_fa, level, "
-             "strength, due_at, reviewed, interval_days, ease, reps, first_seen_on, our_fa, examples) "
-             "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-             {sqlOf(k("id")), sqlOf(k("word_de")), sqlOf(k("article")), sqlOf(k("plural")),
-              sqlOf(k("translation_fa")), sqlOf(k("example_de")), sqlOf(k("example_fa")), sqlOf(k("level")),
-              sqlOf(k("strength")), sqlOf(k("due_at")), qint64(k("reviewed").toBool() ? 1 : 0),
-              orDefault(k("interval_days"), qint64(0)), realOr(k("ease"), 2.5), orDefault(k("reps"), qint64(0)),
-              sqlOf(k("first_seen_on")), sqlOf(k("our_translation_fa")),
-              examples.isEmpty() ? QVariant() : QVariant(compact(examples))});
+            "INSERT OR REPLACE INTO personal_vocab (id, word_de, article, plural, tr_fa, ex_de, ex_fa, level, "
+            "strength, due_at, reviewed, interval_days, ease, reps, first_seen_on, our_fa, examples) "
+            "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+            { sqlOf(k("id")), sqlOf(k("word_de")), sqlOf(k("article")), sqlOf(k("plural")), sqlOf(k("translation_fa")),
+                sqlOf(k("example_de")), sqlOf(k("example_fa")), sqlOf(k("level")), sqlOf(k("strength")),
+                sqlOf(k("due_at")), qint64(k("reviewed").toBool() ? 1 : 0), orDefault(k("interval_days"), qint64(0)),
+                realOr(k("ease"), 2.5), orDefault(k("reps"), qint64(0)), sqlOf(k("first_seen_on")),
+                sqlOf(k("our_translation_fa")), examples.isEmpty() ? QVariant() : QVariant(compact(examples)) });
     }
     if (const auto n = metaText(s.value(QStringLiteral("srs_new_per_day"))))
         setMeta(QStringLiteral("srs_new_per_day"), n);
     db.exec("DELETE FROM mastered");
     for (const QJsonValue &v : arrayOf(s, "mastered"))
-        exec(db, "INSERT OR IGNORE INTO mastered (question_id) VALUES (?)", {sqlOf(v)});
+        exec(db, "INSERT OR IGNORE INTO mastered (question_id) VALUES (?)", { sqlOf(v) });
     db.exec("DELETE FROM questions WHERE extra = 1");
     for (const QJsonValue &v : arrayOf(s, "extra_questions")) {
         const QJsonArray a = v.toArray();
@@ -165,15 +170,16 @@ void writeState(SQLite::Database &db, const QJsonObject &s)
                 params << sqlOf(e);
         }
         exec(db,
-             "INSERT OR IGNORE INTO questions (id, category_id, subcategory, q_type, prompt_de, prompt_en, prompt_fa, "
-             "options, options_en, options_de, correct_index, accept_answer, expl_fa, expl_en, expl_de, image_url, "
-             "clock_hour, clock_minute, vocab_id, hint_fa, de_unavailable, level, extra) "
-             "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,1)",
-             params);
+            "INSERT OR IGNORE INTO questions (id, category_id, subcategory, q_type, prompt_de, prompt_en, prompt_fa, "
+            "options, options_en, options_de, correct_index, accept_answer, expl_fa, expl_en, expl_de, image_url, "
+            "clock_hour, clock_minute, vocab_id, hint_fa, de_unavailable, level, extra) "
+            "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,1)",
+            params);
     }
     const QJsonObject practice = s.value(QStringLiteral("practice")).toObject();
     setMeta(QStringLiteral("practice_cap"), metaText(practice.value(QStringLiteral("cap"))));
-    setMeta(QStringLiteral("practice_used"), metaText(practice.value(QStringLiteral("used"))).value_or(QStringLiteral("0")));
+    setMeta(QStringLiteral("practice_used"),
+        metaText(practice.value(QStringLiteral("used"))).value_or(QStringLiteral("0")));
     const QJsonValue today = s.value(QStringLiteral("today"));
     if (!today.isUndefined() && !today.isNull() && !today.isString())
         throw std::runtime_error("offline_state: today is not a text");
@@ -194,7 +200,10 @@ OfflineSync &OfflineSync::instance()
     return *h;
 }
 
-void OfflineSync::resetInstance() { offlineSyncHolder().reset(); }
+void OfflineSync::resetInstance()
+{
+    offlineSyncHolder().reset();
+}
 
 QString OfflineSync::currentOwner() const
 {
@@ -206,24 +215,24 @@ QString OfflineSync::currentOwner() const
     return QStringLiteral("g:") + ApiClient::instance().guestId();
 }
 
-QString OfflineSync::openQueueEntry(const QString &kind, std::optional<qint64> categoryId,
-                                    const std::optional<QString> &level)
+QString OfflineSync::openQueueEntry(
+    const QString &kind, std::optional<qint64> categoryId, const std::optional<QString> &level)
 {
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
     const QString now = nowIsoText();
     LocalDb::instance().execute(
         QStringLiteral("INSERT INTO queue (client_id, kind, category_id, level, answers, created_at, updated_at, "
                        "ready) VALUES (?,?,?,?,?,?,?,0)"),
-        {id, kind, categoryId ? QVariant(*categoryId) : QVariant(), level ? QVariant(*level) : QVariant(),
-         QStringLiteral("[]"), now, now});
+        { id, kind, categoryId ? QVariant(*categoryId) : QVariant(), level ? QVariant(*level) : QVariant(),
+            QStringLiteral("[]"), now, now });
     return id;
 }
 
 void OfflineSync::closeQueueEntry(const QString &clientId)
 {
     LocalDb &db = LocalDb::instance();
-    db.execute(QStringLiteral("UPDATE queue SET ready = 1 WHERE client_id = ?"), {clientId});
-    db.execute(QStringLiteral("DELETE FROM queue WHERE client_id = ? AND answers = '[]'"), {clientId});
+    db.execute(QStringLiteral("UPDATE queue SET ready = 1 WHERE client_id = ?"), { clientId });
+    db.execute(QStringLiteral("DELETE FROM queue WHERE client_id = ? AND answers = '[]'"), { clientId });
 }
 
 void OfflineSync::appendAnswer(const QString &clientId, const QJsonObject &answer)
@@ -231,7 +240,7 @@ void OfflineSync::appendAnswer(const QString &clientId, const QJsonObject &answe
     if (!ApiClient::instance().hasToken())
         return;
     LocalDb &db = LocalDb::instance();
-    const auto rows = db.select(QStringLiteral("SELECT answers FROM queue WHERE client_id = ?"), {clientId});
+    const auto rows = db.select(QStringLiteral("SELECT answers FROM queue WHERE client_id = ?"), { clientId });
     if (rows.isEmpty())
         return;
     const auto answers = decodeAnswers(rows.first().value(QStringLiteral("answers")));
@@ -240,13 +249,38 @@ void OfflineSync::appendAnswer(const QString &clientId, const QJsonObject &answe
     QJsonArray list = *answers;
     list.append(answer);
     db.execute(QStringLiteral("UPDATE queue SET answers = ?, updated_at = ? WHERE client_id = ?"),
-               {compact(list), nowIsoText(), clientId});
+        { compact(list), nowIsoText(), clientId });
+}
+
+void OfflineSync::setQueuedAnswerGrade(const QString &clientId, qint64 questionId, const QString &grade)
+{
+    LocalDb &db = LocalDb::instance();
+    const auto rows = db.select(QStringLiteral("SELECT answers FROM queue WHERE client_id = ?"), { clientId });
+    if (rows.isEmpty())
+        return;
+    const auto answers = decodeAnswers(rows.first().value(QStringLiteral("answers")));
+    if (!answers)
+        throw std::runtime_error("queue row answers are not a JSON list");
+    QJsonArray list = *answers;
+    for (qsizetype i = list.size() - 1; i >= 0; --i) {
+        QJsonObject entry = list.at(i).toObject();
+        if (!list.at(i).isObject() || entry.value(QStringLiteral("question_id")).toInteger(-1) != questionId)
+            continue;
+        if (grade == QLatin1String("good"))
+            entry.remove(QStringLiteral("grade"));
+        else
+            entry.insert(QStringLiteral("grade"), grade);
+        list[i] = entry;
+        break;
+    }
+    db.execute(QStringLiteral("UPDATE queue SET answers = ?, updated_at = ? WHERE client_id = ?"),
+        { compact(list), nowIsoText(), clientId });
 }
 
 bool OfflineSync::removeLastAnswer(const QString &clientId)
 {
     LocalDb &db = LocalDb::instance();
-    const auto rows = db.select(QStringLiteral("SELECT answers FROM queue WHERE client_id = ?"), {clientId});
+    const auto rows = db.select(QStringLiteral("SELECT answers FROM queue WHERE client_id = ?"), { clientId });
     if (rows.isEmpty())
         return false;
     const auto answers = decodeAnswers(rows.first().value(QStringLiteral("answers")));
@@ -255,7 +289,7 @@ bool OfflineSync::removeLastAnswer(const QString &clientId)
     QJsonArray list = *answers;
     list.removeLast();
     db.execute(QStringLiteral("UPDATE queue SET answers = ?, updated_at = ? WHERE client_id = ?"),
-               {compact(list), nowIsoText(), clientId});
+        { compact(list), nowIsoText(), clientId });
     return true;
 }
 
@@ -283,7 +317,7 @@ QCoro::Task<std::optional<QJsonObject>> OfflineSync::sendBatch(QJsonArray batch)
     for (const QJsonValue &r : map.value(QStringLiteral("results")).toArray()) {
         const QJsonValue id = r.toObject().value(QStringLiteral("client_id"));
         if (id.isString())
-            LocalDb::instance().execute(QStringLiteral("DELETE FROM queue WHERE client_id = ?"), {id.toString()});
+            LocalDb::instance().execute(QStringLiteral("DELETE FROM queue WHERE client_id = ?"), { id.toString() });
     }
     co_return map;
 }
@@ -296,19 +330,18 @@ QCoro::Task<std::optional<QJsonObject>> OfflineSync::flushQueue()
     struct Clear {
         bool &flag;
         ~Clear() { flag = false; }
-    } clear{m_busy};
+    } clear { m_busy };
 
     try {
         co_await flushPendingGrades();
-    } catch (...) {
-    }
+    } catch (...) { }
 
     LocalDb &db = LocalDb::instance();
     const QString cutoff = localIsoText(Clock::now().toLocalTime().addSecs(-3600));
-    db.execute(QStringLiteral("DELETE FROM queue WHERE answers = '[]' AND updated_at < ?"), {cutoff});
+    db.execute(QStringLiteral("DELETE FROM queue WHERE answers = '[]' AND updated_at < ?"), { cutoff });
     const auto rows = db.select(QStringLiteral("SELECT * FROM queue WHERE answers <> '[]' AND (ready = 1 OR "
                                                "updated_at < ?) ORDER BY created_at"),
-                                {cutoff});
+        { cutoff });
     std::optional<QJsonObject> last;
     QJsonArray batch;
     int counted = 0;
@@ -319,7 +352,8 @@ QCoro::Task<std::optional<QJsonObject>> OfflineSync::flushQueue()
             // One unreadable row must not hold back the others: it stays, reported once a run.
             if (!m_reportedRows.contains(clientId)) {
                 m_reportedRows.insert(clientId);
-                reportClientError(QStringLiteral("offline queue row ") + clientId + QStringLiteral(": answers are not a JSON list"));
+                reportClientError(
+                    QStringLiteral("offline queue row ") + clientId + QStringLiteral(": answers are not a JSON list"));
             }
             continue;
         }
@@ -377,8 +411,9 @@ QCoro::Task<void> OfflineSync::flushPendingGrades()
                 outcome = GradeOutcome::KeepAndStop;
             } else {
                 outcome = GradeOutcome::Drop;
-                reportClientError(QStringLiteral("pending grade %1: ").arg(entry.value(QStringLiteral("q")).toVariant().toString())
-                                  + e.message);
+                reportClientError(
+                    QStringLiteral("pending grade %1: ").arg(entry.value(QStringLiteral("q")).toVariant().toString())
+                    + e.message);
             }
         } catch (const ApiTimeout &) {
             outcome = GradeOutcome::KeepAndStop;
@@ -402,7 +437,8 @@ QCoro::Task<std::optional<QJsonObject>> OfflineSync::pullState(QStringList level
     if (hasPendingAnswers())
         co_return std::nullopt;
     LocalDb &local = LocalDb::instance();
-    const ApiQuery query{{QStringLiteral("levels"), levels.join(QLatin1Char(','))}, {QStringLiteral("lang"), local.lang()}};
+    const ApiQuery query { { QStringLiteral("levels"), levels.join(QLatin1Char(',')) },
+        { QStringLiteral("lang"), local.lang() } };
     const ApiReply reply = co_await ApiClient::instance().getReply(QStringLiteral("offline_state"), query);
     // An old answer from the response cache must never overwrite newer local progress.
     if (reply.fromCache)
@@ -418,8 +454,7 @@ QCoro::Task<std::optional<QJsonObject>> OfflineSync::pullState(QStringList level
     } catch (...) {
         try {
             db.exec("ROLLBACK");
-        } catch (...) {
-        }
+        } catch (...) { }
         throw;
     }
     co_return s;

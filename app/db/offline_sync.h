@@ -34,13 +34,17 @@ public:
 
     // A new row for one practice set; returns its client id (a random version-4 UUID).
     QString openQueueEntry(const QString &kind, std::optional<qint64> categoryId = std::nullopt,
-                           const std::optional<QString> &level = std::nullopt);
+        const std::optional<QString> &level = std::nullopt);
     // The set has ended: the row may be sent; a row without answers goes at once.
     void closeQueueEntry(const QString &clientId);
     // Appends one answer to the row (signed-in users only; unknown rows are left alone).
     void appendAnswer(const QString &clientId, const QJsonObject &answer);
     // Takes the row's last answer back; false when there is none (or no such row).
     bool removeLastAnswer(const QString &clientId);
+    // Marks a review grade on the row's latest answer to that question ("good" removes the mark,
+    // as good is what an answer means without one). The row is rewritten even when no answer
+    // matched; an unknown row is left alone.
+    void setQueuedAnswerGrade(const QString &clientId, qint64 questionId, const QString &grade);
 
     bool hasPendingAnswers();
     // Answers in all rows; a row whose answers cannot be read counts none.

@@ -280,3 +280,19 @@ bool Question::isSpeak() const
 {
     return qType == QLatin1String("speak");
 }
+
+std::optional<QString> Question::explanationFor(const QString &uiLang) const
+{
+    QList<const std::optional<QString> *> order;
+    if (uiLang == QLatin1String("fa"))
+        order = { &explanationFa };
+    else if (uiLang == QLatin1String("de"))
+        order = { &explanationDe, &explanationEn, &explanationFa };
+    else
+        order = { &explanationEn, &explanationFa };
+    for (const std::optional<QString> *text : order) {
+        if (*text && !(*text)->trimmed().isEmpty())
+            return **text;
+    }
+    return std::nullopt;
+}

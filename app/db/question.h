@@ -50,6 +50,9 @@ struct Question {
     QString expectedAnswerText() const;
     bool isTypedAnswer() const;
     bool isSpeak() const;
+    // The question's explanation in a UI language ("fa", "en", "de"; other codes read as English):
+    // English falls back to Persian, German to English then Persian; none when blank.
+    std::optional<QString> explanationFor(const QString &uiLang) const;
 };
 
 // Option lists come as JSON lists (server) or JSON text (database). A text is parsed first; a list

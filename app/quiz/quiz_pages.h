@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ui/kit/overlays.h"
 #include "ui/kit/stand_in_page.h"
+
+#include <QCoroTask>
 
 #include <QString>
 #include <functional>
@@ -31,14 +34,116 @@ public:
     explicit SrsQueuePage(QWidget *parent = nullptr);
 };
 
-class QuizPage : public StandInPage {
+class AppBar;
+class AppButton;
+class AudioPlayer;
+class FeedbackCard;
+class IconButton;
+class PetAnswerBuddy;
+class QScrollArea;
+class QuizPageState;
+class QuizProgressBar;
+class QuizSource;
+class QVBoxLayout;
+class WordToastCard;
+struct QuizAnswer;
+struct QuizOutcome;
+
+// The countdown of a timed question: a timer icon and a bar of the 30 seconds, red from 8
+// seconds down, and the button that buys 10 more seconds. Hidden unless the source is timed and
+// the question is open.
+class QuizTimerRow : public QWidget {
     Q_OBJECT
 public:
-    QuizPage(QString title, int questionCount, QWidget *parent = nullptr);
-    QString title() const { return m_title; }
-    int questionCount() const { return m_questionCount; }
+    static constexpr int kWarnSeconds = 8;
+    explicit QuizTimerRow(QuizPageState *state, QWidget *parent = nullptr);
+    // What the row draws: the bar's fill (0 … 1) and whether it is in the warning red.
+    double fraction() const;
+    bool warning() const;
+    IconButton *powerUpButton() const { return m_powerUp; }
+    void refresh();
 
 private:
-    QString m_title;
-    int m_questionCount;
+    QuizPageState *m_state;
+    QWidget *m_bar;
+    IconButton *m_powerUp;
+};
+
+// The control under the question: Check, "I don't know", Next or Finish, a placeholder while the
+// source looks up the question's review history, or the grading panel.
+class QuizBottomBar : public QWidget {
+    Q_OBJECT
+public:
+    enum class Shown { nothing, check, skip, waiting, next, grading };
+    explicit QuizBottomBar(QuizPageState *state, QWidget *parent = nullptr);
+    Shown shown() const { return m_shown; }
+    // The button on show (check, skip, next), else null.
+    AppButton *button() const { return m_button; }
+    void refresh();
+
+private:
+    QuizPageState *m_state;
+    QVBoxLayout *m_box;
+    QWidget *m_content = nullptr;
+    AppButton *m_button = nullptr;
+    Shown m_shown = Shown::nothing;
+    QString m_label;
+};
+
+// One question session of any source. The page owns the source for its whole life, or until it
+// hands it to the result page. It takes the back action itself: Escape, the back key and the
+// close button ask before leaving a session in progress.
+class QuizPage : public QWidget, public BackActionPage {
+    Q_OBJECT
+public:
+    explicit QuizPage(QuizSource *source, QWidget *parent = nullptr);
+    ~QuizPage() override;
+    QuizSource *source() const { return m_source; }
+    QuizPageState *state() const { return m_state; }
+    AppBar *appBar() const { return m_bar; }
+    QuizBottomBar *bottomBar() const { return m_bottom; }
+    QuizTimerRow *timerRow() const { return m_timerRow; }
+
+    // Close button, Escape and the system back action: asks when needed, then leaves (or, once
+    // every question of the round has its verdict, finishes and shows the result).
+    void backRequested() override;
+    QCoro::Task<void> leaveFlow();
+    // Whether leaving may go on: at once with nothing answered or after the last verdict, else
+    // the learner is asked.
+    QCoro::Task<bool> confirmLeave();
+    // The message of the leave dialog: signed in, or the guest's.
+    static QString leaveMessage();
+
+protected:
+    void keyPressEvent(QKeyEvent *) override;
+    void paintEvent(QPaintEvent *) override;
+    void showEvent(QShowEvent *) override;
+
+private:
+    void refresh();
+    void rebuildActions();
+    void showResult(const QList<QuizAnswer> &answers, const QuizOutcome &outcome);
+    void closeSelf();
+    void onAnswered(bool correct);
+    QCoro::Task<void> playClick();
+
+    QuizSource *m_source;
+    QuizPageState *m_state;
+    AppBar *m_bar;
+    QWidget *m_actions;
+    QWidget *m_questionActions = nullptr;
+    QuizProgressBar *m_progress;
+    PetAnswerBuddy *m_buddy = nullptr;
+    WordToastCard *m_toastCard = nullptr;
+    QuizTimerRow *m_timerRow;
+    QScrollArea *m_scroll;
+    FeedbackCard *m_feedback;
+    QuizBottomBar *m_bottom;
+    AudioPlayer *m_clickPlayer = nullptr;
+    int m_actionsFor = -1;
+    int m_actionsCount = -1;
+    int m_answersShown = 0;
+    bool m_started = false;
+    bool m_leaving = false;
+    bool m_done = false;
 };

@@ -5,7 +5,10 @@
 
 namespace {
 
-bool isTrimSpace(char16_t c) { return isScriptWhitespace(c) || c == 0x85; }
+bool isTrimSpace(char16_t c)
+{
+    return isScriptWhitespace(c) || c == 0x85;
+}
 
 QString trimmedText(const QString &s)
 {
@@ -21,14 +24,22 @@ QString trimmedText(const QString &s)
 char16_t asciiPunctuation(char16_t c)
 {
     switch (c) {
-    case 0xFF0C: return u',';
-    case 0x3002: return u'.';
-    case 0xFF01: return u'!';
-    case 0xFF1F: return u'?';
-    case 0x3001: return u',';
-    case 0xFF1A: return u':';
-    case 0xFF1B: return u';';
-    default: return c;
+    case 0xFF0C:
+        return u',';
+    case 0x3002:
+        return u'.';
+    case 0xFF01:
+        return u'!';
+    case 0xFF1F:
+        return u'?';
+    case 0x3001:
+        return u',';
+    case 0xFF1A:
+        return u':';
+    case 0xFF1B:
+        return u';';
+    default:
+        return c;
     }
 }
 

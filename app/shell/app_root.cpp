@@ -133,6 +133,9 @@ void AppRoot::buildApp()
     // Theme.
     const AppTheme theme = buildAppTheme();
     setAutoFillBackground(true);
+    // The application's palette too: under a style sheet a widget's own palette is not passed on
+    // to its children, so labels without a colour of their own take the application's.
+    QGuiApplication::setPalette(theme.palette);
     setPalette(theme.palette);
     setStyleSheet(theme.styleSheet);
 

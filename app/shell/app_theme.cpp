@@ -64,9 +64,10 @@ AppTheme buildAppTheme()
     p.setColor(QPalette::Link, t.secondary);
     p.setColor(QPalette::Mid, t.outline);
 
-    // Standard controls: filled text fields with a green focus ring, flat mint buttons.
+    // Standard controls: filled text fields with a green focus ring, flat mint buttons. Labels
+    // take the palette's window text unless a screen gives them a colour of their own (a style
+    // sheet rule for labels would override every such colour).
     t.styleSheet = QStringLiteral(
-        "QLabel { color: #3A3189; }"
         "QLineEdit { background: #EFEFF5; color: #3A3189; border: 1.8px solid transparent; border-radius: 14px;"
         " padding: 15px 16px; }"
         "QLineEdit:focus { border: 1.8px solid #2E8C78; }"

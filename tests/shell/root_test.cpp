@@ -5,9 +5,12 @@
 #include "shell/start_gate.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
+#include "ui/kit/cards.h"
 #include "ui/learn_lang_flag.h"
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QScopeGuard>
 #include <QPainter>
 
 namespace {
@@ -37,6 +40,7 @@ private Q_SLOTS:
     void rootRebuildsOnStateChange();
     void loginRouteOnly();
     void theme();
+    void themeKeepsTheColoursOfLabels();
     void flags_data();
     void flags();
     void flagRepaintRule();
@@ -172,6 +176,32 @@ void RootTest::theme()
     QCOMPARE(t.error, QColor(0xE5, 0x34, 0x2A));
     QCOMPARE(t.outline, QColor(0xE3, 0xE2, 0xED));
     QCOMPARE(t.palette.color(QPalette::Window), t.background);
+}
+
+// Screens colour their labels (a verdict in green, a note in the muted grey); the app's theme
+// gives a colour only to labels that have none of their own.
+void RootTest::themeKeepsTheColoursOfLabels()
+{
+    const AppTheme t = buildAppTheme();
+    const QPalette before = QGuiApplication::palette();
+    QGuiApplication::setPalette(t.palette);
+    const auto restore = qScopeGuard([&] { QGuiApplication::setPalette(before); });
+    QWidget screen;
+    screen.setPalette(t.palette);
+    screen.setStyleSheet(t.styleSheet);
+    QLabel *own = kit::label(QStringLiteral("██████"), 30, 900, QColor(0x1E, 0x9A, 0x86), &screen);
+    auto *plain = new QLabel(QStringLiteral("██████"), &screen);
+    plain->move(0, 60);
+    screen.resize(300, 120);
+    own->adjustSize();
+    plain->adjustSize();
+    const QImage image = screen.grab().toImage();
+    const auto inkOf = [&](QLabel *label) {
+        const QRect r = label->geometry();
+        return image.pixelColor(r.center());
+    };
+    QCOMPARE(inkOf(own).rgb(), QColor(0x1E, 0x9A, 0x86).rgb());
+    QCOMPARE(inkOf(plain).rgb(), t.primary.rgb());
 }
 
 void RootTest::flags_data()

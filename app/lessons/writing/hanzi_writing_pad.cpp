@@ -2,6 +2,7 @@
 
 #include "core/ui_language_state.h"
 #include "lessons/writing/hanzi_pad_painter.h"
+#include "quiz/quiz_controls.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
@@ -175,57 +176,6 @@ private:
     int m_spinAngle = 0;
 };
 
-// A small rounded chip of the pad: an icon and a label, tappable when it has an action.
-class HanziPadChip : public QWidget {
-public:
-    HanziPadChip(const QString &icon, const QString &text, bool highlighted, std::function<void()> onTap,
-        QWidget *parent = nullptr)
-        : QWidget(parent)
-        , m_highlighted(highlighted)
-        , m_onTap(std::move(onTap))
-    {
-        const Palette &pal = appPalette();
-        const QColor colour = highlighted ? pal.wrong : pal.textSecondary;
-        auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(10, 5, 10, 5);
-        row->setSpacing(5);
-        row->addWidget(new IconView(icon, colour, 16, false, this));
-        QLabel *label = kit::label(text, 12, 600, colour, this);
-        label->setTextFormat(Qt::PlainText);
-        row->addWidget(label);
-        if (m_onTap)
-            setCursor(Qt::PointingHandCursor);
-        setObjectName(QStringLiteral("hanziPadChip"));
-        setProperty("chipText", text);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        const Palette &pal = appPalette();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        if (m_highlighted) {
-            p.setBrush(kit::alpha(pal.wrong, 0.08));
-            p.setPen(QPen(kit::alpha(pal.wrong, 0.4), 1));
-        } else {
-            p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(pal.border, 1));
-        }
-        p.drawRoundedRect(box, 10, 10);
-    }
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (m_onTap && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-            m_onTap();
-    }
-
-private:
-    bool m_highlighted;
-    std::function<void()> m_onTap;
-};
-
 } // namespace
 
 HanziWritingPad::HanziWritingPad(const QString &text, bool lenient, bool revealed,
@@ -330,23 +280,26 @@ void HanziWritingPad::rebuildChips()
     m_chipSignature = signature;
     m_chipRow->clear();
     QWidget *box = m_chipRow->parentWidget();
-    m_chipRow->addWidget(new HanziPadChip(QStringLiteral("lightbulb"),
+    const auto chip = [box](const QString &icon, const QString &text, bool highlighted, std::function<void()> onTap) {
+        auto *c = new ActionChip(icon, text, std::move(onTap), highlighted, box);
+        c->setObjectName(QStringLiteral("hanziPadChip"));
+        c->setProperty("chipText", text);
+        return c;
+    };
+    m_chipRow->addWidget(chip(QStringLiteral("lightbulb"),
         textFor(QStringLiteral("write_mistakes")) + QStringLiteral(": ") + localizeDigits(m_state->totalMistakes()),
-        false, {}, box));
+        false, {}));
     if (tools) {
-        m_chipRow->addWidget(new HanziPadChip(
-            m_state->outlineOn() ? QStringLiteral("visibility_off") : QStringLiteral("visibility"),
-            textFor(QStringLiteral("write_outline")), false, [this] { m_state->toggleOutline(); }, box));
-        m_chipRow->addWidget(new HanziPadChip(
-            QStringLiteral("play_arrow"), textFor(QStringLiteral("write_order")), false,
-            [this] { m_state->playStrokeOrder(); }, box));
-        m_chipRow->addWidget(new HanziPadChip(
-            QStringLiteral("refresh"), textFor(QStringLiteral("write_restart")), false,
-            [this] { m_state->restartCharacter(); }, box));
+        m_chipRow->addWidget(
+            chip(m_state->outlineOn() ? QStringLiteral("visibility_off") : QStringLiteral("visibility"),
+                textFor(QStringLiteral("write_outline")), false, [this] { m_state->toggleOutline(); }));
+        m_chipRow->addWidget(chip(QStringLiteral("play_arrow"), textFor(QStringLiteral("write_order")), false,
+            [this] { m_state->playStrokeOrder(); }));
+        m_chipRow->addWidget(chip(QStringLiteral("refresh"), textFor(QStringLiteral("write_restart")), false,
+            [this] { m_state->restartCharacter(); }));
     }
     if (!locked) {
-        m_chipRow->addWidget(new HanziPadChip(
-            QStringLiteral("flag"), textFor(QStringLiteral("write_show_answer")), true,
-            [this] { m_state->showAnswer(); }, box));
+        m_chipRow->addWidget(chip(QStringLiteral("flag"), textFor(QStringLiteral("write_show_answer")), true,
+            [this] { m_state->showAnswer(); }));
     }
 }

@@ -1,19 +1,22 @@
 #include "ui/kit/app_bar.h"
 
-#include "ui/ui_language.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
+#include "ui/ui_language.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
 IconButton::IconButton(QString icon, QString tooltip, std::function<void()> onPressed, QWidget *parent, int side)
-    : QAbstractButton(parent), m_icon(std::move(icon)), m_side(side)
+    : QAbstractButton(parent)
+    , m_icon(std::move(icon))
+    , m_side(side)
 {
     setToolTip(tooltip);
     setAccessibleName(tooltip);
@@ -42,7 +45,10 @@ void IconButton::setMirrored(bool mirrored)
     update();
 }
 
-QSize IconButton::sizeHint() const { return QSize(m_side, m_side); }
+QSize IconButton::sizeHint() const
+{
+    return QSize(m_side, m_side);
+}
 
 void IconButton::enterEvent(QEnterEvent *)
 {
@@ -77,7 +83,8 @@ void IconButton::paintEvent(QPaintEvent *)
     kit::paintIcon(p, r, m_icon, m_color.isValid() ? m_color : pal.text);
 }
 
-AppBar::AppBar(QString title, QWidget *parent) : QWidget(parent)
+AppBar::AppBar(QString title, QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("appBar"));
     setFixedHeight(56);
@@ -88,7 +95,11 @@ AppBar::AppBar(QString title, QWidget *parent) : QWidget(parent)
         if (PageStack *stack = PageStack::of(this)) {
             for (QWidget *w = this; w; w = w->parentWidget())
                 if (w->parentWidget() == stack) {
-                    stack->closePage(w);
+                    // A page that asks before leaving gets the back action instead.
+                    if (auto *claim = dynamic_cast<BackActionPage *>(w))
+                        claim->backRequested();
+                    else
+                        stack->closePage(w);
                     return;
                 }
         }
@@ -102,12 +113,51 @@ AppBar::AppBar(QString title, QWidget *parent) : QWidget(parent)
     m_row->addWidget(m_title, 1);
 }
 
-void AppBar::setTitle(const QString &title) { m_title->setText(title); }
-QString AppBar::title() const { return m_title->text(); }
-void AppBar::addAction(QWidget *action) { m_row->addWidget(action); }
+void AppBar::setTitle(const QString &title)
+{
+    m_title->setText(title);
+    if (m_clamped)
+        m_clamped->setText(title);
+}
+
+QString AppBar::title() const
+{
+    return m_title->text();
+}
+void AppBar::addAction(QWidget *action)
+{
+    m_row->addWidget(action);
+}
+
+void AppBar::setLeading(QWidget *leading)
+{
+    m_hasLeading = true;
+    m_back->hide();
+    if (leading)
+        m_row->insertWidget(1, leading);
+}
+
+void AppBar::setTitleMaxLines(int lines)
+{
+    if (m_clamped)
+        return;
+    // Smaller type where it takes more than one line, so every line fits the bar's height.
+    QFont font = m_title->font();
+    while (lines > 1 && font.pointSizeF() > 11 && QFontMetricsF(font).height() * lines > height() - 8)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    m_clamped = new ClampedText(
+        m_title->text(), font, appPalette().text, lines, 1.0, Qt::AlignLeading | Qt::AlignVCenter, this);
+    m_clamped->setObjectName(QStringLiteral("appBarTitleLines"));
+    m_clamped->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_row->insertWidget(m_row->indexOf(m_title), m_clamped, 1, Qt::AlignVCenter);
+    m_row->removeWidget(m_title);
+    m_title->hide();
+}
 
 void AppBar::showEvent(QShowEvent *)
 {
+    if (m_hasLeading)
+        return;
     // The back arrow only over another page of the same stack.
     bool above = false;
     if (PageStack *stack = PageStack::of(this)) {
@@ -135,7 +185,9 @@ void AppBar::paintEvent(QPaintEvent *)
     }
 }
 
-TitledPage::TitledPage(QString title, QWidget *body, QWidget *parent) : QWidget(parent), m_body(body)
+TitledPage::TitledPage(QString title, QWidget *body, QWidget *parent)
+    : QWidget(parent)
+    , m_body(body)
 {
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -150,11 +202,14 @@ TitledPage *TitledPage::fromKey(const QString &titleKey, QWidget *body, QWidget 
 {
     auto *page = new TitledPage(textFor(titleKey), body, parent);
     QObject::connect(&UiLanguageState::instance(), &UiLanguageState::changed, page,
-                     [page, titleKey] { page->appBar()->setTitle(textFor(titleKey)); });
+        [page, titleKey] { page->appBar()->setTitle(textFor(titleKey)); });
     return page;
 }
 
-void TitledPage::setAppBarVisible(bool visible) { m_bar->setVisible(visible); }
+void TitledPage::setAppBarVisible(bool visible)
+{
+    m_bar->setVisible(visible);
+}
 
 namespace kit {
 

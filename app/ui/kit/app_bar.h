@@ -15,8 +15,8 @@ class QVBoxLayout;
 class IconButton : public QAbstractButton {
     Q_OBJECT
 public:
-    IconButton(QString icon, QString tooltip, std::function<void()> onPressed, QWidget *parent = nullptr,
-               int side = 40);
+    IconButton(
+        QString icon, QString tooltip, std::function<void()> onPressed, QWidget *parent = nullptr, int side = 40);
     QString iconName() const { return m_icon; }
     void setIconName(const QString &icon);
     // Colour of the icon; the palette's text colour when unset.
@@ -48,6 +48,11 @@ public:
     QString title() const;
     void addAction(QWidget *action);
     QLabel *titleLabel() const { return m_title; }
+    // A control of the page's own at the start of the bar (a close button); the back arrow then
+    // stays hidden.
+    void setLeading(QWidget *leading);
+    // The title wraps to at most this many lines, the last one cut with an ellipsis (set once).
+    void setTitleMaxLines(int lines);
 
 protected:
     void showEvent(QShowEvent *) override;
@@ -56,7 +61,9 @@ protected:
 private:
     IconButton *m_back;
     QLabel *m_title;
+    class ClampedText *m_clamped = nullptr;
     QHBoxLayout *m_row;
+    bool m_hasLeading = false;
 };
 
 // A page with an app bar over a body. With a title key the title follows the UI language.

@@ -8,18 +8,27 @@ Navigator::RouteFactory g_routes;
 const char *kRouteProperty = "qvRouteName";
 } // namespace
 
-Navigator *navigatorKey() { return g_navigator.data(); }
-void setNavigatorKey(Navigator *navigator) { g_navigator = navigator; }
+Navigator *navigatorKey()
+{
+    return g_navigator.data();
+}
+void setNavigatorKey(Navigator *navigator)
+{
+    g_navigator = navigator;
+}
 
-void Navigator::setRouteFactory(RouteFactory factory) { g_routes = std::move(factory); }
+void Navigator::setRouteFactory(RouteFactory factory)
+{
+    g_routes = std::move(factory);
+}
 
-Navigator::Navigator(QWidget *parent) : PageStack(nullptr, parent)
+Navigator::Navigator(QWidget *parent)
+    : PageStack(nullptr, parent)
 {
     setObjectName(QStringLiteral("navigator"));
-    connect(this, &PageStack::pagePushed, this,
-            [this](QWidget *page) { Q_EMIT pushed(page, routeNameOf(page)); });
+    connect(this, &PageStack::pagePushed, this, [this](QWidget *page) { Q_EMIT pushed(page, routeNameOf(page)); });
     connect(this, &PageStack::pageClosed, this,
-            [this](QWidget *page, const QVariant &) { Q_EMIT popped(page, routeNameOf(page)); });
+        [this](QWidget *page, const QVariant &) { Q_EMIT popped(page, routeNameOf(page)); });
 }
 
 void Navigator::setHome(QWidget *home)
@@ -66,6 +75,14 @@ bool Navigator::remove(QWidget *page)
     return closePage(page);
 }
 
+bool Navigator::replace(QWidget *old, QWidget *next, const QString &routeName)
+{
+    if (!old || old == m_home || !next)
+        return false;
+    next->setProperty(kRouteProperty, routeName);
+    return replacePage(old, next);
+}
+
 bool Navigator::pop()
 {
     if (count() <= 1)
@@ -75,6 +92,18 @@ bool Navigator::pop()
 
 void Navigator::popToFirst()
 {
-    while (pop()) {
-    }
+    while (pop()) { }
+}
+
+bool replacePageWith(QWidget *old, QWidget *next)
+{
+    PageStack *stack = old ? PageStack::of(old->parentWidget()) : nullptr;
+    bool replaced = false;
+    if (auto *navigator = qobject_cast<Navigator *>(stack))
+        replaced = navigator->replace(old, next);
+    else if (stack)
+        replaced = stack->replacePage(old, next);
+    if (!replaced)
+        delete next;
+    return replaced;
 }

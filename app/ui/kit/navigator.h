@@ -25,6 +25,9 @@ public:
     bool pop();
     // Closes the given page when it is on the stack above the home page.
     bool remove(QWidget *page);
+    // Shows next in the place of old (a finished quiz becomes its result page); the opener's
+    // pushPage then completes when next closes. False when old is not a page above the home page.
+    bool replace(QWidget *old, QWidget *next, const QString &routeName = QString());
     void popToFirst();
 
     int depth() const { return count(); }
@@ -42,6 +45,10 @@ Q_SIGNALS:
 private:
     QPointer<QWidget> m_home;
 };
+
+// Shows next in the place of old on the page stack that holds old (through Navigator::replace when
+// that stack is the navigator). Deletes next and returns false when old is on no stack.
+bool replacePageWith(QWidget *old, QWidget *next);
 
 // The process-wide handle of the app's navigator, for code without a screen (prompts, deep
 // links, the tour). Null until the app root exists.

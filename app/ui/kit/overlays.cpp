@@ -10,6 +10,7 @@
 
 #include <QCoroSignal>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -254,6 +255,9 @@ QVBoxLayout *dialogColumn(
     t->setObjectName(QStringLiteral("title"));
     t->setAlignment(Qt::AlignCenter);
     t->setWordWrap(true);
+    // A title that fits one line of the widest card keeps to one line: the card grows to it
+    // instead of wrapping it at the narrow width its height was measured for.
+    t->setMinimumWidth(qMin(int(QFontMetricsF(t->font()).horizontalAdvance(title)) + 6, 376));
     col->addWidget(t);
     col->addSpacing(8);
     auto *b = kit::label(message, 13.5, 400, pal.textSecondary);
@@ -387,10 +391,45 @@ bool PageStack::pop(const QVariant &result)
     return canPop() && closePage(currentWidget(), result);
 }
 
+bool PageStack::replacePage(QWidget *old, QWidget *next)
+{
+    const int at = old ? indexOf(old) : -1;
+    if (at <= 0 || !next || next == old)
+        return false;
+    const bool wasCurrent = currentWidget() == old;
+    insertWidget(at, next);
+    // The opener's wait travels on: it now ends when next (or whatever replaces it) closes.
+    if (auto *route = old->findChild<PageRoute *>(QString(), Qt::FindDirectChildrenOnly))
+        route->setParent(next);
+    if (wasCurrent)
+        setCurrentWidget(next);
+    Q_EMIT pageClosed(old, QVariant());
+    removeWidget(old);
+    old->deleteLater();
+    Q_EMIT pagePushed(next);
+    return true;
+}
+
+bool PageStack::takesBackAction(QWidget *page)
+{
+    return dynamic_cast<BackActionPage *>(page) != nullptr;
+}
+
+bool PageStack::back()
+{
+    if (!canPop())
+        return false;
+    if (auto *page = dynamic_cast<BackActionPage *>(currentWidget())) {
+        page->backRequested();
+        return true;
+    }
+    return pop();
+}
+
 void PageStack::keyPressEvent(QKeyEvent *e)
 {
     if ((e->key() == Qt::Key_Escape || e->key() == Qt::Key_Back) && canPop())
-        pop();
+        back();
     else
         QStackedWidget::keyPressEvent(e);
 }

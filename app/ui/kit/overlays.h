@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QMargins>
 #include <QStackedWidget>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
-#include <QMargins>
 #include <functional>
 #include <optional>
 
@@ -21,8 +21,8 @@ void installKitToastPresenter();
 class QVBoxLayout;
 // The column every dialog card starts with: an icon badge, the title and the message, centred.
 // The caller adds its buttons below.
-QVBoxLayout *dialogColumn(QWidget *content, const QString &icon, const QColor &iconColour, const QString &title,
-                          const QString &message);
+QVBoxLayout *dialogColumn(
+    QWidget *content, const QString &icon, const QColor &iconColour, const QString &title, const QString &message);
 
 class Toast : public QWidget {
     Q_OBJECT
@@ -50,7 +50,7 @@ class ModalOverlay : public QWidget {
 public:
     enum class Placement { centre, bottom };
     ModalOverlay(QWidget *host, QWidget *content, Placement placement = Placement::centre, int maxWidth = 420,
-                 QMargins cardPadding = QMargins(22, 24, 22, 20));
+        QMargins cardPadding = QMargins(22, 24, 22, 20));
     ~ModalOverlay() override;
     void finish(const QVariant &result = {});
     QWidget *card() const { return m_card; }
@@ -77,17 +77,27 @@ QCoro::Task<QVariant> runModal(ModalOverlay *overlay);
 
 // The card of confirmDialog (its buttons are named "cancel" and "confirm").
 QWidget *buildConfirmContent(const QString &title, const QString &message, bool danger, const QString &confirmLabel,
-                             std::function<void(bool)> answer);
+    std::function<void(bool)> answer);
 
 // Asks and completes with true only when the confirm button was pressed. Never blocks.
-QCoro::Task<bool> confirmDialog(QWidget *context, QString title, QString message, bool danger = false,
-                                QString confirmLabel = {});
+QCoro::Task<bool> confirmDialog(
+    QWidget *context, QString title, QString message, bool danger = false, QString confirmLabel = {});
 
 // Opens an http, https or mailto address in the browser or mail program. Any other address, or
 // a launch that fails, shows the "course_web_only" error toast (unless the screen has closed).
 QCoro::Task<> openLinkExternally(QWidget *context, QString address);
 
-// A simple navigator: pages stacked on top of each other; Escape closes the top one.
+// A page that takes the back action itself (Escape, the system back key, the app bar's arrow)
+// instead of being closed by its stack, e.g. to ask before the learner leaves. Inherit it next to
+// QWidget; the page closes itself when it is done.
+class BackActionPage {
+public:
+    virtual ~BackActionPage() = default;
+    virtual void backRequested() = 0;
+};
+
+// A simple navigator: pages stacked on top of each other; Escape closes the top one, unless that
+// page takes the back action itself (BackActionPage).
 class PageStack : public QStackedWidget {
     Q_OBJECT
 public:
@@ -96,6 +106,15 @@ public:
     // Closes the page (the top one by default) with a result; false when there is nothing to close.
     bool pop(const QVariant &result = {});
     bool closePage(QWidget *page, const QVariant &result = {});
+    // Puts next in the place of old (which is deleted). Whoever waits in pushPage for old now
+    // waits for next: the wait ends when the last page of such a chain closes. False (and
+    // nothing changes) when old is not a page above the root of this stack or next is missing.
+    bool replacePage(QWidget *old, QWidget *next);
+    // The back action for the top page: handed to it when it takes it, else the page is closed.
+    // False when there is no page to go back from.
+    bool back();
+    // Whether the page handles the back action itself.
+    static bool takesBackAction(QWidget *page);
     bool canPop() const { return count() > 1; }
     static PageStack *of(QWidget *context);
 

@@ -25,9 +25,18 @@ bool PressTracker::up(bool inside, bool *tapped)
 }
 
 namespace {
-// Desktop builds have no haptic engine; the light tap feedback is a no-op here.
-void lightTapFeedback() {}
+std::function<void()> g_lightTapHandler;
+} // namespace
 
+void lightTapFeedback()
+{
+    if (g_lightTapHandler)
+        g_lightTapHandler();
+}
+
+void setLightTapHandler(std::function<void()> handler) { g_lightTapHandler = std::move(handler); }
+
+namespace {
 bool inside(const QWidget *w, const QMouseEvent *e) { return w->rect().contains(e->position().toPoint()); }
 } // namespace
 

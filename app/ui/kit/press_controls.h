@@ -9,6 +9,11 @@
 
 class QVariantAnimation;
 
+// A light haptic tick (before a pressable control's action, after a quiz answer). Desktop builds
+// have no haptic engine, so it does nothing unless a handler is set (a device's engine; tests).
+void lightTapFeedback();
+void setLightTapHandler(std::function<void()> handler);
+
 // Press tracking shared by the pressable controls: down sets pressed, leaving the rect cancels,
 // a release inside the rect after a down is a tap.
 class PressTracker {

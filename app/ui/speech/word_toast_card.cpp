@@ -292,7 +292,9 @@ void WordToastCard::paintEvent(QPaintEvent *)
     phraseOption.setWrapMode(QTextOption::WordWrap);
     p.setFont(toastPhraseFont());
     p.setPen(appPalette().text);
-    p.drawText(l.phrase, phraseText(), phraseOption);
+    // The painter follows the widget's direction over the option's, so the phrase is isolated
+    // too: "Super!" keeps its mark at the end on right-to-left pages.
+    p.drawText(l.phrase, QChar(0x2066) + phraseText() + QChar(0x2069), phraseOption);
 
     const QString meaning = meaningText();
     if (!meaning.isEmpty()) {

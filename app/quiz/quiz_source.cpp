@@ -1,0 +1,64 @@
+#include "quiz/quiz_source.h"
+
+#include "core/app_state.h"
+
+QuizSource::QuizSource(QObject *parent)
+    : QObject(parent)
+{
+    // Read once so the flag stays the same for the session even if the language changes under it.
+    const AppState &app = readAppState();
+    m_pinyinHelp = app.currentLearnLang() == LearnLang::zh;
+    m_generation = app.generation();
+}
+
+bool QuizSource::stillCurrent() const
+{
+    return readAppState().isCurrent(m_generation);
+}
+
+QuizSource::~QuizSource() = default;
+
+QCoro::Task<AnswerCheck> QuizSource::checkWriting(Question question, bool padVerdict, WritingStrokes strokes)
+{
+    Q_UNUSED(question);
+    Q_UNUSED(strokes);
+    AnswerCheck check;
+    check.correct = padVerdict;
+    co_return check;
+}
+
+QCoro::Task<std::optional<PreviousSrs>> QuizSource::previousSrs(Question question)
+{
+    Q_UNUSED(question);
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> QuizSource::gradeSrs(Question question, QString grade)
+{
+    Q_UNUSED(question);
+    Q_UNUSED(grade);
+    co_return;
+}
+
+QCoro::Task<void> QuizSource::abandon()
+{
+    co_return;
+}
+
+QCoro::Task<std::unique_ptr<QuizSource>> QuizSource::nextRound()
+{
+    co_return std::unique_ptr<QuizSource>();
+}
+
+AnswerCheck QuizSource::checkFromQuestion(const Question &question, bool correct)
+{
+    AnswerCheck check;
+    check.correct = correct;
+    check.correctIndex = question.correctIndex;
+    if (question.isTypedAnswer())
+        check.correctText = question.expectedAnswerText();
+    check.explanationFa = question.explanationFa;
+    check.explanationEn = question.explanationEn;
+    check.explanationDe = question.explanationDe;
+    return check;
+}

@@ -1,0 +1,141 @@
+#include "account/share_result_card.h"
+#include "home/guest_quota_banner.h"
+#include "pet_screens/pet_answer_buddy.h"
+#include "pet_screens/pet_mascot.h"
+#include "result_fixture.h"
+#include "support/fake_plugins.h"
+#include "support/qv_test.h"
+#include "ui/kit/app_button.h"
+#include "ui/kit/navigator.h"
+
+using resulttest::plain;
+using resulttest::ResultFixture;
+
+class QuizNeighboursTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void quotaBannerForGuestsOnly();
+    void quotaBannerFollowsLocalUse();
+    void quotaBannerOpensTheSignIn();
+    void answerBuddyReacts_data();
+    void answerBuddyReacts();
+    void shareText_data();
+    void shareText();
+    void shareGoesToTheShareSheet();
+};
+
+void QuizNeighboursTest::quotaBannerForGuestsOnly()
+{
+    ResultFixture f;
+    QVERIFY(f.started);
+    f.setLocalUsed(12);
+    GuestQuotaBanner banner;
+    QCOMPARE(plain(banner.noteText()), QStringLiteral("18 of 30 questions left today"));
+    QVERIFY(!banner.isHidden());
+    QCOMPARE(banner.signUpLink()->shownText(), QStringLiteral("Sign up to practise more"));
+    // A signed-in learner has no daily cap: nothing to show.
+    f.signIn();
+    QVERIFY(banner.isHidden());
+    QCOMPARE(banner.noteText(), QString());
+    GuestQuotaBanner signedIn;
+    QVERIFY(signedIn.isHidden());
+}
+
+void QuizNeighboursTest::quotaBannerFollowsLocalUse()
+{
+    ResultFixture f;
+    QVERIFY(f.started);
+    f.setLocalUsed(29);
+    GuestQuotaBanner banner;
+    QCOMPARE(plain(banner.noteText()), QStringLiteral("1 of 30 questions left today"));
+    ContentRepository::instance().countLocalUse();
+    QCOMPARE(plain(banner.noteText()), QStringLiteral("0 of 30 questions left today"));
+    setUiLanguageCode(QStringLiteral("fa"));
+    QCOMPARE(plain(banner.noteText()), plain(QStringLiteral("۰ از ۳۰ سؤال امروز مانده")));
+}
+
+void QuizNeighboursTest::quotaBannerOpensTheSignIn()
+{
+    ResultFixture f;
+    QVERIFY(f.started);
+    Navigator nav;
+    nav.setHome(new QWidget);
+    Navigator::setRouteFactory([](const QString &route) {
+        auto *page = new QWidget;
+        page->setObjectName(QStringLiteral("route") + route);
+        return page;
+    });
+    auto *banner = new GuestQuotaBanner;
+    auto *page = new QWidget;
+    (new QVBoxLayout(page))->addWidget(banner);
+    nav.push(page);
+    nav.show();
+    QTest::mouseClick(banner->signUpLink(), Qt::LeftButton);
+    QCOMPARE(nav.top()->objectName(), QStringLiteral("route/login"));
+    QCOMPARE(nav.routeNameOf(nav.top()), QStringLiteral("/login"));
+    Navigator::setRouteFactory({});
+}
+
+void QuizNeighboursTest::answerBuddyReacts_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("lastRight");
+    QTest::addColumn<int>("reaction");
+    QTest::newRow("before any answer") << 0 << false << int(QuoriReaction::calm);
+    QTest::newRow("right") << 3 << true << int(QuoriReaction::cheer);
+    QTest::newRow("wrong") << 4 << false << int(QuoriReaction::sorry);
+}
+
+void QuizNeighboursTest::answerBuddyReacts()
+{
+    QFETCH(int, count);
+    QFETCH(bool, lastRight);
+    QFETCH(int, reaction);
+    PetAnswerBuddy buddy(48);
+    QCOMPARE(buddy.size(), QSize(48, 48));
+    QCOMPARE(buddy.mascot()->side(), 48);
+    buddy.setAnswers(count, lastRight);
+    QCOMPARE(buddy.answerCount(), count);
+    QCOMPARE(int(buddy.mascot()->reaction()), reaction);
+}
+
+void QuizNeighboursTest::shareText_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<int>("correct");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("7 of 10") << "en" << 7 << 10 << "Topic\n70%\n7 of 10 correct";
+    QTest::newRow("empty session") << "en" << 0 << 0 << "Topic\n\u2014\n0 of 0 correct";
+    QTest::newRow("Persian") << "fa" << 1 << 3 << "Topic\n\u06F3\u06F3\u066A\n\u06F1 از \u06F3 درست";
+    QTest::newRow("German") << "de" << 2 << 3 << "Topic\n67%\n2 von 3 richtig";
+}
+
+void QuizNeighboursTest::shareText()
+{
+    QFETCH(QString, lang);
+    QFETCH(int, correct);
+    QFETCH(int, total);
+    QFETCH(QString, text);
+    setUiLanguageCode(lang);
+    ShareResultCard card(QStringLiteral("Topic"), correct, total);
+    QCOMPARE(plain(card.shareText()), text);
+    setUiLanguageCode(QStringLiteral("en"));
+}
+
+void QuizNeighboursTest::shareGoesToTheShareSheet()
+{
+    setUiLanguageCode(QStringLiteral("en"));
+    qvtest::FakePlatform platform;
+    ShareResultCard card(QStringLiteral("Topic"), 3, 4);
+    QCOMPARE(card.button()->shownText(), QStringLiteral("Share result"));
+    QCOMPARE(card.button()->iconName(), QStringLiteral("share"));
+    QTest::mouseClick(card.button(), Qt::LeftButton);
+    QTRY_COMPARE(platform.shared().size(), 1);
+    QCOMPARE(platform.shared().first().value(QStringLiteral("text")).toString(),
+        QStringLiteral("Topic\n75%\n3 of 4 correct"));
+    QTRY_VERIFY(!card.button()->isLoading());
+}
+
+QV_TEST(QuizNeighboursTest)
+#include "quiz_neighbours_test.moc"

@@ -331,10 +331,10 @@ void QuizViewsGalleryTest::shots()
     setUiLanguageCode(lang);
     setThemeBrightness(dark ? ThemeBrightness::dark : ThemeBrightness::light);
     seedQuizShuffle(11);
-    const GalleryShot spec = galleryShots().value(shot);
-    QVERIFY(spec.question);
-    UiLanguageState::instance().setLearnLangCode(spec.learnLang);
-    GallerySource source({ spec.question() });
+    const GalleryShot plan = galleryShots().value(shot);
+    QVERIFY(plan.question);
+    UiLanguageState::instance().setLearnLangCode(plan.learnLang);
+    GallerySource source({ plan.question() });
     QuizPageState state(&source);
     qvtest::awaitTask(state.load());
 
@@ -352,7 +352,7 @@ void QuizViewsGalleryTest::shots()
     page.resize(680, 1400);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    spec.act(state, page);
+    plan.act(state, page);
     if (auto *pad = page.findChild<HanziWritingPad *>())
         QTRY_VERIFY(!pad->state()->anyLoading());
     QCoreApplication::processEvents();

@@ -9,16 +9,27 @@
 
 namespace quiztest {
 
+// A gate that held calls wait on: open() lets them through on the next turn of the event loop.
+// (A plain signal of its own: awaiting a timer's private-signal timeout binds a null argument.)
+class QuizTestGate : public QObject {
+    Q_OBJECT
+public:
+    void open()
+    {
+        QTimer::singleShot(0, this, [this] { Q_EMIT opened(); });
+    }
+
+Q_SIGNALS:
+    void opened();
+};
+
 // A source that answers from a script and records every call with its arguments.
 class ScriptedSource : public QuizSource {
 public:
     explicit ScriptedSource(QList<Question> questions, bool again = false)
         : m_questions(std::move(questions))
         , m_again(again)
-    {
-        m_checkGate.setSingleShot(true);
-        m_previousGate.setSingleShot(true);
-    }
+    { }
     QString title() const override { return titleText; }
     bool timed() const override { return isTimed; }
     bool againRound() const override { return m_again; }
@@ -28,7 +39,7 @@ public:
         record(QStringLiteral("check %1 %2 %3").arg(question.id).arg(chosen).arg(text.value_or(QStringLiteral("-"))));
         // Held checks stay in flight until the test calls releaseCheck().
         if (holdChecks)
-            co_await qCoro(&m_checkGate, &QTimer::timeout);
+            co_await qCoro(&m_checkGate, &QuizTestGate::opened);
         if (failNext) {
             failNext = false;
             throw std::runtime_error("no luck");
@@ -49,7 +60,7 @@ public:
     {
         Q_UNUSED(question);
         if (holdPrevious)
-            co_await qCoro(&m_previousGate, &QTimer::timeout);
+            co_await qCoro(&m_previousGate, &QuizTestGate::opened);
         co_return previous;
     }
     QCoro::Task<void> gradeSrs(Question question, QString grade) override
@@ -63,7 +74,7 @@ public:
     {
         record(QStringLiteral("finish %1").arg(answers.size()));
         if (holdFinish)
-            co_await qCoro(&m_checkGate, &QTimer::timeout);
+            co_await qCoro(&m_checkGate, &QuizTestGate::opened);
         if (failFinish)
             throw std::runtime_error("finish refused");
         QuizOutcome o;
@@ -78,8 +89,8 @@ public:
     void discard() override { record(QStringLiteral("discard")); }
 
     // Ends every held check (and a held finish) / previousSrs on the next turn of the event loop.
-    void releaseCheck() { m_checkGate.start(0); }
-    void releasePrevious() { m_previousGate.start(0); }
+    void releaseCheck() { m_checkGate.open(); }
+    void releasePrevious() { m_previousGate.open(); }
 
     void record(const QString &call)
     {
@@ -105,8 +116,8 @@ public:
 private:
     QList<Question> m_questions;
     bool m_again;
-    QTimer m_checkGate;
-    QTimer m_previousGate;
+    QuizTestGate m_checkGate;
+    QuizTestGate m_previousGate;
 };
 
 inline Question choiceQuestion(qint64 id, int options = 4, int correct = 1)

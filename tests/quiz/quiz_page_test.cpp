@@ -29,6 +29,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QPointer>
 
 using quiztest::choiceQuestion;
 using quiztest::ScriptedSource;
@@ -428,9 +429,10 @@ void QuizPageTest::bottomBarFollowsTheState()
     }
     if (shown == int(QuizBottomBar::Shown::grading))
         QVERIFY(bar->findChild<SrsGradePanel *>());
-    // Nothing stays in flight past the test.
+    // Nothing stays in flight past the test (a released finish replaces the page, state and all).
+    QPointer<QuizPageState> alive(st);
     source->releaseCheck();
-    QTRY_VERIFY(!st->busy());
+    QTRY_VERIFY(!alive || !alive->busy());
 }
 
 void QuizPageTest::appBarActionsPerQuestion()
@@ -959,7 +961,8 @@ void QuizPageGalleryTest::screens()
     auto *source = new ScriptedSource({ choiceQuestion(1), choiceQuestion(2), choiceQuestion(3), choiceQuestion(4) });
     source->isTimed = timed;
     source->titleText = lang == QLatin1String("fa")
-        ? QStringLiteral("تمرین واژه‌های درس سوم: خانواده، خانه و کارهای روزانه برای سطح "
+        ? QStringLiteral("تمرین واژه‌های درس سوم: خانواده، خانه و کارهای روزانه برای "
+                         "سطح "
                          "A1 "
                          "با "
                          "مرور "

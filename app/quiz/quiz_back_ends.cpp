@@ -32,6 +32,18 @@ int backEndLocalCount(const QList<QuizAnswer> &answers)
     return n;
 }
 
+// An answer judged on the device against the question's own correct index and explanations.
+AnswerCheck backEndLocalCheck(const Question &question, int chosen)
+{
+    AnswerCheck check;
+    check.correct = chosen == question.correctIndex;
+    check.correctIndex = question.correctIndex;
+    check.explanationFa = question.explanationFa;
+    check.explanationEn = question.explanationEn;
+    check.explanationDe = question.explanationDe;
+    return check;
+}
+
 QJsonObject backEndAnswerBody(const QString &context, const std::optional<QString> &sessionId, const Question &question,
     int chosen, const std::optional<QString> &text)
 {
@@ -308,13 +320,7 @@ QCoro::Task<QList<Question>> SingleQuestionSource::questions()
 QCoro::Task<AnswerCheck> SingleQuestionSource::checkAnswer(Question question, int chosen, std::optional<QString> text)
 {
     Q_UNUSED(text);
-    AnswerCheck check;
-    check.correct = chosen == question.correctIndex;
-    check.correctIndex = question.correctIndex;
-    check.explanationFa = question.explanationFa;
-    check.explanationEn = question.explanationEn;
-    check.explanationDe = question.explanationDe;
-    co_return check;
+    co_return backEndLocalCheck(question, chosen);
 }
 
 QCoro::Task<QuizOutcome> SingleQuestionSource::finish(QList<QuizAnswer> answers)
@@ -342,10 +348,8 @@ QCoro::Task<QList<Question>> VocabExamSource::questions()
 QCoro::Task<AnswerCheck> VocabExamSource::checkAnswer(Question question, int chosen, std::optional<QString> text)
 {
     Q_UNUSED(text);
-    AnswerCheck check;
-    check.correct = chosen == question.correctIndex;
-    check.correctIndex = question.correctIndex;
-    check.explanationFa = question.explanationFa;
+    AnswerCheck check = backEndLocalCheck(question, chosen);
+    // The vocabulary exam shows the Persian explanation whatever the language.
     check.explanationEn = question.explanationFa;
     check.explanationDe = question.explanationFa;
     co_return check;

@@ -22,10 +22,12 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
+#include <numeric>
 
 using namespace apitest;
 
@@ -199,6 +201,9 @@ private Q_SLOTS:
         AppPaths::setSupportDir(dir);
         PrefStore::resetInstance();
         ApiClient::instance().setBaseUrl(QString::fromUtf8(parts[1]));
+        // Every request says which child sent it, so the parent can tell one that reaches the
+        // server only after its sender was killed.
+        ApiClient::instance().setGuestId(QStringLiteral("k%1-%2").arg(lane).arg(cycle));
         Outbox::resetInstance();
         Outbox &outbox = Outbox::instance();
         outbox.setOwnerSource([] { return QStringLiteral("u:1"); });
@@ -269,6 +274,11 @@ struct KillRun {
     QHash<QString, int> seenAtLastKill;
     QHash<QString, int> duplicatesExplained;
     QHash<QString, QString> duplicateStage;
+    // Kills already accounted for ("lane-cycle"), with the items found in flight at each.
+    QHash<QString, QSet<QString>> inFlightAtKill;
+    // Requests that reached the server after their sender was killed and accounted for: they
+    // were in flight at that kill and may come again once (the next child sends them again).
+    QHash<QString, int> lateHits;
     int wrongAttemptSteps = 0;
 
     // Figures.
@@ -321,12 +331,32 @@ struct KillRun {
 
     Reply answer(const QJsonObject &data, int delayMs) { return Reply::ok(data).delayed(delayMs); }
 
+    // One request for the item key. A request of a child killed before the server read it is
+    // counted to that kill: the item was in flight there, and at most one item may be.
+    void countHit(const qvtest::FakeApiServer::Request &r, const QString &key)
+    {
+        ++hits[key];
+        const QString sender = r.queryValue(QStringLiteral("_g"));
+        if (!sender.startsWith(QLatin1Char('k')))
+            return;
+        const auto killed = inFlightAtKill.find(sender.mid(1));
+        if (killed == inFlightAtKill.end())
+            return;
+        killed->insert(key);
+        if (killed->size() > 1)
+            failures << QStringLiteral("kill %1: more than one item in flight: %2")
+                            .arg(sender.mid(1), QStringList(killed->values()).join(QStringLiteral(", ")));
+        ++lateHits[key];
+        seenAtLastKill[key] = hits.value(key);
+        duplicateStage[key] = QStringLiteral("a kill before the server read it");
+    }
+
     void installServer()
     {
         using Request = qvtest::FakeApiServer::Request;
         server.on(QStringLiteral("kill_post"), [this](const Request &r) {
             const QString key = r.json().value("key").toString();
-            ++hits[key];
+            countHit(r, key);
             const int delay = int(rng.bounded(31));
             stage(laneOfPost(key), KillStage::PostRequest);
             stage(laneOfPost(key), KillStage::PostAnswered, delay);
@@ -383,7 +413,7 @@ struct KillRun {
                     if (closes && openAttempt.value(examId) == attempt)
                         openAttempt[examId] = 0;
                 }
-                ++hits[QStringLiteral("s-%1-%2").arg(examId).arg(index)];
+                countHit(r, QStringLiteral("s-%1-%2").arg(examId).arg(index));
                 const int delay = int(rng.bounded(31));
                 stage(laneOfExam(examId), KillStage::StepRequest);
                 stage(laneOfExam(examId), KillStage::StepAnswered, delay);
@@ -507,6 +537,8 @@ struct KillRun {
                 }
             }
         }
+        inFlightAtKill.insert(QStringLiteral("%1-%2").arg(lane->index).arg(lane->cycle),
+            QSet<QString>(inFlight.cbegin(), inFlight.cend()));
         if (inFlight.size() > 1)
             failures << QStringLiteral("lane %1 cycle %2: more than one item in flight: %3")
                             .arg(lane->index)
@@ -590,13 +622,20 @@ void OutboxKillTest::killedAtRandomMomentsLosesNothing()
     QStringList where;
     for (auto it = run.hits.cbegin(); it != run.hits.cend(); ++it) {
         const int repeats = it.value() - 1;
-        QVERIFY2(repeats == run.duplicatesExplained.value(it.key()),
+        // Each repeat is explained by a kill; a request the server read only after its sender's
+        // kill explains at most one repeat (none when the next child did not need to send it).
+        const int explained = run.duplicatesExplained.value(it.key());
+        const int late = run.lateHits.value(it.key());
+        QVERIFY2(repeats >= explained && repeats <= explained + late,
             qPrintable(QStringLiteral("%1 sent %2 times").arg(it.key()).arg(it.value())));
         if (repeats <= 0)
             continue;
         if (it.key().startsWith(QLatin1String("s-"))) {
+            // Reading and writing hand-ins come again only when the server read the first one
+            // after its sender was killed (the detail still showed the attempt open).
             const QString type = killExamType(it.key().section(QLatin1Char('-'), 1, 1).toInt());
-            QVERIFY2(type == QLatin1String("listening") || type == QLatin1String("sprechen"), qPrintable(it.key()));
+            QVERIFY2(type == QLatin1String("listening") || type == QLatin1String("sprechen") || repeats <= late,
+                qPrintable(it.key()));
             stepDuplicates += repeats;
         } else {
             postDuplicates += repeats;
@@ -609,9 +648,9 @@ void OutboxKillTest::killedAtRandomMomentsLosesNothing()
     for (int s = 0; s < kKillStageCount; ++s)
         stages << QStringLiteral("%1: %2").arg(QLatin1String(killStageName(KillStage(s)))).arg(run.killsByStage[s]);
     qInfo("cycles %d, kills %d, clean cycles %d; items %d posts and %d exams; lost %d, second attempts %d; "
-          "post duplicates %d, step duplicates %d",
+          "post duplicates %d, step duplicates %d; requests read after their sender's kill %d",
         run.cycles, run.kills, run.cleanCycles, promisedPosts, promisedExams, int(lost.size()), secondAttempts,
-        postDuplicates, stepDuplicates);
+        postDuplicates, stepDuplicates, int(std::accumulate(run.lateHits.cbegin(), run.lateHits.cend(), 0)));
     qInfo("kills by stage: %s", qPrintable(stages.join(QStringLiteral(", "))));
     if (!where.isEmpty())
         qInfo("repeated: %s", qPrintable(where.join(QStringLiteral("; "))));

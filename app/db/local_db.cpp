@@ -49,6 +49,80 @@ CREATE TABLE IF NOT EXISTS queue (client_id TEXT PRIMARY KEY, kind TEXT, categor
 CREATE TABLE IF NOT EXISTS cache (key TEXT PRIMARY KEY, json TEXT, updated_at TEXT);
 )SQL";
 
+// Counts of the questions by level, category and subcategory, split by the two UI-language
+// filters (de_ok: not flagged as unavailable in German; quote_ok: the German prompt quotes no
+// Persian text, the same GLOB as the practice queries), with how many of them are mastered, right
+// (mastered and not in the mistakes) and wrong (in the mistakes). The hub counts over a whole
+// level on every build; summing these rows keeps that under a millisecond where the questions
+// table itself takes hundreds. Triggers keep the rows exact on every write to questions, mastered
+// and mistakes (REPLACE included: connections run with recursive_triggers on).
+#define QV_TALLY_DE(r) "COALESCE(" r ".de_unavailable = 0, 0)"
+#define QV_TALLY_QUOTE(r) "COALESCE(" r ".prompt_de NOT GLOB '*[\"\u201C\u00AB\u201E]*[\u0622-\u06CC]*', 0)"
+#define QV_TALLY_KEY(r) \
+    "level IS " r ".level AND category_id IS " r ".category_id AND subcategory IS " r ".subcategory AND de_ok = " \
+    QV_TALLY_DE(r) " AND quote_ok = " QV_TALLY_QUOTE(r)
+#define QV_TALLY_OF_QUESTION(id) \
+    "rowid IN (SELECT t.rowid FROM questions q, question_tally t WHERE q.id = " id " AND q.extra = 0 AND " \
+    "t.level IS q.level AND t.category_id IS q.category_id AND t.subcategory IS q.subcategory AND t.de_ok = " \
+    QV_TALLY_DE("q") " AND t.quote_ok = " QV_TALLY_QUOTE("q") ")"
+#define QV_IN_MASTERED(id) "EXISTS (SELECT 1 FROM mastered WHERE question_id = " id ")"
+#define QV_IN_MISTAKES(id) "EXISTS (SELECT 1 FROM mistakes WHERE question_id = " id ")"
+
+const char kTallyScript[] =
+    "CREATE TABLE IF NOT EXISTS question_tally (level TEXT, category_id INTEGER, subcategory TEXT, de_ok INTEGER, "
+    "quote_ok INTEGER, n INTEGER DEFAULT 0, mastered INTEGER DEFAULT 0, ok INTEGER DEFAULT 0, wrong INTEGER DEFAULT 0);"
+    "CREATE INDEX IF NOT EXISTS idx_tally ON question_tally (level, category_id, subcategory);"
+    // A question joins its group (created on first use) with its progress.
+    "CREATE TRIGGER IF NOT EXISTS tally_q_insert AFTER INSERT ON questions WHEN NEW.extra = 0 BEGIN "
+    "INSERT INTO question_tally (level, category_id, subcategory, de_ok, quote_ok) SELECT NEW.level, "
+    "NEW.category_id, NEW.subcategory, " QV_TALLY_DE("NEW") ", " QV_TALLY_QUOTE("NEW") " WHERE NOT EXISTS "
+    "(SELECT 1 FROM question_tally WHERE " QV_TALLY_KEY("NEW") ");"
+    "UPDATE question_tally SET n = n + 1, mastered = mastered + " QV_IN_MASTERED("NEW.id") ", wrong = wrong + "
+    QV_IN_MISTAKES("NEW.id") ", ok = ok + (" QV_IN_MASTERED("NEW.id") " AND NOT " QV_IN_MISTAKES("NEW.id") ") "
+    "WHERE " QV_TALLY_KEY("NEW") "; END;"
+    "CREATE TRIGGER IF NOT EXISTS tally_q_delete AFTER DELETE ON questions WHEN OLD.extra = 0 BEGIN "
+    "UPDATE question_tally SET n = n - 1, mastered = mastered - " QV_IN_MASTERED("OLD.id") ", wrong = wrong - "
+    QV_IN_MISTAKES("OLD.id") ", ok = ok - (" QV_IN_MASTERED("OLD.id") " AND NOT " QV_IN_MISTAKES("OLD.id") ") "
+    "WHERE " QV_TALLY_KEY("OLD") "; END;"
+    "CREATE TRIGGER IF NOT EXISTS tally_q_update AFTER UPDATE ON questions BEGIN "
+    "UPDATE question_tally SET n = n - 1, mastered = mastered - " QV_IN_MASTERED("OLD.id") ", wrong = wrong - "
+    QV_IN_MISTAKES("OLD.id") ", ok = ok - (" QV_IN_MASTERED("OLD.id") " AND NOT " QV_IN_MISTAKES("OLD.id") ") "
+    "WHERE OLD.extra = 0 AND " QV_TALLY_KEY("OLD") ";"
+    "INSERT INTO question_tally (level, category_id, subcategory, de_ok, quote_ok) SELECT NEW.level, "
+    "NEW.category_id, NEW.subcategory, " QV_TALLY_DE("NEW") ", " QV_TALLY_QUOTE("NEW") " WHERE NEW.extra = 0 AND "
+    "NOT EXISTS (SELECT 1 FROM question_tally WHERE " QV_TALLY_KEY("NEW") ");"
+    "UPDATE question_tally SET n = n + 1, mastered = mastered + " QV_IN_MASTERED("NEW.id") ", wrong = wrong + "
+    QV_IN_MISTAKES("NEW.id") ", ok = ok + (" QV_IN_MASTERED("NEW.id") " AND NOT " QV_IN_MISTAKES("NEW.id") ") "
+    "WHERE NEW.extra = 0 AND " QV_TALLY_KEY("NEW") "; END;"
+    // Progress rows: the AFTER triggers see the other table as it is.
+    "CREATE TRIGGER IF NOT EXISTS tally_mastered_insert AFTER INSERT ON mastered BEGIN "
+    "UPDATE question_tally SET mastered = mastered + 1, ok = ok + NOT " QV_IN_MISTAKES("NEW.question_id")
+    " WHERE " QV_TALLY_OF_QUESTION("NEW.question_id") "; END;"
+    "CREATE TRIGGER IF NOT EXISTS tally_mastered_delete AFTER DELETE ON mastered BEGIN "
+    "UPDATE question_tally SET mastered = mastered - 1, ok = ok - NOT " QV_IN_MISTAKES("OLD.question_id")
+    " WHERE " QV_TALLY_OF_QUESTION("OLD.question_id") "; END;"
+    "CREATE TRIGGER IF NOT EXISTS tally_mistakes_insert AFTER INSERT ON mistakes BEGIN "
+    "UPDATE question_tally SET wrong = wrong + 1, ok = ok - " QV_IN_MASTERED("NEW.question_id")
+    " WHERE " QV_TALLY_OF_QUESTION("NEW.question_id") "; END;"
+    "CREATE TRIGGER IF NOT EXISTS tally_mistakes_delete AFTER DELETE ON mistakes BEGIN "
+    "UPDATE question_tally SET wrong = wrong - 1, ok = ok + " QV_IN_MASTERED("OLD.question_id")
+    " WHERE " QV_TALLY_OF_QUESTION("OLD.question_id") "; END;";
+
+// Fills the counts afresh from the tables (files from before the counts existed).
+const char kTallyRebuild[]
+    = "DELETE FROM question_tally; INSERT INTO question_tally (level, category_id, subcategory, de_ok, quote_ok, n, "
+      "mastered, ok, wrong) SELECT q.level, q.category_id, q.subcategory, " QV_TALLY_DE("q") ", " QV_TALLY_QUOTE("q")
+      ", COUNT(*), SUM(m.question_id IS NOT NULL), SUM(m.question_id IS NOT NULL AND w.question_id IS NULL), "
+      "SUM(w.question_id IS NOT NULL) FROM questions q LEFT JOIN mastered m ON m.question_id = q.id "
+      "LEFT JOIN mistakes w ON w.question_id = q.id WHERE q.extra = 0 GROUP BY 1, 2, 3, 4, 5;";
+
+#undef QV_TALLY_DE
+#undef QV_TALLY_QUOTE
+#undef QV_TALLY_KEY
+#undef QV_TALLY_OF_QUESTION
+#undef QV_IN_MASTERED
+#undef QV_IN_MISTAKES
+
 // The signed-in learner's rows; a different user must never see or send them.
 const char kWipeUserTablesScript[] = "DELETE FROM mistakes; DELETE FROM srs; DELETE FROM vocab_progress; "
                                      "DELETE FROM personal_vocab; DELETE FROM mastered; DELETE FROM queue; "
@@ -122,6 +196,8 @@ std::unique_ptr<SQLite::Database> openOfflineDb(const QString &path)
     db->exec("PRAGMA synchronous=NORMAL");
     db->exec("PRAGMA foreign_keys=OFF");
     db->exec("PRAGMA busy_timeout=5000");
+    // The question counts' triggers must also see the rows that REPLACE deletes.
+    db->exec("PRAGMA recursive_triggers=ON");
     const int version = db->execAndGet("PRAGMA user_version").getInt();
     if (version < kOfflineDbSchemaVersion) {
         LocalDb::migrate(*db, version);
@@ -165,6 +241,9 @@ void LocalDb::migrate(SQLite::Database &db, int v)
         { QStringLiteral("interval_days INTEGER DEFAULT 0"), QStringLiteral("ease REAL DEFAULT 2.5"),
             QStringLiteral("reps INTEGER DEFAULT 0"), QStringLiteral("first_seen_on TEXT"),
             QStringLiteral("our_fa TEXT"), QStringLiteral("examples TEXT") });
+    db.exec(kTallyScript);
+    if (v < 7)
+        db.exec(kTallyRebuild);
     // Versions 1 to 4 kept only a strength per word; version 5 already scheduled words itself.
     if (v >= 1 && v <= 4) {
         db.exec(kBackfillVocabProgress);

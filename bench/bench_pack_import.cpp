@@ -393,14 +393,14 @@ int main(int argc, char **argv)
         }));
     std::printf("  after   countQuestions(level, category, en)   %8.3f ms\n",
         medianMs([&] { n = repo.countQuestions(3, "en", QStringLiteral("B1")); }));
-    std::printf(
-        "  after   countQuestions(category, de, all)     %8.3f ms\n", medianMs([&] { n = repo.countQuestions(3, "de"); }));
+    std::printf("  after   countQuestions(category, de, all)     %8.3f ms\n",
+        medianMs([&] { n = repo.countQuestions(3, "de"); }));
     std::printf("  after   categoriesWithCounts(level, en)       %8.3f ms\n",
         medianMs([&] { n = repo.categoriesWithCounts(QStringLiteral("B1"), "en").size(); }));
     std::printf("  after   categoriesWithCounts(level, fa)       %8.3f ms\n",
         medianMs([&] { n = repo.categoriesWithCounts(QStringLiteral("B1"), "fa").size(); }));
-    std::printf(
-        "  questionsByIds(50 ids)                        %8.3f ms\n", medianMs([&] { n = repo.questionsByIds(ids).size(); }));
+    std::printf("  questionsByIds(50 ids)                        %8.3f ms\n",
+        medianMs([&] { n = repo.questionsByIds(ids).size(); }));
 
     // Every count the kept rows give equals the count over the questions table.
     bool same = true;
@@ -415,8 +415,9 @@ int main(int argc, char **argv)
         for (int c = 1; c <= kCategories; ++c)
             same = same && repo.countQuestions(c, ui) == runDirect(conn, directCountSql(ui, false), { c });
     }
-    const qint64 directWrong = runDirect(conn, QStringLiteral("SELECT COUNT(*) FROM questions q JOIN mistakes w ON "
-                                                              "w.question_id = q.id WHERE q.level = ? AND q.extra = 0"),
+    const qint64 directWrong = runDirect(conn,
+        QStringLiteral("SELECT COUNT(*) FROM questions q JOIN mistakes w ON "
+                       "w.question_id = q.id WHERE q.level = ? AND q.extra = 0"),
         { QStringLiteral("B1") });
     qint64 keptWrong = 0;
     for (const PracticeCategory &c : repo.categoriesWithCounts(QStringLiteral("B1"), "fa"))
@@ -432,9 +433,10 @@ int main(int argc, char **argv)
         QStringLiteral("SELECT SUM(t.n) AS c FROM question_tally t WHERE t.level = ? AND t.category_id = ? AND "
                        "t.quote_ok = 1"));
     printPlan(conn, "categoriesWithCounts now",
-        QStringLiteral("SELECT c.*, SUM(t.n) AS n, SUM(t.ok) AS ok, SUM(t.wrong) AS wrong FROM categories c JOIN "
-                       "question_tally t ON t.category_id = c.id WHERE t.level = ? AND t.quote_ok = 1 GROUP BY c.id "
-                       "HAVING SUM(t.n) > 0 ORDER BY c.sort, c.id"));
+        QStringLiteral(
+            "SELECT c.*, SUM(t.n) AS n, SUM(t.ok) AS ok, SUM(t.wrong) AS wrong FROM categories c JOIN "
+            "question_tally t ON t.category_id = c.id WHERE t.level = ? AND t.quote_ok = 1 GROUP BY t.category_id "
+            "HAVING SUM(t.n) > 0 ORDER BY c.sort, c.id"));
     Q_UNUSED(n);
     LocalDb::resetInstance();
     return 0;

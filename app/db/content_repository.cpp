@@ -284,7 +284,7 @@ QList<PracticeCategory> ContentRepository::categoriesWithCounts(const QString &l
     addTallyLanguageConditions(c, uiLang);
     const QString sql = QStringLiteral("SELECT c.*, SUM(t.n) AS n, SUM(t.ok) AS ok, SUM(t.wrong) AS wrong "
                                        "FROM categories c JOIN question_tally t ON t.category_id = c.id WHERE ")
-        + c.joined() + QStringLiteral(" GROUP BY c.id HAVING SUM(t.n) > 0 ORDER BY c.sort, c.id");
+        + c.joined() + QStringLiteral(" GROUP BY t.category_id HAVING SUM(t.n) > 0 ORDER BY c.sort, c.id");
     SQLite::Statement st(db().db(), utf8(sql));
     bindValues(st, c.binds);
     QList<PracticeCategory> out;

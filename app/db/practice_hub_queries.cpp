@@ -23,9 +23,8 @@ qint64 hubIntColumn(const SQLite::Statement &st, const char *column)
 
 } // namespace
 
-QList<Question> ContentRepository::pickQuestions(int count, const QString &uiLang,
-    const std::optional<QString> &level, std::optional<qint64> categoryId, const std::optional<QString> &subcategory,
-    const std::optional<QString> &mode)
+QList<Question> ContentRepository::pickQuestions(int count, const QString &uiLang, const std::optional<QString> &level,
+    std::optional<qint64> categoryId, const std::optional<QString> &subcategory, const std::optional<QString> &mode)
 {
     QStringList where { QStringLiteral("q.extra = 0") };
     QVariantList binds;
@@ -96,14 +95,14 @@ int ContentRepository::dailyQuestionGoal()
 QList<SubcategoryStat> ContentRepository::subcategoryStats(
     qint64 categoryId, const QString &level, const QString &uiLang)
 {
-    QString sql = QStringLiteral(
-        "SELECT q.subcategory AS name, s.en, s.de, COUNT(*) AS n, "
-        "SUM(CASE WHEN m.question_id IS NOT NULL THEN 1 ELSE 0 END) AS done, "
-        "SUM(CASE WHEN w.question_id IS NOT NULL THEN 1 ELSE 0 END) AS wrong, "
-        "SUM(CASE WHEN w.question_id IS NULL AND m.question_id IS NOT NULL THEN 1 ELSE 0 END) AS ok "
-        "FROM questions q LEFT JOIN sub_i18n s ON s.name_fa = q.subcategory "
-        "LEFT JOIN mastered m ON m.question_id = q.id LEFT JOIN mistakes w ON w.question_id = q.id "
-        "WHERE q.category_id = ? AND q.level = ? AND q.extra = 0 AND q.subcategory IS NOT NULL ");
+    QString sql
+        = QStringLiteral("SELECT q.subcategory AS name, s.en, s.de, COUNT(*) AS n, "
+                         "SUM(CASE WHEN m.question_id IS NOT NULL THEN 1 ELSE 0 END) AS done, "
+                         "SUM(CASE WHEN w.question_id IS NOT NULL THEN 1 ELSE 0 END) AS wrong, "
+                         "SUM(CASE WHEN w.question_id IS NULL AND m.question_id IS NOT NULL THEN 1 ELSE 0 END) AS ok "
+                         "FROM questions q LEFT JOIN sub_i18n s ON s.name_fa = q.subcategory "
+                         "LEFT JOIN mastered m ON m.question_id = q.id LEFT JOIN mistakes w ON w.question_id = q.id "
+                         "WHERE q.category_id = ? AND q.level = ? AND q.extra = 0 AND q.subcategory IS NOT NULL ");
     if (uiLang == QLatin1String("de"))
         sql += QStringLiteral("AND ") + QString::fromUtf8(kHubDeCondition);
     sql += QLatin1Char(' ');

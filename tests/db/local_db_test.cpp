@@ -140,9 +140,8 @@ void LocalDbTest::newFileHasWholeSchemaAtCurrentVersion()
         QCOMPARE(columnsOf(db, it.key().toUtf8().constData()), want);
     }
     QCOMPARE(schemaNames(db, "index"),
-        QSet<QString>(
-            { QStringLiteral("idx_q_pick"), QStringLiteral("idx_vocab_level"), QStringLiteral("idx_clips_level"),
-                QStringLiteral("idx_tally") }));
+        QSet<QString>({ QStringLiteral("idx_q_pick"), QStringLiteral("idx_vocab_level"),
+            QStringLiteral("idx_clips_level"), QStringLiteral("idx_tally") }));
     QCOMPARE(text(db, "SELECT group_concat(name) FROM pragma_index_info('idx_q_pick')"),
         QStringLiteral("level,category_id,subcategory"));
     QCOMPARE(

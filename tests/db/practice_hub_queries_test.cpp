@@ -70,6 +70,7 @@ private Q_SLOTS:
     void dailyQuestionGoal_data();
     void dailyQuestionGoal();
     void subcategoryStatsListsNamedSubtopics();
+    void keptCountsFollowEveryWrite();
 };
 
 void PracticeHubQueriesTest::pickQuestionsFilters_data()
@@ -81,25 +82,39 @@ void PracticeHubQueriesTest::pickQuestionsFilters_data()
     QTest::addColumn<QString>("sub"); // empty: none
     QTest::addColumn<QString>("mode"); // empty: none
     QTest::addColumn<IdSet>("expected");
-    QTest::newRow("no filter, fa: every level, all but extra") << 50 << "fa" << "" << qint64(0) << "" << ""
-                                                               << IdSet { 1, 2, 3, 4, 6, 7, 8, 9, 10 };
-    QTest::newRow("en drops the quoted Persian") << 50 << "en" << "A1" << qint64(3) << "" << ""
-                                                 << IdSet { 1, 2, 3, 4, 6, 8 };
-    QTest::newRow("de also drops de_unavailable") << 50 << "de" << "A1" << qint64(3) << "" << ""
-                                                  << IdSet { 1, 2, 3, 4, 8 };
-    QTest::newRow("wrong: in the mistakes, mastered or not") << 50 << "fa" << "A1" << qint64(3) << "" << "wrong"
-                                                             << IdSet { 3, 4 };
-    QTest::newRow("correct: mastered and not wrong") << 50 << "fa" << "A1" << qint64(3) << "" << "correct"
-                                                     << IdSet { 2 };
-    QTest::newRow("new: neither") << 50 << "fa" << "A1" << qint64(3) << "" << "new" << IdSet { 1, 6, 7, 8 };
-    QTest::newRow("any other mode counts as new") << 50 << "fa" << "A1" << qint64(3) << "" << "zzz"
-                                                  << IdSet { 1, 6, 7, 8 };
-    QTest::newRow("subcategory without category") << 50 << "fa" << "" << qint64(0) << "s1" << ""
-                                                  << IdSet { 8, 9 };
-    QTest::newRow("subcategory with level") << 50 << "fa" << "A2" << qint64(3) << "s1" << "" << IdSet { 9 };
-    QTest::newRow("count 0") << 0 << "fa" << "" << qint64(0) << "" << "" << IdSet {};
-    QTest::newRow("negative count is no round, not the whole bank") << -1 << "fa" << "" << qint64(0) << "" << ""
-                                                                    << IdSet {};
+    QTest::newRow("no filter, fa: every level, all but extra") << 50 << "fa"
+                                                               << "" << qint64(0) << ""
+                                                               << "" << IdSet { 1, 2, 3, 4, 6, 7, 8, 9, 10 };
+    QTest::newRow("en drops the quoted Persian") << 50 << "en"
+                                                 << "A1" << qint64(3) << ""
+                                                 << "" << IdSet { 1, 2, 3, 4, 6, 8 };
+    QTest::newRow("de also drops de_unavailable") << 50 << "de"
+                                                  << "A1" << qint64(3) << ""
+                                                  << "" << IdSet { 1, 2, 3, 4, 8 };
+    QTest::newRow("wrong: in the mistakes, mastered or not") << 50 << "fa"
+                                                             << "A1" << qint64(3) << ""
+                                                             << "wrong" << IdSet { 3, 4 };
+    QTest::newRow("correct: mastered and not wrong") << 50 << "fa"
+                                                     << "A1" << qint64(3) << ""
+                                                     << "correct" << IdSet { 2 };
+    QTest::newRow("new: neither") << 50 << "fa"
+                                  << "A1" << qint64(3) << ""
+                                  << "new" << IdSet { 1, 6, 7, 8 };
+    QTest::newRow("any other mode counts as new") << 50 << "fa"
+                                                  << "A1" << qint64(3) << ""
+                                                  << "zzz" << IdSet { 1, 6, 7, 8 };
+    QTest::newRow("subcategory without category") << 50 << "fa"
+                                                  << "" << qint64(0) << "s1"
+                                                  << "" << IdSet { 8, 9 };
+    QTest::newRow("subcategory with level") << 50 << "fa"
+                                            << "A2" << qint64(3) << "s1"
+                                            << "" << IdSet { 9 };
+    QTest::newRow("count 0") << 0 << "fa"
+                             << "" << qint64(0) << ""
+                             << "" << IdSet {};
+    QTest::newRow("negative count is no round, not the whole bank") << -1 << "fa"
+                                                                    << "" << qint64(0) << ""
+                                                                    << "" << IdSet {};
 }
 
 void PracticeHubQueriesTest::pickQuestionsFilters()
@@ -114,8 +129,8 @@ void PracticeHubQueriesTest::pickQuestionsFilters()
     OpenDb open;
     hubFixture();
     const auto opt = [](const QString &s) { return s.isEmpty() ? std::nullopt : std::optional<QString>(s); };
-    const QList<Question> got = ContentRepository::instance().pickQuestions(count, ui, opt(level),
-        category ? std::optional<qint64>(category) : std::nullopt, opt(sub), opt(mode));
+    const QList<Question> got = ContentRepository::instance().pickQuestions(
+        count, ui, opt(level), category ? std::optional<qint64>(category) : std::nullopt, opt(sub), opt(mode));
     QCOMPARE(idsOf(got), expected);
     QCOMPARE(got.size(), expected.size());
 }
@@ -226,6 +241,81 @@ void PracticeHubQueriesTest::subcategoryStatsListsNamedSubtopics()
     // A topic whose questions have no subcategory lists nothing.
     hubInsert(20, "A1", 9);
     QVERIFY(repo.subcategoryStats(9, QStringLiteral("A1"), QStringLiteral("fa")).isEmpty());
+}
+
+// The counts over the questions table, as the hub's statements were written before the kept counts.
+ProgressCounts hubDirectCounts(SQLite::Database &db, const QString &level, qint64 category, const QString &ui)
+{
+    QString sql = QStringLiteral("SELECT COUNT(*), SUM(w.question_id IS NOT NULL), SUM(w.question_id IS NULL AND "
+                                 "m.question_id IS NOT NULL) FROM questions q LEFT JOIN mastered m ON m.question_id = "
+                                 "q.id LEFT JOIN mistakes w ON w.question_id = q.id WHERE q.extra = 0 AND q.level = ? "
+                                 "AND q.category_id = ?");
+    if (ui == QLatin1String("de"))
+        sql += QStringLiteral(" AND q.de_unavailable = 0");
+    if (ui != QLatin1String("fa"))
+        sql += QStringLiteral(" AND q.prompt_de NOT GLOB '*[\"\u201C\u00AB\u201E]*[\u0622-\u06CC]*'");
+    SQLite::Statement st(db, sql.toStdString());
+    st.bind(1, level.toStdString());
+    st.bind(2, int64_t(category));
+    st.executeStep();
+    const qint64 n = st.getColumn(0).getInt64();
+    ProgressCounts out;
+    out.wrong = st.getColumn(1).getInt64();
+    out.ok = st.getColumn(2).getInt64();
+    out.notAnswered = n - out.wrong - out.ok;
+    return out;
+}
+
+void PracticeHubQueriesTest::keptCountsFollowEveryWrite()
+{
+    OpenDb open;
+    SQLite::Database &db = open.db();
+    auto &repo = ContentRepository::instance();
+    const auto check = [&](const char *step) {
+        for (const QString ui : { QStringLiteral("fa"), QStringLiteral("en"), QStringLiteral("de") }) {
+            for (const QString level : { QStringLiteral("A1"), QStringLiteral("A2") }) {
+                for (qint64 cat : { 3, 4 }) {
+                    const ProgressCounts want = hubDirectCounts(db, level, cat, ui);
+                    const ProgressCounts got = repo.progressCounts(level, cat, ui);
+                    const QByteArray where
+                        = QByteArray(step) + " " + ui.toUtf8() + " " + level.toUtf8() + " " + QByteArray::number(cat);
+                    QVERIFY2(got.ok == want.ok && got.wrong == want.wrong && got.notAnswered == want.notAnswered,
+                        where.constData());
+                    QVERIFY2(repo.countQuestions(cat, ui, level) == want.ok + want.wrong + want.notAnswered,
+                        where.constData());
+                }
+            }
+        }
+    };
+    hubFixture();
+    check("fixture");
+    // Progress written both ways round, and REPLACE of an existing row.
+    hubMistake(1);
+    hubMistake(1);
+    hubMaster(1);
+    hubMaster(1);
+    check("answers");
+    db.exec("DELETE FROM mistakes WHERE question_id IN (1, 3)");
+    db.exec("DELETE FROM mastered WHERE question_id = 2");
+    check("deleted answers");
+    // A question replaced by one of another category, level and prompt; an update; a delete.
+    db.exec("INSERT OR REPLACE INTO questions (id, level, category_id, prompt_de, extra) VALUES "
+            "(4, 'A2', 4, 'Was heißt \u201E\u0628\u201C?', 0)");
+    db.exec("UPDATE questions SET category_id = 4, de_unavailable = 1 WHERE id = 1");
+    db.exec("UPDATE questions SET extra = 1 WHERE id = 2");
+    db.exec("DELETE FROM questions WHERE id = 7");
+    check("questions changed");
+    // Progress for a question of a level not yet downloaded counts once the level arrives.
+    hubMaster(50);
+    hubMistake(51);
+    hubInsert(50, "A2", 3);
+    hubInsert(51, "A2", 3);
+    check("later level");
+    // Removing a level and wiping the user's rows.
+    db.exec("DELETE FROM questions WHERE level = 'A1' AND extra = 0");
+    check("level removed");
+    LocalDb::instance().wipeUserTables();
+    check("wiped");
 }
 
 QV_TEST(PracticeHubQueriesTest)

@@ -63,13 +63,20 @@ void PracticeRulesTest::icon_data()
 {
     QTest::addColumn<QString>("slug");
     QTest::addColumn<QString>("icon");
-    QTest::newRow("zh-grammar") << "zh-grammar" << "account_tree";
-    QTest::newRow("en-time") << "en-time" << "schedule";
-    QTest::newRow("grammar-basics is no grammar") << "grammar-basics" << "school";
-    QTest::newRow("de- prefix is not removed") << "de-vocab" << "school";
-    QTest::newRow("gender") << "gender" << "label";
-    QTest::newRow("bild") << "bild" << "image";
-    QTest::newRow("none") << "<none>" << "school";
+    QTest::newRow("zh-grammar") << "zh-grammar"
+                                << "account_tree";
+    QTest::newRow("en-time") << "en-time"
+                             << "schedule";
+    QTest::newRow("grammar-basics is no grammar") << "grammar-basics"
+                                                  << "school";
+    QTest::newRow("de- prefix is not removed") << "de-vocab"
+                                               << "school";
+    QTest::newRow("gender") << "gender"
+                            << "label";
+    QTest::newRow("bild") << "bild"
+                          << "image";
+    QTest::newRow("none") << "<none>"
+                          << "school";
 }
 
 void PracticeRulesTest::icon()
@@ -83,13 +90,20 @@ void PracticeRulesTest::hexColor_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("#0a0") << "#0a0" << "#ff00aa00";
-    QTest::newRow("#F59E0B") << "#F59E0B" << "#fff59e0b";
-    QTest::newRow("blanks and two #") << " ##abcdef " << "#ffabcdef";
-    QTest::newRow("#12345") << "#12345" << "fallback";
-    QTest::newRow("zzzzzz") << "zzzzzz" << "fallback";
-    QTest::newRow("signed") << "+12345" << "fallback";
-    QTest::newRow("none") << "<none>" << "fallback";
+    QTest::newRow("#0a0") << "#0a0"
+                          << "#ff00aa00";
+    QTest::newRow("#F59E0B") << "#F59E0B"
+                             << "#fff59e0b";
+    QTest::newRow("blanks and two #") << " ##abcdef "
+                                      << "#ffabcdef";
+    QTest::newRow("#12345") << "#12345"
+                            << "fallback";
+    QTest::newRow("zzzzzz") << "zzzzzz"
+                            << "fallback";
+    QTest::newRow("signed") << "+12345"
+                            << "fallback";
+    QTest::newRow("none") << "<none>"
+                          << "fallback";
 }
 
 void PracticeRulesTest::hexColor()
@@ -114,8 +128,8 @@ void PracticeRulesTest::mapName_data()
     QTest::newRow("fa") << full << int(Lang::fa) << "فا";
     QTest::newRow("en") << full << int(Lang::en) << "En";
     QTest::newRow("de") << full << int(Lang::de) << "De";
-    QTest::newRow("en empty, de present but empty") << R"({"name_fa":"فا","name_en":"","name_de":""})"
-                                                    << int(Lang::en) << "";
+    QTest::newRow("en empty, de present but empty")
+        << R"({"name_fa":"فا","name_en":"","name_de":""})" << int(Lang::en) << "";
     QTest::newRow("en empty, de missing") << R"({"name_fa":"فا","name_en":""})" << int(Lang::en) << "فا";
     QTest::newRow("de empty falls back to fa") << R"({"name_fa":"فا","name_de":""})" << int(Lang::de) << "فا";
     QTest::newRow("fa missing") << R"({"name_en":"En"})" << int(Lang::fa) << "";
@@ -143,8 +157,8 @@ void PracticeRulesTest::filters_data()
         << "hardest" << rulesTopic(1, 10, 3, 2) << true << rulesSub("s", 10, 3, 3, 2) << true;
     QTest::newRow("hardest 0.7 is not") << "hardest" << rulesTopic(1, 20, 7, 3) << false << rulesSub("s", 20, 7, 7, 3)
                                         << false;
-    QTest::newRow("done with n = 0 never") << "done" << rulesTopic(1, 0, 0, 0) << false << rulesSub("s", 0, 0, 0, 0)
-                                           << false;
+    QTest::newRow("done with n = 0 never")
+        << "done" << rulesTopic(1, 0, 0, 0) << false << rulesSub("s", 0, 0, 0, 0) << false;
     // All mastered, two also in the mistakes: the subtopic counts done, the topic (ok) does not.
     QTest::newRow("done: subtopic by done, topic by ok")
         << "done" << rulesTopic(1, 5, 3, 2) << false << rulesSub("s", 5, 5, 3, 2) << true;
@@ -153,8 +167,8 @@ void PracticeRulesTest::filters_data()
     QTest::newRow("new after an answer") << "new" << rulesTopic(1, 5, 1, 0) << false << rulesSub("s", 5, 1, 1, 0)
                                          << false;
     QTest::newRow("mistakes") << "mistakes" << rulesTopic(1, 5, 4, 0) << false << rulesSub("s", 5, 4, 4, 0) << false;
-    QTest::newRow("unknown filter passes") << "zzz" << rulesTopic(1, 0, 0, 0) << true << rulesSub("s", 0, 0, 0, 0)
-                                           << true;
+    QTest::newRow("unknown filter passes")
+        << "zzz" << rulesTopic(1, 0, 0, 0) << true << rulesSub("s", 0, 0, 0, 0) << true;
 }
 
 void PracticeRulesTest::filters()
@@ -202,12 +216,11 @@ void PracticeRulesTest::search_data()
     QTest::addColumn<QStringList>("subs");
     QTest::newRow("empty") << "   " << int(Lang::en) << QList<qint64> { 1, 2 } << QStringList { "خانه", "کار" };
     QTest::newRow("blanks and capitals") << "  VERB " << int(Lang::en) << QList<qint64> { 1 } << QStringList {};
-    QTest::newRow("German name in the English UI") << "zeit" << int(Lang::en) << QList<qint64> { 2 }
-                                                   << QStringList {};
+    QTest::newRow("German name in the English UI") << "zeit" << int(Lang::en) << QList<qint64> { 2 } << QStringList {};
     QTest::newRow("subtopic without English by its Persian name")
         << "خانه" << int(Lang::en) << QList<qint64> {} << QStringList { "خانه" };
-    QTest::newRow("subtopic by its English name") << "WORK" << int(Lang::en) << QList<qint64> {}
-                                                  << QStringList { "کار" };
+    QTest::newRow("subtopic by its English name")
+        << "WORK" << int(Lang::en) << QList<qint64> {} << QStringList { "کار" };
 }
 
 void PracticeRulesTest::search()
@@ -220,14 +233,13 @@ void PracticeRulesTest::search()
     verbs.nameEn = QStringLiteral("Verbs");
     PracticeCategory time = rulesTopic(2, 3, 0, 0, QStringLiteral("Uhrzeit"));
     time.nameEn = QStringLiteral("Time");
-    QCOMPARE(idsIn(shownTopics({ verbs, time }, TopicFilter::all, TopicSort::byDefault, false, text, Lang(lang))),
-        topics);
+    QCOMPARE(
+        idsIn(shownTopics({ verbs, time }, TopicFilter::all, TopicSort::byDefault, false, text, Lang(lang))), topics);
     SubcategoryStat work = rulesSub(QStringLiteral("کار"), 2, 0, 0, 0);
     work.en = QStringLiteral("Work");
     QStringList shown;
-    for (const SubcategoryStat &s : shownSubtopics(
-             { rulesSub(QStringLiteral("خانه"), 2, 0, 0, 0), work }, TopicFilter::all, TopicSort::byDefault, false,
-             text, Lang(lang)))
+    for (const SubcategoryStat &s : shownSubtopics({ rulesSub(QStringLiteral("خانه"), 2, 0, 0, 0), work },
+             TopicFilter::all, TopicSort::byDefault, false, text, Lang(lang)))
         shown << s.name;
     QCOMPARE(shown, subs);
 }

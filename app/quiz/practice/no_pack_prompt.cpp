@@ -63,13 +63,14 @@ QCoro::Task<void> NoPackPrompt::autoDownload()
     rebuild();
     QPointer<NoPackPrompt> self(this);
     bool done = false;
+    const PackProgressFn onProgress = [self](const PackProgress &p) {
+        if (!self)
+            return;
+        self->m_progress = p;
+        self->rebuild();
+    };
     try {
-        co_await PackManager::instance().downloadLevel(level, [self](const PackProgress &p) {
-            if (!self)
-                return;
-            self->m_progress = p;
-            self->rebuild();
-        });
+        co_await PackManager::instance().downloadLevel(level, onProgress);
         done = true;
     } catch (...) {
         // A failed download leaves the view with the button to the offline packs screen.
@@ -128,10 +129,11 @@ void NoPackPrompt::rebuild()
         break;
     }
     case View::guest: {
-        auto *button = new AppButton(uiText("ورود / ثبت\u200cنام", "Log in / Sign up", "Anmelden / Registrieren"), [self] {
-            if (self)
-                auto run = self->signIn();
-        });
+        auto *button
+            = new AppButton(uiText("ورود / ثبت\u200cنام", "Log in / Sign up", "Anmelden / Registrieren"), [self] {
+                  if (self)
+                      auto run = self->signIn();
+              });
         button->setIconName(QStringLiteral("login"));
         button->setObjectName(QStringLiteral("noPackSignIn"));
         m_panel = new MessagePanel(QStringLiteral("lock"),

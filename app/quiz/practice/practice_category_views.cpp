@@ -177,11 +177,11 @@ TopicCard::TopicCard(PracticeCategory topic, qint64 done, std::function<void()> 
     auto *middle = new QVBoxLayout;
     middle->setSpacing(4);
     middle->addWidget(new ClampedText(nameText(), kit::font(14.5, 800), pal.text, 2));
-    middle->addWidget(kit::label(
-        textFor(QStringLiteral("practice_cat_progress"), { { QStringLiteral("done"), m_done }, { QStringLiteral("n"), m_topic.n } }),
+    middle->addWidget(kit::label(textFor(QStringLiteral("practice_cat_progress"),
+                                     { { QStringLiteral("done"), m_done }, { QStringLiteral("n"), m_topic.n } }),
         11.5, 500, pal.textMuted));
-    middle->addWidget(new AnswerSplitBar(int(m_topic.ok), int(m_topic.wrong),
-        int(openCount(m_topic.n, m_topic.ok, m_topic.wrong)), {}, 7, 10.5));
+    middle->addWidget(new AnswerSplitBar(
+        int(m_topic.ok), int(m_topic.wrong), int(openCount(m_topic.n, m_topic.ok, m_topic.wrong)), {}, 7, 10.5));
     row->addLayout(middle, 1);
 
     if (m_locked) {
@@ -330,8 +330,8 @@ SubtopicCard::SubtopicCard(SubcategoryStat row, QColor color, std::function<void
     middle->addWidget(name);
     if (const QString second = secondLine(); !second.isEmpty())
         middle->addWidget(new ClampedText(second, kit::font(11, 500), pal.textMuted, 2));
-    middle->addWidget(kit::label(localizeDigits(m_row.done) + QLatin1Char('/') + localizeDigits(m_row.n), 11.5, 600,
-        pal.textMuted));
+    middle->addWidget(
+        kit::label(localizeDigits(m_row.done) + QLatin1Char('/') + localizeDigits(m_row.n), 11.5, 600, pal.textMuted));
     middle->addWidget(new AnswerSplitBar(
         int(m_row.ok), int(m_row.wrong), int(openCount(m_row.n, m_row.ok, m_row.wrong)), {}, 7, 10.5));
     line->addLayout(middle, 1);

@@ -17,8 +17,8 @@ class LevelChipBar;
 class LearnLevelChipBar : public QWidget {
     Q_OBJECT
 public:
-    LearnLevelChipBar(QStringList levels, QString current, std::function<void(const QString &)> onChosen,
-        QWidget *parent = nullptr);
+    LearnLevelChipBar(
+        QStringList levels, QString current, std::function<void(const QString &)> onChosen, QWidget *parent = nullptr);
     LevelChipBar *chipBar() const { return m_bar; }
 
 private:

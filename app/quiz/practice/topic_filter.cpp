@@ -40,9 +40,8 @@ QList<T> topicFilterSorted(QList<T> items, const QString &sort, bool descending,
     keyed.reserve(items.size());
     for (T &item : items)
         keyed.append({ keyOf(item), std::move(item) });
-    std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto &a, const auto &b) {
-        return descending ? b.first < a.first : a.first < b.first;
-    });
+    std::stable_sort(keyed.begin(), keyed.end(),
+        [descending](const auto &a, const auto &b) { return descending ? b.first < a.first : a.first < b.first; });
     QList<T> out;
     out.reserve(keyed.size());
     for (auto &pair : keyed)
@@ -136,8 +135,8 @@ bool subtopicMatchesSearch(const SubcategoryStat &row, const QString &query, Lan
     return subtopicName(row, lang).toLower().contains(query) || row.name.toLower().contains(query);
 }
 
-QList<PracticeCategory> shownTopics(const QList<PracticeCategory> &topics, const QString &filter,
-    const QString &sort, bool descending, const QString &searchText, Lang lang)
+QList<PracticeCategory> shownTopics(const QList<PracticeCategory> &topics, const QString &filter, const QString &sort,
+    bool descending, const QString &searchText, Lang lang)
 {
     const QString query = topicSearchQuery(searchText);
     QList<PracticeCategory> passed;
@@ -161,8 +160,8 @@ QList<PracticeCategory> shownTopics(const QList<PracticeCategory> &topics, const
     });
 }
 
-QList<SubcategoryStat> shownSubtopics(const QList<SubcategoryStat> &rows, const QString &filter,
-    const QString &sort, bool descending, const QString &searchText, Lang lang)
+QList<SubcategoryStat> shownSubtopics(const QList<SubcategoryStat> &rows, const QString &filter, const QString &sort,
+    bool descending, const QString &searchText, Lang lang)
 {
     const QString query = topicSearchQuery(searchText);
     QList<SubcategoryStat> passed;

@@ -47,7 +47,7 @@ bool subtopicMatchesSearch(const SubcategoryStat &row, const QString &query, Lan
 
 // The filtered list (filter and search), sorted by the key in the direction unless the sort is
 // "default". Equal keys keep the list's order.
-QList<PracticeCategory> shownTopics(const QList<PracticeCategory> &topics, const QString &filter,
-    const QString &sort, bool descending, const QString &searchText, Lang lang);
-QList<SubcategoryStat> shownSubtopics(const QList<SubcategoryStat> &rows, const QString &filter,
-    const QString &sort, bool descending, const QString &searchText, Lang lang);
+QList<PracticeCategory> shownTopics(const QList<PracticeCategory> &topics, const QString &filter, const QString &sort,
+    bool descending, const QString &searchText, Lang lang);
+QList<SubcategoryStat> shownSubtopics(const QList<SubcategoryStat> &rows, const QString &filter, const QString &sort,
+    bool descending, const QString &searchText, Lang lang);

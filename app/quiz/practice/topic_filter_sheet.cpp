@@ -141,10 +141,13 @@ void TopicFilterSheet::rebuild()
     auto *head = new QHBoxLayout;
     head->addWidget(kit::label(textFor(QStringLiteral("train_filter_title")), 17, 900, pal.text), 1);
     if (resetShown()) {
-        auto *reset = new AppButton(uiText("بازنشانی", "Reset", "Zurücksetzen"), [self] {
-            if (self)
-                self->reset();
-        }, BtnKind::ghost);
+        auto *reset = new AppButton(
+            uiText("بازنشانی", "Reset", "Zurücksetzen"),
+            [self] {
+                if (self)
+                    self->reset();
+            },
+            BtnKind::ghost);
         reset->setIconName(QStringLiteral("restart_alt"));
         reset->setSmall(true);
         reset->setObjectName(QStringLiteral("topicFilterReset"));
@@ -158,8 +161,8 @@ void TopicFilterSheet::rebuild()
     const QStringList filters = TopicFilter::values();
     for (int i = 0; i < filters.size(); ++i) {
         const QString f = filters[i];
-        auto *tile = new FilterSheetOption(TopicFilter::icon(f), textFor(TopicFilter::labelKey(f)), f == m_filter, true,
-            [self, f] {
+        auto *tile = new FilterSheetOption(
+            TopicFilter::icon(f), textFor(TopicFilter::labelKey(f)), f == m_filter, true, [self, f] {
                 if (self)
                     self->selectFilter(f);
             });
@@ -219,8 +222,8 @@ ModalOverlay *openTopicFilterSheet(
         if (*guard)
             (*guard)->finish();
     });
-    auto *overlay = new ModalOverlay(
-        context->window(), sheet, ModalOverlay::Placement::bottom, 560, QMargins(18, 18, 18, 18));
+    auto *overlay
+        = new ModalOverlay(context->window(), sheet, ModalOverlay::Placement::bottom, 560, QMargins(18, 18, 18, 18));
     overlay->setObjectName(QStringLiteral("topicFilterOverlay"));
     *guard = overlay;
     overlay->show();

@@ -176,8 +176,8 @@ QCoro::Task<void> startOnlineTopicPractice(QWidget *screen, PracticeCategory cat
             questions << Question::fromJson(item.toObject());
     }
     if (questions.isEmpty()) {
-        const QJsonObject scope = answer.isObject() ? asJsonMapOrEmpty(answer.toObject().value(QLatin1String("scope")))
-                                                    : QJsonObject();
+        const QJsonObject scope
+            = answer.isObject() ? asJsonMapOrEmpty(answer.toObject().value(QLatin1String("scope"))) : QJsonObject();
         const PracticeModeCounts counts { asInt(scope.value(QLatin1String("correct"))),
             asInt(scope.value(QLatin1String("new"))), asInt(scope.value(QLatin1String("wrong"))) };
         if (counts.correct == 0 && counts.fresh == 0 && counts.wrong == 0) {
@@ -223,8 +223,8 @@ QCoro::Task<std::optional<QString>> showPracticeStartSheet(QWidget *screen, QStr
         body = textFor(QStringLiteral("practice_nocorrect_body"));
     } else {
         title = textFor(QStringLiteral("practice_nonew_title"));
-        body = textFor(counts.wrong != 0 ? QStringLiteral("practice_nonew_body")
-                                         : QStringLiteral("practice_nonew_body_nowrong"));
+        body = textFor(
+            counts.wrong != 0 ? QStringLiteral("practice_nonew_body") : QStringLiteral("practice_nonew_body_nowrong"));
     }
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("practiceStartSheet"));

@@ -1,5 +1,6 @@
 #include "quiz/practice/practice_category_rules.h"
 #include "quiz/practice/topic_filter.h"
+#include "quiz/practice/topic_practice_start.h"
 #include "support/qv_test.h"
 
 #include <QJsonDocument>
@@ -57,6 +58,8 @@ private Q_SLOTS:
     void sorts();
     void search_data();
     void search();
+    void startChoices_data();
+    void startChoices();
 };
 
 void PracticeRulesTest::icon_data()
@@ -242,6 +245,42 @@ void PracticeRulesTest::search()
              TopicFilter::all, TopicSort::byDefault, false, text, Lang(lang)))
         shown << s.name;
     QCOMPARE(shown, subs);
+}
+
+void PracticeRulesTest::startChoices_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<qint64>("fresh");
+    QTest::addColumn<qint64>("wrong");
+    QTest::addColumn<qint64>("correct");
+    QTest::addColumn<QStringList>("choices");
+    QTest::addColumn<bool>("reset");
+    QTest::newRow("new: 0 new, 3 wrong, 5 right -> wrong only")
+        << "new" << qint64(0) << qint64(3) << qint64(5) << QStringList { "wrong" } << true;
+    QTest::newRow("new: no wrong -> correct")
+        << "new" << qint64(0) << qint64(0) << qint64(5) << QStringList { "correct" } << true;
+    QTest::newRow("all zero: cancel only") << "new" << qint64(0) << qint64(0) << qint64(0) << QStringList {} << false;
+    QTest::newRow("wrong: new then correct")
+        << "wrong" << qint64(2) << qint64(0) << qint64(1) << QStringList { "new", "correct" } << true;
+    QTest::newRow("correct: new then wrong")
+        << "correct" << qint64(2) << qint64(4) << qint64(0) << QStringList { "new", "wrong" } << true;
+}
+
+void PracticeRulesTest::startChoices()
+{
+    QFETCH(QString, mode);
+    QFETCH(qint64, fresh);
+    QFETCH(qint64, wrong);
+    QFETCH(qint64, correct);
+    QFETCH(QStringList, choices);
+    QFETCH(bool, reset);
+    const PracticeModeCounts counts { correct, fresh, wrong };
+    QCOMPARE(practiceStartChoices(mode, counts), choices);
+    QCOMPARE(practiceStartOffersReset(counts), reset);
+    QCOMPARE(practiceModeCount(mode, counts),
+        mode == QLatin1String("wrong")         ? wrong
+            : mode == QLatin1String("correct") ? correct
+                                               : fresh);
 }
 
 QV_TEST(PracticeRulesTest)

@@ -234,6 +234,74 @@ template <typename F> double medianMs(F f)
     return double(median(ns)) / 1e6;
 }
 
+// The counting statements as they ran over the questions table before the kept counts, for the
+// before-and-after figures.
+const char kBenchGlob[] = "q.prompt_de NOT GLOB '*[\"\u201C\u00AB\u201E]*[\u0622-\u06CC]*'";
+
+QString benchLanguageClauses(const char *ui)
+{
+    QString out;
+    if (QByteArray(ui) == "de")
+        out += QStringLiteral("AND q.de_unavailable = 0");
+    out += QLatin1Char(' ');
+    if (QByteArray(ui) != "fa")
+        out += QStringLiteral("AND ") + QString::fromUtf8(kBenchGlob);
+    return out;
+}
+
+QString directCountSql(const char *ui, bool withLevel)
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) AS c FROM questions q WHERE q.extra = 0");
+    if (withLevel)
+        sql += QStringLiteral(" AND q.level = ?");
+    sql += QStringLiteral(" AND q.category_id = ?");
+    if (QByteArray(ui) == "de")
+        sql += QStringLiteral(" AND q.de_unavailable = 0");
+    if (QByteArray(ui) != "fa")
+        sql += QStringLiteral(" AND ") + QString::fromUtf8(kBenchGlob);
+    return sql;
+}
+
+QString directCategoriesSql(const char *ui)
+{
+    return QStringLiteral("SELECT c.*, COUNT(q.id) AS n FROM categories c JOIN questions q ON q.category_id = c.id "
+                          "WHERE q.level = ? AND q.extra = 0 ")
+        + benchLanguageClauses(ui) + QStringLiteral(" GROUP BY c.id ORDER BY c.sort, c.id");
+}
+
+QString directProgressSql(const char *ui)
+{
+    return QStringLiteral("SELECT q.category_id AS c, SUM(CASE WHEN w.question_id IS NOT NULL THEN 1 ELSE 0 END) AS "
+                          "wrong, SUM(CASE WHEN w.question_id IS NULL AND m.question_id IS NOT NULL THEN 1 ELSE 0 END) "
+                          "AS ok FROM questions q LEFT JOIN mastered m ON m.question_id = q.id LEFT JOIN mistakes w "
+                          "ON w.question_id = q.id WHERE q.level = ? AND q.extra = 0 ")
+        + benchLanguageClauses(ui) + QStringLiteral(" GROUP BY q.category_id");
+}
+
+// Steps a statement with its values to the end; the sum of the first column of every row.
+qint64 runDirect(SQLite::Database &db, const QString &sql, const QVariantList &values)
+{
+    SQLite::Statement st(db, sql.toStdString());
+    for (int i = 0; i < values.size(); ++i) {
+        if (values[i].typeId() == QMetaType::QString)
+            st.bind(i + 1, values[i].toString().toStdString());
+        else
+            st.bind(i + 1, int64_t(values[i].toLongLong()));
+    }
+    qint64 sum = 0;
+    while (st.executeStep())
+        sum += st.getColumn(0).getInt64();
+    return sum;
+}
+
+void printPlan(SQLite::Database &db, const char *label, const QString &sql)
+{
+    std::printf("  plan of %s:\n", label);
+    SQLite::Statement st(db, ("EXPLAIN QUERY PLAN " + sql).toStdString());
+    while (st.executeStep())
+        std::printf("    %s\n", st.getColumn(3).getText());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -311,16 +379,64 @@ int main(int argc, char **argv)
 
     std::printf("\nqueries on %lld questions (median of %d runs)\n", static_cast<long long>(total), kQueryRuns);
     qint64 n = 0;
-    std::printf("  countQuestions(level, category, en)   %7.3f ms\n",
+    SQLite::Database &conn = LocalDb::instance().db();
+    // Before: the statements over the questions table; after: the repository's, over the kept counts.
+    std::printf("  before  countQuestions(level, category, en)   %8.3f ms\n", medianMs([&] {
+        n = runDirect(conn, directCountSql("en", true), { QStringLiteral("B1"), 3 });
+    }));
+    std::printf("  before  countQuestions(category, de, all)     %8.3f ms\n",
+        medianMs([&] { n = runDirect(conn, directCountSql("de", false), { 3 }); }));
+    for (const char *ui : { "en", "fa" })
+        std::printf("  before  categoriesWithCounts(level, %s)       %8.3f ms\n", ui, medianMs([&] {
+            n = runDirect(conn, directCategoriesSql(ui), { QStringLiteral("B1") })
+                + runDirect(conn, directProgressSql(ui), { QStringLiteral("B1") });
+        }));
+    std::printf("  after   countQuestions(level, category, en)   %8.3f ms\n",
         medianMs([&] { n = repo.countQuestions(3, "en", QStringLiteral("B1")); }));
-    std::printf(
-        "  countQuestions(category, de, all)     %7.3f ms\n", medianMs([&] { n = repo.countQuestions(3, "de"); }));
-    std::printf("  categoriesWithCounts(level, en)       %7.3f ms\n",
+    std::printf("  after   countQuestions(category, de, all)     %8.3f ms\n",
+        medianMs([&] { n = repo.countQuestions(3, "de"); }));
+    std::printf("  after   categoriesWithCounts(level, en)       %8.3f ms\n",
         medianMs([&] { n = repo.categoriesWithCounts(QStringLiteral("B1"), "en").size(); }));
-    std::printf("  categoriesWithCounts(level, fa)       %7.3f ms\n",
+    std::printf("  after   categoriesWithCounts(level, fa)       %8.3f ms\n",
         medianMs([&] { n = repo.categoriesWithCounts(QStringLiteral("B1"), "fa").size(); }));
-    std::printf(
-        "  questionsByIds(50 ids)                %7.3f ms\n", medianMs([&] { n = repo.questionsByIds(ids).size(); }));
+    std::printf("  questionsByIds(50 ids)                        %8.3f ms\n",
+        medianMs([&] { n = repo.questionsByIds(ids).size(); }));
+
+    // Every count the kept rows give equals the count over the questions table.
+    bool same = true;
+    for (const char *ui : { "fa", "en", "de" }) {
+        for (int l = 0; l < 5; ++l) {
+            const QString level = QString::fromLatin1(kLevels[l]);
+            for (const PracticeCategory &c : repo.categoriesWithCounts(level, ui)) {
+                same = same && c.n == runDirect(conn, directCountSql(ui, true), { level, c.id });
+                same = same && c.n == repo.countQuestions(c.id, ui, level);
+            }
+        }
+        for (int c = 1; c <= kCategories; ++c)
+            same = same && repo.countQuestions(c, ui) == runDirect(conn, directCountSql(ui, false), { c });
+    }
+    const qint64 directWrong = runDirect(conn,
+        QStringLiteral("SELECT COUNT(*) FROM questions q JOIN mistakes w ON "
+                       "w.question_id = q.id WHERE q.level = ? AND q.extra = 0"),
+        { QStringLiteral("B1") });
+    qint64 keptWrong = 0;
+    for (const PracticeCategory &c : repo.categoriesWithCounts(QStringLiteral("B1"), "fa"))
+        keptWrong += c.wrong;
+    same = same && directWrong == keptWrong;
+    std::printf("  kept counts equal the direct counts: %s\n", same ? "yes" : "NO");
+
+    printPlan(conn, "the direct level count", directCountSql("en", true));
+    printPlan(conn, "the direct count over all levels", directCountSql("de", false));
+    printPlan(conn, "the direct topic counts", directCategoriesSql("en"));
+    printPlan(conn, "the direct topic progress", directProgressSql("en"));
+    printPlan(conn, "countQuestions now",
+        QStringLiteral("SELECT SUM(t.n) AS c FROM question_tally t WHERE t.level = ? AND t.category_id = ? AND "
+                       "t.quote_ok = 1"));
+    printPlan(conn, "categoriesWithCounts now",
+        QStringLiteral(
+            "SELECT c.*, SUM(t.n) AS n, SUM(t.ok) AS ok, SUM(t.wrong) AS wrong FROM categories c JOIN "
+            "question_tally t ON t.category_id = c.id WHERE t.level = ? AND t.quote_ok = 1 GROUP BY t.category_id "
+            "HAVING SUM(t.n) > 0 ORDER BY c.sort, c.id"));
     Q_UNUSED(n);
     LocalDb::resetInstance();
     return 0;

@@ -22,12 +22,6 @@ constexpr int kIdsPerQuery = 500;
 const char kQuestionSelect[] = "SELECT q.*, s.en AS sub_en, s.de AS sub_de FROM questions q "
                                "LEFT JOIN sub_i18n s ON s.name_fa = q.subcategory";
 
-// With the German UI a question flagged as not available in German is left out (NULL too).
-const char kDeCondition[] = "q.de_unavailable = 0";
-// German prompts that quote Persian words ("…" or «…» followed by Persian letters) only make sense
-// to Persian speakers; a NULL prompt does not pass either.
-const char kPersianQuoteCondition[] = "q.prompt_de NOT GLOB '*[\"\u201C\u00AB\u201E]*[\u0622-\u06CC]*'";
-
 std::unique_ptr<ContentRepository> &repositoryHolder()
 {
     static std::unique_ptr<ContentRepository> repo;
@@ -46,38 +40,27 @@ struct Conditions {
     QString joined() const { return sql.join(QStringLiteral(" AND ")); }
 };
 
-void addUiLanguageConditions(Conditions &c, const QString &uiLang)
+// The UI-language filters over the kept question counts (local_db.cpp): de_ok and quote_ok are
+// the two conditions above, worked out per question when it was written.
+void addTallyLanguageConditions(Conditions &c, const QString &uiLang)
 {
     if (uiLang == QLatin1String("de"))
-        c.add(kDeCondition);
+        c.add("t.de_ok = 1");
     if (uiLang != QLatin1String("fa"))
-        c.add(kPersianQuoteCondition);
-}
-
-// The same two conditions as clauses of a longer WHERE, each with its "AND ".
-QString uiLanguageClauses(const QString &uiLang)
-{
-    QString deClause;
-    QString globClause;
-    if (uiLang == QLatin1String("de"))
-        deClause = QStringLiteral("AND ") + QString::fromUtf8(kDeCondition);
-    if (uiLang != QLatin1String("fa"))
-        globClause = QStringLiteral("AND ") + QString::fromUtf8(kPersianQuoteCondition);
-    return deClause + QLatin1Char(' ') + globClause;
+        c.add("t.quote_ok = 1");
 }
 
 // The conditions shared by the question and progress counts, in their binding order.
-Conditions countConditions(qint64 categoryId, const QString &uiLang, const std::optional<QString> &level,
+Conditions tallyConditions(qint64 categoryId, const QString &uiLang, const std::optional<QString> &level,
     const std::optional<QString> &subcategory)
 {
     Conditions c;
-    c.add("q.extra = 0");
     if (level)
-        c.add("q.level = ?", *level);
-    c.add("q.category_id = ?", categoryId);
+        c.add("t.level = ?", *level);
+    c.add("t.category_id = ?", categoryId);
     if (subcategory)
-        c.add("q.subcategory = ?", *subcategory);
-    addUiLanguageConditions(c, uiLang);
+        c.add("t.subcategory = ?", *subcategory);
+    addTallyLanguageConditions(c, uiLang);
     return c;
 }
 
@@ -294,40 +277,23 @@ QList<Question> ContentRepository::questionsByIds(const QList<qint64> &ids)
 
 QList<PracticeCategory> ContentRepository::categoriesWithCounts(const QString &level, const QString &uiLang)
 {
-    SQLite::Database &conn = db().db();
-    const QString clauses = uiLanguageClauses(uiLang);
-
-    QHash<qint64, std::pair<qint64, qint64>> progress; // category -> (ok, wrong)
-    {
-        const QString sql
-            = QStringLiteral(
-                  "SELECT q.category_id AS c, SUM(CASE WHEN w.question_id IS NOT NULL THEN 1 ELSE 0 END) AS wrong, "
-                  "SUM(CASE WHEN w.question_id IS NULL AND m.question_id IS NOT NULL THEN 1 ELSE 0 END) AS ok "
-                  "FROM questions q LEFT JOIN mastered m ON m.question_id = q.id "
-                  "LEFT JOIN mistakes w ON w.question_id = q.id WHERE q.level = ? AND q.extra = 0 ")
-            + clauses + QStringLiteral(" GROUP BY q.category_id");
-        SQLite::Statement st(conn, utf8(sql));
-        st.bind(1, utf8(level));
-        while (st.executeStep()) {
-            const auto c = columnInt(st.getColumn("c"));
-            if (c)
-                progress.insert(*c, { intOr(st, "ok", 0), intOr(st, "wrong", 0) });
-        }
-    }
-
-    const QString sql = QStringLiteral("SELECT c.*, COUNT(q.id) AS n FROM categories c JOIN questions q ON "
-                                       "q.category_id = c.id WHERE q.level = ? AND q.extra = 0 ")
-        + clauses + QStringLiteral(" GROUP BY c.id ORDER BY c.sort, c.id");
-    SQLite::Statement st(conn, utf8(sql));
-    st.bind(1, utf8(level));
+    // The same counts as grouping the level's questions (extra = 0 and the UI-language filters),
+    // summed from the kept counts (local_db.cpp) instead.
+    Conditions c;
+    c.add("t.level = ?", level);
+    addTallyLanguageConditions(c, uiLang);
+    const QString sql = QStringLiteral("SELECT c.*, SUM(t.n) AS n, SUM(t.ok) AS ok, SUM(t.wrong) AS wrong "
+                                       "FROM categories c JOIN question_tally t ON t.category_id = c.id WHERE ")
+        + c.joined() + QStringLiteral(" GROUP BY t.category_id HAVING SUM(t.n) > 0 ORDER BY c.sort, c.id");
+    SQLite::Statement st(db().db(), utf8(sql));
+    bindValues(st, c.binds);
     QList<PracticeCategory> out;
     while (st.executeStep()) {
-        PracticeCategory c = categoryFromRow(st);
-        c.n = intOr(st, "n", 0);
-        const auto p = progress.value(c.id, { 0, 0 });
-        c.ok = p.first;
-        c.wrong = p.second;
-        out << c;
+        PracticeCategory cat = categoryFromRow(st);
+        cat.n = intOr(st, "n", 0);
+        cat.ok = intOr(st, "ok", 0);
+        cat.wrong = intOr(st, "wrong", 0);
+        out << cat;
     }
     return out;
 }
@@ -335,8 +301,9 @@ QList<PracticeCategory> ContentRepository::categoriesWithCounts(const QString &l
 qint64 ContentRepository::countQuestions(qint64 categoryId, const QString &uiLang, const std::optional<QString> &level,
     const std::optional<QString> &subcategory)
 {
-    const Conditions c = countConditions(categoryId, uiLang, level, subcategory);
-    SQLite::Statement st(db().db(), utf8(QStringLiteral("SELECT COUNT(*) AS c FROM questions q WHERE ") + c.joined()));
+    const Conditions c = tallyConditions(categoryId, uiLang, level, subcategory);
+    SQLite::Statement st(
+        db().db(), utf8(QStringLiteral("SELECT SUM(t.n) AS c FROM question_tally t WHERE ") + c.joined()));
     bindValues(st, c.binds);
     if (!st.executeStep())
         return 0;
@@ -346,12 +313,9 @@ qint64 ContentRepository::countQuestions(qint64 categoryId, const QString &uiLan
 ProgressCounts ContentRepository::progressCounts(const std::optional<QString> &level, qint64 categoryId,
     const QString &uiLang, const std::optional<QString> &subcategory)
 {
-    const Conditions c = countConditions(categoryId, uiLang, level, subcategory);
+    const Conditions c = tallyConditions(categoryId, uiLang, level, subcategory);
     const QString sql
-        = QStringLiteral("SELECT COUNT(*) AS n, SUM(CASE WHEN w.question_id IS NOT NULL THEN 1 ELSE 0 END) AS wrong, "
-                         "SUM(CASE WHEN w.question_id IS NULL AND m.question_id IS NOT NULL THEN 1 ELSE 0 END) AS ok "
-                         "FROM questions q LEFT JOIN mastered m ON m.question_id = q.id "
-                         "LEFT JOIN mistakes w ON w.question_id = q.id WHERE ")
+        = QStringLiteral("SELECT SUM(t.n) AS n, SUM(t.wrong) AS wrong, SUM(t.ok) AS ok FROM question_tally t WHERE ")
         + c.joined();
     SQLite::Statement st(db().db(), utf8(sql));
     bindValues(st, c.binds);

@@ -4,9 +4,11 @@
 #include "core/ui_language_state.h"
 #include "db/practice_category.h"
 #include "db/question.h"
+#include "db/subcategory_stat.h"
 #include "db/vocab_word.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -130,6 +132,21 @@ public:
     QList<VocabWord> personalVocabAll();
     // The pack's verbs with their forms and translations, by level.
     QList<QVariantMap> verbs();
+
+    // Practice hub and topic queries (practice_hub_queries.cpp).
+    // Up to count questions for one practice round: of the level, category and subcategory when
+    // given; mode "wrong" (in the mistakes), "correct" (mastered, not in the mistakes), any other
+    // text new (neither), none no progress filter; the UI-language filters always. Questions not
+    // mastered come first, each group in a fresh random order.
+    QList<Question> pickQuestions(int count, const QString &uiLang, const std::optional<QString> &level,
+        std::optional<qint64> categoryId = std::nullopt, const std::optional<QString> &subcategory = std::nullopt,
+        const std::optional<QString> &mode = std::nullopt);
+    // Mastered questions of the level by category id.
+    QHash<qint64, qint64> masteredPerCategory(const QString &level);
+    // Meta daily_question_goal as an integer; 20 when absent or not an integer.
+    int dailyQuestionGoal();
+    // The subtopics of a topic of a level (questions without a subcategory are not listed), by name.
+    QList<SubcategoryStat> subcategoryStats(qint64 categoryId, const QString &level, const QString &uiLang);
 
 Q_SIGNALS:
     void localUseCountChanged(int count);

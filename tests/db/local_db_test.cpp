@@ -66,7 +66,7 @@ class LocalDbTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void fileNamesPerLanguage();
-    void newFileHasWholeSchemaAtVersion6();
+    void newFileHasWholeSchemaAtCurrentVersion();
     void oldFileIsMigrated_data();
     void oldFileIsMigrated();
     void currentOrNewerFileIsLeftAlone_data();
@@ -94,11 +94,11 @@ void LocalDbTest::fileNamesPerLanguage()
     QVERIFY(QFile::exists(folder + QStringLiteral("/offline_tr.db")));
 }
 
-void LocalDbTest::newFileHasWholeSchemaAtVersion6()
+void LocalDbTest::newFileHasWholeSchemaAtCurrentVersion()
 {
     OpenDb open;
     SQLite::Database &db = open.db();
-    QCOMPARE(db.execAndGet("PRAGMA user_version").getInt(), 6);
+    QCOMPARE(db.execAndGet("PRAGMA user_version").getInt(), 7);
     QCOMPARE(text(db, "PRAGMA journal_mode"), QStringLiteral("wal"));
     QCOMPARE(db.execAndGet("PRAGMA synchronous").getInt(), 1); // NORMAL
     QCOMPARE(db.execAndGet("PRAGMA busy_timeout").getInt(), 5000);
@@ -131,6 +131,8 @@ void LocalDbTest::newFileHasWholeSchemaAtVersion6()
         { "mastered", { "question_id" } },
         { "queue", { "client_id", "kind", "category_id", "level", "answers", "created_at", "updated_at", "ready" } },
         { "cache", { "key", "json", "updated_at" } },
+        { "question_tally",
+            { "level", "category_id", "subcategory", "de_ok", "quote_ok", "n", "mastered", "ok", "wrong" } },
     };
     QCOMPARE(schemaNames(db, "table"), QSet<QString>(expected.keyBegin(), expected.keyEnd()));
     for (auto it = expected.begin(); it != expected.end(); ++it) {
@@ -138,8 +140,8 @@ void LocalDbTest::newFileHasWholeSchemaAtVersion6()
         QCOMPARE(columnsOf(db, it.key().toUtf8().constData()), want);
     }
     QCOMPARE(schemaNames(db, "index"),
-        QSet<QString>(
-            { QStringLiteral("idx_q_pick"), QStringLiteral("idx_vocab_level"), QStringLiteral("idx_clips_level") }));
+        QSet<QString>({ QStringLiteral("idx_q_pick"), QStringLiteral("idx_vocab_level"),
+            QStringLiteral("idx_clips_level"), QStringLiteral("idx_tally") }));
     QCOMPARE(text(db, "SELECT group_concat(name) FROM pragma_index_info('idx_q_pick')"),
         QStringLiteral("level,category_id,subcategory"));
     QCOMPARE(
@@ -174,7 +176,7 @@ void LocalDbTest::oldFileIsMigrated()
     writeOldFile(path, version);
 
     auto db = openOfflineDb(path);
-    QCOMPARE(db->execAndGet("PRAGMA user_version").getInt(), 6);
+    QCOMPARE(db->execAndGet("PRAGMA user_version").getInt(), 7);
     QVERIFY(columnsOf(*db, "vocab").contains(QStringLiteral("pron")));
     QVERIFY(columnsOf(*db, "srs").contains(QStringLiteral("last_result")));
     QVERIFY(columnsOf(*db, "personal_vocab").contains(QStringLiteral("our_fa")));
@@ -212,8 +214,8 @@ void LocalDbTest::oldFileIsMigrated()
 void LocalDbTest::currentOrNewerFileIsLeftAlone_data()
 {
     QTest::addColumn<int>("version");
-    QTest::newRow("6") << 6;
     QTest::newRow("7") << 7;
+    QTest::newRow("8") << 8;
 }
 
 void LocalDbTest::currentOrNewerFileIsLeftAlone()

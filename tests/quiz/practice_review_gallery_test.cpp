@@ -69,6 +69,11 @@ QJsonArray galleryQueueItems()
 QString galleryShot(QWidget *page, const QString &name, const QString &lang, QSize size)
 {
     page->setLayoutDirection(lang == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
+    // The page background the shell would draw behind the pages.
+    QPalette bg = page->palette();
+    bg.setColor(QPalette::Window, appPalette().background);
+    page->setPalette(bg);
+    page->setAutoFillBackground(true);
     page->resize(size);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::processEvents();

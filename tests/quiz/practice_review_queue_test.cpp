@@ -80,6 +80,10 @@ void PracticeReviewQueueTest::firstLoadShowsLoadingThenTheList()
     QCOMPARE(bookmark->questionId(), 8);
     QVERIFY(page->startButton());
     QCOMPARE(page->startButton()->shownText(), QStringLiteral("Start review (4)"));
+    int outlined = 0;
+    for (QWidget *w : page->content()->findChildren<QWidget *>())
+        outlined += w->property("srsQueueOutlined").toBool();
+    QCOMPARE(outlined, 1);
     QVERIFY(!page->moreButton());
 }
 
@@ -147,6 +151,8 @@ void PracticeReviewQueueTest::countsWithoutDue()
     QTRY_VERIFY(page->state()->counts());
     QTRY_VERIFY(page->findChild<MessagePanel *>());
     QVERIFY(!page->startButton());
+    for (QWidget *w : page->content()->findChildren<QWidget *>())
+        QVERIFY(!w->property("srsQueueOutlined").toBool());
     QCOMPARE(page->chipLabels(), (QStringList { "All 3", "Due 0", "Next 7 days 1", "Missed 0", "Saved 0" }));
     // Nothing to practise without items.
     QVERIFY(!page->practiseTheseButton());

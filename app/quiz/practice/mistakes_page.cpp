@@ -154,6 +154,7 @@ MistakeTagChip::MistakeTagChip(QString icon, QColor color, QString label, bool s
     f.setStrikeOut(m_struck);
     // Answers are text of the learned language: they read left to right whatever the screen does.
     auto *text = new TappableText(m_label, f, m_color, Qt::AlignLeft | Qt::AlignAbsolute, true, Qt::LeftToRight);
+    text->setWordWrap(false);
     row->addWidget(text, 0, Qt::AlignVCenter);
 }
 
@@ -297,6 +298,7 @@ QWidget *MistakesPage::buildContent(const MistakesView &view)
     }
     auto *list = new PageList(items, kMistakesColumn, QMargins(16, 12, 16, 32), 12);
     m_scroll = list->scrollArea();
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return list;
 }
 

@@ -9,6 +9,7 @@
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/press_controls.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 
@@ -106,9 +107,11 @@ QWidget *queueTile(const QString &label, int value, bool outlined)
     col->addWidget(new ClampedText(label, kit::font(11.5, 600), pal.textMuted, 2));
     col->addWidget(kit::label(queueNumber(value), 24, 900, pal.text));
     col->addStretch();
-    auto *card = new AppCard(inner, QMargins(12, 12, 12, 12), 16);
-    if (outlined)
-        card->setBorderColor(pal.gold);
+    // AppCard draws no outline on the light theme; the tiles are bordered cards so the due one can
+    // stand out in gold on both.
+    const QColor edge = outlined ? pal.gold : (pal.isDark ? QColor(0xFF3A3A43) : kit::alpha(pal.border, 0.6));
+    auto *card = new TapCard(pal.surface, edge, edge, 16, outlined ? 1.6 : 1, QMargins(12, 12, 12, 12), {}, inner);
+    card->setProperty("srsQueueOutlined", outlined);
     return card;
 }
 
@@ -342,6 +345,7 @@ QWidget *SrsQueuePage::buildBody()
 
     auto *list = new PageList(items, kQueueColumn, QMargins(16, 12, 16, 32), 12);
     m_scroll = list->scrollArea();
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return list;
 }
 

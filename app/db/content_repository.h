@@ -42,6 +42,12 @@ struct VocabSrsSnapshot {
     qint64 reps = 0;
 };
 
+// A question answered wrong, with the option index chosen then (-1 when none was stored).
+struct MistakeItem {
+    Question question;
+    int chosen = -1;
+};
+
 // Queries of the practice features over the open local database, so practice works offline.
 // Everything runs synchronously on the main connection (UI thread), one prepared statement at a
 // time with every value bound; database errors reach the caller.
@@ -53,6 +59,17 @@ public:
     static void resetInstance();
 
     explicit ContentRepository(QObject *parent = nullptr);
+
+    // The review pages (mistake_queries.cpp): the questions answered wrong and not yet answered
+    // right, newest first, and the questions due for spaced repetition. Rows of questions no longer
+    // in the bank are not counted.
+    int mistakeCount();
+    // Every mistake (at most 100000) with the option chosen, newest first.
+    QList<MistakeItem> mistakeQuestions();
+    // The newest mistakes, at most count.
+    QList<Question> recentMistakes(int count);
+    // Questions due on or before the practice day, the oldest due date first, at most count.
+    QList<Question> dueQuestions(int count);
 
     // The database to query; none means LocalDb::instance().
     void setLocalDb(LocalDb *db) { m_db = db; }

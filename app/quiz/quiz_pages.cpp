@@ -42,23 +42,6 @@ TrainingHubPage::TrainingHubPage(QWidget *parent)
     setObjectName(QStringLiteral("trainingHubPage"));
 }
 
-ReviewPage::ReviewPage(int initialTab, QWidget *parent)
-    : StandInPage("مرور", "Review", "Wiederholung", parent)
-    , m_initialTab(initialTab)
-{
-    setObjectName(QStringLiteral("reviewPage"));
-    QStringList detail;
-    if (const QString part = QString::number(m_initialTab); !part.isEmpty())
-        detail << part;
-    setDetail(detail.join(QStringLiteral(" · ")));
-}
-
-SrsQueuePage::SrsQueuePage(QWidget *parent)
-    : StandInPage("صف مرور", "Review queue", "Wiederholungsliste", parent)
-{
-    setObjectName(QStringLiteral("srsQueuePage"));
-}
-
 namespace {
 
 constexpr int kQuizPageColumn = 680;

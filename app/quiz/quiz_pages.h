@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quiz/practice/review_page.h"
+#include "quiz/practice/srs_queue_page.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/stand_in_page.h"
 
@@ -16,22 +18,6 @@ class TrainingHubPage : public StandInPage {
     Q_OBJECT
 public:
     explicit TrainingHubPage(QWidget *parent = nullptr);
-};
-
-class ReviewPage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit ReviewPage(int initialTab = 0, QWidget *parent = nullptr);
-    int initialTab() const { return m_initialTab; }
-
-private:
-    int m_initialTab;
-};
-
-class SrsQueuePage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit SrsQueuePage(QWidget *parent = nullptr);
 };
 
 class AppBar;

@@ -83,6 +83,8 @@ private Q_SLOTS:
     void snapLevelRules();
     void currentLevelFollowsAllowedLists();
     void userProfileGetters();
+    void userProfileLearnLang_data();
+    void userProfileLearnLang();
     void settingsSettersStoreAndNotify();
     void offlineStartProbesAndRecovers();
     void apiErrorTurnsOfflineThenProbes();
@@ -284,6 +286,28 @@ void AppStateTest::userProfileGetters()
     QCOMPARE(learnLangFromCode(std::nullopt), LearnLang::de);
     QCOMPARE(learnLangFromCode(QStringLiteral("tr")), LearnLang::tr);
     QCOMPARE(debugName(LearnLang::de), QStringLiteral("LearnLang.de"));
+}
+
+void AppStateTest::userProfileLearnLang_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("zh") << QByteArray(R"({"learn_lang": "zh"})") << "zh";
+    QTest::newRow("tr") << QByteArray(R"({"learn_lang": "tr"})") << "tr";
+    QTest::newRow("en") << QByteArray(R"({"learn_lang": "en"})") << "en";
+    QTest::newRow("upper case") << QByteArray(R"({"learn_lang": "ZH"})") << "de";
+    QTest::newRow("another code") << QByteArray(R"({"learn_lang": "fr"})") << "de";
+    QTest::newRow("empty text") << QByteArray(R"({"learn_lang": ""})") << "de";
+    QTest::newRow("a number") << QByteArray(R"({"learn_lang": 2})") << "de";
+    QTest::newRow("null") << QByteArray(R"({"learn_lang": null})") << "de";
+    QTest::newRow("missing") << QByteArray(R"({"id": 4})") << "de";
+}
+
+void AppStateTest::userProfileLearnLang()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(QString, expected);
+    QCOMPARE(learnLangCode(UserProfile(QJsonDocument::fromJson(record).object()).learnLang()), expected);
 }
 
 void AppStateTest::settingsSettersStoreAndNotify()

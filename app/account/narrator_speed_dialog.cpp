@@ -85,8 +85,9 @@ void NarratorSpeedChooser::apply(double speed)
 
 NarratorSpeedDialog::NarratorSpeedDialog(int iconSize, QWidget *parent)
     : QWidget(parent)
-    , m_button(new IconButton(QStringLiteral("speed"), textFor(QStringLiteral("w_narrator_speed_title")),
-          [this] { openChooser(); }, this, iconSize + 14))
+    , m_button(new IconButton(
+          QStringLiteral("speed"), textFor(QStringLiteral("w_narrator_speed_title")), [this] { openChooser(); }, this,
+          iconSize + 14))
 {
     auto *box = new QHBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);

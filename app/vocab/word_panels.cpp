@@ -130,7 +130,9 @@ WordFormsPanel::WordFormsPanel(const QString &conj, QWidget *parent)
     col->setSpacing(8);
     auto *header = kit::label(textFor(QStringLiteral("wf_show_conj")), 13, 800, pal.accent);
     header->setObjectName(QStringLiteral("wfHeader"));
-    col->addWidget(new PressScale(header, [this] { setOpen(!isOpen()); }, this), 0, Qt::AlignLeading);
+    col->addWidget(new PressScale(
+                       header, [this] { setOpen(!isOpen()); }, this),
+        0, Qt::AlignLeading);
 
     auto *body = new QVBoxLayout(m_body);
     body->setContentsMargins(0, 0, 0, 0);
@@ -140,8 +142,8 @@ WordFormsPanel::WordFormsPanel(const QString &conj, QWidget *parent)
         700, strong ? QColor(0xFB7185) : QColor(0x58CC02), m_body));
     for (const char *key : { "aux", "partizip2" }) {
         const QString value = forms.value(QLatin1String(key)).toString();
-        body->addWidget(kit::label(
-            textFor(QStringLiteral("wf_") + QLatin1String(key)) + QStringLiteral(": ") + value, 12.5, 500, pal.text, m_body));
+        body->addWidget(kit::label(textFor(QStringLiteral("wf_") + QLatin1String(key)) + QStringLiteral(": ") + value,
+            12.5, 500, pal.text, m_body));
     }
     const QJsonObject imperative = forms.value(QStringLiteral("imperativ")).toObject();
     if (!imperative.value(QStringLiteral("du")).toString().isEmpty()) {

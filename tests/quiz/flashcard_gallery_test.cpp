@@ -69,7 +69,7 @@ struct GalleryFixture : synctest::ServerDb {
 };
 
 QString gallerySavePage(FlashcardReviewPage &page, const QString &name, const QString &lang,
-    const std::function<void(FlashcardReviewPage &)> &step, QSize size = QSize(620, 900))
+    const std::function<void(FlashcardReviewPage &)> &step, QSize size = QSize(860, 940))
 {
     page.setLayoutDirection(lang == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
     page.resize(size);
@@ -108,8 +108,10 @@ void FlashcardGalleryTest::pages_data()
     for (const char *shot : { "front", "midturn", "back", "typed_wrong", "listen", "swipe", "summary" })
         for (const char *lang : { "fa", "en" })
             QTest::addRow("%s %s", shot, lang) << QString::fromLatin1(shot) << QString::fromLatin1(lang) << false;
-    QTest::addRow("front en dark") << "front" << "en" << true;
-    QTest::addRow("back fa dark") << "back" << "fa" << true;
+    QTest::addRow("front en dark") << "front"
+                                   << "en" << true;
+    QTest::addRow("back fa dark") << "back"
+                                  << "fa" << true;
 }
 
 void FlashcardGalleryTest::pages()
@@ -146,7 +148,8 @@ void FlashcardGalleryTest::pages()
         step = [](FlashcardReviewPage &p) { p.cardView()->dragTo(-95); };
     else if (shot == QLatin1String("summary"))
         step = [](FlashcardReviewPage &p) {
-            const QStringList grades { "good", "again", "easy", "hard", "good", "good", "good", "good", "good", "good" };
+            const QStringList grades { "good", "again", "easy", "hard", "good", "good", "good", "good", "good",
+                "good" };
             for (const QString &g : grades)
                 if (!p.state()->isDone())
                     p.state()->grade(g);
@@ -181,8 +184,10 @@ void FlashcardGalleryTest::todayCard()
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(16, 16, 16, 16);
     col->setSpacing(16);
-    col->addWidget(new TodayFlashcardsCard(60, 15, 3, 10, [] {}, [] {}));
-    col->addWidget(new TodayFlashcardsCard(0, 0, 4, 10, [] {}, [] {}));
+    col->addWidget(new TodayFlashcardsCard(
+        60, 15, 3, 10, [] {}, [] {}));
+    col->addWidget(new TodayFlashcardsCard(
+        0, 0, 4, 10, [] {}, [] {}));
     col->addStretch();
     box->setLayoutDirection(lang == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
     const QSize size(520, 520);

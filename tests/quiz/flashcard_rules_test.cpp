@@ -47,21 +47,36 @@ void FlashcardRulesTest::typedMatches_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("matches");
     const QVariant none;
-    QTest::newRow("hund") << "Hund" << "der" << none << "hund" << true;
-    QTest::newRow("upper case with article and mark") << "Hund" << "der" << none << "DER HUND!" << true;
-    QTest::newRow("indefinite article") << "Hund" << "der" << none << "ein Hund" << true;
-    QTest::newRow("umlaut folded") << "Hund" << "der" << none << "Hünd" << true;
-    QTest::newRow("other word") << "Hund" << "der" << none << "Katze" << false;
-    QTest::newRow("article alone") << "Hund" << "der" << none << "der" << false;
-    QTest::newRow("blank") << "Hund" << "der" << none << "   " << false;
-    QTest::newRow("punctuation only") << "Hund" << "der" << none << "?!" << false;
-    QTest::newRow("strasse for strasse with eszett") << "Straße" << "die" << none << "Strasse" << true;
-    QTest::newRow("chinese by its characters") << "你好" << "" << QVariant("nǐ hǎo — hello") << "你好" << true;
-    QTest::newRow("chinese by its reading") << "你好" << "" << QVariant("ni hao — hello") << "nihao" << true;
-    QTest::newRow("chinese reading with spaces") << "你好" << "" << QVariant("nihao — hello") << "ni hao" << true;
-    QTest::newRow("chinese meaning is no answer") << "你好" << "" << QVariant("ni hao — hello") << "hello" << false;
-    QTest::newRow("reading only for han words") << "Hallo" << "" << QVariant("hallo — hi") << "hi" << false;
-    QTest::newRow("chinese without explanation") << "你好" << "" << none << "nihao" << false;
+    QTest::newRow("hund") << "Hund"
+                          << "der" << none << "hund" << true;
+    QTest::newRow("upper case with article and mark") << "Hund"
+                                                      << "der" << none << "DER HUND!" << true;
+    QTest::newRow("indefinite article") << "Hund"
+                                        << "der" << none << "ein Hund" << true;
+    QTest::newRow("umlaut folded") << "Hund"
+                                   << "der" << none << "Hünd" << true;
+    QTest::newRow("other word") << "Hund"
+                                << "der" << none << "Katze" << false;
+    QTest::newRow("article alone") << "Hund"
+                                   << "der" << none << "der" << false;
+    QTest::newRow("blank") << "Hund"
+                           << "der" << none << "   " << false;
+    QTest::newRow("punctuation only") << "Hund"
+                                      << "der" << none << "?!" << false;
+    QTest::newRow("strasse for strasse with eszett") << "Straße"
+                                                     << "die" << none << "Strasse" << true;
+    QTest::newRow("chinese by its characters") << "你好"
+                                               << "" << QVariant("nǐ hǎo — hello") << "你好" << true;
+    QTest::newRow("chinese by its reading") << "你好"
+                                            << "" << QVariant("ni hao — hello") << "nihao" << true;
+    QTest::newRow("chinese reading with spaces") << "你好"
+                                                 << "" << QVariant("nihao — hello") << "ni hao" << true;
+    QTest::newRow("chinese meaning is no answer") << "你好"
+                                                  << "" << QVariant("ni hao — hello") << "hello" << false;
+    QTest::newRow("reading only for han words") << "Hallo"
+                                                << "" << QVariant("hallo — hi") << "hi" << false;
+    QTest::newRow("chinese without explanation") << "你好"
+                                                 << "" << none << "nihao" << false;
 }
 
 void FlashcardRulesTest::typedMatches()
@@ -78,13 +93,20 @@ void FlashcardRulesTest::normalize_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("normal");
-    QTest::newRow("spaces collapse") << "das   große  Haus " << "grosse haus";
-    QTest::newRow("leading space before the article") << "  der Hund" << "hund";
-    QTest::newRow("one article only") << "der der Hund" << "der hund";
-    QTest::newRow("article needs a space") << "derhund" << "derhund";
-    QTest::newRow("english article") << "The dog." << "dog";
-    QTest::newRow("accents") << "Café crème, señor" << "cafe creme senor";
-    QTest::newRow("digits kept") << "Bus 42!" << "bus 42";
+    QTest::newRow("spaces collapse") << "das   große  Haus "
+                                     << "grosse haus";
+    QTest::newRow("leading space before the article") << "  der Hund"
+                                                      << "hund";
+    QTest::newRow("one article only") << "der der Hund"
+                                      << "der hund";
+    QTest::newRow("article needs a space") << "derhund"
+                                           << "derhund";
+    QTest::newRow("english article") << "The dog."
+                                     << "dog";
+    QTest::newRow("accents") << "Café crème, señor"
+                             << "cafe creme senor";
+    QTest::newRow("digits kept") << "Bus 42!"
+                                 << "bus 42";
 }
 
 void FlashcardRulesTest::normalize()
@@ -99,8 +121,12 @@ void FlashcardRulesTest::displayWord_data()
     QTest::addColumn<QString>("article");
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("display");
-    QTest::newRow("with article") << "der" << "Hund" << "der Hund";
-    QTest::newRow("without article") << "" << "laufen" << "laufen";
+    QTest::newRow("with article") << "der"
+                                  << "Hund"
+                                  << "der Hund";
+    QTest::newRow("without article") << ""
+                                     << "laufen"
+                                     << "laufen";
 }
 
 void FlashcardRulesTest::displayWord()
@@ -126,7 +152,8 @@ void FlashcardRulesTest::meaningFor_data()
                                     << "ein Tier";
     QTest::newRow("de missing explanation") << QVariant("سگ") << QVariant("dog") << none << int(Lang::de) << "dog";
     QTest::newRow("de only persian") << QVariant("سگ") << none << none << int(Lang::de) << "سگ";
-    QTest::newRow("de empty explanation stays") << QVariant("سگ") << QVariant("dog") << QVariant("") << int(Lang::de) << "";
+    QTest::newRow("de empty explanation stays")
+        << QVariant("سگ") << QVariant("dog") << QVariant("") << int(Lang::de) << "";
     QTest::newRow("fa") << QVariant("سگ") << QVariant("dog") << none << int(Lang::fa) << "سگ";
     QTest::newRow("fa missing") << none << QVariant("dog") << none << int(Lang::fa) << "";
 }
@@ -210,8 +237,8 @@ void FlashcardRulesTest::summaryScore_data()
     QTest::addColumn<int>("known");
     QTest::addColumn<int>("score");
     QTest::addColumn<int>("retry");
-    QTest::newRow("7 of 9 is 78") << QStringList { "good", "easy", "again", "good", "hard", "good", "good", "easy", "good" }
-                                  << 7 << 78 << 2;
+    QTest::newRow("7 of 9 is 78") << QStringList { "good", "easy", "again", "good", "hard", "good", "good", "easy",
+        "good" } << 7 << 78 << 2;
     QTest::newRow("none graded") << QStringList {} << 0 << -1 << 0;
     QTest::newRow("half rounds up") << QStringList { "good", "again" } << 1 << 50 << 1;
     QTest::newRow("same word twice counts once") << QStringList { "again", "hard" } << 0 << 0 << 1;

@@ -8,9 +8,9 @@
 #include "quiz/flashcards/flashcard_review_page.h"
 #include "quiz/flashcards/flashcard_review_state.h"
 #include "quiz/flashcards/flashcard_rules.h"
-#include "ui/texts/text_lookup.h"
 #include "support/qv_test.h"
 #include "support/task_wait.h"
+#include "ui/texts/text_lookup.h"
 #include "ui/ui_language.h"
 
 #include <QJsonArray>
@@ -52,7 +52,8 @@ struct FlashcardFixture : ServerDb {
         resetFlashcardPrefsForTest();
         setUiLanguageCode(QStringLiteral("en"));
         if (signedIn)
-            AppState::instance().setSignedInUser(QJsonObject { { "id", 7 }, { "level", "A1" }, { "learn_lang", "de" } });
+            AppState::instance().setSignedInUser(
+                QJsonObject { { "id", 7 }, { "level", "A1" }, { "learn_lang", "de" } });
         else
             ApiClient::instance().setToken(std::nullopt);
         AppState::instance().setOnline(false);
@@ -64,7 +65,8 @@ struct FlashcardFixture : ServerDb {
         OfflineSync::resetInstance();
         AppState::resetInstance();
     }
-    std::unique_ptr<FlashcardReviewPageState> deck(QList<VocabWord> cards, bool serverGraded = false, bool idioms = false)
+    std::unique_ptr<FlashcardReviewPageState> deck(
+        QList<VocabWord> cards, bool serverGraded = false, bool idioms = false)
     {
         FlashcardDeck d;
         d.cards = std::move(cards);
@@ -181,8 +183,7 @@ void FlashcardSessionTest::undoRestoresOrDeletesRow()
         QVERIFY(rows.isEmpty());
     }
     QCOMPARE(s->current()->reps, w.reps);
-    const QJsonArray answers
-        = QJsonDocument::fromJson(f.queueRows().value(0).value("answers").toByteArray()).array();
+    const QJsonArray answers = QJsonDocument::fromJson(f.queueRows().value(0).value("answers").toByteArray()).array();
     QVERIFY(answers.isEmpty());
 }
 
@@ -246,9 +247,10 @@ void FlashcardSessionTest::streakToasts()
     FlashcardFixture f;
     auto s = f.deck(sessionWords(12));
     QStringList toasts;
-    connect(s.get(), &FlashcardReviewPageState::toastRequested, this,
-        [&toasts](const QString &t, bool) { toasts << t; });
-    const QStringList grades { "good", "good", "good", "good", "easy", "again", "good", "good", "good", "good", "good" };
+    connect(
+        s.get(), &FlashcardReviewPageState::toastRequested, this, [&toasts](const QString &t, bool) { toasts << t; });
+    const QStringList grades { "good", "good", "good", "good", "easy", "again", "good", "good", "good", "good",
+        "good" };
     for (const QString &g : grades)
         s->grade(g);
     QCOMPARE(toasts.size(), 2);
@@ -263,7 +265,8 @@ void FlashcardSessionTest::prefsReadAndUnreadable()
     PrefStore &prefs = PrefStore::instance();
     prefs.setString(QStringLiteral("fc_style"), QStringLiteral("listen"));
     prefs.setString(QStringLiteral("fc_autoplay"), QStringLiteral("no")); // another type: absent
-    prefs.setStringList(QStringLiteral("fc_suspended"), { QStringLiteral("3"), QStringLiteral("x"), QStringLiteral("9") });
+    prefs.setStringList(
+        QStringLiteral("fc_suspended"), { QStringLiteral("3"), QStringLiteral("x"), QStringLiteral("9") });
     qvtest::awaitTask(loadFlashcardPrefs());
     QCOMPARE(flashcardStyle(), QStringLiteral("listen"));
     QCOMPARE(flashcardAutoplay(), true);
@@ -271,8 +274,8 @@ void FlashcardSessionTest::prefsReadAndUnreadable()
     setFlashcardAutoplay(false);
     suspendVocabLocally(5);
     QCOMPARE(prefs.getBool(QStringLiteral("fc_autoplay")), std::optional<bool>(false));
-    QCOMPARE(prefs.getStringList(QStringLiteral("fc_suspended")).value_or(QStringList()),
-        (QStringList { "3", "5", "9" }));
+    QCOMPARE(
+        prefs.getStringList(QStringLiteral("fc_suspended")).value_or(QStringList()), (QStringList { "3", "5", "9" }));
     resetFlashcardPrefsForTest();
     prefs.setString(QStringLiteral("fc_style"), QStringLiteral("fancy"));
     prefs.setString(QStringLiteral("fc_suspended"), QStringLiteral("[1,2]"));

@@ -29,12 +29,11 @@ void FlashcardTodayTest::modes_data()
     QTest::newRow("nothing due: learn") << qint64(0) << qint64(0) << qint64(4) << qint64(10) << false
                                         << QStringLiteral("Nothing due today") << QString() << 0.4 << "Learn new words";
     QTest::newRow("75 due: 60 now, 15 later")
-        << qint64(60) << qint64(15) << qint64(0) << qint64(10) << true
-        << QStringLiteral("Review 60 due today") << "15 more cards wait for the next days" << 0.0
-        << "Start flashcards";
-    QTest::newRow("beyond the goal stays full") << qint64(2) << qint64(0) << qint64(14) << qint64(10) << true
-                                                << QStringLiteral("Review 2 due today") << QString() << 1.0
-                                                << "Start flashcards";
+        << qint64(60) << qint64(15) << qint64(0) << qint64(10) << true << QStringLiteral("Review 60 due today")
+        << "15 more cards wait for the next days" << 0.0 << "Start flashcards";
+    QTest::newRow("beyond the goal stays full")
+        << qint64(2) << qint64(0) << qint64(14) << qint64(10) << true << QStringLiteral("Review 2 due today")
+        << QString() << 1.0 << "Start flashcards";
     QTest::newRow("no goal row") << qint64(0) << qint64(0) << qint64(3) << qint64(0) << false
                                  << QStringLiteral("Nothing due today") << QString() << -1.0 << "Learn new words";
 }
@@ -51,7 +50,8 @@ void FlashcardTodayTest::modes()
     QFETCH(qreal, fraction);
     QFETCH(QString, button);
     int reviews = 0, learns = 0;
-    TodayFlashcardsCard card(due, later, newToday, goal, [&] { ++reviews; }, [&] { ++learns; });
+    TodayFlashcardsCard card(
+        due, later, newToday, goal, [&] { ++reviews; }, [&] { ++learns; });
     card.resize(480, 300);
     card.show();
     QCOMPARE(card.isReviewMode(), review);

@@ -22,7 +22,8 @@ constexpr int kCardTurnMs = 300;
 constexpr int kCardSpringMs = 180;
 constexpr qreal kCardPerspective = 0.0012;
 
-void flashcardBadge(QPainter &p, const QString &text, const QColor &colour, qreal opacity, const QRectF &card, bool atStart)
+void flashcardBadge(
+    QPainter &p, const QString &text, const QColor &colour, qreal opacity, const QRectF &card, bool atStart)
 {
     if (opacity <= 0)
         return;
@@ -41,6 +42,39 @@ void flashcardBadge(QPainter &p, const QString &text, const QColor &colour, qrea
     p.drawText(r, Qt::AlignCenter, text);
     p.restore();
 }
+
+// Draws the card over the whole page while it reaches beyond its own rect.
+class FlashcardCardLayer : public QWidget {
+public:
+    FlashcardCardLayer(FlashcardCardView *card, QWidget *host)
+        : QWidget(host)
+        , m_card(card)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setGeometry(host->rect());
+        host->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (watched == parentWidget() && e->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_card || !m_card->isVisible())
+            return;
+        QPainter p(this);
+        p.translate(m_card->mapTo(parentWidget(), QPoint(0, 0)));
+        m_card->paintFrame(p);
+    }
+
+private:
+    QPointer<FlashcardCardView> m_card;
+};
 
 } // namespace
 
@@ -83,7 +117,8 @@ FlashcardCardView::FlashcardCardView(FlashcardReviewPageState *state, QWidget *f
     m_turn = state ? state->card().turn : 0;
     m_turnAnim->setDuration(kCardTurnMs);
     m_turnAnim->setEasingCurve(QEasingCurve::InOutCubic);
-    connect(m_turnAnim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { showTurnFrame(v.toReal()); });
+    connect(
+        m_turnAnim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { showTurnFrame(v.toReal()); });
     m_springAnim->setDuration(kCardSpringMs);
     m_springAnim->setEasingCurve(QEasingCurve::OutBack);
     connect(m_springAnim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
@@ -152,7 +187,12 @@ QPixmap FlashcardCardView::faceSnapshot(bool backFace)
     if (shot.isNull()) {
         QWidget *face = backFace ? m_back : m_front;
         face->resize(qMax(1, width() - 2 * kCardPadding), qMax(1, height() - 2 * kCardPadding));
-        shot = face->grab();
+        // The face alone on a clear ground: the card's own surface is drawn beneath it.
+        const qreal dpr = devicePixelRatioF();
+        shot = QPixmap(face->size() * dpr);
+        shot.setDevicePixelRatio(dpr);
+        shot.fill(Qt::transparent);
+        face->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
     }
     return shot;
 }
@@ -238,15 +278,45 @@ void FlashcardCardView::paintFrame(QPainter &p)
         tint.setAlphaF(swipeTintOpacity(m_offset));
         p.fillPath(path, tint);
     }
-    flashcardBadge(p, textFor(QStringLiteral("card_swipe_again")), QColor(0xFB7185), swipeAgainBadgeOpacity(m_offset),
-        box, true);
-    flashcardBadge(p, textFor(QStringLiteral("card_swipe_good")), QColor(0x34D399), swipeGoodBadgeOpacity(m_offset),
-        box, false);
+    flashcardBadge(
+        p, textFor(QStringLiteral("card_swipe_again")), QColor(0xFB7185), swipeAgainBadgeOpacity(m_offset), box, true);
+    flashcardBadge(
+        p, textFor(QStringLiteral("card_swipe_good")), QColor(0x34D399), swipeGoodBadgeOpacity(m_offset), box, false);
     p.restore();
+}
+
+void FlashcardCardView::setLayerHost(QWidget *host)
+{
+    m_layerHost = host;
+}
+
+bool FlashcardCardView::drawsOnLayer() const
+{
+    return m_layerHost && snapshotMode();
+}
+
+void FlashcardCardView::refreshLayer()
+{
+    if (!m_layerHost)
+        return;
+    if (!m_layer && snapshotMode()) {
+        m_layer = new FlashcardCardLayer(this, m_layerHost);
+        connect(this, &QObject::destroyed, m_layer, &QObject::deleteLater);
+    }
+    if (!m_layer)
+        return;
+    m_layer->setVisible(snapshotMode());
+    if (snapshotMode()) {
+        m_layer->raise();
+        m_layer->update();
+    }
 }
 
 void FlashcardCardView::paintEvent(QPaintEvent *)
 {
+    refreshLayer();
+    if (drawsOnLayer())
+        return;
     QPainter p(this);
     paintFrame(p);
 }

@@ -38,8 +38,13 @@ public:
     void dragTo(qreal offset);
     void release();
     bool isAnimating() const;
-    // Draws one frame of the card into p (the page draws through this as well).
+    // Draws one frame of the card into p, in the card's own coordinates.
     void paintFrame(QPainter &p);
+    // A turning or dragged card reaches beyond its own rect (the near edge grows, the drag moves
+    // it sideways): while it does, it is drawn on a layer over this widget (the page) instead.
+    void setLayerHost(QWidget *host);
+    // The frame is drawn on the layer now.
+    bool drawsOnLayer() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int w) const override;
@@ -58,7 +63,11 @@ private:
     bool snapshotMode() const;
     QPixmap faceSnapshot(bool backFace);
 
+    void refreshLayer();
+
     QPointer<FlashcardReviewPageState> m_state;
+    QPointer<QWidget> m_layerHost;
+    QPointer<QWidget> m_layer;
     QWidget *m_front;
     QWidget *m_back;
     QPixmap m_frontShot, m_backShot;

@@ -34,8 +34,8 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSet>
-#include <tuple>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace {
 
@@ -72,7 +72,8 @@ void flashcardSpeak(const QString &text)
     auto speaking = TtsService::instance().speak(text);
 }
 
-QLabel *fcLabel(const QString &text, qreal size, int weight, const QColor &colour, Qt::Alignment align = Qt::AlignHCenter)
+QLabel *fcLabel(
+    const QString &text, qreal size, int weight, const QColor &colour, Qt::Alignment align = Qt::AlignHCenter)
 {
     QLabel *l = kit::label(text, size, weight, colour);
     l->setWordWrap(true);
@@ -97,8 +98,9 @@ QWidget *fcRow(const QList<QWidget *> &items, bool leftToRight, int spacing = 8)
 
 IconButton *fcSpeakerButton(const QString &text)
 {
-    auto *b = new IconButton(QStringLiteral("volume"), textFor(QStringLiteral("quiz_listen")), [text] { flashcardSpeak(text); },
-        nullptr, 36);
+    auto *b = new IconButton(
+        QStringLiteral("volume"), textFor(QStringLiteral("quiz_listen")), [text] { flashcardSpeak(text); }, nullptr,
+        36);
     b->setIconColor(appPalette().accent);
     return b;
 }
@@ -224,14 +226,15 @@ void FlashcardProgressStrip::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    auto mirror = [&](const QRectF &r) {
-        return rtl ? QRectF(width() - r.right(), r.top(), r.width(), r.height()) : r;
-    };
+    auto mirror
+        = [&](const QRectF &r) { return rtl ? QRectF(width() - r.right(), r.top(), r.width(), r.height()) : r; };
     kit::paintMaterialIcon(p, mirror(QRectF(0, 2, 16, 16)), QStringLiteral("layers"), pal.textMuted);
     p.setFont(kit::font(12.5, 700));
     p.setPen(pal.textSecondary);
-    p.drawText(mirror(QRectF(22, 0, width() - 22, 20)), Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-        m_position);
+    // Right to left, the numbers keep their places around "of" (۳ از ۱۲).
+    QTextOption lineOption(Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft));
+    lineOption.setTextDirection(layoutDirection());
+    p.drawText(mirror(QRectF(22, 0, width() - 22, 20)), m_position, lineOption);
 
     const QList<VocabWord> &queue = m_state->queue();
     const int initial = m_state->initialLength();
@@ -243,7 +246,8 @@ void FlashcardProgressStrip::paintEvent(QPaintEvent *)
             x = 0;
             y += 12;
         }
-        QColor c = j < m_state->index() ? QColor(0x34D399) : flashcardDotColour(flashcardDotKind(queue.at(j), j, initial));
+        QColor c
+            = j < m_state->index() ? QColor(0x34D399) : flashcardDotColour(flashcardDotKind(queue.at(j), j, initial));
         const QRectF dot = mirror(QRectF(x, y, dw, 7));
         p.setOpacity(cur ? 1.0 : 0.55);
         p.setBrush(c);
@@ -265,7 +269,9 @@ void FlashcardProgressStrip::paintEvent(QPaintEvent *)
         p.drawEllipse(mirror(QRectF(x, y + 4, 8, 8)));
         p.setPen(pal.textMuted);
         const qreal tw = fm.horizontalAdvance(t);
-        p.drawText(mirror(QRectF(x + 12, y, tw + 2, 16)), Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), t);
+        QTextOption legendOption(Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft));
+        legendOption.setTextDirection(layoutDirection());
+        p.drawText(mirror(QRectF(x + 12, y, tw + 2, 16)), t, legendOption);
         x += 12 + tw + 14;
     }
 }
@@ -286,8 +292,8 @@ FlashcardGradeButton::FlashcardGradeButton(
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(6, 10, 6, 10);
     col->setSpacing(3);
-    auto *head = new ClampedText(textFor(QStringLiteral("srs_") + m_grade), kit::font(14, 800), colour(), 2, 1.1,
-        Qt::AlignHCenter);
+    auto *head = new ClampedText(
+        textFor(QStringLiteral("srs_") + m_grade), kit::font(14, 800), colour(), 2, 1.1, Qt::AlignHCenter);
     head->setObjectName(QStringLiteral("headline"));
     auto *sub = new ClampedText(m_interval, kit::font(11, 500), appPalette().textSecondary, 4, 1.1, Qt::AlignHCenter);
     sub->setObjectName(QStringLiteral("interval"));
@@ -430,7 +436,8 @@ QWidget *FlashcardReviewPage::buildSession()
     hr->setSpacing(4);
     hr->addWidget(new FlashcardProgressStrip(m_state), 1);
     if (m_state->undoRecord()) {
-        auto *undo = new IconButton(QStringLiteral("undo"), trWeb(QStringLiteral("vocab_back_card")),
+        auto *undo = new IconButton(
+            QStringLiteral("undo"), trWeb(QStringLiteral("vocab_back_card")),
             [this] { auto undoing = m_state->undo(); }, nullptr, 36);
         undo->setObjectName(QStringLiteral("fcUndo"));
         undo->setEnabled(!m_state->undoBusy());
@@ -438,7 +445,8 @@ QWidget *FlashcardReviewPage::buildSession()
         hr->addWidget(undo, 0, Qt::AlignTop);
     }
     const bool on = m_state->autoplay();
-    auto *autoplay = new IconButton(on ? QStringLiteral("volume") : QStringLiteral("volume_off"),
+    auto *autoplay = new IconButton(
+        on ? QStringLiteral("volume") : QStringLiteral("volume_off"),
         textFor(on ? QStringLiteral("card_autoplay_on") : QStringLiteral("card_autoplay_off")),
         [this] { m_state->toggleAutoplay(); }, nullptr, 36);
     autoplay->setObjectName(QStringLiteral("fcAutoplay"));
@@ -453,6 +461,7 @@ QWidget *FlashcardReviewPage::buildSession()
 
     // The card.
     m_card = new FlashcardCardView(m_state, buildFront(word), buildBack(word));
+    m_card->setLayerHost(this);
     col->addWidget(m_card);
 
     const QString style = m_state->cardStyle();
@@ -462,8 +471,8 @@ QWidget *FlashcardReviewPage::buildSession()
         field->setLayoutDirection(Qt::LeftToRight);
         field->setFont(kit::font(15, 500));
         field->setMinimumHeight(44);
-        field->setPlaceholderText(
-            textFor(style == QLatin1String("listen") ? QStringLiteral("card_listen_ph") : QStringLiteral("card_type_ph")));
+        field->setPlaceholderText(textFor(
+            style == QLatin1String("listen") ? QStringLiteral("card_listen_ph") : QStringLiteral("card_type_ph")));
         field->setText(m_state->card().typed);
         auto *check = new AppButton(textFor(QStringLiteral("card_check")), [this] { m_state->checkTyped(); });
         check->setObjectName(QStringLiteral("fcCheck"));
@@ -509,7 +518,8 @@ QWidget *FlashcardReviewPage::buildSession()
             }
             m_state->setNoteText(t);
         });
-        auto *save = new AppButton(textFor(QStringLiteral("card_note_save")), [this] { auto saving = m_state->saveNote(); });
+        auto *save
+            = new AppButton(textFor(QStringLiteral("card_note_save")), [this] { auto saving = m_state->saveNote(); });
         save->setObjectName(QStringLiteral("fcNoteSave"));
         save->setSmall(true);
         auto *row = new QWidget;
@@ -539,8 +549,8 @@ QWidget *FlashcardReviewPage::buildFront(const VocabWord &word)
         auto *speaker = new FlashcardBigSpeaker;
         connect(speaker, &QAbstractButton::clicked, speaker, [display] { flashcardSpeak(display); });
         col->addWidget(speaker, 0, Qt::AlignHCenter);
-        auto *again = new AppButton(textFor(QStringLiteral("card_play_again")), [display] { flashcardSpeak(display); },
-            BtnKind::ghost);
+        auto *again = new AppButton(
+            textFor(QStringLiteral("card_play_again")), [display] { flashcardSpeak(display); }, BtnKind::ghost);
         again->setSmall(true);
         col->addWidget(fcRow({ again, new NarratorSpeedDialog(20) }, false));
     } else if (style == QLatin1String("type")) {
@@ -552,7 +562,8 @@ QWidget *FlashcardReviewPage::buildFront(const VocabWord &word)
     } else {
         QList<QWidget *> items;
         if (!word.article.isEmpty()) {
-            items << kit::label(word.article + QLatin1Char(' '), 26, 700, articleColor(word.article).value_or(pal.text));
+            items << kit::label(
+                word.article + QLatin1Char(' '), 26, 700, articleColor(word.article).value_or(pal.text));
         }
         auto *w = kit::label(word.wordDe, 30, 800, pal.text);
         w->setObjectName(QStringLiteral("fcWord"));
@@ -591,8 +602,8 @@ QWidget *FlashcardReviewPage::buildBack(const VocabWord &word)
     if (const auto checked = m_state->card().checkResult) {
         auto *verdict = *checked
             ? fcLabel(QStringLiteral("✓ ") + textFor(QStringLiteral("card_type_right")), 15, 800, kFcRight)
-            : fcLabel(QStringLiteral("✗ ") + textFor(QStringLiteral("card_type_wrong")) + QLatin1Char(' ') + display, 15,
-                800, kFcAgain);
+            : fcLabel(QStringLiteral("✗ ") + textFor(QStringLiteral("card_type_wrong")) + QLatin1Char(' ') + display,
+                15, 800, kFcAgain);
         verdict->setObjectName(QStringLiteral("fcVerdict"));
         col->addWidget(verdict);
     }
@@ -607,15 +618,16 @@ QWidget *FlashcardReviewPage::buildBack(const VocabWord &word)
     }
     if (word.personal && uiLang() == Lang::fa && !word.ourFa.isEmpty()
         && word.ourFa.trimmed() != word.trFa.value_or(QString()).trimmed())
-        col->addWidget(fcLabel(trWeb(QStringLiteral("our_translation")) + QStringLiteral(": ") + word.ourFa, 13, 600,
-            pal.textSecondary));
+        col->addWidget(fcLabel(
+            trWeb(QStringLiteral("our_translation")) + QStringLiteral(": ") + word.ourFa, 13, 600, pal.textSecondary));
     {
         auto *wrap = new QWidget;
         auto *flow = new FlowLayout(wrap, 8, 6);
         flow->setCentered(true);
         bool any = false;
         if (!word.plural.isEmpty()) {
-            flow->addWidget(kit::label(trWeb(QStringLiteral("vocab_plural_prefix")) + word.plural, 13, 600, pal.textSecondary));
+            flow->addWidget(
+                kit::label(trWeb(QStringLiteral("vocab_plural_prefix")) + word.plural, 13, 600, pal.textSecondary));
             any = true;
         }
         if (!word.pos.isEmpty()) {
@@ -636,7 +648,8 @@ QWidget *FlashcardReviewPage::buildBack(const VocabWord &word)
     if (!m_state->card().note.isEmpty() && !m_state->card().noteOpen) {
         auto *note = fcLabel(QStringLiteral("📝 ") + m_state->card().note, 13, 500, pal.text, Qt::AlignLeading);
         note->setObjectName(QStringLiteral("fcNoteText"));
-        col->addWidget(new FlashcardTintBox(note, kit::alpha(QColor(0xFBBF24), 0.1), kit::alpha(QColor(0xFBBF24), 0.3), 14));
+        col->addWidget(
+            new FlashcardTintBox(note, kit::alpha(QColor(0xFBBF24), 0.1), kit::alpha(QColor(0xFBBF24), 0.3), 14));
     }
     if (!word.synonyms.isEmpty() || !word.antonyms.isEmpty())
         col->addWidget(new SynonymsView(word.synonyms, word.antonyms));
@@ -647,10 +660,12 @@ QWidget *FlashcardReviewPage::buildBack(const VocabWord &word)
         auto *bc = new QVBoxLayout(box);
         bc->setContentsMargins(0, 0, 0, 0);
         bc->setSpacing(6);
-        bc->addWidget(new ExampleSentenceView(examples.at(at).sentence, examples.at(at).translation, at == 0, word.wordDe));
+        bc->addWidget(
+            new ExampleSentenceView(examples.at(at).sentence, examples.at(at).translation, at == 0, word.wordDe));
         if (examples.size() >= 2) {
-            auto *more = new AppButton(pickByUiLanguage({ QStringLiteral("دیدن مثال‌های دیگر"),
-                                           QStringLiteral("See more examples"), QStringLiteral("Weitere Beispiele") })
+            auto *more = new AppButton(
+                pickByUiLanguage({ QStringLiteral("دیدن مثال‌های دیگر"),
+                    QStringLiteral("See more examples"), QStringLiteral("Weitere Beispiele") })
                     + QStringLiteral(" (") + localizeDigits(at + 1) + QStringLiteral(" / ")
                     + localizeDigits(int(examples.size())) + QLatin1Char(')'),
                 [this] { m_state->showNextExample(); }, BtnKind::ghost);
@@ -690,7 +705,8 @@ QWidget *FlashcardReviewPage::buildGradeControls(const VocabWord &word)
             fr->addWidget(kit::label(textFor(QLatin1String(key)), 14, 800, colour));
             fr->addStretch(1);
             const QString g = QLatin1String(grade);
-            auto *card = new TapCard(kit::alpha(colour, 0.1), colour, QColor(), 16, 2, QMargins(10, 14, 10, 14),
+            auto *card = new TapCard(
+                kit::alpha(colour, 0.1), colour, QColor(), 16, 2, QMargins(10, 14, 10, 14),
                 [this, g] { m_state->grade(g); }, face);
             card->setObjectName(QStringLiteral("fcIdiom_") + g);
             r->addWidget(card, 1);
@@ -708,8 +724,8 @@ QWidget *FlashcardReviewPage::buildGradeControls(const VocabWord &word)
     r->setSpacing(6);
     const SrsState srs { word.intervalDays, word.ease, word.reps };
     const std::optional<QString> suggested = m_state->suggestedGrade();
-    for (const QString grade : { QStringLiteral("again"), QStringLiteral("hard"), QStringLiteral("good"),
-             QStringLiteral("easy") }) {
+    for (const QString grade :
+        { QStringLiteral("again"), QStringLiteral("hard"), QStringLiteral("good"), QStringLiteral("easy") }) {
         r->addWidget(new FlashcardGradeButton(grade, srsIntervalLabel(srs.next(grade).interval_days),
                          suggested == grade, [this, grade] { m_state->grade(grade); }),
             1);
@@ -735,20 +751,21 @@ QWidget *FlashcardReviewPage::buildSummary()
     QSet<QPair<bool, qint64>> distinct;
     for (const VocabWord &w : m_state->queue())
         distinct.insert({ w.personal, w.id });
-    auto *reviewed = fcLabel(localizeDigits(int(distinct.size())) + QLatin1Char(' ')
-            + trWeb(QStringLiteral("vocab_reviewed_suffix")),
-        14, 500, pal.textSecondary);
+    auto *reviewed = fcLabel(
+        localizeDigits(int(distinct.size())) + QLatin1Char(' ') + trWeb(QStringLiteral("vocab_reviewed_suffix")), 14,
+        500, pal.textSecondary);
     reviewed->setObjectName(QStringLiteral("fcReviewed"));
     col->addWidget(reviewed);
     if (summary.score) {
         auto *score = fcLabel(
-            textFor(QStringLiteral("words_sum_score"), { { QStringLiteral("pct"), localizeDigits(*summary.score) } }), 30,
-            900, kFcRight);
+            textFor(QStringLiteral("words_sum_score"), { { QStringLiteral("pct"), localizeDigits(*summary.score) } }),
+            30, 900, kFcRight);
         score->setObjectName(QStringLiteral("fcScore"));
         col->addWidget(score);
     }
     QList<QWidget *> pills { fcCountPill(QStringLiteral("fcKnown"),
-        textFor(QStringLiteral("words_sum_known"), { { QStringLiteral("n"), localizeDigits(summary.known) } }), kFcRight) };
+        textFor(QStringLiteral("words_sum_known"), { { QStringLiteral("n"), localizeDigits(summary.known) } }),
+        kFcRight) };
     if (!summary.retryWords.isEmpty())
         pills << fcCountPill(QStringLiteral("fcRetryCount"),
             textFor(QStringLiteral("words_sum_retry"),
@@ -770,14 +787,15 @@ QWidget *FlashcardReviewPage::buildSummary()
         col->addWidget(retry, 0, Qt::AlignHCenter);
     }
     if (m_state->undoRecord()) {
-        auto *undo = new AppButton(trWeb(QStringLiteral("vocab_back_card")), [this] { auto undoing = m_state->undo(); },
-            BtnKind::ghost);
+        auto *undo = new AppButton(
+            trWeb(QStringLiteral("vocab_back_card")), [this] { auto undoing = m_state->undo(); }, BtnKind::ghost);
         undo->setObjectName(QStringLiteral("fcSummaryUndo"));
         undo->setIconName(QStringLiteral("undo"));
         undo->setEnabled(!m_state->undoBusy());
         col->addWidget(undo, 0, Qt::AlignHCenter);
     }
-    auto *other = new AppButton(trWeb(QStringLiteral("vocab_other_mode")), [this] { closePage(); }, BtnKind::secondary);
+    auto *other = new AppButton(
+        trWeb(QStringLiteral("vocab_other_mode")), [this] { closePage(); }, BtnKind::secondary);
     other->setObjectName(QStringLiteral("fcOtherMode"));
     col->addWidget(other, 0, Qt::AlignHCenter);
     return box;

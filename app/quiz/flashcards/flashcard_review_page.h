@@ -38,8 +38,8 @@ private:
 class FlashcardGradeButton : public QWidget {
     Q_OBJECT
 public:
-    FlashcardGradeButton(QString grade, QString interval, bool suggested, std::function<void()> onTap,
-        QWidget *parent = nullptr);
+    FlashcardGradeButton(
+        QString grade, QString interval, bool suggested, std::function<void()> onTap, QWidget *parent = nullptr);
     QString grade() const { return m_grade; }
     QString interval() const { return m_interval; }
     bool isSuggested() const { return m_suggested; }

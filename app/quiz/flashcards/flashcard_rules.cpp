@@ -24,8 +24,8 @@ QString flashcardWithoutSpaces(QString text)
 
 QString normalizeTyped(const QString &text)
 {
-    static const QRegularExpression leadingArticle(QStringLiteral("^(der|die|das|ein|eine|the|a|an)\\s+"),
-        QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression leadingArticle(
+        QStringLiteral("^(der|die|das|ein|eine|the|a|an)\\s+"), QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression spaceRun(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
     static const QString accented = QStringLiteral("äöüéèêëáàâíìîïóòôúùûçñ");
     static const QString plain = QStringLiteral("aoueeeeaaaiiiiooouuucn");

@@ -74,11 +74,12 @@ TodayFlashcardsCard::TodayFlashcardsCard(qint64 due, qint64 later, qint64 newTod
 
     auto *top = new QHBoxLayout;
     top->setSpacing(12);
-    top->addWidget(new TodayCardIcon(review ? QStringLiteral("replay") : QStringLiteral("check"), mode), 0, Qt::AlignTop);
+    top->addWidget(
+        new TodayCardIcon(review ? QStringLiteral("replay") : QStringLiteral("check"), mode), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto *title = kit::label(pickByUiLanguage({ QStringLiteral("فلش‌کارت‌های امروز"), QStringLiteral("Today's flashcards"),
-                                 QStringLiteral("Karteikarten heute") }),
+    auto *title = kit::label(pickByUiLanguage({ QStringLiteral("فلش‌کارت‌های امروز"),
+                                 QStringLiteral("Today's flashcards"), QStringLiteral("Karteikarten heute") }),
         12, 800, pal.textMuted);
     title->setObjectName(QStringLiteral("todayTitle"));
     texts->addWidget(title);
@@ -117,9 +118,9 @@ TodayFlashcardsCard::TodayFlashcardsCard(qint64 due, qint64 later, qint64 newTod
     }
 
     m_button = new AppButton(review ? pickByUiLanguage({ QStringLiteral("شروع مرور فلش‌کارت‌ها"),
-                                          QStringLiteral("Start flashcards"), QStringLiteral("Karteikarten starten") })
+                                 QStringLiteral("Start flashcards"), QStringLiteral("Karteikarten starten") })
                                     : pickByUiLanguage({ QStringLiteral("یادگیری واژه‌های جدید"),
-                                          QStringLiteral("Learn new words"), QStringLiteral("Neue Wörter lernen") }),
+                                        QStringLiteral("Learn new words"), QStringLiteral("Neue Wörter lernen") }),
         [this] { tap(); });
     m_button->setObjectName(QStringLiteral("todayButton"));
     m_button->setIconName(QStringLiteral("play_arrow"));

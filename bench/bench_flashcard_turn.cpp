@@ -44,12 +44,13 @@ int main(int argc, char **argv)
     for (const qreal dpr : { 1.0, 2.0 }) {
         QImage img(card->size() * dpr, QImage::Format_ARGB32_Premultiplied);
         img.setDevicePixelRatio(dpr);
-        std::vector<qint64> ns;
-        const int runs = 120;
+        std::vector<qint64> later, first;
+        const int runs = 150;
         for (int r = 0; r < runs + 5; ++r) {
-            // A fresh turn each round takes new pictures of the faces, as the animation's first frame does.
-            if (r % 30 == 0)
-                card->showTurnFrame(0.0);
+            const bool starts = r % 30 == 0;
+            // A turn's first frame takes the pictures of both faces; a resize drops the kept ones.
+            if (starts)
+                card->resize(card->width() + ((r / 30) % 2 ? 1 : -1), card->height());
             const qreal t = 0.05 + 0.9 * qreal(r % 30) / 30.0;
             img.fill(Qt::transparent);
             QElapsedTimer timer;
@@ -60,15 +61,18 @@ int main(int argc, char **argv)
                 card->paintFrame(p);
             }
             if (r >= 5)
-                ns.push_back(timer.nsecsElapsed());
+                (starts ? first : later).push_back(timer.nsecsElapsed());
         }
-        std::sort(ns.begin(), ns.end());
-        out << QStringLiteral("flashcard turn frame %1×%2 @%3: median %4 ms, best %5 ms\n")
+        for (auto *ns : { &first, &later })
+            std::sort(ns->begin(), ns->end());
+        out << QStringLiteral("flashcard turn frame %1x%2 @%3: median %4 ms (max %5 ms); first frame of a turn: "
+                              "median %6 ms\n")
                    .arg(card->width())
                    .arg(card->height())
                    .arg(dpr)
-                   .arg(double(ns[ns.size() / 2]) / 1e6, 0, 'f', 3)
-                   .arg(double(ns.front()) / 1e6, 0, 'f', 3);
+                   .arg(double(later[later.size() / 2]) / 1e6, 0, 'f', 3)
+                   .arg(double(later.back()) / 1e6, 0, 'f', 3)
+                   .arg(double(first[first.size() / 2]) / 1e6, 0, 'f', 3);
     }
     return 0;
 }

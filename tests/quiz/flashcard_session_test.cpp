@@ -4,6 +4,7 @@
 #include "db/local_db.h"
 #include "db/offline_sync.h"
 #include "db/sync_fixture.h"
+#include "quiz/flashcards/flashcard_card_view.h"
 #include "quiz/flashcards/flashcard_prefs.h"
 #include "quiz/flashcards/flashcard_review_page.h"
 #include "quiz/flashcards/flashcard_review_state.h"
@@ -113,6 +114,9 @@ private Q_SLOTS:
     void gradePanelOfNewWord();
     void suspendedDeckOpensOnSummary();
     void typedWrongSuggestsAgain();
+    void swipeOnTheCard_data();
+    void swipeOnTheCard();
+    void pronunciationSuggestsGrade();
 };
 
 void FlashcardSessionTest::againSendsCopyToEnd()
@@ -474,6 +478,66 @@ void FlashcardSessionTest::typedWrongSuggestsAgain()
     QVERIFY(verdict);
     QVERIFY(verdict->text().startsWith(QStringLiteral("✗ ")));
     QVERIFY(verdict->text().endsWith(QStringLiteral("das Wort1")));
+}
+
+void FlashcardSessionTest::swipeOnTheCard_data()
+{
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<int>("queueLength");
+    QTest::addColumn<int>("index");
+    QTest::newRow("-100 springs back") << -100 << 2 << 0;
+    QTest::newRow("-111 again") << -111 << 3 << 1;
+    QTest::newRow("+111 good") << 111 << 2 << 1;
+}
+
+void FlashcardSessionTest::swipeOnTheCard()
+{
+    QFETCH(int, dx);
+    QFETCH(int, queueLength);
+    QFETCH(int, index);
+    FlashcardFixture f;
+    FlashcardDeck d;
+    d.cards = sessionWords(2);
+    FlashcardReviewPage page(d);
+    page.state()->setSpeaker({});
+    page.resize(700, 900);
+    page.show();
+    QTRY_VERIFY(page.cardView());
+    FlashcardCardView *card = page.cardView();
+    // Pressed on the card's own ground, beside the face.
+    const QPoint start(card->width() / 2, 8);
+    QTest::mousePress(card, Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(dx, 0)),
+        card->mapToGlobal(QPointF(start + QPoint(dx, 0))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(card, &move);
+    QVERIFY(card->drawsOnLayer());
+    QCOMPARE(page.state()->card().dragOffset, qreal(dx));
+    QTest::mouseRelease(card, Qt::LeftButton, {}, start + QPoint(dx, 0));
+    QCOMPARE(page.state()->queue().size(), queueLength);
+    QCOMPARE(page.state()->index(), index);
+    QCOMPARE(page.state()->card().dragOffset, 0.0);
+    QVERIFY(!page.state()->card().turned);
+}
+
+void FlashcardSessionTest::pronunciationSuggestsGrade()
+{
+    FlashcardFixture f;
+    FlashcardDeck d;
+    d.cards = sessionWords(2);
+    FlashcardReviewPage page(d);
+    page.state()->setSpeaker({});
+    page.resize(700, 900);
+    page.show();
+    QTRY_VERIFY(page.findChild<FlashcardGradeButton *>(QStringLiteral("fcGrade_good")));
+    QWidget *front = page.cardView()->front();
+    page.state()->setPronunciationResult(1, false);
+    QTRY_VERIFY(page.findChild<FlashcardGradeButton *>(QStringLiteral("fcGrade_again"))->isSuggested());
+    // The card (and the check's result on it) stays.
+    QCOMPARE(page.cardView()->front(), front);
+    page.state()->grade(QStringLiteral("good"));
+    // The result belongs to the first word only.
+    QTRY_VERIFY(page.state()->current() && page.state()->current()->id == 2);
+    QVERIFY(!page.state()->suggestedGrade());
 }
 
 QV_TEST(FlashcardSessionTest)

@@ -352,6 +352,7 @@ FlashcardReviewPage::FlashcardReviewPage(FlashcardDeck deck, QWidget *parent)
     outer->addWidget(m_scroll, 1);
     connect(m_state, &FlashcardReviewPageState::changed, this, &FlashcardReviewPage::rebuild);
     connect(m_state, &FlashcardReviewPageState::toastRequested, this, &FlashcardReviewPage::showToastText);
+    connect(m_state, &FlashcardReviewPageState::suggestionChanged, this, &FlashcardReviewPage::rebuildGradeControls);
     connect(m_state, &FlashcardReviewPageState::turnRequested, this, [this](bool forward) {
         if (m_card)
             m_card->animateTurn(forward);
@@ -529,9 +530,31 @@ QWidget *FlashcardReviewPage::buildSession()
         r->addWidget(save, 0, Qt::AlignBottom);
         col->addWidget(row);
     }
+    m_gradeHolder = new QWidget;
+    m_gradeHolder->setObjectName(QStringLiteral("fcGradeHolder"));
+    auto *gradeBox = new QVBoxLayout(m_gradeHolder);
+    gradeBox->setContentsMargins(0, 0, 0, 0);
     if (m_state->mayGrade())
-        col->addWidget(buildGradeControls(word));
+        gradeBox->addWidget(buildGradeControls(word));
+    col->addWidget(m_gradeHolder);
     return session;
+}
+
+void FlashcardReviewPage::rebuildGradeControls()
+{
+    const auto word = m_state->current();
+    if (!m_gradeHolder || !word)
+        return;
+    QLayout *box = m_gradeHolder->layout();
+    while (QLayoutItem *item = box->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    if (m_state->mayGrade())
+        box->addWidget(buildGradeControls(*word));
 }
 
 QWidget *FlashcardReviewPage::buildFront(const VocabWord &word)

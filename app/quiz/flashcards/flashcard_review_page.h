@@ -83,6 +83,7 @@ private:
     QWidget *buildBack(const VocabWord &word);
     QWidget *buildGradeControls(const VocabWord &word);
     void showToastText(const QString &text, bool error);
+    void rebuildGradeControls();
     void closePage();
 
     FlashcardReviewPageState *m_state;
@@ -91,5 +92,7 @@ private:
     QWidget *m_column = nullptr;
     QVBoxLayout *m_columnLayout = nullptr;
     QPointer<FlashcardCardView> m_card;
+    // Holds the grade controls, rebuilt alone when only the suggested grade changes.
+    QPointer<QWidget> m_gradeHolder;
     bool m_opened = false;
 };

@@ -168,7 +168,7 @@ QString FlashcardReviewPageState::ensureClientId()
 void FlashcardReviewPageState::setPronunciationResult(qint64 wordId, bool passed)
 {
     m_pron = qMakePair(wordId, passed);
-    Q_EMIT changed();
+    Q_EMIT suggestionChanged();
 }
 
 std::optional<QString> FlashcardReviewPageState::suggestedGrade()

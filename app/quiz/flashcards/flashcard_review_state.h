@@ -142,6 +142,9 @@ Q_SIGNALS:
     // The card turned over (forward true) or back; the page runs the animation.
     void turnRequested(bool forward);
     void toastRequested(const QString &text, bool error);
+    // Only the suggested grade changed (a pronunciation result): the card itself stays as drawn,
+    // so the check keeps showing its result.
+    void suggestionChanged();
 
 private:
     void ensureQueue();

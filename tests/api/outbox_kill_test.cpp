@@ -58,6 +58,12 @@ int killExamSteps(int examId)
     return killExamType(examId) == QLatin1String("listening") ? 2 : 1;
 }
 
+// How a child's requests name it: its lane and cycle.
+QString killChildTag(int lane, int cycle)
+{
+    return QStringLiteral("kill-%1-%2").arg(lane).arg(cycle);
+}
+
 void killSay(const QByteArray &line)
 {
     std::fputs(kKillLinePrefix, stdout);
@@ -199,6 +205,8 @@ private Q_SLOTS:
         AppPaths::setSupportDir(dir);
         PrefStore::resetInstance();
         ApiClient::instance().setBaseUrl(QString::fromUtf8(parts[1]));
+        // Every request names the child that sent it (the guest id goes along as a query value).
+        ApiClient::instance().setGuestId(killChildTag(lane, cycle));
         Outbox::resetInstance();
         Outbox &outbox = Outbox::instance();
         outbox.setOwnerSource([] { return QStringLiteral("u:1"); });
@@ -252,6 +260,13 @@ struct KillRun {
         bool killSent = false;
         QByteArray pending;
         QSet<QString> promised;
+        // What the stored queue still held unsent when a killed cycle was accounted: the keys
+        // that will come again, the reading or writing hand-ins that will not, and how many
+        // items were found in flight, per cycle.
+        QHash<int, QSet<QString>> comeAgainAtKill;
+        QHash<int, QSet<QString>> handInsAtKill;
+        QHash<int, int> inFlightAtKill;
+        QHash<int, QString> stageAtKill;
     };
 
     qvtest::FakeApiServer server;
@@ -270,6 +285,7 @@ struct KillRun {
     QHash<QString, int> duplicatesExplained;
     QHash<QString, QString> duplicateStage;
     int wrongAttemptSteps = 0;
+    int lateRequests = 0;
 
     // Figures.
     int cycles = 0;
@@ -286,6 +302,61 @@ struct KillRun {
     {
         const int lane = key.section(QLatin1Char('-'), 1, 1).toInt();
         return lane >= 0 && lane < lanes.size() ? lanes[lane] : nullptr;
+    }
+
+    // The cycle of the child that sent a request, -1 when it names none of this lane.
+    static int cycleOfRequest(const qvtest::FakeApiServer::Request &r, const std::shared_ptr<Lane> &lane)
+    {
+        const QString tag = r.queryValue(QStringLiteral("_g"));
+        if (!lane
+            || tag.section(QLatin1Char('-'), 0, 1) != killChildTag(lane->index, 0).section(QLatin1Char('-'), 0, 1))
+            return -1;
+        bool ok = false;
+        const int cycle = tag.section(QLatin1Char('-'), 2, 2).toInt(&ok);
+        return ok ? cycle : -1;
+    }
+
+    // A request of a child whose kill was already accounted: the kernel held it while the
+    // child died, and the server reads it only now. It belongs to that kill: the item it carries
+    // was still queued then, and the next run sends it again.
+    bool late(const qvtest::FakeApiServer::Request &r, const std::shared_ptr<Lane> &lane)
+    {
+        const int cycle = cycleOfRequest(r, lane);
+        if (cycle < 0) {
+            failures << QStringLiteral("a request names no child of its lane: %1").arg(r.path);
+            return false;
+        }
+        if (cycle == lane->cycle)
+            return false;
+        ++lateRequests;
+        return true;
+    }
+
+    // Accounts a late post or step (its hit already counted) to the kill of its cycle.
+    void lateHit(const qvtest::FakeApiServer::Request &r, const std::shared_ptr<Lane> &lane, const QString &key)
+    {
+        const int cycle = cycleOfRequest(r, lane);
+        if (lane->handInsAtKill.value(cycle).contains(key)) {
+            seenAtLastKill[key] = hits.value(key);
+            return;
+        }
+        if (!lane->comeAgainAtKill.value(cycle).contains(key)) {
+            failures << QStringLiteral("lane %1 cycle %2: %3 arrived after the kill though the queue no longer held it")
+                            .arg(lane->index)
+                            .arg(cycle)
+                            .arg(key);
+            return;
+        }
+        lane->comeAgainAtKill[cycle].remove(key);
+        duplicatesExplained[key] += 1;
+        duplicateStage[key] = lane->stageAtKill.value(cycle) + QStringLiteral(" (read after the kill)");
+        seenAtLastKill[key] = hits.value(key);
+        if (++lane->inFlightAtKill[cycle] > 1)
+            failures << QStringLiteral(
+                "lane %1 cycle %2: more than one item in flight, the last %3 read after the kill")
+                            .arg(lane->index)
+                            .arg(cycle)
+                            .arg(key);
     }
 
     void kill(const std::shared_ptr<Lane> &lane)
@@ -328,8 +399,13 @@ struct KillRun {
             const QString key = r.json().value("key").toString();
             ++hits[key];
             const int delay = int(rng.bounded(31));
-            stage(laneOfPost(key), KillStage::PostRequest);
-            stage(laneOfPost(key), KillStage::PostAnswered, delay);
+            const auto lane = laneOfPost(key);
+            if (late(r, lane)) {
+                lateHit(r, lane, key);
+                return answer({}, delay);
+            }
+            stage(lane, KillStage::PostRequest);
+            stage(lane, KillStage::PostAnswered, delay);
             return answer({}, delay);
         });
         auto pay = [this](const QString &idKey) {
@@ -343,6 +419,8 @@ struct KillRun {
                 attemptOf[examId] = attempt;
                 examOfAttempt[attempt] = examId;
                 const int delay = int(rng.bounded(31));
+                if (late(r, laneOfExam(examId)))
+                    return answer({ { idKey, attempt } }, delay);
                 stage(laneOfExam(examId), KillStage::PayRequest);
                 stage(laneOfExam(examId), KillStage::PayAnswered, delay);
                 return answer({ { idKey, attempt } }, delay);
@@ -361,6 +439,8 @@ struct KillRun {
                 if (openAttempt.value(examId) > 0)
                     detail.insert(field, openAttempt.value(examId));
                 const int delay = int(rng.bounded(31));
+                if (late(r, laneOfExam(examId)))
+                    return answer(detail, delay);
                 stage(laneOfExam(examId), KillStage::DetailRequest);
                 stage(laneOfExam(examId), KillStage::DetailAnswered, delay);
                 return answer(detail, delay);
@@ -383,8 +463,13 @@ struct KillRun {
                     if (closes && openAttempt.value(examId) == attempt)
                         openAttempt[examId] = 0;
                 }
-                ++hits[QStringLiteral("s-%1-%2").arg(examId).arg(index)];
+                const QString key = QStringLiteral("s-%1-%2").arg(examId).arg(index);
+                ++hits[key];
                 const int delay = int(rng.bounded(31));
+                if (late(r, laneOfExam(examId))) {
+                    lateHit(r, laneOfExam(examId), key);
+                    return answer({ { "all_done", true } }, delay);
+                }
                 stage(laneOfExam(examId), KillStage::StepRequest);
                 stage(laneOfExam(examId), KillStage::StepAnswered, delay);
                 return answer({ { "all_done", true } }, delay);
@@ -490,9 +575,12 @@ struct KillRun {
             seenAtLastKill[key] = hits.value(key);
             inFlight << key;
         };
+        lane->stageAtKill[lane->cycle] = QLatin1String(killStageName(lane->target));
         for (const QJsonObject &item : stored.items) {
             if (item.value("kind").toString() == QLatin1String("post")) {
-                expectAgain(item.value("body").toObject().value("key").toString());
+                const QString key = item.value("body").toObject().value("key").toString();
+                lane->comeAgainAtKill[lane->cycle].insert(key);
+                expectAgain(key);
             } else if (item.value("kind").toString() == QLatin1String("exam")) {
                 const int examId = item.value("exam_id").toInt();
                 const int done = item.contains("attempt_id") ? item.value("steps_done").toInt() : 0;
@@ -500,13 +588,17 @@ struct KillRun {
                 for (int s = done; s < killExamSteps(examId); ++s) {
                     const QString key = QStringLiteral("s-%1-%2").arg(examId).arg(s);
                     // A reading or writing hand-in that arrived is seen through the detail, not sent again.
-                    if (type == QLatin1String("lesen") || type == QLatin1String("writing"))
+                    if (type == QLatin1String("lesen") || type == QLatin1String("writing")) {
+                        lane->handInsAtKill[lane->cycle].insert(key);
                         seenAtLastKill[key] = hits.value(key);
-                    else
+                    } else {
+                        lane->comeAgainAtKill[lane->cycle].insert(key);
                         expectAgain(key);
+                    }
                 }
             }
         }
+        lane->inFlightAtKill[lane->cycle] = int(inFlight.size());
         if (inFlight.size() > 1)
             failures << QStringLiteral("lane %1 cycle %2: more than one item in flight: %3")
                             .arg(lane->index)
@@ -612,6 +704,7 @@ void OutboxKillTest::killedAtRandomMomentsLosesNothing()
           "post duplicates %d, step duplicates %d",
         run.cycles, run.kills, run.cleanCycles, promisedPosts, promisedExams, int(lost.size()), secondAttempts,
         postDuplicates, stepDuplicates);
+    qInfo("requests read after their child's kill was accounted: %d", run.lateRequests);
     qInfo("kills by stage: %s", qPrintable(stages.join(QStringLiteral(", "))));
     if (!where.isEmpty())
         qInfo("repeated: %s", qPrintable(where.join(QStringLiteral("; "))));

@@ -260,9 +260,9 @@ struct KillRun {
         bool killSent = false;
         QByteArray pending;
         QSet<QString> promised;
-        // What the stored queue still held unsent when a killed cycle was accounted: the keys
-        // that will come again, the reading or writing hand-ins that will not, and how many
-        // items were found in flight, per cycle.
+        // What the stored queue still held unsent when a killed cycle was accounted, per cycle:
+        // the keys that come again whose request had not arrived, the reading or writing
+        // hand-ins that do not come again, how many items were found in flight, and the stage.
         QHash<int, QSet<QString>> comeAgainAtKill;
         QHash<int, QSet<QString>> handInsAtKill;
         QHash<int, int> inFlightAtKill;
@@ -568,8 +568,11 @@ struct KillRun {
         QStringList inFlight;
         auto expectAgain = [&](const QString &key) {
             const int taken = hits.value(key) - seenAtLastKill.value(key);
-            if (taken <= 0)
+            if (taken <= 0) {
+                // Its request may still lie unread (see lateHit).
+                lane->comeAgainAtKill[lane->cycle].insert(key);
                 return;
+            }
             duplicatesExplained[key] += taken;
             duplicateStage[key] = QLatin1String(killStageName(lane->target));
             seenAtLastKill[key] = hits.value(key);
@@ -578,9 +581,7 @@ struct KillRun {
         lane->stageAtKill[lane->cycle] = QLatin1String(killStageName(lane->target));
         for (const QJsonObject &item : stored.items) {
             if (item.value("kind").toString() == QLatin1String("post")) {
-                const QString key = item.value("body").toObject().value("key").toString();
-                lane->comeAgainAtKill[lane->cycle].insert(key);
-                expectAgain(key);
+                expectAgain(item.value("body").toObject().value("key").toString());
             } else if (item.value("kind").toString() == QLatin1String("exam")) {
                 const int examId = item.value("exam_id").toInt();
                 const int done = item.contains("attempt_id") ? item.value("steps_done").toInt() : 0;
@@ -592,7 +593,6 @@ struct KillRun {
                         lane->handInsAtKill[lane->cycle].insert(key);
                         seenAtLastKill[key] = hits.value(key);
                     } else {
-                        lane->comeAgainAtKill[lane->cycle].insert(key);
                         expectAgain(key);
                     }
                 }

@@ -197,12 +197,36 @@ bool Outbox::save(const QList<QJsonObject> &items)
 
 QCoro::Task<bool> Outbox::add(QJsonObject item)
 {
+    co_return addWithUid(std::move(item)).stored;
+}
+
+Outbox::Added Outbox::addWithUid(QJsonObject item)
+{
+    Added added;
+    added.uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
     item.insert(QStringLiteral("at"), nowIsoText());
     item.insert(QStringLiteral("owner"), currentOwner());
-    item.insert(QStringLiteral("uid"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+    item.insert(QStringLiteral("uid"), added.uid);
     QList<QJsonObject> items = load();
     items.append(item);
-    co_return save(items);
+    added.stored = save(items);
+    return added;
+}
+
+bool Outbox::removeOwn(const QString &uid)
+{
+    if (uid.isEmpty() || uid == m_sendingUid)
+        return false;
+    const QString owner = currentOwner();
+    QList<QJsonObject> items = load();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (str(items[i], "uid") == uid && str(items[i], "owner") == owner) {
+            items.removeAt(i);
+            save(items);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Outbox::updateStored(const QString &uid, const QJsonObject &changes)
@@ -407,6 +431,11 @@ QCoro::Task<int> Outbox::flush()
         }
 
         SendOutcome outcome = SendOutcome::Sent;
+        struct SendingMark {
+            QString &slot;
+            ~SendingMark() { slot.clear(); }
+        } sendingMark { m_sendingUid };
+        m_sendingUid = uid;
         try {
             co_await sendItem(item);
         } catch (const OutboxWriteFailure &e) {

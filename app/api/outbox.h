@@ -54,6 +54,17 @@ public:
     // write failed: the item is queued in memory for this run only (the next successful write
     // stores it too), so the caller must not tell the user it was saved.
     QCoro::Task<bool> add(QJsonObject item);
+    // As add, for a caller that may take its item back (removeOwn): the new item's uid, and
+    // whether it was stored.
+    struct Added {
+        bool stored = false;
+        QString uid;
+    };
+    Added addWithUid(QJsonObject item);
+    // Takes the current owner's item with that uid out of the queue before it is sent. False when
+    // no such item waits (already sent or refused, another owner's, or being sent right now, when
+    // it may already have reached the server).
+    bool removeOwn(const QString &uid);
     // The stored items (and count set to their number); absent or unreadable text gives an empty
     // list. Stored elements that are no objects are left out here and reported once; save keeps them.
     QList<QJsonObject> load();
@@ -88,5 +99,7 @@ private:
     std::function<QString()> m_ownerSource;
     int m_count = 0;
     bool m_flushing = false;
+    // The uid of the item a flush is sending.
+    QString m_sendingUid;
     bool m_foreignReported = false;
 };

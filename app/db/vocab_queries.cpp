@@ -11,6 +11,15 @@ namespace {
 
 QString textOf(const QVariantMap &row, const char *key) { return row.value(QLatin1String(key)).toString(); }
 
+// A column that may be missing (absent or NULL), kept apart from an empty text.
+std::optional<QString> optionalTextOf(const QVariantMap &row, const char *key)
+{
+    const QVariant v = row.value(QLatin1String(key));
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return v.toString();
+}
+
 qint64 intOr(const QVariantMap &row, const char *key, qint64 fallback)
 {
     const QVariant v = row.value(QLatin1String(key));
@@ -78,7 +87,7 @@ VocabWord personalWord(const QVariantMap &row)
     w.wordDe = textOf(row, "word_de");
     w.article = textOf(row, "article");
     w.plural = textOf(row, "plural");
-    w.trFa = textOf(row, "tr_fa");
+    w.trFa = optionalTextOf(row, "tr_fa");
     w.exDe = textOf(row, "ex_de");
     w.exFa = textOf(row, "ex_fa");
     w.ourFa = textOf(row, "our_fa");
@@ -102,13 +111,14 @@ VocabWord ContentRepository::vocabDetails(const QVariantMap &row)
     w.wordDe = textOf(row, "word_de");
     w.article = textOf(row, "article");
     w.plural = textOf(row, "plural");
-    w.trFa = textOf(row, "tr_fa");
-    w.trEn = textOf(row, "tr_en");
-    w.explDe = textOf(row, "expl_de");
+    w.trFa = optionalTextOf(row, "tr_fa");
+    w.trEn = optionalTextOf(row, "tr_en");
+    w.explDe = optionalTextOf(row, "expl_de");
     w.exDe = textOf(row, "ex_de");
     w.exFa = textOf(row, "ex_fa");
     w.exEn = textOf(row, "ex_en");
     w.pron = textOf(row, "pron");
+    w.clipUrl = textOf(row, "clip_url");
     w.examples = examplesOf(row.value(QStringLiteral("examples")));
     w.synonyms = textsOf(row.value(QStringLiteral("syn")));
     w.antonyms = textsOf(row.value(QStringLiteral("ant")));

@@ -22,12 +22,10 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
-#include <numeric>
 
 using namespace apitest;
 
@@ -58,6 +56,12 @@ QString killExamType(int examId)
 int killExamSteps(int examId)
 {
     return killExamType(examId) == QLatin1String("listening") ? 2 : 1;
+}
+
+// How a child's requests name it: its lane and cycle.
+QString killChildTag(int lane, int cycle)
+{
+    return QStringLiteral("kill-%1-%2").arg(lane).arg(cycle);
 }
 
 void killSay(const QByteArray &line)
@@ -201,9 +205,8 @@ private Q_SLOTS:
         AppPaths::setSupportDir(dir);
         PrefStore::resetInstance();
         ApiClient::instance().setBaseUrl(QString::fromUtf8(parts[1]));
-        // Every request says which child sent it, so the parent can tell one that reaches the
-        // server only after its sender was killed.
-        ApiClient::instance().setGuestId(QStringLiteral("k%1-%2").arg(lane).arg(cycle));
+        // Every request names the child that sent it (the guest id goes along as a query value).
+        ApiClient::instance().setGuestId(killChildTag(lane, cycle));
         Outbox::resetInstance();
         Outbox &outbox = Outbox::instance();
         outbox.setOwnerSource([] { return QStringLiteral("u:1"); });
@@ -257,6 +260,13 @@ struct KillRun {
         bool killSent = false;
         QByteArray pending;
         QSet<QString> promised;
+        // What the stored queue still held unsent when a killed cycle was accounted, per cycle:
+        // the keys that come again whose request had not arrived, the reading or writing
+        // hand-ins that do not come again, how many items were found in flight, and the stage.
+        QHash<int, QSet<QString>> comeAgainAtKill;
+        QHash<int, QSet<QString>> handInsAtKill;
+        QHash<int, int> inFlightAtKill;
+        QHash<int, QString> stageAtKill;
     };
 
     qvtest::FakeApiServer server;
@@ -274,12 +284,8 @@ struct KillRun {
     QHash<QString, int> seenAtLastKill;
     QHash<QString, int> duplicatesExplained;
     QHash<QString, QString> duplicateStage;
-    // Kills already accounted for ("lane-cycle"), with the items found in flight at each.
-    QHash<QString, QSet<QString>> inFlightAtKill;
-    // Requests that reached the server after their sender was killed and accounted for: they
-    // were in flight at that kill and may come again once (the next child sends them again).
-    QHash<QString, int> lateHits;
     int wrongAttemptSteps = 0;
+    int lateRequests = 0;
 
     // Figures.
     int cycles = 0;
@@ -296,6 +302,61 @@ struct KillRun {
     {
         const int lane = key.section(QLatin1Char('-'), 1, 1).toInt();
         return lane >= 0 && lane < lanes.size() ? lanes[lane] : nullptr;
+    }
+
+    // The cycle of the child that sent a request, -1 when it names none of this lane.
+    static int cycleOfRequest(const qvtest::FakeApiServer::Request &r, const std::shared_ptr<Lane> &lane)
+    {
+        const QString tag = r.queryValue(QStringLiteral("_g"));
+        if (!lane
+            || tag.section(QLatin1Char('-'), 0, 1) != killChildTag(lane->index, 0).section(QLatin1Char('-'), 0, 1))
+            return -1;
+        bool ok = false;
+        const int cycle = tag.section(QLatin1Char('-'), 2, 2).toInt(&ok);
+        return ok ? cycle : -1;
+    }
+
+    // A request of a child whose kill was already accounted: the kernel held it while the
+    // child died, and the server reads it only now. It belongs to that kill: the item it carries
+    // was still queued then, and the next run sends it again.
+    bool late(const qvtest::FakeApiServer::Request &r, const std::shared_ptr<Lane> &lane)
+    {
+        const int cycle = cycleOfRequest(r, lane);
+        if (cycle < 0) {
+            failures << QStringLiteral("a request names no child of its lane: %1").arg(r.path);
+            return false;
+        }
+        if (cycle == lane->cycle)
+            return false;
+        ++lateRequests;
+        return true;
+    }
+
+    // Accounts a late post or step (its hit already counted) to the kill of its cycle.
+    void lateHit(const qvtest::FakeApiServer::Request &r, const std::shared_ptr<Lane> &lane, const QString &key)
+    {
+        const int cycle = cycleOfRequest(r, lane);
+        if (lane->handInsAtKill.value(cycle).contains(key)) {
+            seenAtLastKill[key] = hits.value(key);
+            return;
+        }
+        if (!lane->comeAgainAtKill.value(cycle).contains(key)) {
+            failures << QStringLiteral("lane %1 cycle %2: %3 arrived after the kill though the queue no longer held it")
+                            .arg(lane->index)
+                            .arg(cycle)
+                            .arg(key);
+            return;
+        }
+        lane->comeAgainAtKill[cycle].remove(key);
+        duplicatesExplained[key] += 1;
+        duplicateStage[key] = lane->stageAtKill.value(cycle) + QStringLiteral(" (read after the kill)");
+        seenAtLastKill[key] = hits.value(key);
+        if (++lane->inFlightAtKill[cycle] > 1)
+            failures << QStringLiteral(
+                "lane %1 cycle %2: more than one item in flight, the last %3 read after the kill")
+                            .arg(lane->index)
+                            .arg(cycle)
+                            .arg(key);
     }
 
     void kill(const std::shared_ptr<Lane> &lane)
@@ -331,35 +392,20 @@ struct KillRun {
 
     Reply answer(const QJsonObject &data, int delayMs) { return Reply::ok(data).delayed(delayMs); }
 
-    // One request for the item key. A request of a child killed before the server read it is
-    // counted to that kill: the item was in flight there, and at most one item may be.
-    void countHit(const qvtest::FakeApiServer::Request &r, const QString &key)
-    {
-        ++hits[key];
-        const QString sender = r.queryValue(QStringLiteral("_g"));
-        if (!sender.startsWith(QLatin1Char('k')))
-            return;
-        const auto killed = inFlightAtKill.find(sender.mid(1));
-        if (killed == inFlightAtKill.end())
-            return;
-        killed->insert(key);
-        if (killed->size() > 1)
-            failures << QStringLiteral("kill %1: more than one item in flight: %2")
-                            .arg(sender.mid(1), QStringList(killed->values()).join(QStringLiteral(", ")));
-        ++lateHits[key];
-        seenAtLastKill[key] = hits.value(key);
-        duplicateStage[key] = QStringLiteral("a kill before the server read it");
-    }
-
     void installServer()
     {
         using Request = qvtest::FakeApiServer::Request;
         server.on(QStringLiteral("kill_post"), [this](const Request &r) {
             const QString key = r.json().value("key").toString();
-            countHit(r, key);
+            ++hits[key];
             const int delay = int(rng.bounded(31));
-            stage(laneOfPost(key), KillStage::PostRequest);
-            stage(laneOfPost(key), KillStage::PostAnswered, delay);
+            const auto lane = laneOfPost(key);
+            if (late(r, lane)) {
+                lateHit(r, lane, key);
+                return answer({}, delay);
+            }
+            stage(lane, KillStage::PostRequest);
+            stage(lane, KillStage::PostAnswered, delay);
             return answer({}, delay);
         });
         auto pay = [this](const QString &idKey) {
@@ -373,6 +419,8 @@ struct KillRun {
                 attemptOf[examId] = attempt;
                 examOfAttempt[attempt] = examId;
                 const int delay = int(rng.bounded(31));
+                if (late(r, laneOfExam(examId)))
+                    return answer({ { idKey, attempt } }, delay);
                 stage(laneOfExam(examId), KillStage::PayRequest);
                 stage(laneOfExam(examId), KillStage::PayAnswered, delay);
                 return answer({ { idKey, attempt } }, delay);
@@ -391,6 +439,8 @@ struct KillRun {
                 if (openAttempt.value(examId) > 0)
                     detail.insert(field, openAttempt.value(examId));
                 const int delay = int(rng.bounded(31));
+                if (late(r, laneOfExam(examId)))
+                    return answer(detail, delay);
                 stage(laneOfExam(examId), KillStage::DetailRequest);
                 stage(laneOfExam(examId), KillStage::DetailAnswered, delay);
                 return answer(detail, delay);
@@ -413,8 +463,13 @@ struct KillRun {
                     if (closes && openAttempt.value(examId) == attempt)
                         openAttempt[examId] = 0;
                 }
-                countHit(r, QStringLiteral("s-%1-%2").arg(examId).arg(index));
+                const QString key = QStringLiteral("s-%1-%2").arg(examId).arg(index);
+                ++hits[key];
                 const int delay = int(rng.bounded(31));
+                if (late(r, laneOfExam(examId))) {
+                    lateHit(r, laneOfExam(examId), key);
+                    return answer({ { "all_done", true } }, delay);
+                }
                 stage(laneOfExam(examId), KillStage::StepRequest);
                 stage(laneOfExam(examId), KillStage::StepAnswered, delay);
                 return answer({ { "all_done", true } }, delay);
@@ -513,13 +568,17 @@ struct KillRun {
         QStringList inFlight;
         auto expectAgain = [&](const QString &key) {
             const int taken = hits.value(key) - seenAtLastKill.value(key);
-            if (taken <= 0)
+            if (taken <= 0) {
+                // Its request may still lie unread (see lateHit).
+                lane->comeAgainAtKill[lane->cycle].insert(key);
                 return;
+            }
             duplicatesExplained[key] += taken;
             duplicateStage[key] = QLatin1String(killStageName(lane->target));
             seenAtLastKill[key] = hits.value(key);
             inFlight << key;
         };
+        lane->stageAtKill[lane->cycle] = QLatin1String(killStageName(lane->target));
         for (const QJsonObject &item : stored.items) {
             if (item.value("kind").toString() == QLatin1String("post")) {
                 expectAgain(item.value("body").toObject().value("key").toString());
@@ -530,15 +589,16 @@ struct KillRun {
                 for (int s = done; s < killExamSteps(examId); ++s) {
                     const QString key = QStringLiteral("s-%1-%2").arg(examId).arg(s);
                     // A reading or writing hand-in that arrived is seen through the detail, not sent again.
-                    if (type == QLatin1String("lesen") || type == QLatin1String("writing"))
+                    if (type == QLatin1String("lesen") || type == QLatin1String("writing")) {
+                        lane->handInsAtKill[lane->cycle].insert(key);
                         seenAtLastKill[key] = hits.value(key);
-                    else
+                    } else {
                         expectAgain(key);
+                    }
                 }
             }
         }
-        inFlightAtKill.insert(QStringLiteral("%1-%2").arg(lane->index).arg(lane->cycle),
-            QSet<QString>(inFlight.cbegin(), inFlight.cend()));
+        lane->inFlightAtKill[lane->cycle] = int(inFlight.size());
         if (inFlight.size() > 1)
             failures << QStringLiteral("lane %1 cycle %2: more than one item in flight: %3")
                             .arg(lane->index)
@@ -622,20 +682,13 @@ void OutboxKillTest::killedAtRandomMomentsLosesNothing()
     QStringList where;
     for (auto it = run.hits.cbegin(); it != run.hits.cend(); ++it) {
         const int repeats = it.value() - 1;
-        // Each repeat is explained by a kill; a request the server read only after its sender's
-        // kill explains at most one repeat (none when the next child did not need to send it).
-        const int explained = run.duplicatesExplained.value(it.key());
-        const int late = run.lateHits.value(it.key());
-        QVERIFY2(repeats >= explained && repeats <= explained + late,
+        QVERIFY2(repeats == run.duplicatesExplained.value(it.key()),
             qPrintable(QStringLiteral("%1 sent %2 times").arg(it.key()).arg(it.value())));
         if (repeats <= 0)
             continue;
         if (it.key().startsWith(QLatin1String("s-"))) {
-            // Reading and writing hand-ins come again only when the server read the first one
-            // after its sender was killed (the detail still showed the attempt open).
             const QString type = killExamType(it.key().section(QLatin1Char('-'), 1, 1).toInt());
-            QVERIFY2(type == QLatin1String("listening") || type == QLatin1String("sprechen") || repeats <= late,
-                qPrintable(it.key()));
+            QVERIFY2(type == QLatin1String("listening") || type == QLatin1String("sprechen"), qPrintable(it.key()));
             stepDuplicates += repeats;
         } else {
             postDuplicates += repeats;
@@ -648,9 +701,10 @@ void OutboxKillTest::killedAtRandomMomentsLosesNothing()
     for (int s = 0; s < kKillStageCount; ++s)
         stages << QStringLiteral("%1: %2").arg(QLatin1String(killStageName(KillStage(s)))).arg(run.killsByStage[s]);
     qInfo("cycles %d, kills %d, clean cycles %d; items %d posts and %d exams; lost %d, second attempts %d; "
-          "post duplicates %d, step duplicates %d; requests read after their sender's kill %d",
+          "post duplicates %d, step duplicates %d",
         run.cycles, run.kills, run.cleanCycles, promisedPosts, promisedExams, int(lost.size()), secondAttempts,
-        postDuplicates, stepDuplicates, int(std::accumulate(run.lateHits.cbegin(), run.lateHits.cend(), 0)));
+        postDuplicates, stepDuplicates);
+    qInfo("requests read after their child's kill was accounted: %d", run.lateRequests);
     qInfo("kills by stage: %s", qPrintable(stages.join(QStringLiteral(", "))));
     if (!where.isEmpty())
         qInfo("repeated: %s", qPrintable(where.join(QStringLiteral("; "))));

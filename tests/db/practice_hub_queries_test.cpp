@@ -47,7 +47,7 @@ void hubFixture()
     hubMistake(4);
 }
 
-QSet<qint64> idsOf(const QList<Question> &questions)
+QSet<qint64> idSetOf(const QList<Question> &questions)
 {
     QSet<qint64> out;
     for (const Question &q : questions)
@@ -131,7 +131,7 @@ void PracticeHubQueriesTest::pickQuestionsFilters()
     const auto opt = [](const QString &s) { return s.isEmpty() ? std::nullopt : std::optional<QString>(s); };
     const QList<Question> got = ContentRepository::instance().pickQuestions(
         count, ui, opt(level), category ? std::optional<qint64>(category) : std::nullopt, opt(sub), opt(mode));
-    QCOMPARE(idsOf(got), expected);
+    QCOMPARE(idSetOf(got), expected);
     QCOMPARE(got.size(), expected.size());
 }
 
@@ -146,7 +146,7 @@ void PracticeHubQueriesTest::pickQuestionsPutsMasteredLast()
         QCOMPARE(got.size(), 4);
         // The fourth is one of the mastered ones, the first three are the new and wrong ones.
         QVERIFY(got.at(3).id == 2 || got.at(3).id == 4);
-        QCOMPARE(idsOf(got.mid(0, 3)), (IdSet { 1, 3, 8 }));
+        QCOMPARE(idSetOf(got.mid(0, 3)), (IdSet { 1, 3, 8 }));
     }
     // The subcategory names come with the question.
     LocalDb::instance().execute(QStringLiteral("INSERT INTO sub_i18n (name_fa, en, de) VALUES ('s1', 'S-en', 'S-de')"));

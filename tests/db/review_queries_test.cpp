@@ -27,7 +27,7 @@ void reviewDue(qint64 id, const QString &dueAt)
     LocalDb::instance().execute(QStringLiteral("INSERT INTO srs (question_id, due_at) VALUES (?, ?)"), { id, dueAt });
 }
 
-QList<qint64> idsOf(const QList<Question> &questions)
+QList<qint64> idListOf(const QList<Question> &questions)
 {
     QList<qint64> out;
     for (const Question &q : questions)
@@ -85,7 +85,7 @@ void ReviewQueriesTest::mistakesOfQuestionsNoLongerInTheBankAreLeftOut()
     auto &repo = ContentRepository::instance();
     QCOMPARE(repo.mistakeCount(), 1);
     QCOMPARE(repo.mistakeQuestions().size(), 1);
-    QCOMPARE(idsOf(repo.recentMistakes(5)), (QList<qint64> { 1 }));
+    QCOMPARE(idListOf(repo.recentMistakes(5)), (QList<qint64> { 1 }));
     open.db().exec("DELETE FROM mistakes");
     QCOMPARE(repo.mistakeCount(), 0);
     QVERIFY(repo.mistakeQuestions().isEmpty());
@@ -112,7 +112,7 @@ void ReviewQueriesTest::recentMistakesTakesTheNewest()
     reviewMistake(2, 0, QStringLiteral("2026-03-04T10:00:00.000"));
     reviewMistake(3, 0, QStringLiteral("2026-03-02T10:00:00.000"));
     reviewMistake(4, 0, QStringLiteral("2026-03-08T10:00:00.000"));
-    QCOMPARE(idsOf(ContentRepository::instance().recentMistakes(count)), expected);
+    QCOMPARE(idListOf(ContentRepository::instance().recentMistakes(count)), expected);
 }
 
 void ReviewQueriesTest::dueQuestionsUpToThePracticeDay_data()
@@ -145,7 +145,7 @@ void ReviewQueriesTest::dueQuestionsUpToThePracticeDay()
     if (!serverDay.isEmpty())
         setMeta(QStringLiteral("practice_day"), serverDay);
     const QList<Question> due = ContentRepository::instance().dueQuestions(count);
-    QCOMPARE(idsOf(due), expected);
+    QCOMPARE(idListOf(due), expected);
     // The subtopic names come through although both joined tables go by the same name.
     for (const Question &q : due)
         if (q.id == 2)

@@ -1,8 +1,11 @@
 #include "citizenship/citizenship_pages.h"
 #include "quiz/practice/hub_page.h"
+#include "quiz/practice/mistakes_page.h"
 #include "quiz/practice/no_pack_prompt.h"
 #include "quiz/practice/practice_category_views.h"
 #include "quiz/practice/topic_subcategories_page.h"
+#include "quiz/quiz_pages.h"
+#include "quiz/quiz_source.h"
 #include "result_fixture.h"
 #include "support/qv_test.h"
 #include "support/widget_steps.h"
@@ -96,6 +99,7 @@ private Q_SLOTS:
     void searchAndFilter();
     void topicOpensItsSubtopics();
     void noPackPromptGuest();
+    void mistakesPageShowsThePrompt();
     void noPackPromptPercent_data();
     void noPackPromptPercent();
 };
@@ -308,7 +312,28 @@ void PracticeHubViewTest::resume()
     if (shown) {
         auto *title = page->topArea()->findChild<ClampedText *>(QStringLiteral("hubResumeTitle"));
         QCOMPARE(title->text(), QStringLiteral("Verben · s"));
+        // The button goes on with the stored topic, subtopic and title.
+        f.signIn();
+        AppState::instance().setCurrentLevel(QStringLiteral("A1"));
+        QTRY_VERIFY(page->resumeButton());
+        qvtest::tap(page->resumeButton());
+        QTRY_VERIFY(qobject_cast<QuizPage *>(f.stack.currentWidget()));
+        auto *quiz = qobject_cast<QuizPage *>(f.stack.currentWidget());
+        QCOMPARE(quiz->source()->title(), QStringLiteral("Verben · s"));
+        f.stack.closePage(quiz);
+        QTRY_COMPARE(f.stack.currentWidget(), page);
     }
+}
+
+void PracticeHubViewTest::mistakesPageShowsThePrompt()
+{
+    ResultFixture f;
+    QVERIFY(f.started);
+    auto *mistakes = new MistakesPage(false);
+    f.stack.push(mistakes);
+    auto *prompt = mistakes->findChild<NoPackPrompt *>();
+    QVERIFY(prompt);
+    QCOMPARE(prompt->view(), NoPackPrompt::View::guest);
 }
 
 void PracticeHubViewTest::goal_data()

@@ -1,4 +1,5 @@
 #include "citizenship/citizenship_pages.h"
+#include "db/pack_manager.h"
 #include "quiz/practice/hub_page.h"
 #include "quiz/practice/mistakes_page.h"
 #include "quiz/practice/no_pack_prompt.h"
@@ -100,6 +101,9 @@ private Q_SLOTS:
     void topicOpensItsSubtopics();
     void noPackPromptGuest();
     void mistakesPageShowsThePrompt();
+    void noPackPromptDownloadsForASignedInLearner_data();
+    void noPackPromptDownloadsForASignedInLearner();
+    void offlineDownloadSaysWhatIsMissing();
     void noPackPromptPercent_data();
     void noPackPromptPercent();
 };
@@ -214,9 +218,11 @@ void PracticeHubViewTest::guestSeesCitizenshipOnlyLocked()
     setLoginPagePresenter({});
     QVERIFY(!qobject_cast<TopicSubcategoriesPage *>(f.stack.currentWidget()));
 
-    // Signed in, the same topic is an ordinary card and the locked line is gone.
+    // Signed in, the same topic is an ordinary card and the locked line is gone; the topics are
+    // asked for again, with the learner's own counts.
     f.signIn();
     QTRY_COMPARE(hubViewCardIds(page), (QStringList { "9", "3" }));
+    QCOMPARE(f.server.count(QStringLiteral("categories")), 2);
     QVERIFY(!page->listArea()->findChild<QWidget *>(QStringLiteral("hubLockedLine")));
 }
 
@@ -546,6 +552,66 @@ void PracticeHubViewTest::noPackPromptPercent()
     p.total = total;
     const std::optional<int> got = NoPackPrompt::percentOf(p);
     QCOMPARE(got.value_or(-1), percent);
+}
+
+void PracticeHubViewTest::noPackPromptDownloadsForASignedInLearner_data()
+{
+    QTest::addColumn<bool>("leave");
+    QTest::newRow("stays: the owner rebuilds") << false;
+    QTest::newRow("left during the download: nothing afterwards") << true;
+}
+
+void PracticeHubViewTest::noPackPromptDownloadsForASignedInLearner()
+{
+    QFETCH(bool, leave);
+    ResultFixture f;
+    QVERIFY(f.started);
+    f.signIn();
+    const QJsonArray row { 1, 3, QJsonValue(), "choice", "Frage 1", QJsonValue(), QJsonValue(), QJsonArray { "a", "b" },
+        QJsonValue(), QJsonValue(), 1, QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(),
+        QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(), 0 };
+    f.server.on(QStringLiteral("offline_pack"),
+        Reply::ok(QJsonObject { { "categories", QJsonArray { QJsonObject { { "id", 3 }, { "slug", "alltag" } } } },
+                      { "questions", QJsonArray { row } }, { "vocab", QJsonArray() }, { "version", "v1" } })
+            .heldBack());
+    int done = 0;
+    auto *prompt = new NoPackPrompt([&done] { ++done; });
+    f.stack.push(prompt);
+    // Right after its first frame it starts on the current level.
+    QTRY_VERIFY(prompt->preparing());
+    QCOMPARE(prompt->view(), NoPackPrompt::View::preparing);
+    QTRY_COMPARE(f.server.count(QStringLiteral("offline_pack")), 1);
+    QCOMPARE(f.server.last(QStringLiteral("offline_pack")).queryValue(QStringLiteral("level")), QStringLiteral("A1"));
+    QPointer<NoPackPrompt> guard(prompt);
+    if (leave)
+        f.stack.closePage(prompt);
+    QCOMPARE(f.server.releaseHeld(), 1);
+    QTRY_VERIFY(PackManager::instance().downloadedLevels().contains(QStringLiteral("A1")));
+    QCoreApplication::processEvents();
+    if (leave) {
+        QTRY_VERIFY(!guard);
+        QCOMPARE(done, 0);
+    } else {
+        QTRY_COMPARE(done, 1);
+        QTRY_VERIFY(!prompt->preparing());
+    }
+}
+
+void PracticeHubViewTest::offlineDownloadSaysWhatIsMissing()
+{
+    ResultFixture f;
+    QVERIFY(f.started);
+    f.signIn();
+    AppState::instance().setOnline(false);
+    hubViewPack(QStringLiteral("B1"));
+    TrainingHubPage *page = hubViewOpen(f);
+    QCOMPARE(int(page->view()), int(HubView::noPackPanel));
+    auto *download = page->topArea()->findChild<AppButton *>(QStringLiteral("hubDownload"));
+    QVERIFY(download);
+    qvtest::tap(download);
+    QTRY_COMPARE(f.toasts(), QStringList { textFor("nopack_body") });
+    QVERIFY(!page->state()->busy);
+    QCOMPARE(f.server.count(QStringLiteral("offline_pack")), 0);
 }
 
 QV_TEST(PracticeHubViewTest)

@@ -36,11 +36,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-TrainingHubPage::TrainingHubPage(QWidget *parent)
-    : StandInPage("تمرین", "Training", "Training", parent)
-{
-    setObjectName(QStringLiteral("trainingHubPage"));
-}
 
 namespace {
 

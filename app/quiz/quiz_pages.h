@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quiz/practice/hub_page.h"
 #include "quiz/practice/review_page.h"
 #include "quiz/practice/srs_queue_page.h"
 #include "ui/kit/overlays.h"
@@ -13,12 +14,6 @@
 
 // Pages of this part of the app that are still stand-ins: each has its final name and arguments,
 // and later releases fill in their bodies.
-
-class TrainingHubPage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit TrainingHubPage(QWidget *parent = nullptr);
-};
 
 class AppBar;
 class AppButton;

@@ -1,3 +1,4 @@
+#include "quiz/practice/hub_page_state.h"
 #include "quiz/practice/practice_category_rules.h"
 #include "quiz/practice/topic_filter.h"
 #include "quiz/practice/topic_practice_start.h"
@@ -60,6 +61,8 @@ private Q_SLOTS:
     void search();
     void startChoices_data();
     void startChoices();
+    void weakest_data();
+    void weakest();
 };
 
 void PracticeRulesTest::icon_data()
@@ -281,6 +284,28 @@ void PracticeRulesTest::startChoices()
         mode == QLatin1String("wrong")         ? wrong
             : mode == QLatin1String("correct") ? correct
                                                : fresh);
+}
+
+void PracticeRulesTest::weakest_data()
+{
+    QTest::addColumn<QList<PracticeCategory>>("topics");
+    QTest::addColumn<qint64>("weakest"); // 0: none
+    QTest::newRow("4 right of 5 (0.8) is shown") << QList<PracticeCategory> { rulesTopic(1, 9, 4, 1) } << qint64(1);
+    QTest::newRow("17 right of 20 (0.85) is not") << QList<PracticeCategory> { rulesTopic(1, 30, 17, 3) } << qint64(0);
+    QTest::newRow("4 answers are too few") << QList<PracticeCategory> { rulesTopic(1, 9, 1, 3) } << qint64(0);
+    QTest::newRow("no wrong answer: not a candidate")
+        << QList<PracticeCategory> { rulesTopic(1, 9, 5, 0) } << qint64(0);
+    QTest::newRow("the lowest share wins")
+        << QList<PracticeCategory> { rulesTopic(1, 20, 6, 4), rulesTopic(2, 20, 2, 8), rulesTopic(3, 20, 0, 0) }
+        << qint64(2);
+}
+
+void PracticeRulesTest::weakest()
+{
+    QFETCH(QList<PracticeCategory>, topics);
+    QFETCH(qint64, weakest);
+    const std::optional<PracticeCategory> got = weakestTopic(topics);
+    QCOMPARE(got ? got->id : qint64(0), weakest);
 }
 
 QV_TEST(PracticeRulesTest)

@@ -78,6 +78,39 @@ std::optional<QJsonObject> loadLastTopic()
     return doc.object();
 }
 
+std::optional<PracticeCategory> resumeTopicOf(
+    const std::optional<QJsonObject> &lastTopic, const QString &level, const QList<PracticeCategory> &topics)
+{
+    if (!lastTopic)
+        return std::nullopt;
+    const QJsonValue stored = lastTopic->value(QLatin1String("level"));
+    if (asText(stored) != level)
+        return std::nullopt;
+    const qint64 id = asInt(lastTopic->value(QLatin1String("cat")));
+    for (const PracticeCategory &c : topics)
+        if (c.id == id)
+            return c;
+    return std::nullopt;
+}
+
+std::optional<PracticeCategory> weakestTopic(const QList<PracticeCategory> &topics)
+{
+    const auto ratio = [](const PracticeCategory &c) {
+        const qint64 answered = c.ok + c.wrong;
+        return answered == 0 ? 1.0 : double(c.ok) / double(answered);
+    };
+    std::optional<PracticeCategory> best;
+    for (const PracticeCategory &c : topics) {
+        if (c.ok + c.wrong < 5 || c.wrong < 1)
+            continue;
+        if (!best || ratio(c) < ratio(*best))
+            best = c;
+    }
+    if (best && ratio(*best) < 0.85)
+        return best;
+    return std::nullopt;
+}
+
 TrainingHubPageState::TrainingHubPageState(QObject *parent)
     : QObject(parent)
 { }

@@ -38,6 +38,12 @@ QList<PracticeCategory> practiceCategoriesFromJson(const QJsonValue &data);
 QCoro::Task<QList<PracticeCategory>> fetchCategories(QString level);
 // Meta last_topic as a JSON object; none when absent, empty, unreadable or not an object.
 std::optional<QJsonObject> loadLastTopic();
+// The resume topic: the stored last topic when it was of this level and its topic is listed.
+std::optional<PracticeCategory> resumeTopicOf(
+    const std::optional<QJsonObject> &lastTopic, const QString &level, const QList<PracticeCategory> &topics);
+// The topic with the lowest share right among those with at least 5 answers and 1 wrong, when
+// that share is below 0.85.
+std::optional<PracticeCategory> weakestTopic(const QList<PracticeCategory> &topics);
 
 // The hub's state: the list controls, the level download, and the two server lists, each kept
 // for the key it was asked for (learned language and level; for the extras also the UI language).

@@ -3,8 +3,8 @@
 #include "core/app_state.h"
 #include "core/ui_language_state.h"
 #include "core/user_profile.h"
-#include "db/offline_packs_page.h"
 #include "db/pack_manager.h"
+#include "quiz/practice/no_pack_prompt.h"
 #include "quiz/quiz_text_rules.h"
 #include "quiz/start_practice.h"
 #include "ui/app_state_scope.h"
@@ -63,27 +63,6 @@ QString mistakeSubcategoryFor(const Question &q, const QString &uiLang)
 QString mistakesCounted(const QString &label, int n)
 {
     return label + QStringLiteral(" (") + localizeDigits(n) + QLatin1Char(')');
-}
-
-// Shown until the download prompt of the practice screens is at hand here: says what is missing
-// and opens the offline packs screen; the page is built again when that closes.
-QWidget *mistakesNoPackView(QWidget *page, std::function<void()> onDone)
-{
-    QPointer<QWidget> guard(page);
-    auto *open = new AppButton(textFor(QStringLiteral("download")), [guard, onDone] {
-        if (!guard)
-            return;
-        auto opened = [](QPointer<QWidget> g, std::function<void()> done) -> QCoro::Task<void> {
-            co_await pushPage(g, new OfflinePacksPage(false));
-            if (g && done)
-                done();
-        };
-        auto run = opened(guard, onDone);
-    });
-    open->setIconName(QStringLiteral("cloud_download"));
-    auto *panel = new MessagePanel(QStringLiteral("cloud_download"), textFor(QStringLiteral("home_no_pack")), {}, open);
-    panel->setObjectName(QStringLiteral("mistakesNoPack"));
-    return panel;
 }
 
 } // namespace
@@ -238,10 +217,12 @@ QWidget *MistakesPage::buildContent(const MistakesView &view)
     m_scroll = nullptr;
     if (view.noPack) {
         QPointer<MistakesPage> self(this);
-        return mistakesNoPackView(this, [self] {
+        auto *prompt = new NoPackPrompt([self] {
             if (self)
                 self->scheduleRebuild();
         });
+        prompt->setObjectName(QStringLiteral("mistakesNoPack"));
+        return prompt;
     }
     const Palette &pal = appPalette();
     QList<QWidget *> items;

@@ -239,7 +239,8 @@ TopicChip::TopicChip(QString icon, QColor color, QString label, std::function<vo
     row->setContentsMargins(12, 8, 14, 8);
     row->setSpacing(8);
     row->addWidget(new IconView(std::move(icon), m_color, 17), 0, Qt::AlignVCenter);
-    row->addWidget(new ClampedText(m_label, kit::font(12.5, 700), pal.isDark ? pal.text : m_color, 2), 1);
+    row->addWidget(
+        new ClampedText(m_label, kit::font(12.5, 700), pal.isDark ? pal.text : m_color, 2), 1, Qt::AlignVCenter);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new PressScale(content, [this] { tap(); }));
@@ -278,7 +279,8 @@ LinkTile::LinkTile(QString icon, QColor color, QString label, std::function<void
     setFixedWidth(104);
     auto *content = new QWidget;
     auto *col = new QVBoxLayout(content);
-    col->setContentsMargins(4, 8, 4, 8);
+    // The label gets the tile's full width: a word in brackets ("(Shadowing)") must not break.
+    col->setContentsMargins(2, 8, 2, 8);
     col->setSpacing(6);
     auto *top = new QHBoxLayout;
     top->setSpacing(0);
@@ -291,7 +293,7 @@ LinkTile::LinkTile(QString icon, QColor color, QString label, std::function<void
         pill->setObjectName(QStringLiteral("linkTileBadge"));
         col->addWidget(pill, 0, Qt::AlignHCenter);
     }
-    col->addWidget(new ClampedText(m_label, kit::font(12, 700), pal.text, 4, 1.0, Qt::AlignHCenter));
+    col->addWidget(new ClampedText(m_label, kit::font(11.5, 700), pal.text, 4, 1.0, Qt::AlignHCenter));
     col->addStretch(1);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

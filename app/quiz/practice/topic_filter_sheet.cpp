@@ -32,10 +32,12 @@ public:
         const QColor ink = selected ? pal.accent : pal.text;
         if (!icon.isEmpty())
             row->addWidget(new IconView(icon, ink, 18), 0, Qt::AlignVCenter);
-        row->addWidget(new ClampedText(label, kit::font(12.5, selected ? 800 : 600), ink, 2), 1);
+        // One line: the labels are short, and a wrapping label let the grid squeeze the tiles.
+        row->addWidget(new ClampedText(label, kit::font(12.5, selected ? 800 : 600), ink, 1), 1, Qt::AlignVCenter);
         if (withCheck && selected)
             row->addWidget(new IconView(QStringLiteral("check_circle"), pal.accent, 18), 0, Qt::AlignVCenter);
         m_onTap = std::move(onTap);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         setCursor(Qt::PointingHandCursor);
     }
 

@@ -903,6 +903,11 @@ SearchField::SearchField(QString hint, std::function<void(const QString &)> onCh
     ep.setColor(QPalette::Text, pal.text);
     ep.setColor(QPalette::PlaceholderText, pal.textMuted);
     m_edit->setPalette(ep);
+    // The app's style sheet gives every text field its own filled box; this one sits in the
+    // field's painted box instead.
+    m_edit->setStyleSheet(QStringLiteral("QLineEdit, QLineEdit:focus { background: transparent; border: none; "
+                                         "padding: 0; color: %1; }")
+                              .arg(pal.text.name()));
     row->addWidget(m_edit, 1);
     setMinimumHeight(48);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

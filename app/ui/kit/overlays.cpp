@@ -158,16 +158,23 @@ ModalOverlay::ModalOverlay(QWidget *host, QWidget *content, Placement placement,
         card->setMinimumWidth(qMin(300, maxWidth));
     m_card = card;
     auto *outer = new QVBoxLayout(this);
+    // Centred by stretches rather than by alignment: the column then measures the card's height at
+    // the card's own width, so wrapped text in it is not cut off.
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    row->addWidget(card);
+    row->addStretch(1);
     if (placement == Placement::centre) {
         outer->setContentsMargins(24, 24, 24, 24);
         outer->addStretch();
-        outer->addWidget(card, 0, Qt::AlignHCenter);
+        outer->addLayout(row);
         outer->addStretch();
     } else {
         outer->setContentsMargins(0, 24, 0, 0);
         outer->addStretch();
-        card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
-        outer->addWidget(card, 0, Qt::AlignHCenter);
+        card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        outer->addLayout(row);
     }
 }
 

@@ -39,6 +39,8 @@ CREATE TABLE IF NOT EXISTS clips (id INTEGER PRIMARY KEY, level TEXT, prompt_de 
     video_url TEXT, contributor_name TEXT, file TEXT, bytes INTEGER);
 CREATE INDEX IF NOT EXISTS idx_clips_level ON clips (level);
 CREATE TABLE IF NOT EXISTS mistakes (question_id INTEGER PRIMARY KEY, chosen INTEGER, source TEXT, updated_at TEXT);
+-- The mistakes pages read the newest first; without it the whole bank is scanned and sorted.
+CREATE INDEX IF NOT EXISTS idx_mistakes_recent ON mistakes (updated_at);
 CREATE TABLE IF NOT EXISTS srs (question_id INTEGER PRIMARY KEY, due_at TEXT);
 CREATE TABLE IF NOT EXISTS vocab_progress (vocab_id INTEGER PRIMARY KEY, strength INTEGER, due_at TEXT);
 CREATE TABLE IF NOT EXISTS personal_vocab (id INTEGER PRIMARY KEY, word_de TEXT, article TEXT, plural TEXT,

@@ -150,7 +150,7 @@ int main(int argc, char **argv)
         QStringLiteral("SELECT q.*, s.en AS sub_en, s.de AS sub_de, w.chosen AS your_choice FROM questions q LEFT JOIN "
                        "sub_i18n s ON s.name_fa = q.subcategory JOIN mistakes w ON w.question_id = q.id ORDER BY "
                        "w.updated_at DESC LIMIT 100000"));
-    pagesPlan("masteredPerCategory",
+    pagesPlan("masteredPerCategory's statement over the questions table (before the kept counts)",
         QStringLiteral("SELECT q.category_id AS c, COUNT(*) AS n FROM questions q JOIN mastered m ON m.question_id = "
                        "q.id WHERE q.level = 'B1' AND q.extra = 0 GROUP BY q.category_id"));
     Q_UNUSED(sink);

@@ -203,6 +203,10 @@ std::unique_ptr<SQLite::Database> openOfflineDb(const QString &path)
     db->exec("PRAGMA synchronous=NORMAL");
     db->exec("PRAGMA foreign_keys=OFF");
     db->exec("PRAGMA busy_timeout=5000");
+    // The pages look questions up by id all over the bank (a mistake's question, say): with the
+    // default 2 MB of cached pages those lookups go to the file again on every build. The cache
+    // grows only as far as pages are read.
+    db->exec("PRAGMA cache_size=-65536");
     // The question counts' triggers must also see the rows that REPLACE deletes.
     db->exec("PRAGMA recursive_triggers=ON");
     const int version = db->execAndGet("PRAGMA user_version").getInt();

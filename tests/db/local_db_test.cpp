@@ -102,6 +102,7 @@ void LocalDbTest::newFileHasWholeSchemaAtCurrentVersion()
     QCOMPARE(text(db, "PRAGMA journal_mode"), QStringLiteral("wal"));
     QCOMPARE(db.execAndGet("PRAGMA synchronous").getInt(), 1); // NORMAL
     QCOMPARE(db.execAndGet("PRAGMA busy_timeout").getInt(), 5000);
+    QCOMPARE(db.execAndGet("PRAGMA cache_size").getInt(), -65536);
     QCOMPARE(db.execAndGet("PRAGMA foreign_keys").getInt(), 0);
 
     const QHash<QString, QStringList> expected = {

@@ -139,14 +139,17 @@ int main(int argc, char **argv)
     };
     const double mistakes = pagesMedianMs(buildMistakes);
     std::printf("  mistakes page build (%d cards)           %8.3f ms\n", int(page.cards().size()), mistakes);
-    std::printf("    mistakeQuestions                       %8.3f ms\n",
+    std::printf("    its reads (counts by level, 40 items)  %8.3f ms\n", pagesMedianMs([&] {
+        sink += repo.mistakeCountsByLevel().size() + repo.mistakeQuestionsPage(std::nullopt, 40).size();
+    }));
+    std::printf("    the whole list (mistakeQuestions)      %8.3f ms\n",
         pagesMedianMs([&] { sink += repo.mistakeQuestions().size(); }));
     std::printf("    first paint of the page                %8.3f ms\n", pagesMedianMs([&] {
         buildMistakes();
         sink += page.grab().width();
     }) - mistakes);
 
-    pagesPlan("mistakeQuestions",
+    pagesPlan("the mistakes list",
         QStringLiteral("SELECT q.*, s.en AS sub_en, s.de AS sub_de, w.chosen AS your_choice FROM questions q LEFT JOIN "
                        "sub_i18n s ON s.name_fa = q.subcategory JOIN mistakes w ON w.question_id = q.id ORDER BY "
                        "w.updated_at DESC LIMIT 100000"));

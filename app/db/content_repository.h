@@ -165,6 +165,13 @@ public:
     // The subtopics of a topic of a level (questions without a subcategory are not listed), by name.
     QList<SubcategoryStat> subcategoryStats(qint64 categoryId, const QString &level, const QString &uiLang);
 
+    // The mistakes page's own reads (mistake_page_queries.cpp): the counts per question level and
+    // one page of the list, so a build does not read every mistake for the few cards it shows.
+    // The same rows as mistakeQuestions: mistakes of questions still in the bank, newest first.
+    QHash<QString, int> mistakeCountsByLevel();
+    // At most limit mistakes, of that level when one is given.
+    QList<MistakeItem> mistakeQuestionsPage(const std::optional<QString> &level, int limit);
+
 Q_SIGNALS:
     void localUseCountChanged(int count);
 

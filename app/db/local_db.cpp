@@ -39,6 +39,8 @@ CREATE TABLE IF NOT EXISTS clips (id INTEGER PRIMARY KEY, level TEXT, prompt_de 
     video_url TEXT, contributor_name TEXT, file TEXT, bytes INTEGER);
 CREATE INDEX IF NOT EXISTS idx_clips_level ON clips (level);
 CREATE TABLE IF NOT EXISTS mistakes (question_id INTEGER PRIMARY KEY, chosen INTEGER, source TEXT, updated_at TEXT);
+-- The mistakes pages read the newest first; without it the whole bank is scanned and sorted.
+CREATE INDEX IF NOT EXISTS idx_mistakes_recent ON mistakes (updated_at);
 CREATE TABLE IF NOT EXISTS srs (question_id INTEGER PRIMARY KEY, due_at TEXT);
 CREATE TABLE IF NOT EXISTS vocab_progress (vocab_id INTEGER PRIMARY KEY, strength INTEGER, due_at TEXT);
 CREATE TABLE IF NOT EXISTS personal_vocab (id INTEGER PRIMARY KEY, word_de TEXT, article TEXT, plural TEXT,
@@ -211,6 +213,10 @@ std::unique_ptr<SQLite::Database> openOfflineDb(const QString &path)
     db->exec("PRAGMA synchronous=NORMAL");
     db->exec("PRAGMA foreign_keys=OFF");
     db->exec("PRAGMA busy_timeout=5000");
+    // The pages look questions up by id all over the bank (a mistake's question, say): with the
+    // default 2 MB of cached pages those lookups go to the file again on every build. The cache
+    // grows only as far as pages are read.
+    db->exec("PRAGMA cache_size=-65536");
     // The question counts' triggers must also see the rows that REPLACE deletes.
     db->exec("PRAGMA recursive_triggers=ON");
     const int version = db->execAndGet("PRAGMA user_version").getInt();

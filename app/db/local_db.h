@@ -14,7 +14,7 @@ class Database;
 } // namespace SQLite
 
 // The schema version every file is brought to.
-inline constexpr int kOfflineDbSchemaVersion = 7;
+inline constexpr int kOfflineDbSchemaVersion = 8;
 
 // Learned-language codes that have a database file of their own.
 QStringList learnedLanguageCodes();

@@ -70,9 +70,11 @@ QList<Question> ContentRepository::pickQuestions(int count, const QString &uiLan
 
 QHash<qint64, qint64> ContentRepository::masteredPerCategory(const QString &level)
 {
+    // The level's mastered questions (extra = 0) per category, summed from the kept counts
+    // (local_db.cpp): going through the questions table reads every question of the level.
     SQLite::Statement st(db().db(),
-        "SELECT q.category_id AS c, COUNT(*) AS n FROM questions q JOIN mastered m ON m.question_id = q.id "
-        "WHERE q.level = ? AND q.extra = 0 GROUP BY q.category_id");
+        "SELECT t.category_id AS c, SUM(t.mastered) AS n FROM question_tally t WHERE t.level = ? "
+        "GROUP BY t.category_id HAVING SUM(t.mastered) > 0");
     st.bind(1, utf8(level));
     QHash<qint64, qint64> out;
     while (st.executeStep()) {
@@ -95,20 +97,18 @@ int ContentRepository::dailyQuestionGoal()
 QList<SubcategoryStat> ContentRepository::subcategoryStats(
     qint64 categoryId, const QString &level, const QString &uiLang)
 {
-    QString sql
-        = QStringLiteral("SELECT q.subcategory AS name, s.en, s.de, COUNT(*) AS n, "
-                         "SUM(CASE WHEN m.question_id IS NOT NULL THEN 1 ELSE 0 END) AS done, "
-                         "SUM(CASE WHEN w.question_id IS NOT NULL THEN 1 ELSE 0 END) AS wrong, "
-                         "SUM(CASE WHEN w.question_id IS NULL AND m.question_id IS NOT NULL THEN 1 ELSE 0 END) AS ok "
-                         "FROM questions q LEFT JOIN sub_i18n s ON s.name_fa = q.subcategory "
-                         "LEFT JOIN mastered m ON m.question_id = q.id LEFT JOIN mistakes w ON w.question_id = q.id "
-                         "WHERE q.category_id = ? AND q.level = ? AND q.extra = 0 AND q.subcategory IS NOT NULL ");
+    // The topic's questions of the level (extra = 0, the UI-language filters) grouped by
+    // subcategory, summed from the kept counts: their groups carry the subcategory and both
+    // filters, and done, ok and wrong are the tally's mastered, ok and wrong.
+    QString sql = QStringLiteral("SELECT t.subcategory AS name, s.en, s.de, SUM(t.n) AS n, SUM(t.mastered) AS done, "
+                                 "SUM(t.wrong) AS wrong, SUM(t.ok) AS ok FROM question_tally t "
+                                 "LEFT JOIN sub_i18n s ON s.name_fa = t.subcategory "
+                                 "WHERE t.category_id = ? AND t.level = ? AND t.subcategory IS NOT NULL");
     if (uiLang == QLatin1String("de"))
-        sql += QStringLiteral("AND ") + QString::fromUtf8(kHubDeCondition);
-    sql += QLatin1Char(' ');
+        sql += QStringLiteral(" AND t.de_ok = 1");
     if (uiLang != QLatin1String("fa"))
-        sql += QStringLiteral("AND ") + QString::fromUtf8(kHubPersianQuoteCondition);
-    sql += QStringLiteral(" GROUP BY q.subcategory ORDER BY q.subcategory");
+        sql += QStringLiteral(" AND t.quote_ok = 1");
+    sql += QStringLiteral(" GROUP BY t.subcategory HAVING SUM(t.n) > 0 ORDER BY t.subcategory");
     SQLite::Statement st(db().db(), utf8(sql));
     st.bind(1, int64_t(categoryId));
     st.bind(2, utf8(level));

@@ -98,10 +98,11 @@ void LocalDbTest::newFileHasWholeSchemaAtCurrentVersion()
 {
     OpenDb open;
     SQLite::Database &db = open.db();
-    QCOMPARE(db.execAndGet("PRAGMA user_version").getInt(), 7);
+    QCOMPARE(db.execAndGet("PRAGMA user_version").getInt(), 8);
     QCOMPARE(text(db, "PRAGMA journal_mode"), QStringLiteral("wal"));
     QCOMPARE(db.execAndGet("PRAGMA synchronous").getInt(), 1); // NORMAL
     QCOMPARE(db.execAndGet("PRAGMA busy_timeout").getInt(), 5000);
+    QCOMPARE(db.execAndGet("PRAGMA cache_size").getInt(), -65536);
     QCOMPARE(db.execAndGet("PRAGMA foreign_keys").getInt(), 0);
 
     const QHash<QString, QStringList> expected = {
@@ -141,7 +142,7 @@ void LocalDbTest::newFileHasWholeSchemaAtCurrentVersion()
     }
     QCOMPARE(schemaNames(db, "index"),
         QSet<QString>({ QStringLiteral("idx_q_pick"), QStringLiteral("idx_vocab_level"),
-            QStringLiteral("idx_clips_level"), QStringLiteral("idx_tally") }));
+            QStringLiteral("idx_clips_level"), QStringLiteral("idx_tally"), QStringLiteral("idx_mistakes_recent") }));
     QCOMPARE(text(db, "SELECT group_concat(name) FROM pragma_index_info('idx_q_pick')"),
         QStringLiteral("level,category_id,subcategory"));
     QCOMPARE(
@@ -164,6 +165,7 @@ void LocalDbTest::oldFileIsMigrated_data()
     QTest::newRow("version 3") << 3 << true;
     QTest::newRow("version 4") << 4 << true;
     QTest::newRow("version 5: columns only") << 5 << false;
+    QTest::newRow("version 7: the mistakes index only") << 7 << false;
     QTest::newRow("version 0 with old tables: columns only") << 0 << false;
 }
 
@@ -176,7 +178,8 @@ void LocalDbTest::oldFileIsMigrated()
     writeOldFile(path, version);
 
     auto db = openOfflineDb(path);
-    QCOMPARE(db->execAndGet("PRAGMA user_version").getInt(), 7);
+    QCOMPARE(db->execAndGet("PRAGMA user_version").getInt(), 8);
+    QVERIFY(schemaNames(*db, "index").contains(QStringLiteral("idx_mistakes_recent")));
     QVERIFY(columnsOf(*db, "vocab").contains(QStringLiteral("pron")));
     QVERIFY(columnsOf(*db, "srs").contains(QStringLiteral("last_result")));
     QVERIFY(columnsOf(*db, "personal_vocab").contains(QStringLiteral("our_fa")));
@@ -214,8 +217,8 @@ void LocalDbTest::oldFileIsMigrated()
 void LocalDbTest::currentOrNewerFileIsLeftAlone_data()
 {
     QTest::addColumn<int>("version");
-    QTest::newRow("7") << 7;
     QTest::newRow("8") << 8;
+    QTest::newRow("9") << 9;
 }
 
 void LocalDbTest::currentOrNewerFileIsLeftAlone()

@@ -266,6 +266,56 @@ ProgressCounts hubDirectCounts(SQLite::Database &db, const QString &level, qint6
     return out;
 }
 
+// The mastered counts and the subtopic rows by the hub's statements over the questions table.
+QHash<qint64, qint64> hubDirectMastered(SQLite::Database &db, const QString &level)
+{
+    SQLite::Statement st(db,
+        "SELECT q.category_id, COUNT(*) FROM questions q JOIN mastered m ON m.question_id = q.id WHERE q.level = ? "
+        "AND q.extra = 0 GROUP BY q.category_id");
+    st.bind(1, level.toStdString());
+    QHash<qint64, qint64> out;
+    while (st.executeStep())
+        out.insert(st.getColumn(0).getInt64(), st.getColumn(1).getInt64());
+    return out;
+}
+
+QStringList hubDirectSubtopics(SQLite::Database &db, qint64 category, const QString &level, const QString &ui)
+{
+    QString sql = QStringLiteral("SELECT q.subcategory, s.en, s.de, COUNT(*), SUM(m.question_id IS NOT NULL), "
+                                 "SUM(w.question_id IS NOT NULL), SUM(w.question_id IS NULL AND m.question_id IS NOT "
+                                 "NULL) FROM questions q LEFT JOIN sub_i18n s ON s.name_fa = q.subcategory LEFT JOIN "
+                                 "mastered m ON m.question_id = q.id LEFT JOIN mistakes w ON w.question_id = q.id "
+                                 "WHERE q.category_id = ? AND q.level = ? AND q.extra = 0 AND q.subcategory IS NOT "
+                                 "NULL");
+    if (ui == QLatin1String("de"))
+        sql += QStringLiteral(" AND q.de_unavailable = 0");
+    if (ui != QLatin1String("fa"))
+        sql += QStringLiteral(" AND q.prompt_de NOT GLOB '*[\"\u201C\u00AB\u201E]*[\u0622-\u06CC]*'");
+    sql += QStringLiteral(" GROUP BY q.subcategory ORDER BY q.subcategory");
+    SQLite::Statement st(db, sql.toStdString());
+    st.bind(1, int64_t(category));
+    st.bind(2, level.toStdString());
+    QStringList out;
+    while (st.executeStep()) {
+        QStringList row;
+        for (int i = 0; i < 7; ++i)
+            row << (st.getColumn(i).isNull() ? QStringLiteral("-")
+                                             : QString::fromStdString(st.getColumn(i).getString()));
+        out << row.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+QStringList hubKeptSubtopics(qint64 category, const QString &level, const QString &ui)
+{
+    QStringList out;
+    for (const SubcategoryStat &r : ContentRepository::instance().subcategoryStats(category, level, ui))
+        out << QStringList { r.name, r.en.value_or(QStringLiteral("-")), r.de.value_or(QStringLiteral("-")),
+            QString::number(r.n), QString::number(r.done), QString::number(r.wrong), QString::number(r.ok) }
+                   .join(QLatin1Char('|'));
+    return out;
+}
+
 void PracticeHubQueriesTest::keptCountsFollowEveryWrite()
 {
     OpenDb open;
@@ -283,11 +333,19 @@ void PracticeHubQueriesTest::keptCountsFollowEveryWrite()
                         where.constData());
                     QVERIFY2(repo.countQuestions(cat, ui, level) == want.ok + want.wrong + want.notAnswered,
                         where.constData());
+                    QVERIFY2(
+                        hubKeptSubtopics(cat, level, ui) == hubDirectSubtopics(db, cat, level, ui), where.constData());
                 }
+                QVERIFY2(repo.masteredPerCategory(level) == hubDirectMastered(db, level), step);
             }
         }
     };
     hubFixture();
+    hubInsert(11, "A1", 3, QStringLiteral("s2"));
+    hubInsert(12, "A1", 4, QStringLiteral("s1"), QStringLiteral("Was heißt \u201E\u062F\u201C?"));
+    hubMaster(8);
+    hubMistake(11);
+    db.exec("INSERT INTO sub_i18n (name_fa, en, de) VALUES ('s1', 'One', 'Eins')");
     check("fixture");
     // Progress written both ways round, and REPLACE of an existing row.
     hubMistake(1);

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void recentMistakesTakesTheNewest();
     void dueQuestionsUpToThePracticeDay_data();
     void dueQuestionsUpToThePracticeDay();
+    void mistakePagesFollowTheList_data();
+    void mistakePagesFollowTheList();
 };
 
 void ReviewQueriesTest::mistakesNewestFirstWithTheirChoice()
@@ -150,6 +152,46 @@ void ReviewQueriesTest::dueQuestionsUpToThePracticeDay()
     for (const Question &q : due)
         if (q.id == 2)
             QCOMPARE(q.subcategoryEn, std::optional<QString>(QStringLiteral("Travel")));
+}
+
+void ReviewQueriesTest::mistakePagesFollowTheList_data()
+{
+    QTest::addColumn<QString>("level"); // empty: every level
+    QTest::addColumn<int>("limit");
+    QTest::newRow("all, a page") << "" << 3;
+    QTest::newRow("all, more than there are") << "" << 40;
+    QTest::newRow("B1") << "B1" << 40;
+    QTest::newRow("B1, a page") << "B1" << 1;
+    QTest::newRow("a level without mistakes") << "C1" << 40;
+    QTest::newRow("a level text is only a value") << "B1' OR '1'='1" << 40;
+    QTest::newRow("no room") << "" << 0;
+}
+
+void ReviewQueriesTest::mistakePagesFollowTheList()
+{
+    QFETCH(QString, level);
+    QFETCH(int, limit);
+    OpenDb open;
+    const QStringList levels { "A1", "B1", "B1", "A2", "B1", "Z9" };
+    for (int i = 0; i < levels.size(); ++i) {
+        reviewQuestion(i + 1, levels.at(i));
+        reviewMistake(i + 1, i % 3, QStringLiteral("2026-03-%1T10:00:00.000").arg(10 + (i * 7) % 6));
+    }
+    reviewMistake(99, 1, QStringLiteral("2026-03-30T10:00:00.000")); // its question is gone
+    auto &repo = ContentRepository::instance();
+    QCOMPARE(repo.mistakeCountsByLevel(), (QHash<QString, int> { { "A1", 1 }, { "B1", 3 }, { "A2", 1 }, { "Z9", 1 } }));
+
+    QList<MistakeItem> want;
+    for (const MistakeItem &item : repo.mistakeQuestions())
+        if (level.isEmpty() || item.question.level == level)
+            want << item;
+    want = want.mid(0, limit);
+    const auto got = repo.mistakeQuestionsPage(level.isEmpty() ? std::nullopt : std::optional<QString>(level), limit);
+    QCOMPARE(got.size(), want.size());
+    for (int i = 0; i < got.size(); ++i) {
+        QCOMPARE(got.at(i).question.id, want.at(i).question.id);
+        QCOMPARE(got.at(i).chosen, want.at(i).chosen);
+    }
 }
 
 QV_TEST(ReviewQueriesTest)

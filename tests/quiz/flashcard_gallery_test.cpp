@@ -108,6 +108,9 @@ void FlashcardGalleryTest::pages_data()
     for (const char *shot : { "front", "midturn", "back", "typed_wrong", "listen", "swipe", "summary" })
         for (const char *lang : { "fa", "en" })
             QTest::addRow("%s %s", shot, lang) << QString::fromLatin1(shot) << QString::fromLatin1(lang) << false;
+    // German where the texts differ from the English ones (the faces' words stay German anyway).
+    for (const char *shot : { "front", "back", "typed_wrong", "summary" })
+        QTest::addRow("%s de", shot) << QString::fromLatin1(shot) << QStringLiteral("de") << false;
     QTest::addRow("front en dark") << "front"
                                    << "en" << true;
     QTest::addRow("back fa dark") << "back"
@@ -124,7 +127,9 @@ void FlashcardGalleryTest::pages()
     setThemeBrightness(dark ? ThemeBrightness::dark : ThemeBrightness::light);
     FlashcardDeck deck;
     deck.cards = galleryDeck();
-    deck.title = lang == QLatin1String("fa") ? QStringLiteral("مرور امروز") : QStringLiteral("Today's review");
+    deck.title = lang == QLatin1String("fa") ? QStringLiteral("مرور امروز")
+        : lang == QLatin1String("de")        ? QStringLiteral("Heutige Wiederholung")
+                                             : QStringLiteral("Today's review");
     if (shot == QLatin1String("typed_wrong"))
         deck.cardStyle = QStringLiteral("type");
     if (shot == QLatin1String("listen"))
@@ -167,6 +172,7 @@ void FlashcardGalleryTest::todayCard_data()
     QTest::addColumn<bool>("dark");
     QTest::newRow("fa") << "fa" << false;
     QTest::newRow("en") << "en" << false;
+    QTest::newRow("de") << "de" << false;
     QTest::newRow("fa dark") << "fa" << true;
 }
 

@@ -11,6 +11,8 @@
 #include "quiz/flashcards/flashcard_rules.h"
 #include "support/qv_test.h"
 #include "support/task_wait.h"
+#include "ui/kit/app_button.h"
+#include "ui/kit/report_dialog.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/ui_language.h"
 
@@ -117,6 +119,19 @@ private Q_SLOTS:
     void swipeOnTheCard_data();
     void swipeOnTheCard();
     void pronunciationSuggestsGrade();
+    void nothingChangesWhileAnUndoRuns();
+    void retryMissedTakesTheMissedWords();
+    void undoFromTheSummaryReturnsToTheLastCard();
+    void noteAndHideOutcomes_data();
+    void noteAndHideOutcomes();
+    void closingOnlineSendsTheQueuedAnswers();
+    void typedStylesSwipeOnlyAfterTheCheck_data();
+    void typedStylesSwipeOnlyAfterTheCheck();
+    void guestGetsNextOnly();
+    void personalWordControls_data();
+    void personalWordControls();
+    void moreExamplesButton_data();
+    void moreExamplesButton();
 };
 
 void FlashcardSessionTest::againSendsCopyToEnd()
@@ -538,6 +553,263 @@ void FlashcardSessionTest::pronunciationSuggestsGrade()
     // The result belongs to the first word only.
     QTRY_VERIFY(page.state()->current() && page.state()->current()->id == 2);
     QVERIFY(!page.state()->suggestedGrade());
+}
+
+void FlashcardSessionTest::nothingChangesWhileAnUndoRuns()
+{
+    FlashcardFixture f;
+    AppState::instance().setOnline(true);
+    f.server.on("vocab_note", Reply::ok(QJsonObject {}));
+    f.server.on("vocab_suspend", Reply::ok());
+    f.server.on("flashcard_undo", Reply::ok());
+    f.server.enqueue("vocab_submit", Reply::ok().heldBack());
+    f.server.on("vocab_submit", Reply::ok());
+    auto s = f.deck(sessionWords(3), true);
+    s->grade(QStringLiteral("good"));
+    QTRY_COMPARE(f.server.count("vocab_submit"), 1);
+    // The undo waits for the grade's post to end.
+    auto undoing = s->undo();
+    QVERIFY(s->undoBusy());
+    s->grade(QStringLiteral("again"));
+    auto hiding = s->hideCard();
+    QVERIFY(hiding.isReady());
+    QCOMPARE(s->index(), 1);
+    QCOMPARE(s->queue().size(), 3);
+    QCOMPARE(s->gradedLog().size(), 1);
+    QCOMPARE(f.server.releaseHeld(), 1);
+    QTRY_VERIFY(undoing.isReady());
+    QCOMPARE(s->index(), 0);
+    QVERIFY(s->gradedLog().isEmpty());
+    QCOMPARE(f.server.count("vocab_submit"), 1);
+    QCOMPARE(f.server.count("flashcard_undo"), 1);
+    QCOMPARE(f.server.count("vocab_suspend"), 0);
+    QVERIFY(suspendedVocabIds().isEmpty());
+}
+
+void FlashcardSessionTest::retryMissedTakesTheMissedWords()
+{
+    FlashcardFixture f;
+    auto s = f.deck(sessionWords(4));
+    for (const QString g : { "again", "hard", "good", "good", "good" })
+        s->grade(g);
+    QVERIFY(s->isDone());
+    s->retryMissed();
+    QCOMPARE(s->queue().size(), 2);
+    QCOMPARE(s->queue().at(0).id, qint64(1));
+    QCOMPARE(s->queue().at(1).id, qint64(2));
+    QCOMPARE(s->index(), 0);
+    QVERIFY(s->gradedLog().isEmpty());
+    QVERIFY(!s->undoRecord());
+    QCOMPARE(s->streak(), 0);
+    QVERIFY(!s->isDone());
+    // The second round's grades go to the same queue row.
+    s->grade(QStringLiteral("good"));
+    const QJsonArray answers = QJsonDocument::fromJson(f.queueRows().value(0).value("answers").toByteArray()).array();
+    QCOMPARE(answers.size(), 6);
+}
+
+void FlashcardSessionTest::undoFromTheSummaryReturnsToTheLastCard()
+{
+    FlashcardFixture f;
+    auto s = f.deck(sessionWords(2));
+    s->grade(QStringLiteral("good"));
+    s->grade(QStringLiteral("easy"));
+    QVERIFY(s->isDone());
+    qvtest::awaitTask(s->undo());
+    QVERIFY(!s->isDone());
+    QCOMPARE(s->current()->id, qint64(2));
+    QCOMPARE(s->gradedLog().size(), 1);
+    QVERIFY(f.progress(2).isEmpty());
+    QCOMPARE(f.progress(1).size(), 1);
+}
+
+void FlashcardSessionTest::noteAndHideOutcomes_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("status");
+    QTest::newRow("note saved") << "note" << 200;
+    QTest::newRow("note refused") << "note" << 400;
+    QTest::newRow("hide refused") << "hide" << 400;
+    QTest::newRow("hide without a connection") << "hide" << 0;
+}
+
+void FlashcardSessionTest::noteAndHideOutcomes()
+{
+    QFETCH(QString, action);
+    QFETCH(int, status);
+    FlashcardFixture f;
+    AppState::instance().setOnline(true);
+    f.server.on("vocab_note", Reply::ok(QJsonObject {}));
+    const Reply reply = status == 200 ? Reply::ok()
+        : status == 0                 ? Reply::drop()
+                                      : Reply::fail(QStringLiteral("Nicht erlaubt"), status);
+    auto s = f.deck(sessionWords(2), true);
+    QTRY_COMPARE(f.server.count("vocab_note"), 1);
+    QList<QPair<QString, bool>> toasts;
+    connect(s.get(), &FlashcardReviewPageState::toastRequested, this,
+        [&toasts](const QString &t, bool error) { toasts << qMakePair(t, error); });
+    if (action == QLatin1String("note")) {
+        f.server.on("vocab_note", reply);
+        s->toggleNoteEditor();
+        s->setNoteText(QStringLiteral("bellt"));
+        qvtest::awaitTask(s->saveNote());
+        const QJsonObject body = f.server.last("vocab_note").json();
+        QCOMPARE(body.value("vocab_id").toInteger(), qint64(1));
+        QCOMPARE(body.value("note").toString(), QStringLiteral("bellt"));
+        QCOMPARE(s->card().noteOpen, status != 200);
+        QCOMPARE(toasts.size(), status == 200 ? 0 : 1);
+        if (status != 200)
+            QVERIFY(toasts.at(0).second);
+        return;
+    }
+    f.server.on("vocab_suspend", reply);
+    s->grade(QStringLiteral("again"));
+    qvtest::awaitTask(s->hideCard());
+    QCOMPARE(toasts.size(), 1);
+    QVERIFY(toasts.at(0).second);
+    QCOMPARE(s->queue().size(), 3);
+    QCOMPARE(s->current()->id, qint64(2));
+    QVERIFY(s->undoRecord());
+    QVERIFY(suspendedVocabIds().isEmpty());
+    QVERIFY(!PrefStore::instance().getStringList(QStringLiteral("fc_suspended")));
+}
+
+void FlashcardSessionTest::closingOnlineSendsTheQueuedAnswers()
+{
+    FlashcardFixture f;
+    AppState::instance().setOnline(true);
+    f.server.setDefault(Reply::ok());
+    f.server.on("vocab_note", Reply::ok(QJsonObject {}));
+    auto s = f.deck(sessionWords(2));
+    s->grade(QStringLiteral("good"));
+    const QString clientId = s->queueClientId().value_or(QString());
+    QVERIFY(!clientId.isEmpty());
+    s->close();
+    QTRY_COMPARE(f.server.count("offline_sync"), 1);
+    const QJsonArray batches = f.server.last("offline_sync").json().value("batches").toArray();
+    QCOMPARE(batches.size(), 1);
+    QCOMPARE(batches.at(0).toObject().value("client_id").toString(), clientId);
+    QVERIFY(QJsonDocument(batches.at(0).toObject()).toJson(QJsonDocument::Compact).contains("\"vocab_id\":1"));
+}
+
+void FlashcardSessionTest::typedStylesSwipeOnlyAfterTheCheck_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::newRow("type") << "type";
+    QTest::newRow("listen") << "listen";
+}
+
+void FlashcardSessionTest::typedStylesSwipeOnlyAfterTheCheck()
+{
+    QFETCH(QString, style);
+    FlashcardFixture f;
+    FlashcardDeck d;
+    d.cards = sessionWords(2);
+    d.cardStyle = style;
+    auto s = std::make_unique<FlashcardReviewPageState>(d);
+    s->setSpeaker([&f](const QString &t) { f.spoken << t; });
+    qvtest::awaitTask(s->open());
+    QVERIFY(!s->mayGrade());
+    s->setDragOffset(-130, true);
+    s->endDrag();
+    QCOMPARE(s->index(), 0);
+    QCOMPARE(s->card().dragOffset, 0.0);
+    s->setTyped(QStringLiteral("das wort1"));
+    s->checkTyped();
+    QCOMPARE(s->card().checkResult, std::optional<bool>(true));
+    QVERIFY(s->card().turned);
+    s->setDragOffset(130, true);
+    s->endDrag();
+    QCOMPARE(s->index(), 1);
+    QCOMPARE(s->gradedLog().value(0).second, QStringLiteral("good"));
+}
+
+void FlashcardSessionTest::guestGetsNextOnly()
+{
+    FlashcardFixture f(false);
+    FlashcardDeck d;
+    d.cards = sessionWords(3);
+    FlashcardReviewPage page(d);
+    page.state()->setSpeaker({});
+    page.resize(700, 900);
+    page.show();
+    QTRY_VERIFY(page.findChild<AppButton *>(QStringLiteral("fcNext")));
+    QVERIFY(!page.findChild<QWidget *>(QStringLiteral("fcGradePanel")));
+    QTest::mouseClick(page.findChild<AppButton *>(QStringLiteral("fcNext")), Qt::LeftButton);
+    QTRY_COMPARE(page.state()->index(), 1);
+    // An "again" swipe only moves on as well.
+    page.state()->setDragOffset(-130, true);
+    page.state()->endDrag();
+    QCOMPARE(page.state()->index(), 2);
+    QCOMPARE(page.state()->queue().size(), 3);
+    QVERIFY(page.state()->gradedLog().isEmpty());
+    QVERIFY(f.progress(1).isEmpty());
+    QCOMPARE(f.server.requests().size(), 0);
+}
+
+void FlashcardSessionTest::personalWordControls_data()
+{
+    QTest::addColumn<bool>("personal");
+    QTest::newRow("public word") << false;
+    QTest::newRow("personal word") << true;
+}
+
+void FlashcardSessionTest::personalWordControls()
+{
+    QFETCH(bool, personal);
+    FlashcardFixture f;
+    FlashcardDeck d;
+    d.cards = { sessionWord(1, personal) };
+    FlashcardReviewPage page(d);
+    page.state()->setSpeaker({});
+    page.resize(700, 900);
+    page.show();
+    QTRY_VERIFY(page.findChild<FlashcardGradeButton *>(QStringLiteral("fcGrade_good")));
+    QCOMPARE(page.findChild<QWidget *>(QStringLiteral("fcNote")) != nullptr, !personal);
+    QCOMPARE(page.findChild<QWidget *>(QStringLiteral("fcHide")) != nullptr, !personal);
+    QCOMPARE(page.findChild<ReportQuestionButton *>() != nullptr, !personal);
+}
+
+void FlashcardSessionTest::moreExamplesButton_data()
+{
+    QTest::addColumn<int>("examples");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("one example: no button") << 1 << QStringList {};
+    QTest::newRow("three cycle back to the first")
+        << 3
+        << QStringList { "See more examples (1 / 3)", "See more examples (2 / 3)", "See more examples (3 / 3)",
+               "See more examples (1 / 3)" };
+}
+
+void FlashcardSessionTest::moreExamplesButton()
+{
+    QFETCH(int, examples);
+    QFETCH(QStringList, labels);
+    FlashcardFixture f;
+    VocabWord w = sessionWord(1);
+    w.exDe = QStringLiteral("Das Wort ist kurz.");
+    for (int i = 1; i < examples; ++i)
+        w.examples << QStringList { QStringLiteral("Satz %1.").arg(i), QString(),
+            QStringLiteral("Sentence %1.").arg(i) };
+    FlashcardDeck d;
+    d.cards = { w };
+    FlashcardReviewPage page(d);
+    page.state()->setSpeaker({});
+    page.resize(700, 900);
+    page.show();
+    QTRY_VERIFY(page.findChild<FlashcardGradeButton *>(QStringLiteral("fcGrade_good")));
+    page.state()->tapCard();
+    QStringList seen;
+    for (int i = 0; i < labels.size(); ++i) {
+        QTRY_VERIFY(page.findChild<AppButton *>(QStringLiteral("fcMoreExamples")));
+        auto *more = page.findChild<AppButton *>(QStringLiteral("fcMoreExamples"));
+        seen << more->shownText();
+        QTest::mouseClick(more, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QCOMPARE(seen, labels);
+    if (labels.isEmpty())
+        QVERIFY(!page.findChild<AppButton *>(QStringLiteral("fcMoreExamples")));
 }
 
 QV_TEST(FlashcardSessionTest)

@@ -13,6 +13,7 @@ private Q_SLOTS:
     void initTestCase() { setUiLanguageCode(QStringLiteral("en")); }
     void modes_data();
     void modes();
+    void persianDigits();
 };
 
 void FlashcardTodayTest::modes_data()
@@ -68,6 +69,20 @@ void FlashcardTodayTest::modes()
     QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(card.width() / 2, 10));
     QCOMPARE(reviews, review ? 2 : 0);
     QCOMPARE(learns, review ? 0 : 2);
+}
+
+void FlashcardTodayTest::persianDigits()
+{
+    setUiLanguageCode(QStringLiteral("fa"));
+    TodayFlashcardsCard card(
+        60, 15, 4, 10, [] {}, [] {});
+    const QString main = card.findChild<ClampedText *>(QStringLiteral("todayMain"))->text();
+    const QString later = card.findChild<QLabel *>(QStringLiteral("todayLater"))->text();
+    const QString goal = card.findChild<QLabel *>(QStringLiteral("todayGoalText"))->text();
+    setUiLanguageCode(QStringLiteral("en"));
+    QVERIFY2(main.contains(QStringLiteral("۶۰")) && !main.contains(QStringLiteral("60")), qPrintable(main));
+    QVERIFY2(later.startsWith(QStringLiteral("۱۵ ")), qPrintable(later));
+    QVERIFY2(goal.contains(QStringLiteral("۴")) && goal.contains(QStringLiteral("۱۰")), qPrintable(goal));
 }
 
 QV_TEST(FlashcardTodayTest)

@@ -8,6 +8,8 @@
 #include "ui/ui_language.h"
 
 #include <QImage>
+#include <QScrollBar>
+#include <algorithm>
 
 using reviewtest::queuePage;
 using reviewtest::Reply;
@@ -66,7 +68,17 @@ QJsonArray galleryQueueItems()
         item(4, "Wo ist der Bahnhof?", nullptr, "A2", 0, QJsonValue::Null) };
 }
 
-QString galleryShot(QWidget *page, const QString &name, const QString &lang, QSize size)
+// Whether a vertical scroll bar shows anywhere on the page.
+bool galleryBarShown(const QWidget *page)
+{
+    const QList<QScrollBar *> bars = page->findChildren<QScrollBar *>();
+    return std::any_of(bars.cbegin(), bars.cend(),
+        [](const QScrollBar *bar) { return bar->orientation() == Qt::Vertical && bar->isVisible(); });
+}
+
+// fits: the content fits the window, so the shot waits until the relaid-out page has let its scroll
+// bar go.
+QString galleryShot(QWidget *page, const QString &name, const QString &lang, QSize size, bool fits = false)
 {
     page->setLayoutDirection(lang == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
     // The page background the shell would draw behind the pages.
@@ -75,8 +87,12 @@ QString galleryShot(QWidget *page, const QString &name, const QString &lang, QSi
     page->setPalette(bg);
     page->setAutoFillBackground(true);
     page->resize(size);
+    // A rebuilt page's old content goes by deleteLater; until then it would show through.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::processEvents();
+    if (fits && !QTest::qWaitFor([page] { return !galleryBarShown(page); }))
+        qWarning("gallery: %s still shows a scroll bar", qPrintable(name));
     return qvtest::saveScreenshot(page, name, lang, size);
 }
 
@@ -143,7 +159,7 @@ void PracticeReviewGalleryTest::screens()
     }
     QCoreApplication::processEvents();
     const QString name = QStringLiteral("practice_review_") + screen + (dark ? QStringLiteral("_dark") : QString());
-    const QString path = galleryShot(&f.stack, name, lang, QSize(900, 1100));
+    const QString path = galleryShot(&f.stack, name, lang, QSize(900, 1100), screen != QLatin1String("queue"));
     QVERIFY(!QImage(path).isNull());
 }
 

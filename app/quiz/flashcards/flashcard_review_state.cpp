@@ -196,7 +196,9 @@ std::shared_ptr<FlashcardSubmission> FlashcardReviewPageState::submit(const QStr
 void FlashcardReviewPageState::grade(const QString &grade)
 {
     const auto word = current();
-    if (!word || m_closed)
+    // A running undo puts the index back when it ends: a grade made meanwhile would be lost from
+    // the log, and the server would be told to take back this grade instead of the earlier one.
+    if (!word || m_closed || m_undoBusy)
         return;
     if (!flashcardHasSession()) {
         // A guest only moves on: nothing is stored or sent.
@@ -318,7 +320,7 @@ QCoro::Task<void> FlashcardReviewPageState::undo()
 QCoro::Task<void> FlashcardReviewPageState::hideCard()
 {
     const auto word = current();
-    if (!word || word->personal || m_deck.isIdioms || m_closed)
+    if (!word || word->personal || m_deck.isIdioms || m_closed || m_undoBusy)
         co_return;
     QPointer<FlashcardReviewPageState> self(this);
     const qint64 id = word->id;
@@ -390,6 +392,8 @@ void FlashcardReviewPageState::toggleAutoplay()
 
 void FlashcardReviewPageState::retryMissed()
 {
+    if (m_undoBusy)
+        return;
     const FlashcardSummary summary = flashcardSummary(m_log);
     ensureQueue();
     m_queue = summary.retryWords;

@@ -113,6 +113,7 @@ public:
     // The card may be graded: always in "classic", after the check in the other styles.
     bool mayGrade() const;
 
+    // grade, hideCard and retryMissed do nothing while an undo runs.
     void grade(const QString &grade);
     QCoro::Task<void> undo();
     QCoro::Task<void> hideCard();

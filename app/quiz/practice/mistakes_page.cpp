@@ -94,23 +94,18 @@ MistakesView MistakesPageState::read() const
         v.noPack = true;
         return v;
     }
-    v.all = repo.mistakeQuestions();
-    QHash<QString, int> perLevel;
-    for (const MistakeItem &item : v.all)
-        ++perLevel[item.question.level];
+    const QHash<QString, int> perLevel = repo.mistakeCountsByLevel();
+    for (const int n : perLevel)
+        v.total += n;
     for (const QString &level : allLevels()) {
         if (const int n = perLevel.value(level); n > 0)
             v.levels << qMakePair(level, n);
     }
     if (m_selectedLevel && perLevel.value(*m_selectedLevel) > 0 && allLevels().contains(*m_selectedLevel))
         v.level = m_selectedLevel;
-    if (!v.level) {
-        v.shown = v.all;
-    } else {
-        for (const MistakeItem &item : v.all)
-            if (item.question.level == *v.level)
-                v.shown << item;
-    }
+    v.shownTotal = v.level ? perLevel.value(*v.level) : v.total;
+    if (v.shownTotal > 0)
+        v.shown = repo.mistakeQuestionsPage(v.level, m_visibleCount);
     return v;
 }
 
@@ -230,15 +225,14 @@ QWidget *MistakesPage::buildContent(const MistakesView &view)
         textFor(QStringLiteral("w_home_feature_mistakes")), textFor(QStringLiteral("w_review_subtitle")));
     items << heading;
 
-    if (view.all.isEmpty()) {
+    if (view.total == 0) {
         auto *panel = new MessagePanel(QStringLiteral("verified"), textFor(QStringLiteral("w_review_empty_title")),
             textFor(QStringLiteral("w_review_empty_subtitle")), nullptr, pal.success);
         panel->setProperty("mistakesEmpty", true);
         items << panel;
     } else {
-        auto *practice
-            = new AppButton(mistakesCounted(textFor(QStringLiteral("w_review_practice_button")), int(view.all.size())),
-                [this] { practise(); });
+        auto *practice = new AppButton(
+            mistakesCounted(textFor(QStringLiteral("w_review_practice_button")), view.total), [this] { practise(); });
         practice->setIconName(QStringLiteral("fitness_center"));
         practice->setObjectName(QString::fromLatin1(kMistakesPracticeName));
         practice->setProperty(kMistakesPracticeName, true);
@@ -253,8 +247,8 @@ QWidget *MistakesPage::buildContent(const MistakesView &view)
                 chip->setProperty(kMistakeChipProperty, true);
                 flow->addWidget(chip);
             };
-            addChip(mistakesCounted(textFor(QStringLiteral("train_filter_all")), int(view.all.size())), std::nullopt,
-                !view.level);
+            addChip(
+                mistakesCounted(textFor(QStringLiteral("train_filter_all")), view.total), std::nullopt, !view.level);
             for (const auto &[level, n] : view.levels)
                 addChip(mistakesCounted(level, n), level, view.level == level);
             items << chips;
@@ -266,8 +260,8 @@ QWidget *MistakesPage::buildContent(const MistakesView &view)
             card->setProperty(kMistakeCardProperty, true);
             items << card;
         }
-        if (view.shown.size() > visible) {
-            const int rest = int(view.shown.size()) - visible;
+        if (view.shownTotal > visible) {
+            const int rest = view.shownTotal - visible;
             const QString label = pickByUiLanguage(
                 { QStringLiteral("نمایش بیشتر"), QStringLiteral("Show more"), QStringLiteral("Mehr anzeigen") });
             auto *more = new AppButton(

@@ -19,12 +19,15 @@ class QVBoxLayout;
 struct MistakesView {
     // No content pack and no mistakes: the download prompt instead of the list.
     bool noPack = false;
-    QList<MistakeItem> all;
+    // How many mistakes there are (every level).
+    int total = 0;
     // The levels A1 … C1 that have mistakes, in order, with their counts.
     QList<QPair<QString, int>> levels;
     // The filter in force: the selected level while it still has mistakes, else none (all).
     std::optional<QString> level;
-    // The items of that filter (all of them; the page builds cards for the visible part only).
+    // How many mistakes that filter holds, and the first of them up to the visible count, newest
+    // first: only those become cards.
+    int shownTotal = 0;
     QList<MistakeItem> shown;
 };
 

@@ -136,11 +136,19 @@ void SyncStripTest::tapOfflineDoesNothing()
         SyncStrip *strip = env.shell->syncStrip();
         QTRY_COMPARE(strip->kind(), queued ? SyncStripKind::offlinePending : SyncStripKind::offline);
         strip->resize(400, 40);
-        const qsizetype before = env.f.server.requests().size();
+        // The training tab asks for its topics on its own after signing in; only what the tap
+        // would send counts here.
+        const auto sent = [&env] {
+            qsizetype n = 0;
+            for (const auto &r : env.f.server.requests())
+                n += r.path != QLatin1String("/api/categories.php");
+            return n;
+        };
+        const qsizetype before = sent();
         QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(200, 20));
         QVERIFY(!state.syncing());
         QCoreApplication::processEvents();
-        QCOMPARE(env.f.server.requests().size(), before);
+        QCOMPARE(sent(), before);
     }
     state.hooks().pendingAnswers = {};
 }

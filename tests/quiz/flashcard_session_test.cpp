@@ -11,6 +11,7 @@
 #include "quiz/flashcards/flashcard_rules.h"
 #include "support/qv_test.h"
 #include "support/task_wait.h"
+#include "support/widget_steps.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/report_dialog.h"
 #include "ui/texts/text_lookup.h"
@@ -120,6 +121,7 @@ private Q_SLOTS:
     void swipeOnTheCard();
     void pronunciationSuggestsGrade();
     void nothingChangesWhileAnUndoRuns();
+    void gradeControlsWaitForAnUndo();
     void retryMissedTakesTheMissedWords();
     void undoFromTheSummaryReturnsToTheLastCard();
     void noteAndHideOutcomes_data();
@@ -584,6 +586,31 @@ void FlashcardSessionTest::nothingChangesWhileAnUndoRuns()
     QCOMPARE(f.server.count("flashcard_undo"), 1);
     QCOMPARE(f.server.count("vocab_suspend"), 0);
     QVERIFY(suspendedVocabIds().isEmpty());
+}
+
+void FlashcardSessionTest::gradeControlsWaitForAnUndo()
+{
+    FlashcardFixture f;
+    f.server.on("flashcard_undo", Reply::ok());
+    f.server.enqueue("vocab_submit", Reply::ok().heldBack());
+    FlashcardDeck d;
+    d.cards = sessionWords(3);
+    d.serverGraded = true;
+    FlashcardReviewPage page(d);
+    page.state()->setSpeaker({});
+    page.resize(700, 900);
+    page.show();
+    QTRY_VERIFY(page.findChild<FlashcardGradeButton *>(QStringLiteral("fcGrade_good")));
+    page.state()->grade(QStringLiteral("good"));
+    QTRY_COMPARE(f.server.count("vocab_submit"), 1);
+    auto undoing = page.state()->undo();
+    QTRY_VERIFY(qvtest::shown(&page, QStringLiteral("fcGradeHolder")));
+    QVERIFY(!qvtest::shown(&page, QStringLiteral("fcGradeHolder"))->isEnabled());
+    QCOMPARE(f.server.releaseHeld(), 1);
+    QTRY_VERIFY(undoing.isReady());
+    QTRY_VERIFY(qvtest::shown(&page, QStringLiteral("fcGradeHolder"))
+        && qvtest::shown(&page, QStringLiteral("fcGradeHolder"))->isEnabled());
+    QCOMPARE(page.state()->index(), 0);
 }
 
 void FlashcardSessionTest::retryMissedTakesTheMissedWords()

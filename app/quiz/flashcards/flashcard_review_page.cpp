@@ -532,6 +532,8 @@ QWidget *FlashcardReviewPage::buildSession()
     }
     m_gradeHolder = new QWidget;
     m_gradeHolder->setObjectName(QStringLiteral("fcGradeHolder"));
+    // Grades wait while an undo runs (the state refuses them meanwhile).
+    m_gradeHolder->setEnabled(!m_state->undoBusy());
     auto *gradeBox = new QVBoxLayout(m_gradeHolder);
     gradeBox->setContentsMargins(0, 0, 0, 0);
     if (m_state->mayGrade())

@@ -31,24 +31,9 @@ QString courseUiCode()
     return langName(UiLanguageState::instance().lang());
 }
 
-bool courseUiPersian()
-{
-    return UiLanguageState::instance().lang() == Lang::fa;
-}
-
 QString courseUiTitleOf(const QJsonObject &record)
 {
     return asText(record.value(QStringLiteral("title_") + courseUiCode()));
-}
-
-// Text in the UI language: right to left for Persian, left to right otherwise.
-QLabel *courseUiLabel(const QString &text, qreal size, int weight, const QColor &color)
-{
-    QLabel *l = courseLabel(text, size, weight, color);
-    const bool fa = courseUiPersian();
-    l->setLayoutDirection(fa ? Qt::RightToLeft : Qt::LeftToRight);
-    l->setAlignment((fa ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    return l;
 }
 
 QString courseMapText(const QJsonValue &value)
@@ -226,7 +211,10 @@ QWidget *CourseLessonPage::buildLesson(const QJsonObject &lesson)
             col->setContentsMargins(0, 0, 0, 0);
             col->setSpacing(6);
             auto *line = new QHBoxLayout;
-            line->addWidget(courseLabel(tr, 15, 600, pal.text, true), 1);
+            line->setContentsMargins(0, 0, 0, 0);
+            QLabel *text = courseLabel(tr, 15, 600, pal.text, true);
+            text->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+            line->addWidget(text, 1);
             line->addWidget(new IconView(QStringLiteral("volume"), pal.textMuted, 18), 0, Qt::AlignTop);
             auto *lineBox = new QWidget;
             lineBox->setLayoutDirection(Qt::LeftToRight);
@@ -267,10 +255,14 @@ QWidget *CourseLessonPage::buildLesson(const QJsonObject &lesson)
                 row->setContentsMargins(0, 2, 0, 2);
                 row->setSpacing(8);
                 row->addWidget(new IconView(QStringLiteral("volume"), pal.accent, 16), 0, Qt::AlignTop);
-                QLabel *l = courseLabel(QString(), 13.5, 500, pal.text, true);
-                l->setTextFormat(Qt::PlainText);
-                l->setText(tr + QStringLiteral("  — ") + asText(ex.value(QStringLiteral("en"))));
-                row->addWidget(l, 1);
+                QLabel *example = courseLabel(tr, 13.5, 800, pal.text, true);
+                example->setWordWrap(false);
+                example->setObjectName(QStringLiteral("courseExampleText"));
+                row->addWidget(example);
+                QLabel *gloss = courseLabel(
+                    QStringLiteral("  — ") + asText(ex.value(QStringLiteral("en"))), 13, 500, pal.textMuted, true);
+                gloss->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+                row->addWidget(gloss, 1);
                 col->addWidget(area);
             }
             items << new AppCard(inner, QMargins(14, 12, 14, 12), 16);
@@ -299,9 +291,11 @@ QWidget *CourseLessonPage::buildLesson(const QJsonObject &lesson)
         h->setContentsMargins(0, 4, 0, 4);
         h->setSpacing(8);
         QLabel *wl = courseLabel(word, 15, 800, pal.text, true);
+        wl->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
         wl->setFixedWidth(108);
         h->addWidget(wl);
         QLabel *pl = courseLabel(asText(w.value(QStringLiteral("pronunciation"))), 12.5, 600, pal.accent, true);
+        pl->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
         pl->setFixedWidth(92);
         h->addWidget(pl);
         QString meaning = asText(w.value(QStringLiteral("meaning_") + u));

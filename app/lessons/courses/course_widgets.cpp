@@ -19,11 +19,6 @@
 
 namespace {
 
-bool courseUiIsPersian()
-{
-    return UiLanguageState::instance().lang() == Lang::fa;
-}
-
 QColor courseChipColour(CourseChip::Look look)
 {
     return look == CourseChip::Look::right ? QColor::fromRgba(courseGreen) : QColor::fromRgba(hskCourseRed);
@@ -51,6 +46,25 @@ protected:
 
 private:
     QColor m_red;
+};
+
+// A wrapping label whose preferred width is its text on one line and whose height follows the
+// width it gets.
+class CourseWrapLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    // A wrapping label's height follows its width; QLabel does not say so to the layouts.
+    bool hasHeightForWidth() const override { return wordWrap() || QLabel::hasHeightForWidth(); }
+    QSize sizeHint() const override
+    {
+        if (!wordWrap())
+            return QLabel::sizeHint();
+        const QMargins m = contentsMargins();
+        int w = m.left() + m.right() + 2 * margin();
+        for (const QString &line : text().split(QLatin1Char('\n')))
+            w = qMax(w, fontMetrics().horizontalAdvance(line) + m.left() + m.right() + 2 * margin() + 2);
+        return QSize(w, heightForWidth(w));
+    }
 };
 
 } // namespace
@@ -203,12 +217,30 @@ void CourseTextButton::paintEvent(QPaintEvent *)
 
 QLabel *courseLabel(const QString &text, qreal size, int weight, const QColor &color, bool ltr)
 {
-    QLabel *l = kit::label(text, size, weight, color);
+    auto *l = new CourseWrapLabel(text);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(kit::font(size, weight));
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, color);
+    // Inside a tappable row the label draws with the button's text role.
+    pal.setColor(QPalette::ButtonText, color);
+    l->setPalette(pal);
     l->setWordWrap(true);
     if (ltr) {
+        // Learned-language text reads left to right; it still starts at the UI's reading side.
         l->setLayoutDirection(Qt::LeftToRight);
-        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        const bool rtl = UiLanguageState::instance().lang() == Lang::fa;
+        l->setAlignment((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
     }
+    return l;
+}
+
+QLabel *courseUiLabel(const QString &text, qreal size, int weight, const QColor &color)
+{
+    QLabel *l = courseLabel(text, size, weight, color);
+    const bool rtl = UiLanguageState::instance().lang() == Lang::fa;
+    l->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    l->setAlignment((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
     return l;
 }
 
@@ -217,11 +249,10 @@ QWidget *courseSectionHeading(const QString &text)
     auto *box = new QWidget;
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(0, 18, 0, 6);
-    QLabel *l = kit::label(text, 12.5, 800, appPalette().textMuted);
+    QLabel *l = courseLabel(text, 12.5, 800, appPalette().textMuted);
     QFont f = l->font();
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     l->setFont(f);
-    l->setWordWrap(true);
     col->addWidget(l);
     box->setProperty("courseHeading", text);
     return box;

@@ -72,6 +72,8 @@ private:
 
 // Plain text that wraps; left to right when ltr is set, else in the UI direction.
 QLabel *courseLabel(const QString &text, qreal size, int weight, const QColor &color, bool ltr = false);
+// Plain text in the UI language that wraps: right to left (and right-aligned) for Persian.
+QLabel *courseUiLabel(const QString &text, qreal size, int weight, const QColor &color);
 // A short bold muted heading, slightly letter-spaced, with space above it.
 QWidget *courseSectionHeading(const QString &text);
 

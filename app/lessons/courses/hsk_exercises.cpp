@@ -46,6 +46,14 @@ QWidget *exerciseLtrBox(QLayout *layout)
     return w;
 }
 
+// Exercise content starts at the left in every UI language, like the sentences around it.
+QLabel *exerciseLtrLabel(const QString &text, qreal size, int weight, const QColor &color)
+{
+    QLabel *l = courseLabel(text, size, weight, color, true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+    return l;
+}
+
 void swapContent(QVBoxLayout *box, QWidget *&content, QWidget *next)
 {
     if (content) {
@@ -121,8 +129,7 @@ QString exerciseScoreText(int right, int total)
 QLabel *exerciseScoreLine(int right, int total)
 {
     const QColor c = QColor::fromRgba(right == total ? courseGreen : courseAmber);
-    QLabel *l = kit::label(exerciseScoreText(right, total), 14, 800, c);
-    l->setWordWrap(true);
+    QLabel *l = courseLabel(exerciseScoreText(right, total), 14, 800, c);
     l->setObjectName(QStringLiteral("exerciseScore"));
     l->setProperty("scoreColor", c);
     return l;
@@ -419,8 +426,7 @@ void HskFillExercise::rebuild()
         col->addWidget(exerciseLtrBox(flow));
     }
 
-    QLabel *hint = kit::label(hskText(QStringLiteral("pickHint")), 12.5, 500, pal.textMuted);
-    hint->setWordWrap(true);
+    QLabel *hint = courseLabel(hskText(QStringLiteral("pickHint")), 12.5, 500, pal.textMuted);
     col->addWidget(hint);
     auto *row = new QHBoxLayout;
     if (!m_state.marked) {
@@ -483,10 +489,10 @@ void HskModelExercise::rebuild()
         auto *qcol = new QVBoxLayout(question);
         qcol->setContentsMargins(0, 4, 0, 0);
         qcol->setSpacing(2);
-        qcol->addWidget(courseLabel(q, 16, 600, pal.text, true));
+        qcol->addWidget(exerciseLtrLabel(q, 16, 600, pal.text));
         if (m_showPinyin) {
             QLabel *py
-                = courseLabel(exerciseValueText(item.value(QStringLiteral("q_py"))), 12.5, 500, pal.textMuted, true);
+                = exerciseLtrLabel(exerciseValueText(item.value(QStringLiteral("q_py"))), 12.5, 500, pal.textMuted);
             py->setProperty("modelPinyin", true);
             qcol->addWidget(py);
         }
@@ -506,10 +512,10 @@ void HskModelExercise::rebuild()
         answer->setProperty("modelAnswer", i);
         auto *acol = new QVBoxLayout(answer);
         acol->setContentsMargins(12, 10, 12, 10);
-        acol->addWidget(courseLabel(a, 15, 600, pal.text, true));
+        acol->addWidget(exerciseLtrLabel(a, 15, 600, pal.text));
         if (m_showPinyin) {
             QLabel *py
-                = courseLabel(exerciseValueText(item.value(QStringLiteral("a_py"))), 12.5, 500, pal.textMuted, true);
+                = exerciseLtrLabel(exerciseValueText(item.value(QStringLiteral("a_py"))), 12.5, 500, pal.textMuted);
             py->setProperty("modelPinyin", true);
             acol->addWidget(py);
         }

@@ -38,17 +38,9 @@ QString hskUiTitle(const QJsonObject &record)
 QLabel *hskFixedColumn(const QString &text, int width, qreal size, int weight, const QColor &color)
 {
     QLabel *l = courseLabel(text, size, weight, color, true);
+    // The columns of a word row run left to right in every UI language.
+    l->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
     l->setFixedWidth(width);
-    return l;
-}
-
-// A translation or meaning in the UI language: right to left for Persian.
-QLabel *hskUiText(const QString &text, qreal size, int weight, const QColor &color)
-{
-    QLabel *l = courseLabel(text, size, weight, color);
-    const bool fa = hskUiPersian();
-    l->setLayoutDirection(fa ? Qt::RightToLeft : Qt::LeftToRight);
-    l->setAlignment((fa ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     return l;
 }
 
@@ -81,7 +73,7 @@ QWidget *hskWordRow(const QJsonObject &word)
     QString meaning = hskUiPersian() ? asText(word.value(QStringLiteral("translation_fa"))) : QString();
     if (meaning.isEmpty())
         meaning = asText(word.value(QStringLiteral("meaning_en")));
-    QLabel *m = hskUiText(meaning, 13.5, 500, pal.textSecondary);
+    QLabel *m = courseUiLabel(meaning, 13.5, 500, pal.textSecondary);
     m->setObjectName(QStringLiteral("hskMeaning"));
     h->addWidget(m, 1);
     h->addWidget(new IconView(QStringLiteral("volume"), pal.textMuted, 18));
@@ -108,7 +100,7 @@ QWidget *hskDialogueLine(const QJsonObject &line, bool showPinyin, bool showTran
     }
     if (showTranslation) {
         const QString tr = asText(line.value(hskUiPersian() ? QStringLiteral("fa") : QStringLiteral("en")));
-        QLabel *t = hskUiText(tr, 13, 500, pal.textSecondary);
+        QLabel *t = courseUiLabel(tr, 13, 500, pal.textSecondary);
         t->setProperty("hskTranslation", true);
         col->addWidget(t);
     }
@@ -307,8 +299,7 @@ QWidget *HskLessonPage::buildExercise(int index, const QJsonObject &exercise)
     const QString kind = asText(exercise.value(QStringLiteral("kind")));
     const QString kindKey = QStringLiteral("kind:") + kind;
     const QString kindText = hskText(kindKey);
-    QLabel *kindLabel = kit::label(kindText == kindKey ? kind : kindText, 14, 800, QColor::fromRgba(courseGreen));
-    kindLabel->setWordWrap(true);
+    QLabel *kindLabel = courseLabel(kindText == kindKey ? kind : kindText, 14, 800, QColor::fromRgba(courseGreen));
     kindLabel->setObjectName(QStringLiteral("hskExerciseKind"));
     col->addWidget(kindLabel);
 

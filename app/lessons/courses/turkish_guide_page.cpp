@@ -3,6 +3,7 @@
 #include "core/ui_language_state.h"
 #include "lessons/courses/course_texts.h"
 #include "lessons/courses/course_widgets.h"
+#include "quiz/quiz_text_rules.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/kit_style.h"
@@ -55,7 +56,8 @@ const TurkishLetterRow turkishLetterRows[] = {
         { u"مثل «گ» (قبل از e، i، ö، ü نرم‌تر)", u"like g in “go” (soft “gy” before e, i, ö, ü)",
             u"wie g in „gut“ (vor e, i, ö, ü weicher)" } },
     { u"Ğğ", u"dağ", u"daah", true, { u"کوه", u"mountain", u"Berg" },
-        { u"«گِ نرم»: نوشته می‌شود ولی خوانده نمی‌شود؛ مصوت قبل از خودش را کشیده می‌کند (بین مصوت‌های جلویی مثل "
+        { u"«گِ نرم»: نوشته می‌شود ولی خوانده نمی‌شود؛ مصوت قبل از خودش را کشیده می‌کند (بین مصوت‌های جلویی "
+          u"مثل "
           u"«ی» ملایم)",
             u"the “soft g”: silent, it only lengthens the vowel before it (between front vowels a light “y”)",
             u"das „weiche g“: stumm, dehnt nur den Vokal davor (zwischen hellen Vokalen ein leises „j“)" } },
@@ -63,7 +65,8 @@ const TurkishLetterRow turkishLetterRows[] = {
         { u"مثل «ه» — همیشه خوانده می‌شود", u"like h in “hat” — always pronounced",
             u"wie h in „Hand“ — immer gesprochen" } },
     { u"Iı", u"ılık", u"uh-LUHK", true, { u"ولرم", u"lukewarm", u"lauwarm" },
-        { u"ı بی‌نقطه: مصوتی کوتاه و ضعیف، با لب‌های باز، از ته دهان (مثل e در "
+        { u"ı بی‌نقطه: مصوتی کوتاه و ضعیف، با لب‌های باز، از ته دهان (مثل e "
+          u"در "
           u"about)",
             u"dotless ı: like the last vowel of “taken”/“about”, lips relaxed, far back in the mouth",
             u"ı ohne Punkt: wie das e in „Gabe“, Lippen entspannt, weiter hinten im Mund" } },
@@ -134,7 +137,8 @@ const TurkishKeyRow turkishKeyRows[] = {
 const TurkishTextRow turkishTextRows[] = {
     { "title", u"الفبا و تلفظ ترکی", u"Turkish letters and pronunciation", u"Türkisches Alphabet und Aussprache" },
     { "intro",
-        u"ترکی استانبولی ۲۹ حرف لاتین دارد و تقریباً هر حرف همیشه یک صدا دارد: همان‌طور که می‌نویسی می‌خوانی. روی "
+        u"ترکی استانبولی ۲۹ حرف لاتین دارد و تقریباً هر حرف همیشه یک صدا دارد: همان‌طور که می‌نویسی می‌خوانی. "
+        u"روی "
         u"هر حرف بزن تا واژه‌ی نمونه‌اش را بشنوی.",
         u"Turkish uses 29 Latin letters and almost every letter always has the same sound: you read it the way it is "
         u"written. Tap a letter to hear its example word.",
@@ -147,8 +151,10 @@ const TurkishTextRow turkishTextRows[] = {
     { "keyTitle", u"تلفظ زیر هر واژه را چطور بخوانیم", u"How to read the pronunciation under each word",
         u"So liest du die Aussprache unter jedem Wort" },
     { "keyIntro",
-        u"زیر هر واژه‌ی ترکی تلفظش با حروف انگلیسی نوشته شده، مثلاً «anne = AHN-neh». هجاها با خط تیره جدا شده‌اند "
-        u"و هجای تکیه‌دار با حروف بزرگ نوشته می‌شود. این تقریب است، نه صدای "
+        u"زیر هر واژه‌ی ترکی تلفظش با حروف انگلیسی نوشته شده، مثلاً «anne = AHN-neh». هجاها با خط تیره جدا "
+        u"شده‌اند "
+        u"و هجای تکیه‌دار با حروف بزرگ نوشته می‌شود. این تقریب است، نه "
+        u"صدای "
         u"دقیق.",
         u"Under every Turkish word you see how to say it in English letters, e.g. “anne = AHN-neh”. Syllables are "
         u"separated by hyphens and the stressed syllable is in capitals. It is an approximation, not the exact sound.",
@@ -158,42 +164,50 @@ const TurkishTextRow turkishTextRows[] = {
     { "writeTitle", u"نوشتن ترکی: نکته‌های مهم", u"Writing Turkish: key points",
         u"Türkisch schreiben: wichtige Punkte" },
     { "w1",
-        u"دو i داریم: «ı» (بی‌نقطه) و «i» (نقطه‌دار). حرف بزرگشان هم فرق دارد: ı ← I و i ← İ. پس İstanbul با İ "
+        u"دو i داریم: «ı» (بی‌نقطه) و «i» (نقطه‌دار). حرف بزرگشان هم فرق دارد: ı ← I و i ← İ. پس İstanbul با "
+        u"İ "
         u"شروع می‌شود و Isparta با I.",
         u"There are two i's: “ı” (no dot) and “i” (dotted), with different capitals: ı → I and i → İ. So İstanbul "
         u"starts with İ and Isparta with I.",
         u"Es gibt zwei i: „ı“ (ohne Punkt) und „i“ (mit Punkt), mit verschiedenen Großbuchstaben: ı → I und i → İ. "
         u"İstanbul beginnt also mit İ, Isparta mit I." },
     { "w2",
-        u"ç، ş، ö، ü و ı حرف‌های جداگانه‌اند، نه «c، s، o، u، i» با علامت. «kız» (دختر) با «kiz» فرق دارد و «sok» "
+        u"ç، ş، ö، ü و ı حرف‌های جداگانه‌اند، نه «c، s، o، u، i» با علامت. «kız» (دختر) با «kiz» فرق دارد و "
+        u"«sok» "
         u"با «şok». در املا باید حتماً درست نوشته شوند.",
         u"ç, ş, ö, ü and ı are separate letters, not c, s, o, u, i with a mark. “kız” (girl) is not “kiz”, and “sok” "
         u"is not “şok”. They must be written correctly in spelling.",
         u"ç, ş, ö, ü und ı sind eigene Buchstaben, keine c, s, o, u, i mit Zeichen. „kız“ (Mädchen) ist nicht „kiz“, "
         u"„sok“ nicht „şok“. Beim Schreiben müssen sie stimmen." },
     { "w3",
-        u"«ğ» هرگز اول واژه نمی‌آید و بعد از آن معمولاً مصوت می‌آید یا پایان واژه است (dağ، ağız). صدایش کشیدن مصوت "
+        u"«ğ» هرگز اول واژه نمی‌آید و بعد از آن معمولاً مصوت می‌آید یا پایان واژه است (dağ، ağız). صدایش کشیدن "
+        u"مصوت "
         u"قبلی است.",
         u"“ğ” never starts a word. It follows a vowel and is silent, stretching that vowel (dağ, ağız).",
         u"„ğ“ steht nie am Wortanfang. Es folgt auf einen Vokal und ist stumm, es dehnt den Vokal (dağ, ağız)." },
     { "w4",
-        u"جمع با -lar یا -ler ساخته می‌شود و پسوندها از هماهنگی مصوت‌ها پیروی می‌کنند: کتاب‌ها = kitaplar، "
-        u"خانه‌ها = evler. یاد بگیر مصوت آخر واژه «پشتی» (a ı o u) است یا «جلویی» (e i ö "
+        u"جمع با -lar یا -ler ساخته می‌شود و پسوندها از هماهنگی مصوت‌ها پیروی می‌کنند: کتاب‌ها = "
+        u"kitaplar، "
+        u"خانه‌ها = evler. یاد بگیر مصوت آخر واژه «پشتی» (a ı o u) است یا «جلویی» (e i "
+        u"ö "
         u"ü).",
         u"The plural is -lar or -ler, and endings follow vowel harmony: kitaplar (books), evler (houses). Check "
         u"whether the last vowel is “back” (a ı o u) or “front” (e i ö ü).",
         u"Der Plural ist -lar oder -ler, und Endungen folgen der Vokalharmonie: kitaplar (Bücher), evler (Häuser). "
         u"Prüfe, ob der letzte Vokal „hinten“ (a ı o u) oder „vorn“ (e i ö ü) steht." },
     { "w5",
-        u"هر سؤال «املا» را می‌توان با حروف لاتین ساده هم جواب داد (c به‌جای ç، s به‌جای ş …)، ولی برای نوشتن "
-        u"واقعی از کیبورد ترکی یا نگه داشتن دکمه‌ی حرف روی گوشی استفاده "
+        u"هر سؤال «املا» را می‌توان با حروف لاتین ساده هم جواب داد (c به‌جای ç، s به‌جای ş …)، ولی برای "
+        u"نوشتن "
+        u"واقعی از کیبورد ترکی یا نگه داشتن دکمه‌ی حرف روی گوشی "
+        u"استفاده "
         u"کن.",
         u"In spelling questions plain letters are also accepted (c for ç, s for ş …), but to really write Turkish use "
         u"a Turkish keyboard or long-press the letter on your phone.",
         u"Bei Rechtschreibfragen werden auch einfache Buchstaben akzeptiert (c statt ç, s statt ş …), zum echten "
         u"Schreiben nutze aber eine türkische Tastatur oder halte den Buchstaben auf dem Handy gedrückt." },
     { "voice",
-        u"صدا را دستگاه خودت می‌خواند و ممکن است در دستگاهی ترکی نداشته "
+        u"صدا را دستگاه خودت می‌خواند و ممکن است در دستگاهی ترکی "
+        u"نداشته "
         u"باشد.",
         u"The sound comes from your device's own Turkish voice; some devices do not have one.",
         u"Der Ton kommt von der türkischen Stimme deines Geräts; manche Geräte haben keine." },
@@ -279,7 +293,9 @@ void TurkishGuidePage::rebuild()
     const int lang = turkishGuideLanguageIndex();
     QList<QWidget *> items;
     auto sectionLabel = [](const QString &key) { return courseSectionHeading(turkishGuideText(key).toUpper()); };
-    items << courseLabel(turkishGuideText(QStringLiteral("intro")), 14, 500, pal.textSecondary);
+    // Persian notes quote Turkish letters and words; isolated, they keep their order.
+    auto shown = [](const QString &text) { return isolateLatinRuns(text); };
+    items << courseLabel(shown(turkishGuideText(QStringLiteral("intro"))), 14, 500, pal.textSecondary);
     items << sectionLabel(QStringLiteral("letters"));
     items << courseLabel(turkishGuideText(QStringLiteral("specials")), 12.5, 500, pal.textMuted);
     const QList<TurkishLetter> &letters = turkishLetters();
@@ -307,10 +323,11 @@ void TurkishGuidePage::rebuild()
                                l.meaning[lang].toHtmlEscaped()));
         QPalette fp = first->palette();
         fp.setColor(QPalette::WindowText, pal.text);
+        fp.setColor(QPalette::ButtonText, pal.text);
         first->setPalette(fp);
         first->setObjectName(QStringLiteral("turkishLetterLine"));
         col->addWidget(first);
-        col->addWidget(courseLabel(l.sound[lang], 12.5, 500, pal.textMuted));
+        col->addWidget(courseLabel(shown(l.sound[lang]), 12.5, 500, pal.textMuted));
         row->addLayout(col, 1);
         row->addWidget(new IconView(QStringLiteral("volume"), pal.textMuted, 18), 0, Qt::AlignVCenter);
         auto *card = new AppCard(area, QMargins(14, 10, 14, 10), 16);
@@ -320,7 +337,7 @@ void TurkishGuidePage::rebuild()
         items << card;
     }
     items << sectionLabel(QStringLiteral("keyTitle"));
-    items << courseLabel(turkishGuideText(QStringLiteral("keyIntro")), 13.5, 500, pal.textSecondary);
+    items << courseLabel(shown(turkishGuideText(QStringLiteral("keyIntro"))), 13.5, 500, pal.textSecondary);
     for (const TurkishKeyEntry &k : turkishKeyEntries()) {
         auto *inner = new QWidget;
         auto *row = new QHBoxLayout(inner);
@@ -329,14 +346,15 @@ void TurkishGuidePage::rebuild()
         QLabel *n = courseLabel(k.notation, 13.5, 800, pal.accent, true);
         n->setFixedWidth(120);
         row->addWidget(n);
-        row->addWidget(courseLabel(k.meaning[lang], 13, 500, pal.textSecondary), 1);
+        row->addWidget(courseLabel(shown(k.meaning[lang]), 13, 500, pal.textSecondary), 1);
         items << new AppCard(inner, QMargins(12, 8, 12, 8), 12);
     }
     items << sectionLabel(QStringLiteral("writeTitle"));
     for (const char *key : { "w1", "w2", "w3", "w4", "w5" })
-        items << new AppCard(courseLabel(turkishGuideText(QString::fromLatin1(key)), 13.5, 500, pal.textSecondary),
+        items << new AppCard(
+            courseLabel(shown(turkishGuideText(QString::fromLatin1(key))), 13.5, 500, pal.textSecondary),
             QMargins(12, 10, 12, 10), 12);
-    items << courseLabel(turkishGuideText(QStringLiteral("voice")), 12, 500, pal.textMuted);
+    items << courseLabel(shown(turkishGuideText(QStringLiteral("voice"))), 12, 500, pal.textMuted);
     QWidget *next = new PageList(items, 900, QMargins(16, 8, 16, 32), 8, false);
     if (m_content) {
         m_box->removeWidget(m_content);

@@ -4,6 +4,7 @@
 #include "lessons/courses/course_widgets.h"
 #include "lessons/courses/turkish_guide_page.h"
 #include "support/qv_test.h"
+#include "ui/speech/tts_service.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -330,6 +331,14 @@ void CourseTextsTest::turkishGuidePage()
     QVERIFY(lines.first()->text().endsWith(meaningOfA));
     letters.at(8)->click();
     QCOMPARE(spoken, QStringList({ QString::fromUtf16(u"dağ") }));
+    // Without a recorder the tap goes to the narrator.
+    setCourseSpeakerForTest({});
+    TtsService::instance().setLearnLang(QStringLiteral("tr"));
+    const qint64 before = TtsService::instance().generation();
+    letters.at(8)->click();
+    QCOMPARE(TtsService::instance().generation(), before + 1);
+    QCoro::waitFor(TtsService::instance().stop());
+    TtsService::resetInstance();
 }
 
 QV_TEST(CourseTextsTest)

@@ -162,17 +162,17 @@ QWidget *CourseLessonsPage::buildList(const QJsonObject &data)
     const std::optional<int> next = nextLessonNumber(lessons, threshold);
     const QString uiKey = QStringLiteral("title_") + langName(UiLanguageState::instance().lang());
     for (const QJsonObject &l : lessons) {
-        LessonCardSpec spec;
-        spec.lesson = l;
-        spec.learnedTitle = asText(l.value(QStringLiteral("title_tr")));
+        LessonCardData card;
+        card.lesson = l;
+        card.learnedTitle = asText(l.value(QStringLiteral("title_tr")));
         const QString uiTitle = asText(l.value(uiKey));
-        spec.uiTitle = uiTitle != spec.learnedTitle ? uiTitle : QString();
-        spec.loggedIn = loggedIn;
+        card.uiTitle = uiTitle != card.learnedTitle ? uiTitle : QString();
+        card.loggedIn = loggedIn;
         const int number = int(asInt(l.value(QStringLiteral("lesson"))));
-        spec.isNext = loggedIn && next && *next == number;
-        spec.threshold = threshold;
-        spec.onTap = [this, number] { openLesson(number); };
-        items << lessonListCard(spec, trCourseLook());
+        card.isNext = loggedIn && next && *next == number;
+        card.threshold = threshold;
+        card.onTap = [this, number] { openLesson(number); };
+        items << lessonListCard(card, trCourseLook());
     }
     return new PageList(items, 900, QMargins(16, 8, 16, 32), 10, true);
 }

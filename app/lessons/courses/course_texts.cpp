@@ -22,7 +22,8 @@ struct CourseTableRow {
 const CourseTableRow hskTable[] = {
     { "title", u"دوره‌ی HSK 1", u"HSK 1 course", u"HSK-1-Kurs" },
     { "subtitle",
-        u"درس‌های دوره‌ی New HSK: واژه‌ها، گفت‌وگوها، دستور و تمرین‌هایی به سبک "
+        u"درس‌های دوره‌ی New HSK: واژه‌ها، گفت‌وگوها، دستور و تمرین‌هایی به "
+        u"سبک "
         u"خود "
         u"کتاب.",
         u"The lessons of the New HSK course: words, dialogues, grammar and exercises in the book's own style.",
@@ -34,7 +35,8 @@ const CourseTableRow hskTable[] = {
     { "locked", u"قفل", u"Locked", u"Gesperrt" },
     { "next", u"درس بعدی برای تو", u"Your next lesson", u"Deine nächste Lektion" },
     { "rule",
-        u"تمرین هر درس وقتی باز می‌شود که نیمی از سؤال‌های درس قبل را درست جواب داده باشی؛ خواندن همه‌ی "
+        u"تمرین هر درس وقتی باز می‌شود که نیمی از سؤال‌های درس قبل را درست جواب داده باشی؛ خواندن "
+        u"همه‌ی "
         u"درس‌ها "
         u"همیشه آزاد است.",
         u"Practice for a lesson opens once you have answered half of the previous lesson's questions correctly; "
@@ -42,7 +44,8 @@ const CourseTableRow hskTable[] = {
         u"Das Üben einer Lektion wird frei, sobald du die Hälfte der Fragen der vorherigen Lektion richtig beantwortet "
         u"hast; Lesen ist immer frei." },
     { "lockedLong",
-        u"برای باز شدن تمرین این درس، دست‌کم نیمی از سؤال‌های درس قبل را درست "
+        u"برای باز شدن تمرین این درس، دست‌کم نیمی از سؤال‌های درس قبل را "
+        u"درست "
         u"جواب "
         u"بده",
         u"Answer at least half of the previous lesson's questions correctly to unlock practice here",
@@ -58,7 +61,8 @@ const CourseTableRow hskTable[] = {
     { "tips", u"نکته‌ها", u"Tips", u"Tipps" },
     { "exercises", u"تمرین‌های کتاب", u"Exercises in the book", u"Übungen im Buch" },
     { "exNote",
-        u"جاهایی که کلید پاسخ دارند تعاملی‌اند و بقیه (نقش‌آفرینی، کار دونفره، …) "
+        u"جاهایی که کلید پاسخ دارند تعاملی‌اند و بقیه (نقش‌آفرینی، کار دونفره، "
+        u"…) "
         u"فعالیت‌های "
         u"کلاسی‌اند.",
         u"The ones with an answer key are interactive; the rest (role-play, pair work, ...) are classroom activities.",
@@ -77,7 +81,8 @@ const CourseTableRow hskTable[] = {
     { "show", u"نمایش پاسخ نمونه", u"Show sample answer", u"Beispielantwort zeigen" },
     { "perfect", u"عالی! همه درست بود.", u"Perfect! All correct.", u"Perfekt! Alles richtig." },
     { "needPack",
-        u"سؤال‌های این درس هنوز روی دستگاه نیست؛ از «داده‌های آفلاین» "
+        u"سؤال‌های این درس هنوز روی دستگاه نیست؛ از «داده‌های "
+        u"آفلاین» "
         u"به‌روزرسانی "
         u"کن.",
         u"This lesson's questions are not on this device yet - update them under Offline data.",
@@ -109,7 +114,8 @@ const CourseTableRow courseTable[] = {
     { "courseTitle", u"درس‌های ترکی", u"Turkish course", u"Türkisch-Kurs" },
     { "courseTitleEn", u"دوره‌ی انگلیسی", u"English course", u"Englisch-Kurs" },
     { "subtitleEn",
-        u"درس‌به‌درس از A1 تا C1: واژه‌های هر موضوع، دستور، متن‌های کوتاه "
+        u"درس‌به‌درس از A1 تا C1: واژه‌های هر موضوع، دستور، متن‌های "
+        u"کوتاه "
         u"و "
         u"تمرین.",
         u"Lesson by lesson from A1 to C1: the words of each topic, grammar notes, short texts and practice.",
@@ -119,7 +125,8 @@ const CourseTableRow courseTable[] = {
         u"Lesson by lesson: words with pronunciation, dialogues, grammar and practice.",
         u"Lektion für Lektion: Wörter mit Aussprache, Dialoge, Grammatik und Übungen." },
     { "rule",
-        u"برای باز شدن درس بعدی، حدود نیمی از سؤال‌های درس قبلی را درست "
+        u"برای باز شدن درس بعدی، حدود نیمی از سؤال‌های درس قبلی را "
+        u"درست "
         u"جواب "
         u"بده.",
         u"To unlock the next lesson, answer about half of the previous lesson correctly.",

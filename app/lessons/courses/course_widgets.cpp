@@ -381,15 +381,15 @@ std::optional<int> nextLessonNumber(const QList<QJsonObject> &lessons, int thres
     return std::nullopt;
 }
 
-QWidget *lessonListCard(const LessonCardSpec &spec, const CourseLook &look)
+QWidget *lessonListCard(const LessonCardData &info, const CourseLook &look)
 {
     const Palette &pal = appPalette();
-    const QJsonObject &l = spec.lesson;
+    const QJsonObject &l = info.lesson;
     const int number = int(asInt(l.value(QStringLiteral("lesson"))));
     const qint64 questions = asInt(l.value(QStringLiteral("question_count")));
     const qint64 words = asInt(l.value(QStringLiteral("word_count")));
     const int percent = hskLessonPercent(l);
-    const bool completed = lessonCompleted(percent, spec.threshold);
+    const bool completed = lessonCompleted(percent, info.threshold);
 
     auto *inner = new QWidget;
     auto *col = new QVBoxLayout(inner);
@@ -416,15 +416,15 @@ QWidget *lessonListCard(const LessonCardSpec &spec, const CourseLook &look)
     top->addWidget(badge, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    QLabel *learned = courseLabel(spec.learnedTitle, 15.5, 800, pal.text, true);
+    QLabel *learned = courseLabel(info.learnedTitle, 15.5, 800, pal.text, true);
     learned->setObjectName(QStringLiteral("lessonLearnedTitle"));
     titles->addWidget(learned);
-    if (!spec.uiTitle.isEmpty()) {
-        QLabel *ui = courseLabel(spec.uiTitle, 13, 500, pal.textMuted);
+    if (!info.uiTitle.isEmpty()) {
+        QLabel *ui = courseLabel(info.uiTitle, 13, 500, pal.textMuted);
         ui->setObjectName(QStringLiteral("lessonUiTitle"));
         titles->addWidget(ui);
     }
-    if (spec.isNext) {
+    if (info.isNext) {
         QLabel *next = kit::label(look.text(QStringLiteral("next")), 12.5, 800, look.red);
         next->setObjectName(QStringLiteral("lessonNextMark"));
         titles->addWidget(next);
@@ -433,7 +433,7 @@ QWidget *lessonListCard(const LessonCardSpec &spec, const CourseLook &look)
     top->addWidget(new IconView(QStringLiteral("chevron_right"), pal.textMuted, 20, true), 0, Qt::AlignVCenter);
     col->addLayout(top);
 
-    if (spec.loggedIn && questions > 0) {
+    if (info.loggedIn && questions > 0) {
         auto *progress = new QWidget;
         progress->setObjectName(QStringLiteral("lessonProgressRow"));
         auto *row = new QHBoxLayout(progress);
@@ -465,9 +465,9 @@ QWidget *lessonListCard(const LessonCardSpec &spec, const CourseLook &look)
     col->addLayout(detail);
 
     auto *card = new AppCard(inner, QMargins(14, 14, 14, 14), 18);
-    if (spec.isNext)
+    if (info.isNext)
         card->setBorderColor(kit::alpha(look.red, 0.6));
-    QWidget *tappable = tappableCard(card, spec.onTap);
+    QWidget *tappable = tappableCard(card, info.onTap);
     tappable->setProperty("lessonCard", number);
     return tappable;
 }

@@ -100,7 +100,7 @@ QWidget *lessonNeighbourRow(int lessonNumber, int lastLesson, const CourseLook &
 std::optional<int> nextLessonNumber(const QList<QJsonObject> &lessons, int threshold);
 
 // One lesson card of a course list.
-struct LessonCardSpec {
+struct LessonCardData {
     QJsonObject lesson;
     QString learnedTitle; // left to right
     QString uiTitle; // empty: not shown
@@ -109,4 +109,4 @@ struct LessonCardSpec {
     int threshold = 80;
     std::function<void()> onTap;
 };
-QWidget *lessonListCard(const LessonCardSpec &spec, const CourseLook &look);
+QWidget *lessonListCard(const LessonCardData &card, const CourseLook &look);

@@ -140,16 +140,16 @@ QWidget *HskCoursePage::buildList(const QJsonObject &data)
     const std::optional<int> next = nextLessonNumber(lessons, threshold);
     const bool fa = UiLanguageState::instance().lang() == Lang::fa;
     for (const QJsonObject &l : lessons) {
-        LessonCardSpec spec;
-        spec.lesson = l;
-        spec.learnedTitle = asText(l.value(QStringLiteral("title_zh")));
-        spec.uiTitle = asText(l.value(fa ? QStringLiteral("title_fa") : QStringLiteral("title_en")));
-        spec.loggedIn = loggedIn;
+        LessonCardData card;
+        card.lesson = l;
+        card.learnedTitle = asText(l.value(QStringLiteral("title_zh")));
+        card.uiTitle = asText(l.value(fa ? QStringLiteral("title_fa") : QStringLiteral("title_en")));
+        card.loggedIn = loggedIn;
         const int number = int(asInt(l.value(QStringLiteral("lesson"))));
-        spec.isNext = loggedIn && next && *next == number;
-        spec.threshold = threshold;
-        spec.onTap = [this, number] { openLesson(number); };
-        items << lessonListCard(spec, hskCourseLook());
+        card.isNext = loggedIn && next && *next == number;
+        card.threshold = threshold;
+        card.onTap = [this, number] { openLesson(number); };
+        items << lessonListCard(card, hskCourseLook());
     }
     return new PageList(items, 900, QMargins(16, 8, 16, 32), 10, true);
 }

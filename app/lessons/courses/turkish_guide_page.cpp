@@ -56,7 +56,8 @@ const TurkishLetterRow turkishLetterRows[] = {
         { u"مثل «گ» (قبل از e، i، ö، ü نرم‌تر)", u"like g in “go” (soft “gy” before e, i, ö, ü)",
             u"wie g in „gut“ (vor e, i, ö, ü weicher)" } },
     { u"Ğğ", u"dağ", u"daah", true, { u"کوه", u"mountain", u"Berg" },
-        { u"«گِ نرم»: نوشته می‌شود ولی خوانده نمی‌شود؛ مصوت قبل از خودش را کشیده می‌کند (بین مصوت‌های جلویی "
+        { u"«گِ نرم»: نوشته می‌شود ولی خوانده نمی‌شود؛ مصوت قبل از خودش را کشیده می‌کند (بین مصوت‌های "
+          u"جلویی "
           u"مثل "
           u"«ی» ملایم)",
             u"the “soft g”: silent, it only lengthens the vowel before it (between front vowels a light “y”)",
@@ -65,7 +66,8 @@ const TurkishLetterRow turkishLetterRows[] = {
         { u"مثل «ه» — همیشه خوانده می‌شود", u"like h in “hat” — always pronounced",
             u"wie h in „Hand“ — immer gesprochen" } },
     { u"Iı", u"ılık", u"uh-LUHK", true, { u"ولرم", u"lukewarm", u"lauwarm" },
-        { u"ı بی‌نقطه: مصوتی کوتاه و ضعیف، با لب‌های باز، از ته دهان (مثل e "
+        { u"ı بی‌نقطه: مصوتی کوتاه و ضعیف، با لب‌های باز، از ته دهان (مثل "
+          u"e "
           u"در "
           u"about)",
             u"dotless ı: like the last vowel of “taken”/“about”, lips relaxed, far back in the mouth",
@@ -137,7 +139,8 @@ const TurkishKeyRow turkishKeyRows[] = {
 const TurkishTextRow turkishTextRows[] = {
     { "title", u"الفبا و تلفظ ترکی", u"Turkish letters and pronunciation", u"Türkisches Alphabet und Aussprache" },
     { "intro",
-        u"ترکی استانبولی ۲۹ حرف لاتین دارد و تقریباً هر حرف همیشه یک صدا دارد: همان‌طور که می‌نویسی می‌خوانی. "
+        u"ترکی استانبولی ۲۹ حرف لاتین دارد و تقریباً هر حرف همیشه یک صدا دارد: همان‌طور که می‌نویسی "
+        u"می‌خوانی. "
         u"روی "
         u"هر حرف بزن تا واژه‌ی نمونه‌اش را بشنوی.",
         u"Turkish uses 29 Latin letters and almost every letter always has the same sound: you read it the way it is "
@@ -151,9 +154,11 @@ const TurkishTextRow turkishTextRows[] = {
     { "keyTitle", u"تلفظ زیر هر واژه را چطور بخوانیم", u"How to read the pronunciation under each word",
         u"So liest du die Aussprache unter jedem Wort" },
     { "keyIntro",
-        u"زیر هر واژه‌ی ترکی تلفظش با حروف انگلیسی نوشته شده، مثلاً «anne = AHN-neh». هجاها با خط تیره جدا "
+        u"زیر هر واژه‌ی ترکی تلفظش با حروف انگلیسی نوشته شده، مثلاً «anne = AHN-neh». هجاها با خط تیره "
+        u"جدا "
         u"شده‌اند "
-        u"و هجای تکیه‌دار با حروف بزرگ نوشته می‌شود. این تقریب است، نه "
+        u"و هجای تکیه‌دار با حروف بزرگ نوشته می‌شود. این تقریب است، "
+        u"نه "
         u"صدای "
         u"دقیق.",
         u"Under every Turkish word you see how to say it in English letters, e.g. “anne = AHN-neh”. Syllables are "
@@ -164,7 +169,8 @@ const TurkishTextRow turkishTextRows[] = {
     { "writeTitle", u"نوشتن ترکی: نکته‌های مهم", u"Writing Turkish: key points",
         u"Türkisch schreiben: wichtige Punkte" },
     { "w1",
-        u"دو i داریم: «ı» (بی‌نقطه) و «i» (نقطه‌دار). حرف بزرگشان هم فرق دارد: ı ← I و i ← İ. پس İstanbul با "
+        u"دو i داریم: «ı» (بی‌نقطه) و «i» (نقطه‌دار). حرف بزرگشان هم فرق دارد: ı ← I و i ← İ. پس İstanbul "
+        u"با "
         u"İ "
         u"شروع می‌شود و Isparta با I.",
         u"There are two i's: “ı” (no dot) and “i” (dotted), with different capitals: ı → I and i → İ. So İstanbul "
@@ -172,7 +178,8 @@ const TurkishTextRow turkishTextRows[] = {
         u"Es gibt zwei i: „ı“ (ohne Punkt) und „i“ (mit Punkt), mit verschiedenen Großbuchstaben: ı → I und i → İ. "
         u"İstanbul beginnt also mit İ, Isparta mit I." },
     { "w2",
-        u"ç، ş، ö، ü و ı حرف‌های جداگانه‌اند، نه «c، s، o، u، i» با علامت. «kız» (دختر) با «kiz» فرق دارد و "
+        u"ç، ş، ö، ü و ı حرف‌های جداگانه‌اند، نه «c، s، o، u، i» با علامت. «kız» (دختر) با «kiz» فرق دارد "
+        u"و "
         u"«sok» "
         u"با «şok». در املا باید حتماً درست نوشته شوند.",
         u"ç, ş, ö, ü and ı are separate letters, not c, s, o, u, i with a mark. “kız” (girl) is not “kiz”, and “sok” "
@@ -180,15 +187,18 @@ const TurkishTextRow turkishTextRows[] = {
         u"ç, ş, ö, ü und ı sind eigene Buchstaben, keine c, s, o, u, i mit Zeichen. „kız“ (Mädchen) ist nicht „kiz“, "
         u"„sok“ nicht „şok“. Beim Schreiben müssen sie stimmen." },
     { "w3",
-        u"«ğ» هرگز اول واژه نمی‌آید و بعد از آن معمولاً مصوت می‌آید یا پایان واژه است (dağ، ağız). صدایش کشیدن "
+        u"«ğ» هرگز اول واژه نمی‌آید و بعد از آن معمولاً مصوت می‌آید یا پایان واژه است (dağ، ağız). صدایش "
+        u"کشیدن "
         u"مصوت "
         u"قبلی است.",
         u"“ğ” never starts a word. It follows a vowel and is silent, stretching that vowel (dağ, ağız).",
         u"„ğ“ steht nie am Wortanfang. Es folgt auf einen Vokal und ist stumm, es dehnt den Vokal (dağ, ağız)." },
     { "w4",
-        u"جمع با -lar یا -ler ساخته می‌شود و پسوندها از هماهنگی مصوت‌ها پیروی می‌کنند: کتاب‌ها = "
+        u"جمع با -lar یا -ler ساخته می‌شود و پسوندها از هماهنگی مصوت‌ها پیروی می‌کنند: کتاب‌ها "
+        u"= "
         u"kitaplar، "
-        u"خانه‌ها = evler. یاد بگیر مصوت آخر واژه «پشتی» (a ı o u) است یا «جلویی» (e i "
+        u"خانه‌ها = evler. یاد بگیر مصوت آخر واژه «پشتی» (a ı o u) است یا «جلویی» (e "
+        u"i "
         u"ö "
         u"ü).",
         u"The plural is -lar or -ler, and endings follow vowel harmony: kitaplar (books), evler (houses). Check "
@@ -196,7 +206,8 @@ const TurkishTextRow turkishTextRows[] = {
         u"Der Plural ist -lar oder -ler, und Endungen folgen der Vokalharmonie: kitaplar (Bücher), evler (Häuser). "
         u"Prüfe, ob der letzte Vokal „hinten“ (a ı o u) oder „vorn“ (e i ö ü) steht." },
     { "w5",
-        u"هر سؤال «املا» را می‌توان با حروف لاتین ساده هم جواب داد (c به‌جای ç، s به‌جای ş …)، ولی برای "
+        u"هر سؤال «املا» را می‌توان با حروف لاتین ساده هم جواب داد (c به‌جای ç، s به‌جای ş …)، ولی "
+        u"برای "
         u"نوشتن "
         u"واقعی از کیبورد ترکی یا نگه داشتن دکمه‌ی حرف روی گوشی "
         u"استفاده "

@@ -19,8 +19,8 @@ namespace coursetest {
 
 using Reply = qvtest::FakeApiServer::Reply;
 
-struct Fixture : synctest::ServerDb {
-    explicit Fixture(const QString &lang = QStringLiteral("en"))
+struct CourseFixture : synctest::ServerDb {
+    explicit CourseFixture(const QString &lang = QStringLiteral("en"))
     {
         AppState::resetInstance();
         applyUiLanguageCode(lang);
@@ -32,7 +32,7 @@ struct Fixture : synctest::ServerDb {
         nav->resize(900, 900);
         nav->show();
     }
-    ~Fixture()
+    ~CourseFixture()
     {
         nav.reset();
         setCourseSpeakerForTest({});
@@ -56,14 +56,14 @@ struct Fixture : synctest::ServerDb {
     QStringList spoken;
 };
 
-inline QString noZwnj(QString s)
+inline QString courseNoZwnj(QString s)
 {
     return s.remove(QChar(0x200C));
 }
 
 // The visible widgets under root that carry a property (with that value when one is given).
 template <typename W = QWidget>
-QList<W *> withProperty(QWidget *root, const char *property, const QVariant &value = QVariant())
+QList<W *> courseWithProperty(QWidget *root, const char *property, const QVariant &value = QVariant())
 {
     QList<W *> out;
     if (!root)
@@ -76,7 +76,7 @@ QList<W *> withProperty(QWidget *root, const char *property, const QVariant &val
     return out;
 }
 
-template <typename W = QWidget> W *named(QWidget *root, const QString &name)
+template <typename W = QWidget> W *courseNamed(QWidget *root, const QString &name)
 {
     if (!root)
         return nullptr;
@@ -86,15 +86,15 @@ template <typename W = QWidget> W *named(QWidget *root, const QString &name)
     return nullptr;
 }
 
-inline QString labelText(QWidget *root, const QString &name)
+inline QString courseLabelText(QWidget *root, const QString &name)
 {
-    QLabel *l = named<QLabel>(root, name);
+    QLabel *l = courseNamed<QLabel>(root, name);
     return l ? l->text() : QString();
 }
 
-inline QString roleText(QWidget *root, const QString &role)
+inline QString courseRoleText(QWidget *root, const QString &role)
 {
-    const auto found = withProperty<QLabel>(root, "courseRole", role);
+    const auto found = courseWithProperty<QLabel>(root, "courseRole", role);
     return found.isEmpty() ? QString() : found.first()->text();
 }
 

@@ -15,8 +15,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-using coursetest::Fixture;
-using coursetest::Reply;
+using coursetest::CourseFixture;
+using Reply = qvtest::FakeApiServer::Reply;
 
 namespace {
 
@@ -180,7 +180,7 @@ void CourseGalleryTest::screens()
     QFETCH(QString, lang);
     QFETCH(bool, dark);
     setThemeBrightness(dark ? ThemeBrightness::dark : ThemeBrightness::light);
-    Fixture f(lang);
+    CourseFixture f(lang);
     QVERIFY(f.started);
     f.server.on(QStringLiteral("hsk_lessons"), Reply::ok(galleryList(screen != QLatin1String("hsk_list_guest"))));
     f.server.on(QStringLiteral("en_lessons"), Reply::ok(galleryList(true)));

@@ -8,13 +8,13 @@
 
 #include <QJsonArray>
 
-using coursetest::Fixture;
-using coursetest::labelText;
-using coursetest::named;
-using coursetest::noZwnj;
-using coursetest::Reply;
-using coursetest::roleText;
-using coursetest::withProperty;
+using coursetest::CourseFixture;
+using coursetest::courseLabelText;
+using coursetest::courseNamed;
+using coursetest::courseNoZwnj;
+using Reply = qvtest::FakeApiServer::Reply;
+using coursetest::courseRoleText;
+using coursetest::courseWithProperty;
 
 namespace {
 
@@ -48,7 +48,7 @@ QString lessonAction(const QString &course)
     return course == QLatin1String("hsk") ? QStringLiteral("hsk_lesson") : course + QStringLiteral("_lesson");
 }
 
-OpenLesson openLesson(Fixture &f, const QString &course, const QJsonObject &record, int lesson = 3)
+OpenLesson openLesson(CourseFixture &f, const QString &course, const QJsonObject &record, int lesson = 3)
 {
     f.server.on(lessonAction(course), Reply::ok(record));
     OpenLesson o { course };
@@ -111,7 +111,7 @@ QJsonObject hskFullLesson()
                 QJsonObject { { "kind", "choose words to fill the blanks" }, { "interactive", fill } } } } };
 }
 
-QStringList texts(const QList<QLabel *> &labels)
+QStringList lessonLabelTexts(const QList<QLabel *> &labels)
 {
     QStringList out;
     for (QLabel *l : labels)
@@ -166,7 +166,7 @@ void CourseLessonPagesTest::sendsItsQuery()
     QFETCH(QString, course);
     QFETCH(QString, key);
     QFETCH(QString, value);
-    Fixture f;
+    CourseFixture f;
     QVERIFY(f.started);
     OPEN_LESSON(o, f, course, QJsonObject { { "title_zh", "x" } }, 7);
     const auto r = f.server.last(lessonAction(course));
@@ -210,12 +210,12 @@ void CourseLessonPagesTest::lockNote()
     QFETCH(QString, course);
     QFETCH(QJsonObject, record);
     QFETCH(QString, note);
-    Fixture f(lang);
+    CourseFixture f(lang);
     QVERIFY(f.started);
     OPEN_LESSON(o, f, course, record);
-    QCOMPARE(noZwnj(labelText(o.content(), QStringLiteral("lessonLockNote"))), note);
-    QVERIFY(!named(o.content(), QStringLiteral("lessonPracticeButton")));
-    QVERIFY(named(o.content(), QStringLiteral("lessonProgressRow")));
+    QCOMPARE(courseNoZwnj(courseLabelText(o.content(), QStringLiteral("lessonLockNote"))), note);
+    QVERIFY(!courseNamed(o.content(), QStringLiteral("lessonPracticeButton")));
+    QVERIFY(courseNamed(o.content(), QStringLiteral("lessonProgressRow")));
 }
 
 void CourseLessonPagesTest::practiceBlock_data()
@@ -247,14 +247,14 @@ void CourseLessonPagesTest::practiceBlock()
     QFETCH(bool, block);
     QFETCH(QString, percent);
     QFETCH(QString, completed);
-    Fixture f;
+    CourseFixture f;
     QVERIFY(f.started);
     OPEN_LESSON(o, f, course, record);
-    auto *button = named<QAbstractButton>(o.content(), QStringLiteral("lessonPracticeButton"));
+    auto *button = courseNamed<QAbstractButton>(o.content(), QStringLiteral("lessonPracticeButton"));
     QCOMPARE(bool(button), block);
-    QVERIFY(!named(o.content(), QStringLiteral("lessonLockNote")));
-    QCOMPARE(labelText(o.content(), QStringLiteral("lessonPercent")), percent);
-    QCOMPARE(labelText(o.content(), QStringLiteral("lessonCompleted")), completed);
+    QVERIFY(!courseNamed(o.content(), QStringLiteral("lessonLockNote")));
+    QCOMPARE(courseLabelText(o.content(), QStringLiteral("lessonPercent")), percent);
+    QCOMPARE(courseLabelText(o.content(), QStringLiteral("lessonCompleted")), completed);
     if (button && percent == QLatin1String("25%"))
         QCOMPARE(button->accessibleName().isEmpty() ? button->text() : button->accessibleName(),
             QStringLiteral("Practise this lesson · 12 questions"));
@@ -291,22 +291,22 @@ void CourseLessonPagesTest::neighbours()
     QFETCH(QJsonObject, record);
     QFETCH(QString, previous);
     QFETCH(QString, next);
-    Fixture f;
+    CourseFixture f;
     QVERIFY(f.started);
     OPEN_LESSON(o, f, course, record, lesson);
-    auto *prev = named<QAbstractButton>(o.content(), QStringLiteral("lessonPrevious"));
-    auto *nextButton = named<QAbstractButton>(o.content(), QStringLiteral("lessonNext"));
+    auto *prev = courseNamed<QAbstractButton>(o.content(), QStringLiteral("lessonPrevious"));
+    auto *nextButton = courseNamed<QAbstractButton>(o.content(), QStringLiteral("lessonNext"));
     QCOMPARE(prev ? prev->text() : QString(), previous);
     QCOMPARE(nextButton ? nextButton->text() : QString(), next);
 }
 
 void CourseLessonPagesTest::neighbourMoveReplacesThePage()
 {
-    Fixture f;
+    CourseFixture f;
     QVERIFY(f.started);
     OPEN_LESSON(o, f, QStringLiteral("tr"), QJsonObject { { "total_lessons", 9 } }, 4);
     const int depth = f.nav->depth();
-    named<QAbstractButton>(o.content(), QStringLiteral("lessonNext"))->click();
+    courseNamed<QAbstractButton>(o.content(), QStringLiteral("lessonNext"))->click();
     QTRY_COMPARE(f.server.count(QStringLiteral("tr_lesson")), 2);
     QCOMPARE(f.nav->depth(), depth);
     auto *top = qobject_cast<CourseLessonPage *>(f.nav->top());
@@ -339,7 +339,7 @@ void CourseLessonPagesTest::practice()
     QFETCH(bool, categoryOnDevice);
     QFETCH(bool, recordNamesCategory);
     QFETCH(QString, toast);
-    Fixture f;
+    CourseFixture f;
     QVERIFY(f.started);
     if (categoryOnDevice)
         f.db.db().exec(
@@ -358,7 +358,7 @@ void CourseLessonPagesTest::practice()
             calls.append({ c.id, level, title, sub });
             co_return;
         });
-    named<QAbstractButton>(o.content(), QStringLiteral("lessonPracticeButton"))->click();
+    courseNamed<QAbstractButton>(o.content(), QStringLiteral("lessonPracticeButton"))->click();
     const bool runs = categoryOnDevice && recordNamesCategory;
     if (runs) {
         QTRY_COMPARE(calls.size(), 1);
@@ -377,13 +377,13 @@ void CourseLessonPagesTest::practice()
 
 void CourseLessonPagesTest::hskWordsDialoguesAndExercises()
 {
-    Fixture f;
+    CourseFixture f;
     QVERIFY(f.started);
     OPEN_LESSON(o, f, QStringLiteral("hsk"), hskFullLesson());
     QWidget *c = o.content();
-    QCOMPARE(labelText(c, QStringLiteral("hskLessonTitle")), QString::fromUtf16(u"你好"));
-    QCOMPARE(labelText(c, QStringLiteral("hskLessonUiTitle")), QStringLiteral("Hello"));
-    QCOMPARE(roleText(c, QStringLiteral("hskObjectives")), QStringLiteral("Greet people."));
+    QCOMPARE(courseLabelText(c, QStringLiteral("hskLessonTitle")), QString::fromUtf16(u"你好"));
+    QCOMPARE(courseLabelText(c, QStringLiteral("hskLessonUiTitle")), QStringLiteral("Hello"));
+    QCOMPARE(courseRoleText(c, QStringLiteral("hskObjectives")), QStringLiteral("Greet people."));
     // Words grouped by text in order of first occurrence: Text 2 (two words) before Text 1.
     QStringList order;
     const auto groupsAndWords = c->findChildren<QWidget *>();
@@ -400,10 +400,10 @@ void CourseLessonPagesTest::hskWordsDialoguesAndExercises()
             { "Text 2", QString::fromUtf16(u"你"), QString::fromUtf16(u"我"), "Text 1", QString::fromUtf16(u"好") }));
     QCOMPARE(order.at(5), QStringLiteral("Text 1")); // the dialogue's heading
     // A German or English UI reads the English meaning.
-    QCOMPARE(labelText(c, QStringLiteral("hskMeaning")), QStringLiteral("you"));
+    QCOMPARE(courseLabelText(c, QStringLiteral("hskMeaning")), QStringLiteral("you"));
     // Taps speak the characters.
-    withProperty<QAbstractButton>(c, "hskWord", QString::fromUtf16(u"好")).first()->click();
-    withProperty<QAbstractButton>(c, "hskLine", QString::fromUtf16(u"你好！")).first()->click();
+    courseWithProperty<QAbstractButton>(c, "hskWord", QString::fromUtf16(u"好")).first()->click();
+    courseWithProperty<QAbstractButton>(c, "hskLine", QString::fromUtf16(u"你好！")).first()->click();
     QCOMPARE(f.spoken, QStringList({ QString::fromUtf16(u"好"), QString::fromUtf16(u"你好！") }));
     // Exercises: a known kind by its name, an unknown one as it is, text with line breaks.
     QStringList kinds;
@@ -424,48 +424,48 @@ void CourseLessonPagesTest::hskWordsDialoguesAndExercises()
 
 void CourseLessonPagesTest::hskPersianMeaningsAndTranslations()
 {
-    Fixture f(QStringLiteral("fa"));
+    CourseFixture f(QStringLiteral("fa"));
     QVERIFY(f.started);
     OPEN_LESSON(o, f, QStringLiteral("hsk"), hskFullLesson());
     QWidget *c = o.content();
-    QCOMPARE(labelText(c, QStringLiteral("hskLessonUiTitle")), QString::fromUtf16(u"سلام"));
+    QCOMPARE(courseLabelText(c, QStringLiteral("hskLessonUiTitle")), QString::fromUtf16(u"سلام"));
     // Objectives stay in English for every UI language.
-    QCOMPARE(roleText(c, QStringLiteral("hskObjectives")), QStringLiteral("Greet people."));
+    QCOMPARE(courseRoleText(c, QStringLiteral("hskObjectives")), QStringLiteral("Greet people."));
     QStringList meanings;
     for (QLabel *l : c->findChildren<QLabel *>(QStringLiteral("hskMeaning")))
         meanings << l->text();
     // The Persian meaning where there is one, else the English one.
     QCOMPARE(meanings, QStringList({ "you", "I", QString::fromUtf16(u"خوب") }));
-    QCOMPARE(texts(withProperty<QLabel>(c, "hskTranslation")),
+    QCOMPARE(lessonLabelTexts(courseWithProperty<QLabel>(c, "hskTranslation")),
         QStringList({ QString::fromUtf16(u"سلام!"), QString::fromUtf16(u"سلام.") }));
-    QVERIFY(withProperty(c, "hskGroup", QString::fromUtf16(u"متن ۲")).size() == 1);
+    QVERIFY(courseWithProperty(c, "hskGroup", QString::fromUtf16(u"متن ۲")).size() == 1);
 }
 
 void CourseLessonPagesTest::hskSwitchesKeepExerciseAnswers()
 {
-    Fixture f;
+    CourseFixture f;
     QVERIFY(f.started);
     OPEN_LESSON(o, f, QStringLiteral("hsk"), hskFullLesson());
     auto *page = static_cast<HskLessonPage *>(o.page);
     auto *fill = page->content()->findChild<HskFillExercise *>();
     fill->tapWord(QStringLiteral("A"));
     page->content()->findChild<HskModelExercise *>()->reveal(0);
-    QCOMPARE(withProperty(page->content(), "hskPinyin").size(), 2);
-    QCOMPARE(withProperty(page->content(), "modelPinyin").size(), 2);
-    QTest::mouseClick(named(page->content(), QStringLiteral("hskPinyinChip")), Qt::LeftButton);
+    QCOMPARE(courseWithProperty(page->content(), "hskPinyin").size(), 2);
+    QCOMPARE(courseWithProperty(page->content(), "modelPinyin").size(), 2);
+    QTest::mouseClick(courseNamed(page->content(), QStringLiteral("hskPinyinChip")), Qt::LeftButton);
     QVERIFY(!page->state()->showPinyin());
-    QTRY_COMPARE(withProperty(page->content(), "hskPinyin").size(), 0);
-    QCOMPARE(withProperty(page->content(), "modelPinyin").size(), 0);
-    QCOMPARE(withProperty(page->content(), "hskTranslation").size(), 2);
+    QTRY_COMPARE(courseWithProperty(page->content(), "hskPinyin").size(), 0);
+    QCOMPARE(courseWithProperty(page->content(), "modelPinyin").size(), 0);
+    QCOMPARE(courseWithProperty(page->content(), "hskTranslation").size(), 2);
     // The exercises kept their answers across the redraw.
     QCOMPARE(page->content()->findChild<HskFillExercise *>(), fill);
     QCOMPARE(fill->state().placed[0], std::optional<QString>(QStringLiteral("A")));
-    QCOMPARE(withProperty(page->content(), "modelAnswer").size(), 1);
-    QTest::mouseClick(named(page->content(), QStringLiteral("hskTranslationChip")), Qt::LeftButton);
-    QTRY_COMPARE(withProperty(page->content(), "hskTranslation").size(), 0);
-    QTest::mouseClick(named(page->content(), QStringLiteral("hskPinyinChip")), Qt::LeftButton);
-    QTRY_COMPARE(withProperty(page->content(), "hskPinyin").size(), 2);
-    QCOMPARE(withProperty(page->content(), "modelPinyin").size(), 2);
+    QCOMPARE(courseWithProperty(page->content(), "modelAnswer").size(), 1);
+    QTest::mouseClick(courseNamed(page->content(), QStringLiteral("hskTranslationChip")), Qt::LeftButton);
+    QTRY_COMPARE(courseWithProperty(page->content(), "hskTranslation").size(), 0);
+    QTest::mouseClick(courseNamed(page->content(), QStringLiteral("hskPinyinChip")), Qt::LeftButton);
+    QTRY_COMPARE(courseWithProperty(page->content(), "hskPinyin").size(), 2);
+    QCOMPARE(courseWithProperty(page->content(), "modelPinyin").size(), 2);
 }
 
 void CourseLessonPagesTest::courseContent_data()
@@ -492,7 +492,7 @@ void CourseLessonPagesTest::courseContent()
     QFETCH(bool, objectives);
     QFETCH(QString, meaning);
     QFETCH(QString, grammarTitle);
-    Fixture f(lang);
+    CourseFixture f(lang);
     QVERIFY(f.started);
     const QJsonObject record { { "title_tr", "Greeting" }, { "title_en", "Greeting" },
         { "title_de", QString::fromUtf16(u"Begrüßen") }, { "title_fa", QString::fromUtf16(u"سلام کردن") },
@@ -511,55 +511,56 @@ void CourseLessonPagesTest::courseContent()
                 { "meaning_en", "hello" }, { "meaning_de", "hallo" } } } } };
     OPEN_LESSON(o, f, QStringLiteral("tr"), record);
     QWidget *c = o.content();
-    QCOMPARE(labelText(c, QStringLiteral("courseLessonTitle")), QStringLiteral("Greeting"));
+    QCOMPARE(courseLabelText(c, QStringLiteral("courseLessonTitle")), QStringLiteral("Greeting"));
     // The UI-language title only when it differs from the learned-language one.
-    QCOMPARE(labelText(c, QStringLiteral("courseLessonUiTitle")), uiTitle);
-    QCOMPARE(!roleText(c, QStringLiteral("courseObjectives")).isEmpty(), objectives);
-    QCOMPARE(labelText(c, QStringLiteral("courseMeaning")), meaning);
-    QCOMPARE(labelText(c, QStringLiteral("courseGrammarTitle")), grammarTitle);
+    QCOMPARE(courseLabelText(c, QStringLiteral("courseLessonUiTitle")), uiTitle);
+    QCOMPARE(!courseRoleText(c, QStringLiteral("courseObjectives")).isEmpty(), objectives);
+    QCOMPARE(courseLabelText(c, QStringLiteral("courseMeaning")), meaning);
+    QCOMPARE(courseLabelText(c, QStringLiteral("courseGrammarTitle")), grammarTitle);
     QStringList headings;
-    for (QWidget *w : withProperty(c, "courseHeading"))
+    for (QWidget *w : courseWithProperty(c, "courseHeading"))
         headings << w->property("courseHeading").toString();
     QVERIFY(headings.contains(courseText(QStringLiteral("newWords")) + QStringLiteral(" (")
         + (lang == QLatin1String("fa") ? QString::fromUtf16(u"۱") : QStringLiteral("1")) + QLatin1Char(')')));
     // A text with line breaks is spoken as one line; an example and a word by their text.
-    withProperty<QAbstractButton>(c, "courseText").first()->click();
-    withProperty<QAbstractButton>(c, "courseExample").first()->click();
-    withProperty<QAbstractButton>(c, "courseWord").first()->click();
+    courseWithProperty<QAbstractButton>(c, "courseText").first()->click();
+    courseWithProperty<QAbstractButton>(c, "courseExample").first()->click();
+    courseWithProperty<QAbstractButton>(c, "courseWord").first()->click();
     QCOMPARE(f.spoken, QStringList({ QString::fromUtf16(u"Merhaba! Nasılsın?"), "Merhaba", "merhaba" }));
 }
 
 void CourseLessonPagesTest::courseTranslationSwitch()
 {
-    Fixture f;
+    CourseFixture f;
     QVERIFY(f.started);
     const QJsonObject withTranslations { { "texts",
         QJsonArray { QJsonObject { { "tr", "Bir" }, { "en", "One" } }, QJsonObject { { "tr", "İki" }, { "en", "Two" } },
             QJsonObject { { "tr", "Üç" } } } } };
     OPEN_LESSON(o, f, QStringLiteral("tr"), withTranslations);
     auto *page = static_cast<CourseLessonPage *>(o.page);
-    QCOMPARE(texts(withProperty<QLabel>(page->content(), "courseTranslation")), QStringList({ "One", "Two" }));
-    QTest::mouseClick(named(page->content(), QStringLiteral("courseTranslationChip")), Qt::LeftButton);
-    QTRY_VERIFY(withProperty<QLabel>(page->content(), "courseTranslation").isEmpty());
-    QTest::mouseClick(named(page->content(), QStringLiteral("courseTranslationChip")), Qt::LeftButton);
-    QTRY_COMPARE(withProperty<QLabel>(page->content(), "courseTranslation").size(), 2);
+    QCOMPARE(lessonLabelTexts(courseWithProperty<QLabel>(page->content(), "courseTranslation")),
+        QStringList({ "One", "Two" }));
+    QTest::mouseClick(courseNamed(page->content(), QStringLiteral("courseTranslationChip")), Qt::LeftButton);
+    QTRY_VERIFY(courseWithProperty<QLabel>(page->content(), "courseTranslation").isEmpty());
+    QTest::mouseClick(courseNamed(page->content(), QStringLiteral("courseTranslationChip")), Qt::LeftButton);
+    QTRY_COMPARE(courseWithProperty<QLabel>(page->content(), "courseTranslation").size(), 2);
     // Words heading with its count even without words.
-    QCOMPARE(withProperty(page->content(), "courseHeading", QStringLiteral("Lesson words (0)")).size(), 1);
+    QCOMPARE(courseWithProperty(page->content(), "courseHeading", QStringLiteral("Lesson words (0)")).size(), 1);
 }
 
 void CourseLessonPagesTest::noTranslationNoChip()
 {
     // No text translated into the UI language: no chip.
-    Fixture f(QStringLiteral("de"));
+    CourseFixture f(QStringLiteral("de"));
     QVERIFY(f.started);
     const QJsonObject record { { "texts", QJsonArray { QJsonObject { { "tr", "Bir" }, { "en", "One" } } } } };
     OPEN_LESSON(o, f, QStringLiteral("en"), record);
-    QVERIFY(!named(o.content(), QStringLiteral("courseTranslationChip")));
+    QVERIFY(!courseNamed(o.content(), QStringLiteral("courseTranslationChip")));
 }
 
 void CourseLessonPagesTest::failedLoadShowsTheErrorView()
 {
-    Fixture f;
+    CourseFixture f;
     QVERIFY(f.started);
     f.server.on(QStringLiteral("hsk_lesson"), Reply::fail(QStringLiteral("kaputt"), 500));
     auto *page = f.open(new HskLessonPage(1, 1, QStringLiteral("A1")));

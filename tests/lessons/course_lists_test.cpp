@@ -11,11 +11,11 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 
-using coursetest::Fixture;
-using coursetest::named;
-using coursetest::Reply;
-using coursetest::roleText;
-using coursetest::withProperty;
+using coursetest::CourseFixture;
+using coursetest::courseNamed;
+using Reply = qvtest::FakeApiServer::Reply;
+using coursetest::courseRoleText;
+using coursetest::courseWithProperty;
 
 namespace {
 
@@ -44,28 +44,28 @@ QJsonArray fourLessons()
 
 QWidget *cardOf(QWidget *content, int lesson)
 {
-    const auto found = withProperty(content, "lessonCard", lesson);
+    const auto found = courseWithProperty(content, "lessonCard", lesson);
     return found.isEmpty() ? nullptr : found.first();
 }
 
 bool cardHas(QWidget *content, int lesson, const QString &name)
 {
-    return named(cardOf(content, lesson), name) != nullptr;
+    return courseNamed(cardOf(content, lesson), name) != nullptr;
 }
 
 QString cardText(QWidget *content, int lesson, const QString &name)
 {
-    auto *l = named<QLabel>(cardOf(content, lesson), name);
+    auto *l = courseNamed<QLabel>(cardOf(content, lesson), name);
     return l ? l->text() : QString();
 }
 
-void tap(QWidget *w)
+void courseListTap(QWidget *w)
 {
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QRect(QPoint(), w->size()).center());
 }
 
 // A course list page ("hsk", "en" or "tr").
-QWidget *openList(Fixture &f, const QString &course)
+QWidget *openList(CourseFixture &f, const QString &course)
 {
     if (course == QLatin1String("hsk"))
         return f.open(new HskCoursePage);
@@ -135,7 +135,7 @@ void CourseListsTest::hskCourseChoice()
     QFETCH(QString, lang);
     QFETCH(QString, title1);
     QFETCH(QString, title2);
-    Fixture f(lang);
+    CourseFixture f(lang);
     QVERIFY(f.started);
     f.server.on(QStringLiteral("hsk_lessons"), [](const qvtest::FakeApiServer::Request &r) {
         return Reply::ok(listAnswer(true, { listLesson(r.queryValue(QStringLiteral("course")).toInt(), true, 0, 5) }));
@@ -145,7 +145,7 @@ void CourseListsTest::hskCourseChoice()
     QTRY_VERIFY(page->state()->data());
     QCOMPARE(f.server.last(QStringLiteral("hsk_lessons")).queryValue(QStringLiteral("course")), QStringLiteral("1"));
     QCOMPARE(page->appBar()->title(), title1);
-    tap(named(page->content(), QStringLiteral("hskCourseChip2")));
+    courseListTap(courseNamed(page->content(), QStringLiteral("hskCourseChip2")));
     // The list of the other course is cleared: the loading view shows until it arrives.
     QVERIFY(qobject_cast<LoadingView *>(page->content()));
     QCOMPARE(page->appBar()->title(), title2);
@@ -154,7 +154,7 @@ void CourseListsTest::hskCourseChoice()
     QVERIFY(cardOf(page->content(), 2));
     // The chip of the shown course changes nothing: no load starts.
     QSignalSpy changed(page->state(), &HskCoursePageState::changed);
-    tap(named(page->content(), QStringLiteral("hskCourseChip2")));
+    courseListTap(courseNamed(page->content(), QStringLiteral("hskCourseChip2")));
     QVERIFY(page->state()->data());
     QCOMPARE(changed.count(), 0);
 }
@@ -170,15 +170,15 @@ void CourseListsTest::cards_data()
 void CourseListsTest::cards()
 {
     QFETCH(QString, course);
-    Fixture f;
+    CourseFixture f;
     QVERIFY(f.started);
     f.server.on(listAction(course), Reply::ok(listAnswer(true, fourLessons())));
     QWidget *page = openList(f, course);
     QTRY_VERIFY(listLoaded(page));
     QWidget *c = listContent(page);
-    QVERIFY(!roleText(c, QStringLiteral("lessonRule")).isEmpty());
+    QVERIFY(!courseRoleText(c, QStringLiteral("lessonRule")).isEmpty());
     // 8 of 10 without complete_pct is completed: the check instead of the number.
-    QVERIFY(withProperty(cardOf(c, 1), "completed", true).size() == 1);
+    QVERIFY(courseWithProperty(cardOf(c, 1), "completed", true).size() == 1);
     QCOMPARE(cardText(c, 1, QStringLiteral("lessonBadgeNumber")), QString());
     QCOMPARE(cardText(c, 1, QStringLiteral("lessonPercent")), QStringLiteral("80%"));
     // 7 of 10 shows its number and is the next lesson.
@@ -204,21 +204,21 @@ void CourseListsTest::guestSeesLocksOnly_data()
 void CourseListsTest::guestSeesLocksOnly()
 {
     QFETCH(QString, course);
-    Fixture f;
+    CourseFixture f;
     QVERIFY(f.started);
     f.server.on(listAction(course), Reply::ok(listAnswer(false, fourLessons())));
     QWidget *page = openList(f, course);
     QTRY_VERIFY(listLoaded(page));
     QWidget *c = listContent(page);
-    QVERIFY(roleText(c, QStringLiteral("lessonRule")).isEmpty());
-    QVERIFY(withProperty(c, "objectName", QStringLiteral("lessonProgressRow")).isEmpty());
-    QVERIFY(withProperty(c, "objectName", QStringLiteral("lessonNextMark")).isEmpty());
+    QVERIFY(courseRoleText(c, QStringLiteral("lessonRule")).isEmpty());
+    QVERIFY(courseWithProperty(c, "objectName", QStringLiteral("lessonProgressRow")).isEmpty());
+    QVERIFY(courseWithProperty(c, "objectName", QStringLiteral("lessonNextMark")).isEmpty());
     QCOMPARE(cardText(c, 3, QStringLiteral("lessonLockLabel")), QStringLiteral("Locked"));
 }
 
 void CourseListsTest::overFullPercent()
 {
-    Fixture f(QStringLiteral("fa"));
+    CourseFixture f(QStringLiteral("fa"));
     QVERIFY(f.started);
     f.server.on(QStringLiteral("hsk_lessons"),
         Reply::ok(listAnswer(true, { listLesson(1, true, 12, 10), listLesson(2, true, 9, 10) },
@@ -248,13 +248,13 @@ void CourseListsTest::emptyList()
 {
     QFETCH(QString, course);
     QFETCH(QString, empty);
-    Fixture f;
+    CourseFixture f;
     QVERIFY(f.started);
     f.server.on(listAction(course), Reply::ok(QJsonObject { { "logged_in", true } }));
     QWidget *page = openList(f, course);
     QTRY_VERIFY(listLoaded(page));
-    QCOMPARE(roleText(listContent(page), QStringLiteral("lessonEmpty")), empty);
-    QVERIFY(withProperty(listContent(page), "courseLevelChip").isEmpty());
+    QCOMPARE(courseRoleText(listContent(page), QStringLiteral("lessonEmpty")), empty);
+    QVERIFY(courseWithProperty(listContent(page), "courseLevelChip").isEmpty());
 }
 
 void CourseListsTest::lateAnswerOfTheEarlierChoiceIsDropped_data()
@@ -265,7 +265,7 @@ void CourseListsTest::lateAnswerOfTheEarlierChoiceIsDropped_data()
 void CourseListsTest::lateAnswerOfTheEarlierChoiceIsDropped()
 {
     QFETCH(QString, course);
-    Fixture f;
+    CourseFixture f;
     QVERIFY(f.started);
     const bool hsk = course == QLatin1String("hsk");
     const QString key = hsk ? QStringLiteral("course") : QStringLiteral("level");
@@ -310,7 +310,7 @@ void CourseListsTest::levelChipsAndGuideLink()
     QFETCH(QString, course);
     QFETCH(QString, title);
     QFETCH(bool, guide);
-    Fixture f;
+    CourseFixture f;
     QVERIFY(f.started);
     f.server.on(listAction(course),
         Reply::ok(listAnswer(
@@ -322,14 +322,15 @@ void CourseListsTest::levelChipsAndGuideLink()
     QCOMPARE(page->appBar()->title(), title);
     QCOMPARE(f.server.last(listAction(course)).queryValue(QStringLiteral("level")), QStringLiteral("A1"));
     QStringList chips;
-    for (QWidget *w : withProperty(page->content(), "courseLevelChip"))
+    for (QWidget *w : courseWithProperty(page->content(), "courseLevelChip"))
         chips << w->property("courseLevelChip").toString();
     QCOMPARE(chips, QStringList({ "A1", "A2", "B1" }));
-    auto *link = named<QAbstractButton>(page->content(), QStringLiteral("courseGuideLink"));
+    auto *link = courseNamed<QAbstractButton>(page->content(), QStringLiteral("courseGuideLink"));
     QCOMPARE(bool(link), guide);
     if (link) {
         // The link ends the row of chips and opens the guide; closing it loads nothing.
-        QWidget *chipRow = withProperty(page->content(), "courseRole", QStringLiteral("courseLevelChips")).value(0);
+        QWidget *chipRow
+            = courseWithProperty(page->content(), "courseRole", QStringLiteral("courseLevelChips")).value(0);
         QVERIFY(chipRow);
         QCOMPARE(chipRow->layout()->itemAt(chipRow->layout()->count() - 1)->widget(), link);
         link->click();
@@ -339,13 +340,13 @@ void CourseListsTest::levelChipsAndGuideLink()
         QCOMPARE(changed.count(), 0);
         QCOMPARE(f.server.count(listAction(course)), 1);
     }
-    tap(withProperty(page->content(), "courseLevelChip", QStringLiteral("B1")).first());
+    courseListTap(courseWithProperty(page->content(), "courseLevelChip", QStringLiteral("B1")).first());
     QVERIFY(qobject_cast<LoadingView *>(page->content()));
     QTRY_COMPARE(f.server.count(listAction(course)), 2);
     QCOMPARE(f.server.last(listAction(course)).queryValue(QStringLiteral("level")), QStringLiteral("B1"));
     QTRY_VERIFY(page->state()->data());
     QSignalSpy changed(page->state(), &CourseLessonsPageState::changed);
-    tap(withProperty(page->content(), "courseLevelChip", QStringLiteral("B1")).first());
+    courseListTap(courseWithProperty(page->content(), "courseLevelChip", QStringLiteral("B1")).first());
     QCOMPARE(changed.count(), 0);
     QVERIFY(page->state()->data());
 }
@@ -358,7 +359,7 @@ void CourseListsTest::cachedListShowsOffline_data()
 void CourseListsTest::cachedListShowsOffline()
 {
     QFETCH(QString, course);
-    Fixture f;
+    CourseFixture f;
     QVERIFY(f.started);
     f.server.on(listAction(course), Reply::ok(listAnswer(true, { listLesson(5, true, 0, 5) })));
     {
@@ -384,12 +385,12 @@ void CourseListsTest::lockedLessonOpens_data()
 void CourseListsTest::lockedLessonOpens()
 {
     QFETCH(QString, course);
-    Fixture f;
+    CourseFixture f;
     QVERIFY(f.started);
     f.server.on(listAction(course), Reply::ok(listAnswer(true, fourLessons())));
     QWidget *page = openList(f, course);
     QTRY_VERIFY(listLoaded(page));
-    tap(cardOf(listContent(page), 3));
+    courseListTap(cardOf(listContent(page), 3));
     if (course == QLatin1String("hsk")) {
         QTRY_VERIFY(qobject_cast<HskLessonPage *>(f.nav->top()));
         auto *lesson = static_cast<HskLessonPage *>(f.nav->top());
@@ -413,7 +414,7 @@ void CourseListsTest::reloadsAfterAChainOfNeighbourMoves_data()
 void CourseListsTest::reloadsAfterAChainOfNeighbourMoves()
 {
     QFETCH(QString, course);
-    Fixture f;
+    CourseFixture f;
     QVERIFY(f.started);
     const bool hsk = course == QLatin1String("hsk");
     const QString lessonAction = hsk ? QStringLiteral("hsk_lesson") : course + QStringLiteral("_lesson");
@@ -421,7 +422,7 @@ void CourseListsTest::reloadsAfterAChainOfNeighbourMoves()
     f.server.on(lessonAction, Reply::ok(QJsonObject { { "total_lessons", 10 } }));
     QWidget *page = openList(f, course);
     QTRY_VERIFY(listLoaded(page));
-    tap(cardOf(listContent(page), 2));
+    courseListTap(cardOf(listContent(page), 2));
     for (int n = 3; n <= 4; ++n) {
         QTRY_COMPARE(f.server.count(lessonAction), n - 2);
         QWidget *top = f.nav->top();

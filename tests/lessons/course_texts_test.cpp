@@ -42,7 +42,7 @@ QJsonObject courseSummary(int lesson, bool unlocked, int mastered, int questions
 
 // Every row in all three languages, Persian compared without the non-joiner.
 template <size_t N>
-void compareTable(
+void compareCourseTable(
     const ExpectedCourseText (&expected)[N], const QList<CourseTextRow> &rows, QString (*lookup)(const QString &))
 {
     QCOMPARE(rows.size(), qsizetype(N));
@@ -90,7 +90,7 @@ private Q_SLOTS:
 
 void CourseTextsTest::hskTableHoldsEveryRow()
 {
-    compareTable(expectedHskTexts, hskTextRows(), hskText);
+    compareCourseTable(expectedHskTexts, hskTextRows(), hskText);
     int kinds = 0;
     for (const CourseTextRow &row : hskTextRows())
         kinds += row[0].startsWith(QStringLiteral("kind:"));
@@ -99,7 +99,7 @@ void CourseTextsTest::hskTableHoldsEveryRow()
 
 void CourseTextsTest::courseTableHoldsEveryRow()
 {
-    compareTable(expectedCourseTexts, courseTextRows(), courseText);
+    compareCourseTable(expectedCourseTexts, courseTextRows(), courseText);
 }
 
 void CourseTextsTest::persianSpellingKeepsItsJoiners()

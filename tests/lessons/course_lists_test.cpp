@@ -5,6 +5,7 @@
 #include "lessons/courses/hsk_lesson_page.h"
 #include "lessons/courses/turkish_guide_page.h"
 #include "support/qv_test.h"
+#include "ui/kit/error_views.h"
 #include "ui/kit/small_controls.h"
 
 #include "ui/values/json_values.h"
@@ -113,6 +114,8 @@ private Q_SLOTS:
     void cachedListShowsOffline();
     void lockedLessonOpens_data();
     void lockedLessonOpens();
+    void failedLoad_data();
+    void failedLoad();
     void reloadsAfterAChainOfNeighbourMoves_data();
     void reloadsAfterAChainOfNeighbourMoves();
 };
@@ -404,6 +407,45 @@ void CourseListsTest::lockedLessonOpens()
         QCOMPARE(lesson->course(), course);
         QCOMPARE(lesson->level(), QStringLiteral("A2"));
     }
+}
+
+void CourseListsTest::failedLoad_data()
+{
+    QTest::addColumn<QString>("course");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("shown");
+    for (const char *course : { "hsk", "tr" }) {
+        QTest::addRow("%s list instead of a map", course) << course << 0 << int(ErrorView::Shown::failure);
+        QTest::addRow("%s server error", course) << course << 1 << int(ErrorView::Shown::failure);
+        QTest::addRow("%s no connection, nothing cached", course) << course << 2 << int(ErrorView::Shown::onlineOnly);
+    }
+}
+
+void CourseListsTest::failedLoad()
+{
+    QFETCH(QString, course);
+    QFETCH(int, fault);
+    QFETCH(int, shown);
+    CourseFixture f;
+    QVERIFY(f.started);
+    const Reply bad = fault == 0 ? Reply::ok(QJsonArray { 1, 2 })
+        : fault == 1             ? Reply::fail(QStringLiteral("kaputt"), 500)
+                                 : Reply::drop();
+    f.server.on(listAction(course), bad);
+    QWidget *page = openList(f, course);
+    ErrorView *error = nullptr;
+    QTRY_VERIFY((error = qobject_cast<ErrorView *>(listContent(page))));
+    QCOMPARE(int(error->shown()), shown);
+    f.server.on(listAction(course), Reply::ok(listAnswer(true, { listLesson(1, true, 0, 5) })));
+    // The retry loads again and the list replaces the error view.
+    if (auto *retry = courseNamed<QAbstractButton>(error, QStringLiteral("retry")))
+        retry->click();
+    else if (auto *h = qobject_cast<HskCoursePage *>(page))
+        auto again = h->state()->load();
+    else
+        auto again = static_cast<CourseLessonsPage *>(page)->state()->load();
+    QTRY_VERIFY(listLoaded(page));
+    QVERIFY(cardOf(listContent(page), 1));
 }
 
 void CourseListsTest::reloadsAfterAChainOfNeighbourMoves_data()

@@ -28,27 +28,9 @@ public:
     explicit GrammarPage(QWidget *parent = nullptr);
 };
 
-class HskCoursePage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit HskCoursePage(QWidget *parent = nullptr);
-};
-
-class CourseLessonsPage : public StandInPage {
-    Q_OBJECT
-public:
-    CourseLessonsPage(QString course, QWidget *parent = nullptr);
-    QString course() const { return m_course; }
-
-private:
-    QString m_course;
-};
-
-class TurkishGuidePage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit TurkishGuidePage(QWidget *parent = nullptr);
-};
+#include "lessons/courses/course_lessons_page.h"
+#include "lessons/courses/hsk_course_page.h"
+#include "lessons/courses/turkish_guide_page.h"
 
 class StoriesPage : public StandInPage {
     Q_OBJECT

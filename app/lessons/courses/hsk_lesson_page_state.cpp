@@ -2,6 +2,12 @@
 
 #include "api/api_client.h"
 #include "core/app_state.h"
+#include "db/content_repository.h"
+#include "lessons/courses/course_texts.h"
+#include "lessons/courses/course_widgets.h"
+#include "quiz/practice/topic_practice_start.h"
+#include "ui/kit/overlays.h"
+#include "ui/values/json_values.h"
 
 #include <QJsonValue>
 #include <QPointer>
@@ -56,4 +62,43 @@ QCoro::Task<void> HskLessonPageState::load()
     else
         m_lesson = std::move(lesson);
     Q_EMIT changed();
+}
+
+QCoro::Task<bool> runLessonPractice(QWidget *screen, QJsonObject record, QString level, QString title,
+    QString needPackText, HskLessonPageState::PracticeStarter starter)
+{
+    const QJsonValue categoryValue = record.value(QStringLiteral("category_id"));
+    const QJsonValue subcategoryValue = record.value(QStringLiteral("subcategory"));
+    if (categoryValue.isUndefined() || categoryValue.isNull() || subcategoryValue.isUndefined()
+        || subcategoryValue.isNull())
+        co_return false;
+    std::optional<PracticeCategory> category;
+    try {
+        category = ContentRepository::instance().categoryById(asInt(categoryValue));
+    } catch (...) {
+        // No database of the learned language open: the same as a missing category.
+    }
+    if (!category) {
+        showToast(screen, needPackText, true);
+        co_return false;
+    }
+    QPointer<QWidget> shown(screen);
+    const QString subcategory = asText(subcategoryValue);
+    if (starter)
+        co_await starter(screen, *category, level, title, subcategory);
+    else
+        co_await startTopicPractice(screen, *category, level, title, QStringLiteral("new"), subcategory);
+    co_return bool(shown);
+}
+
+QCoro::Task<void> HskLessonPageState::startLessonPractice()
+{
+    if (!m_lesson)
+        co_return;
+    QPointer<HskLessonPageState> self(this);
+    auto *screen = qobject_cast<QWidget *>(parent());
+    const bool ran = co_await runLessonPractice(screen, *m_lesson, m_level,
+        lessonTitle(hskCourseLook(), m_lessonNumber), hskText(QStringLiteral("needPack")), m_starter);
+    if (ran && self)
+        co_await load();
 }

@@ -3,8 +3,14 @@
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QObject>
+#include <QString>
 #include <exception>
+#include <functional>
 #include <optional>
+
+#include "db/practice_category.h"
+
+class QWidget;
 
 // The state of the Chinese course's lesson page: the lesson from the server (GET hsk_lesson),
 // the failure of the last load, and the page's two display switches. The page shows the error
@@ -29,6 +35,18 @@ public:
     // the learned language changed, is dropped.
     QCoro::Task<void> load();
 
+    // The level of the course's practice questions, as the lesson list received it.
+    QString level() const { return m_level; }
+    void setLevel(const QString &level) { m_level = level; }
+    // The practice button: needs the lesson's category_id and subcategory (else nothing happens)
+    // and that category on the device (else the needPack toast); runs the topic practice of the
+    // lesson over the screen that owns this state, then loads the lesson again while it is shown.
+    QCoro::Task<void> startLessonPractice();
+
+    using PracticeStarter = std::function<QCoro::Task<void>(
+        QWidget *screen, PracticeCategory category, QString level, QString title, QString subcategory)>;
+    void setPracticeStarterForTest(PracticeStarter starter) { m_starter = std::move(starter); }
+
 Q_SIGNALS:
     void changed();
 
@@ -40,4 +58,13 @@ private:
     bool m_showPinyin = true;
     bool m_showTranslation = true;
     quint64 m_load = 0;
+    QString m_level = QStringLiteral("A1");
+    PracticeStarter m_starter;
 };
+
+// The practice step shared by the course lesson pages: reads category_id and subcategory of the
+// record, looks the category up on the device and runs the topic practice (or the starter given);
+// true when a practice ran and the page should load again. needPackText is shown as an error toast
+// when the category is missing.
+QCoro::Task<bool> runLessonPractice(QWidget *screen, QJsonObject record, QString level, QString title,
+    QString needPackText, HskLessonPageState::PracticeStarter starter);

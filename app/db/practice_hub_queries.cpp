@@ -26,6 +26,9 @@ qint64 hubIntColumn(const SQLite::Statement &st, const char *column)
 QList<Question> ContentRepository::pickQuestions(int count, const QString &uiLang, const std::optional<QString> &level,
     std::optional<qint64> categoryId, const std::optional<QString> &subcategory, const std::optional<QString> &mode)
 {
+    // SQLite reads a negative limit as no limit at all: a negative count is no round, not the bank.
+    if (count <= 0)
+        return {};
     QStringList where { QStringLiteral("q.extra = 0") };
     QVariantList binds;
     if (mode) {
@@ -54,8 +57,7 @@ QList<Question> ContentRepository::pickQuestions(int count, const QString &uiLan
         where << QString::fromUtf8(kHubDeCondition);
     if (uiLang != QLatin1String("fa"))
         where << QString::fromUtf8(kHubPersianQuoteCondition);
-    // SQLite reads a negative limit as no limit at all.
-    binds << qint64(std::max(count, 0));
+    binds << qint64(count);
     const QString sql = QStringLiteral("SELECT q.*, s.en AS sub_en, s.de AS sub_de FROM questions q LEFT JOIN "
                                        "sub_i18n s ON s.name_fa = q.subcategory WHERE ")
         + where.join(QStringLiteral(" AND "))

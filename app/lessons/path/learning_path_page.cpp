@@ -124,7 +124,8 @@ PathTopicTile::PathTopicTile(
     auto *row = new QHBoxLayout;
     row->setSpacing(2);
     for (int i = 0; i < 3; ++i) {
-        auto *star = new IconView(QStringLiteral("star"), i < m_stars ? pal.gold : kit::alpha(pal.textMuted, 0.35), 18);
+        auto *star = new IconView(i < m_stars ? QStringLiteral("grade") : QStringLiteral("star_border"),
+            i < m_stars ? pal.gold : kit::alpha(pal.textMuted, 0.45), 18);
         star->setObjectName(i < m_stars ? QStringLiteral("pathStarOn") : QStringLiteral("pathStarOff"));
         row->addWidget(star);
     }
@@ -430,7 +431,9 @@ void LearningPathPage::rebuild()
         col->setSpacing(12);
         for (QWidget *w : parts)
             col->addWidget(w);
-        content = new PageList({ box }, 760, QMargins(16, 8, 16, 32));
+        auto *list = new PageList({ box }, 760, QMargins(16, 8, 16, 32));
+        list->scrollArea()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        content = list;
     }
     m_content = content;
     m_column->addWidget(content, 1);

@@ -73,7 +73,9 @@ QWidget *placementPageColumn(const QList<QWidget *> &parts, int spacing = 14)
 
 PageList *placementPageList(const QList<QWidget *> &parts, int maxWidth, QMargins outer, int spacing = 14)
 {
-    return new PageList({ placementPageColumn(parts, spacing) }, maxWidth, outer);
+    auto *list = new PageList({ placementPageColumn(parts, spacing) }, maxWidth, outer);
+    list->scrollArea()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return list;
 }
 
 } // namespace
@@ -226,7 +228,7 @@ QWidget *PlacementPage::buildIntro()
             state->start();
     });
     start->setObjectName(QStringLiteral("placementStart"));
-    col->addWidget(start);
+    col->addWidget(start, 0, Qt::AlignHCenter);
     auto *card = new AppCard(body, QMargins(24, 28, 24, 24));
     card->setObjectName(QStringLiteral("placementIntro"));
     return placementPageList({ card }, kPlacementIntroWidth, QMargins(16, 24, 16, 32));

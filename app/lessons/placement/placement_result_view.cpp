@@ -5,6 +5,7 @@
 #include "db/offline_packs_page.h"
 #include "db/pack_manager.h"
 #include "db/question.h"
+#include "quiz/quiz_text_rules.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
@@ -373,9 +374,11 @@ PlacementResultView::PlacementResultView(const QJsonObject &record, std::optiona
         rows << mark;
         rows << placementText(textFor(QStringLiteral("w_placement_result_title")), 15, 600, pal.textSecondary);
         if (takenTime && !takenTime->isEmpty()) {
-            QLabel *taken = placementText(
-                textFor(QStringLiteral("w_placement_taken_on")) + QLatin1Char(' ') + placementDateText(*takenTime), 13,
-                400, pal.textMuted);
+            // The date keeps its left-to-right order inside a Persian line.
+            const QString date = placementDateText(*takenTime);
+            QLabel *taken = placementText(textFor(QStringLiteral("w_placement_taken_on")) + QLatin1Char(' ')
+                    + (date.isEmpty() ? date : QChar(0x2066) + date + QChar(0x2069)),
+                13, 400, pal.textMuted);
             taken->setObjectName(QStringLiteral("placementTakenOn"));
             rows << taken;
         }
@@ -399,6 +402,7 @@ PlacementResultView::PlacementResultView(const QJsonObject &record, std::optiona
         }
         auto *buttons = new QVBoxLayout;
         buttons->setSpacing(8);
+        buttons->setAlignment(Qt::AlignHCenter);
         if (packOffer && !downloaded.contains(m_level)) {
             QPointer<PlacementResultView> self(this);
             auto *download = new AppButton(
@@ -465,7 +469,9 @@ PlacementResultView::PlacementResultView(const QJsonObject &record, std::optiona
     {
         QList<QWidget *> rows;
         if (!shownStats.isEmpty()) {
-            QLabel *why = placementText(placementExplanationText(record, learnLang), 13, 400, pal.textSecondary);
+            // Level codes inside Persian sentences keep their place.
+            QLabel *why = placementText(
+                isolateLatinRuns(placementExplanationText(record, learnLang)), 13, 400, pal.textSecondary);
             why->setObjectName(QStringLiteral("placementExplanationText"));
             rows << why;
         }
@@ -491,9 +497,16 @@ PlacementResultView::PlacementResultView(const QJsonObject &record, std::optiona
                 placementShare(stat.value(QStringLiteral("pct"))));
         }
         for (const QString &s : placementSuggestions(record)) {
-            QLabel *l = placementText(QStringLiteral("💡 ") + s, 13, 500, pal.text);
+            // The bulb as an icon: not every system has a font with the emoji.
+            auto *line = new QWidget;
+            auto *row = new QHBoxLayout(line);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(6);
+            row->addWidget(new IconView(QStringLiteral("lightbulb"), pal.gold, 18), 0, Qt::AlignTop);
+            QLabel *l = placementText(s, 13, 500, pal.text);
             l->setObjectName(QStringLiteral("placementSuggestion"));
-            rows << l;
+            row->addWidget(l, 1);
+            rows << line;
         }
         col->addWidget(placementCard(
             QStringLiteral("placementAbilitiesCard"), textFor(QStringLiteral("w_placement_abilities_title")), rows));

@@ -58,16 +58,17 @@ QList<Question> ContentRepository::pickQuestions(int count, const QString &uiLan
     if (uiLang != QLatin1String("fa"))
         where << QString::fromUtf8(kHubPersianQuoteCondition);
     binds << qint64(count);
-    const QString sql = QStringLiteral("SELECT q.*, s.en AS sub_en, s.de AS sub_de FROM questions q LEFT JOIN "
-                                       "sub_i18n s ON s.name_fa = q.subcategory WHERE ")
-        + where.join(QStringLiteral(" AND "))
+    // The round's ids are drawn first and their rows read after: the random order then sorts ids,
+    // not whole rows (a level alone is 20,000 questions).
+    const QString sql = QStringLiteral("SELECT q.id FROM questions q WHERE ") + where.join(QStringLiteral(" AND "))
         + QStringLiteral(" ORDER BY (q.id IN (SELECT question_id FROM mastered)), RANDOM() LIMIT ?");
     SQLite::Statement st(db().db(), utf8(sql));
     bindValues(st, binds);
-    QList<Question> out;
+    QList<qint64> ids;
     while (st.executeStep())
-        out << Question::fromRow(st);
-    return out;
+        ids << st.getColumn(0).getInt64();
+    // In the drawn order, through the questions' own select (with the subcategory names).
+    return questionsByIds(ids);
 }
 
 QHash<qint64, qint64> ContentRepository::masteredPerCategory(const QString &level)

@@ -26,6 +26,9 @@ qint64 hubIntColumn(const SQLite::Statement &st, const char *column)
 QList<Question> ContentRepository::pickQuestions(int count, const QString &uiLang, const std::optional<QString> &level,
     std::optional<qint64> categoryId, const std::optional<QString> &subcategory, const std::optional<QString> &mode)
 {
+    // SQLite reads a negative limit as no limit at all: a negative count is no round, not the bank.
+    if (count <= 0)
+        return {};
     QStringList where { QStringLiteral("q.extra = 0") };
     QVariantList binds;
     if (mode) {
@@ -54,18 +57,18 @@ QList<Question> ContentRepository::pickQuestions(int count, const QString &uiLan
         where << QString::fromUtf8(kHubDeCondition);
     if (uiLang != QLatin1String("fa"))
         where << QString::fromUtf8(kHubPersianQuoteCondition);
-    // SQLite reads a negative limit as no limit at all.
-    binds << qint64(std::max(count, 0));
-    const QString sql = QStringLiteral("SELECT q.*, s.en AS sub_en, s.de AS sub_de FROM questions q LEFT JOIN "
-                                       "sub_i18n s ON s.name_fa = q.subcategory WHERE ")
-        + where.join(QStringLiteral(" AND "))
+    binds << qint64(count);
+    // The round's ids are drawn first and their rows read after: the random order then sorts ids,
+    // not whole rows (a level alone is 20,000 questions).
+    const QString sql = QStringLiteral("SELECT q.id FROM questions q WHERE ") + where.join(QStringLiteral(" AND "))
         + QStringLiteral(" ORDER BY (q.id IN (SELECT question_id FROM mastered)), RANDOM() LIMIT ?");
     SQLite::Statement st(db().db(), utf8(sql));
     bindValues(st, binds);
-    QList<Question> out;
+    QList<qint64> ids;
     while (st.executeStep())
-        out << Question::fromRow(st);
-    return out;
+        ids << st.getColumn(0).getInt64();
+    // In the drawn order, through the questions' own select (with the subcategory names).
+    return questionsByIds(ids);
 }
 
 QHash<qint64, qint64> ContentRepository::masteredPerCategory(const QString &level)

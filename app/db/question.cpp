@@ -296,3 +296,13 @@ std::optional<QString> Question::explanationFor(const QString &uiLang) const
     }
     return std::nullopt;
 }
+
+std::optional<QString> Question::promptTranslation(const QString &uiLang) const
+{
+    if (uiLang == QLatin1String("de"))
+        return std::nullopt;
+    const std::optional<QString> &text = uiLang == QLatin1String("fa") ? promptFa : promptEn;
+    if (!text || text->trimmed().isEmpty())
+        return std::nullopt;
+    return text->trimmed();
+}

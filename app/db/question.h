@@ -53,6 +53,9 @@ struct Question {
     // The question's explanation in a UI language ("fa", "en", "de"; other codes read as English):
     // English falls back to Persian, German to English then Persian; none when blank.
     std::optional<QString> explanationFor(const QString &uiLang) const;
+    // The prompt's translation for a UI language: Persian for "fa", none for "de" (the prompt is
+    // German or the learned language itself), English for any other code; none when blank.
+    std::optional<QString> promptTranslation(const QString &uiLang) const;
 };
 
 // Option lists come as JSON lists (server) or JSON text (database). A text is parsed first; a list

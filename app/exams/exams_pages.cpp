@@ -35,3 +35,35 @@ ExamFamilyPage::ExamFamilyPage(QString family, QWidget *parent)
         detail << part;
     setDetail(detail.join(QStringLiteral(" · ")));
 }
+
+LesenQuizPage::LesenQuizPage(qint64 examId, QWidget *parent)
+    : StandInPage("آزمون خواندن", "Reading exam", "Leseprüfung", parent)
+    , m_examId(examId)
+{
+    setObjectName(QStringLiteral("lesenQuizPage"));
+    setDetail(QString::number(m_examId));
+}
+
+ListeningExamPage::ListeningExamPage(qint64 examId, QWidget *parent)
+    : StandInPage("آزمون شنیدن", "Listening exam", "Hörprüfung", parent)
+    , m_examId(examId)
+{
+    setObjectName(QStringLiteral("listeningExamPage"));
+    setDetail(QString::number(m_examId));
+}
+
+WritingExamPage::WritingExamPage(qint64 examId, QWidget *parent)
+    : StandInPage("آزمون نوشتن", "Writing exam", "Schreibprüfung", parent)
+    , m_examId(examId)
+{
+    setObjectName(QStringLiteral("writingExamPage"));
+    setDetail(QString::number(m_examId));
+}
+
+SprechenExamPage::SprechenExamPage(qint64 examId, QWidget *parent)
+    : StandInPage("آزمون صحبت", "Speaking exam", "Sprechprüfung", parent)
+    , m_examId(examId)
+{
+    setObjectName(QStringLiteral("sprechenExamPage"));
+    setDetail(QString::number(m_examId));
+}

@@ -42,3 +42,44 @@ public:
 private:
     QString m_family;
 };
+
+// The exam pages of one skill, opened with the exam's number (the id of its list entry).
+class LesenQuizPage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit LesenQuizPage(qint64 examId, QWidget *parent = nullptr);
+    qint64 examId() const { return m_examId; }
+
+private:
+    qint64 m_examId;
+};
+
+class ListeningExamPage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit ListeningExamPage(qint64 examId, QWidget *parent = nullptr);
+    qint64 examId() const { return m_examId; }
+
+private:
+    qint64 m_examId;
+};
+
+class WritingExamPage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit WritingExamPage(qint64 examId, QWidget *parent = nullptr);
+    qint64 examId() const { return m_examId; }
+
+private:
+    qint64 m_examId;
+};
+
+class SprechenExamPage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit SprechenExamPage(qint64 examId, QWidget *parent = nullptr);
+    qint64 examId() const { return m_examId; }
+
+private:
+    qint64 m_examId;
+};

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "lessons/path/learning_path_page.h"
 #include "lessons/pinyin/pinyin_chart_page.h"
+#include "lessons/placement/placement_page.h"
 #include "ui/kit/stand_in_page.h"
 
 #include <QString>
@@ -9,18 +11,6 @@
 
 // Pages of this part of the app that are still stand-ins: each has its final name and arguments,
 // and later releases fill in their bodies.
-
-class LearningPathPage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit LearningPathPage(QWidget *parent = nullptr);
-};
-
-class PlacementPage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit PlacementPage(QWidget *parent = nullptr);
-};
 
 class GrammarPage : public StandInPage {
     Q_OBJECT

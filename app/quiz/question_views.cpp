@@ -270,12 +270,7 @@ bool isPinyinText(const QString &text)
 
 std::optional<QString> promptTranslation(const Question &question)
 {
-    const std::optional<QString> &t = uiLang() == Lang::fa ? question.promptFa
-        : uiLang() == Lang::de                             ? std::optional<QString>()
-                                                           : question.promptEn;
-    if (!t || t->trimmed().isEmpty())
-        return std::nullopt;
-    return t->trimmed();
+    return question.promptTranslation(uiLanguageCode());
 }
 
 // ---------------------------------------------------------------- QuestionCard

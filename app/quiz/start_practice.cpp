@@ -1,6 +1,7 @@
 #include "quiz/start_practice.h"
 
 #include "core/app_state.h"
+#include "core/client_error.h"
 #include "db/content_repository.h"
 #include "quiz/practice_quiz_source.h"
 #include "quiz/quiz_pages.h"
@@ -34,7 +35,18 @@ QCoro::Task<void> startPractice(QWidget *screen, QString kind, QuestionBuilder b
         co_return;
     }
     const int n = left ? qMin(*left, count) : count;
-    const QList<Question> questions = builder ? builder(n) : QList<Question>();
+    QList<Question> questions;
+    try {
+        if (builder)
+            questions = builder(n);
+    } catch (...) {
+        // A broken local bank (or any other loader fault) ends this start here, visibly, instead
+        // of leaving the tap's handler with an exception.
+        reportClientError(QStringLiteral("practice questions failed: ") + errorTextOf(std::current_exception()));
+        if (guard)
+            showToast(guard, textFor(QStringLiteral("error_generic")), true);
+        co_return;
+    }
     if (!guard)
         co_return;
     if (questions.isEmpty()) {

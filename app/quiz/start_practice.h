@@ -19,6 +19,7 @@ QCoro::Task<void> onPracticeLimitReached(QWidget *screen, std::optional<QString>
 
 // Opens a local practice round: asks the builder for at most count questions (fewer when less
 // practice is left today); with none left the practice-limit prompt, with no question the toast
-// quiz_none_left. Completes when the quiz page has closed.
+// quiz_none_left, and when the builder throws an error toast (the failure is reported as a client
+// error) and no quiz page. Completes when the quiz page has closed.
 QCoro::Task<void> startPractice(QWidget *screen, QString kind, QuestionBuilder builder, QString title, int count = 10,
     std::optional<qint64> categoryId = std::nullopt, std::optional<QString> level = std::nullopt);

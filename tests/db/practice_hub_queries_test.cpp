@@ -109,6 +109,25 @@ void PracticeHubQueriesTest::pickQuestionsFilters_data()
     QTest::newRow("subcategory with level") << 50 << "fa"
                                             << "A2" << qint64(3) << "s1"
                                             << "" << IdSet { 9 };
+    QTest::newRow("level alone") << 50 << "fa"
+                                 << "A2" << qint64(0) << ""
+                                 << "" << IdSet { 9 };
+    QTest::newRow("category alone") << 50 << "fa"
+                                    << "" << qint64(4) << ""
+                                    << "" << IdSet { 10 };
+    QTest::newRow("mode alone") << 50 << "fa"
+                                << "" << qint64(0) << ""
+                                << "correct" << IdSet { 2 };
+    // All three bound values at once: any other binding order finds nothing.
+    QTest::newRow("level, category, subcategory and mode together") << 50 << "en"
+                                                                    << "A1" << qint64(3) << "s1"
+                                                                    << "new" << IdSet { 8 };
+    QTest::newRow("category and subcategory without level") << 50 << "fa"
+                                                            << "" << qint64(3) << "s1"
+                                                            << "" << IdSet { 8, 9 };
+    QTest::newRow("count beyond the matches gives them all") << 3 << "fa"
+                                                             << "A1" << qint64(3) << ""
+                                                             << "wrong" << IdSet { 3, 4 };
     QTest::newRow("count 0") << 0 << "fa"
                              << "" << qint64(0) << ""
                              << "" << IdSet {};

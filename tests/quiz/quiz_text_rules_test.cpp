@@ -18,6 +18,8 @@ private Q_SLOTS:
     void orderIsAPermutationAndSeedable();
     void explanation_data();
     void explanation();
+    void promptTranslation_data();
+    void promptTranslation();
 };
 
 void QuizTextRulesTest::quotedPassage_data()
@@ -219,6 +221,55 @@ void QuizTextRulesTest::explanation()
     q.explanationEn = opt(en);
     q.explanationDe = opt(de);
     QCOMPARE(q.explanationFor(ui), opt(expected));
+}
+
+void QuizTextRulesTest::promptTranslation_data()
+{
+    QTest::addColumn<QString>("fa");
+    QTest::addColumn<QString>("en");
+    QTest::addColumn<QString>("ui");
+    QTest::addColumn<QString>("expected"); // empty: none
+    QTest::newRow("fa reads Persian") << "F"
+                                      << "E"
+                                      << "fa"
+                                      << "F";
+    QTest::newRow("en reads English") << "F"
+                                      << "E"
+                                      << "en"
+                                      << "E";
+    QTest::newRow("de has none") << "F"
+                                 << "E"
+                                 << "de"
+                                 << "";
+    QTest::newRow("overlay reads English") << "F"
+                                           << "E"
+                                           << "zh"
+                                           << "E";
+    QTest::newRow("en never falls to Persian") << "F"
+                                               << ""
+                                               << "en"
+                                               << "";
+    QTest::newRow("blank is none") << "  "
+                                   << "E"
+                                   << "fa"
+                                   << "";
+    QTest::newRow("trimmed") << " F "
+                             << "E"
+                             << "fa"
+                             << "F";
+}
+
+void QuizTextRulesTest::promptTranslation()
+{
+    QFETCH(QString, fa);
+    QFETCH(QString, en);
+    QFETCH(QString, ui);
+    QFETCH(QString, expected);
+    Question q;
+    const auto opt = [](const QString &t) { return t.isEmpty() ? std::nullopt : std::optional<QString>(t); };
+    q.promptFa = opt(fa);
+    q.promptEn = opt(en);
+    QCOMPARE(q.promptTranslation(ui), opt(expected));
 }
 
 QV_TEST(QuizTextRulesTest)

@@ -379,7 +379,8 @@ void FeatureMenuTest::titledPageBuildsFreshPages()
     QVERIFY(inner);
     // Only the outer bar shows.
     ta->show();
-    QVERIFY(!inner->appBar()->isVisible());
+    for (const AppBar *bar : inner->findChildren<AppBar *>())
+        QVERIFY(!bar->isVisible());
     QVERIFY(ta->appBar()->isVisible());
     setUiLanguageCode("de");
     QCOMPARE(ta->appBar()->title(), textFor("wn_home_feature_path"));

@@ -10,8 +10,8 @@
 #include <QLoggingCategory>
 #include <QtConcurrent>
 #include <optional>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -110,10 +110,9 @@ QList<VerbEntry> parseVerbs(const QByteArray &json)
     for (qsizetype i = 0; i < all.size(); ++i) {
         const QString fault = verbEntryFault(all.at(i));
         if (!fault.isEmpty()) {
-            qCWarning(verbDataLog).noquote()
-                << QStringLiteral("verbs: entry %1 (%2) skipped: %3")
-                       .arg(i)
-                       .arg(verbText(all.at(i).toObject(), QStringLiteral("inf")), fault);
+            qCWarning(verbDataLog).noquote() << QStringLiteral("verbs: entry %1 (%2) skipped: %3")
+                                                    .arg(i)
+                                                    .arg(verbText(all.at(i).toObject(), QStringLiteral("inf")), fault);
             continue;
         }
         verbs.append(all.at(i).toObject());

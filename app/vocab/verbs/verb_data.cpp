@@ -122,8 +122,12 @@ QList<VerbEntry> parseVerbs(const QByteArray &json)
 
 QCoro::Task<QList<VerbEntry>> loadVerbs()
 {
-    if (loadedVerbs())
-        co_return *loadedVerbs();
+    // co_return hands the task a copy made here: QCoro's promise moves from whatever lvalue it is
+    // given, which would empty the kept list.
+    if (loadedVerbs()) {
+        QList<VerbEntry> kept = *loadedVerbs();
+        co_return kept;
+    }
     ++verbReadCount();
     const QString path = AppPaths::assetPath(QString::fromLatin1(kVerbAsset));
     // Exceptions do not cross the worker's future intact: the reason comes back as text.
@@ -143,7 +147,8 @@ QCoro::Task<QList<VerbEntry>> loadVerbs()
     // A second caller may have finished first: everyone keeps sharing the first list.
     if (!loadedVerbs())
         loadedVerbs() = std::move(*verbs);
-    co_return *loadedVerbs();
+    QList<VerbEntry> kept = *loadedVerbs();
+    co_return kept;
 }
 
 void resetLoadedVerbs()

@@ -271,7 +271,7 @@ void VerbDetailPage::rebuild()
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(new MaxWidthBox(column, kVerbDetailColumn));
+    scroll->setWidget(new VerbColumnBox(column, kVerbDetailColumn));
     if (m_content) {
         m_box->removeWidget(m_content);
         m_content->deleteLater();

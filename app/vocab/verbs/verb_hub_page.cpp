@@ -270,7 +270,7 @@ void VerbHubPage::rebuild()
         m_scroll = new QScrollArea;
         m_scroll->setWidgetResizable(true);
         m_scroll->setFrameShape(QFrame::NoFrame);
-        m_scroll->setWidget(new MaxWidthBox(column, kVerbHubColumn));
+        m_scroll->setWidget(new VerbColumnBox(column, kVerbHubColumn));
         next = m_scroll;
         rebuildList();
     }

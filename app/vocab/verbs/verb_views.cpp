@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,6 +55,25 @@ void speakVerbText(const QString &text)
         return;
     }
     auto spoken = TtsService::instance().speak(text);
+}
+
+// ---- column
+
+VerbColumnBox::VerbColumnBox(QWidget *child, int maxWidth, QWidget *parent)
+    : QWidget(parent)
+    , m_maxWidth(maxWidth)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(child);
+}
+
+void VerbColumnBox::resizeEvent(QResizeEvent *e)
+{
+    const int side = qMax(0, (width() - m_maxWidth) / 2);
+    if (layout()->contentsMargins().left() != side)
+        layout()->setContentsMargins(side, 0, side, 0);
+    QWidget::resizeEvent(e);
 }
 
 // ---- pills
@@ -204,6 +224,8 @@ VerbTenseSection::VerbTenseSection(const VerbTense &tense, const QList<QPair<QSt
     head->addWidget(new IconView(QStringLiteral("volume"), pal.accent, 14));
     QLabel *title = verbPlainLabel(m_title.toUpper(), kit::font(11.5, 900), pal.accent);
     title->setObjectName(QStringLiteral("verbTenseTitle"));
+    // Long titles wrap, so two cards fit side by side from 560 on.
+    title->setWordWrap(true);
     head->addWidget(title, 1);
     col->addLayout(head);
     QLabel *use = verbPlainLabel(textFor(tense.useKey), kit::font(11, 400), pal.textMuted);

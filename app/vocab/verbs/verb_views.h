@@ -15,6 +15,19 @@ class QLabel;
 void setVerbSpeaker(std::function<void(const QString &)> speaker);
 void speakVerbText(const QString &text);
 
+// The child across the full width up to maxWidth, centred beyond it.
+class VerbColumnBox : public QWidget {
+    Q_OBJECT
+public:
+    VerbColumnBox(QWidget *child, int maxWidth, QWidget *parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent *) override;
+
+private:
+    int m_maxWidth;
+};
+
 // A small pill in one colour: a 9 % tint behind the bold text and a 25 % tint as its border.
 class VerbTintPill : public QWidget {
     Q_OBJECT

@@ -33,7 +33,10 @@ void VerbHubTest::chipCounts()
     QTRY_COMPARE(hub->cardTitles().size(), 5);
     const QList<QStringList> chips = hub->chipLabels();
     QCOMPARE(chips.at(0), (QStringList { "All · 5", "Irregular · 3" }));
-    QCOMPARE(chips.at(1), (QStringList { "All · 5", "A1 · 2", "A2 · 1", "B1 · 1", "B2 · 0", "C1 · 1" }));
+    QStringList levels;
+    for (const QString &label : chips.at(1))
+        levels << resulttest::plain(label);
+    QCOMPARE(levels, (QStringList { "All · 5", "A1 · 2", "A2 · 1", "B1 · 1", "B2 · 0", "C1 · 1" }));
     QCOMPARE(chips.at(2), (QStringList { "All · 5", "Learned · 1", "Not learned · 4" }));
     // Counts run over all verbs, whatever the filters show.
     QVERIFY(hub->tapChip(0, 1));

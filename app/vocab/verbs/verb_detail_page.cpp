@@ -189,11 +189,13 @@ void VerbCard::rebuild()
         uiText("یاد‌گرفتم", "I learned it", "Gelernt"), [this] { gradeFromScreen(true); },
         learned ? BtnKind::primary : BtnKind::secondary);
     m_know->setIconName(QStringLiteral("check"));
+    m_know->setExpand(true);
     m_know->setObjectName(QStringLiteral("verbCardKnow"));
     m_notYet = new AppButton(
         uiText("هنوز نه", "Not yet", "Noch nicht"), [this] { gradeFromScreen(false); },
         progress && !learned ? BtnKind::primary : BtnKind::secondary);
     m_notYet->setIconName(QStringLiteral("refresh"));
+    m_notYet->setExpand(true);
     m_notYet->setObjectName(QStringLiteral("verbCardNotYet"));
     buttons->addWidget(m_know, 1);
     buttons->addWidget(m_notYet, 1);

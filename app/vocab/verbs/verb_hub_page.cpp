@@ -347,8 +347,9 @@ QWidget *VerbHubPage::buildChips()
     levels->addWidget(new LevelTag(verbHubChipLabel(textFor(QStringLiteral("w_grammar_all_levels")), s->countAll()),
         s->levelFilter() == QLatin1String("all"), std::nullopt, [s] { s->setLevelFilter(QStringLiteral("all")); }));
     for (const QString &level : verbHubLevels())
-        levels->addWidget(new LevelTag(verbHubChipLabel(level, s->countLevel(level)), s->levelFilter() == level,
-            levelColorWarm(level), [s, level] { s->setLevelFilter(level); }));
+        // The level code in an isolate, so a Persian count does not join its left-to-right run.
+        levels->addWidget(new LevelTag(verbHubChipLabel(QChar(0x2066) + level + QChar(0x2069), s->countLevel(level)),
+            s->levelFilter() == level, levelColorWarm(level), [s, level] { s->setLevelFilter(level); }));
 
     FlowLayout *learned = addRow(2);
     const int all = s->countAll();
@@ -379,7 +380,7 @@ QWidget *VerbHubPage::buildCard(const VerbEntry &verb)
     const bool persian = UiLanguageState::instance().lang() == Lang::fa;
     auto *meaning = new ClampedText(verbHubText(verb, persian ? "fa" : "en"), kit::font(12.5, 500), pal.textMuted, 1);
     meaning->setObjectName(QStringLiteral("verbHubCardMeaning"));
-    row->addWidget(meaning, 1);
+    row->addWidget(meaning, 1, Qt::AlignVCenter);
     if (m_state->isLearned(verb))
         row->addWidget(learnedPill(nullptr, true));
     if (verbIsStrong(verb))

@@ -285,12 +285,15 @@ QWidget *verbFactLine(const QString &labelKey, const QString &value, bool boldVa
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    QLabel *label = verbPlainLabel(textFor(labelKey) + QStringLiteral(": "), kit::font(12.5, 500), pal.textSecondary);
+    // A left-to-right line whatever the label's script: label, colon and value are separate runs,
+    // so a Persian label keeps its colon between it and the value.
+    QLabel *label = verbPlainLabel(textFor(labelKey), kit::font(12.5, 500), pal.textSecondary);
     row->addWidget(label);
+    row->addWidget(verbPlainLabel(QStringLiteral(": "), kit::font(12.5, 500), pal.textSecondary));
     QLabel *v = verbPlainLabel(value, kit::font(12.5, boldValue ? 800 : 500), pal.text);
     v->setObjectName(QStringLiteral("verbFactValue"));
     row->addWidget(v);
-    w->setAccessibleName(label->text() + value);
+    w->setAccessibleName(label->text() + QStringLiteral(": ") + value);
     w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return w;
 }

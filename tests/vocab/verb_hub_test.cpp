@@ -89,7 +89,7 @@ void VerbHubTest::filters()
     hub->searchField()->edit()->setText(query);
     QCOMPARE(hub->state()->query(), query);
     QTRY_COMPARE(hub->cardTitles(), cards);
-    QCOMPARE(hub->content()->findChild<QLabel *>(QStringLiteral("verbHubEmpty")) != nullptr, cards.isEmpty());
+    QCOMPARE(!hub->content()->findChild<QLabel *>(QStringLiteral("verbHubEmpty"))->isHidden(), cards.isEmpty());
 }
 
 void VerbHubTest::cardsShowMeaningAndPills_data()

@@ -242,6 +242,9 @@ void VerbHubPage::rebuild()
     m_scroll = nullptr;
     m_search = nullptr;
     m_list = nullptr;
+    m_chipsBox = m_cardsBox = nullptr;
+    m_chips = m_empty = nullptr;
+    m_cards.clear();
     QWidget *next = nullptr;
     if (m_state->error() && !m_state->verbs()) {
         QPointer<VerbHubPage> self(this);
@@ -262,16 +265,33 @@ void VerbHubPage::rebuild()
             [this](const QString &text) { m_state->setQuery(text); });
         m_search->edit()->setText(m_state->query());
         col->addWidget(m_search);
-        m_listHost = new QWidget;
-        m_listBox = new QVBoxLayout(m_listHost);
-        m_listBox->setContentsMargins(0, 0, 0, 0);
-        col->addWidget(m_listHost);
+        m_list = new QWidget;
+        auto *listCol = new QVBoxLayout(m_list);
+        listCol->setContentsMargins(0, 0, 0, 0);
+        listCol->setSpacing(8);
+        auto *chipsHost = new QWidget;
+        m_chipsBox = new QVBoxLayout(chipsHost);
+        m_chipsBox->setContentsMargins(0, 0, 0, 4);
+        listCol->addWidget(chipsHost);
+        QLabel *empty = kit::label(textFor(QStringLiteral("w_verbhub_empty")), 13, 500, appPalette().textMuted);
+        empty->setObjectName(QStringLiteral("verbHubEmpty"));
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setContentsMargins(0, 24, 0, 0);
+        m_empty = empty;
+        listCol->addWidget(m_empty);
+        auto *cardsHost = new QWidget;
+        m_cardsBox = new QVBoxLayout(cardsHost);
+        m_cardsBox->setContentsMargins(0, 0, 0, 0);
+        m_cardsBox->setSpacing(8);
+        listCol->addWidget(cardsHost);
+        col->addWidget(m_list);
         col->addStretch();
         m_scroll = new QScrollArea;
         m_scroll->setWidgetResizable(true);
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setWidget(new VerbColumnBox(column, kVerbHubColumn));
         next = m_scroll;
+        rebuildCards();
         rebuildList();
     }
     if (m_content) {
@@ -294,30 +314,39 @@ void VerbHubPage::rebuild()
 
 void VerbHubPage::rebuildList()
 {
-    if (!m_listBox)
+    if (!m_chipsBox)
         return;
-    auto *list = new QWidget;
-    auto *col = new QVBoxLayout(list);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(8);
-    col->addWidget(buildChips());
-    col->addSpacing(4);
-    const QList<VerbEntry> shown = m_state->matching();
-    if (shown.isEmpty()) {
-        QLabel *empty = kit::label(textFor(QStringLiteral("w_verbhub_empty")), 13, 500, appPalette().textMuted);
-        empty->setObjectName(QStringLiteral("verbHubEmpty"));
-        empty->setAlignment(Qt::AlignCenter);
-        col->addSpacing(24);
-        col->addWidget(empty);
+    QWidget *chips = buildChips();
+    if (m_chips) {
+        m_chipsBox->removeWidget(m_chips);
+        m_chips->deleteLater();
     }
-    for (const VerbEntry &v : shown)
-        col->addWidget(buildCard(v));
-    if (m_list) {
-        m_listBox->removeWidget(m_list);
-        m_list->deleteLater();
+    m_chips = chips;
+    m_chipsBox->addWidget(m_chips);
+    bool any = false;
+    for (const auto &[verb, card] : std::as_const(m_cards)) {
+        const bool shown = m_state->matches(verb);
+        card->setVisible(shown);
+        any = any || shown;
     }
-    m_list = list;
-    m_listBox->addWidget(m_list);
+    m_empty->setVisible(!any);
+}
+
+void VerbHubPage::rebuildCards()
+{
+    if (!m_cardsBox)
+        return;
+    for (const auto &[verb, card] : std::as_const(m_cards)) {
+        m_cardsBox->removeWidget(card);
+        card->deleteLater();
+    }
+    m_cards.clear();
+    if (m_state->verbs())
+        for (const VerbEntry &v : *m_state->verbs()) {
+            QWidget *card = buildCard(v);
+            m_cards.append({ v, card });
+            m_cardsBox->addWidget(card);
+        }
 }
 
 QWidget *VerbHubPage::buildChips()
@@ -344,12 +373,15 @@ QWidget *VerbHubPage::buildChips()
             s->irregularOnly(), pal.danger2, [s] { s->setIrregularOnly(true); }));
 
     FlowLayout *levels = addRow(1);
+    const QString levelMark = UiLanguageState::instance().lang() == Lang::fa ? QString(QChar(0x200F)) : QString();
     levels->addWidget(new LevelTag(verbHubChipLabel(textFor(QStringLiteral("w_grammar_all_levels")), s->countAll()),
         s->levelFilter() == QLatin1String("all"), std::nullopt, [s] { s->setLevelFilter(QStringLiteral("all")); }));
     for (const QString &level : verbHubLevels())
-        // The level code in an isolate, so a Persian count does not join its left-to-right run.
-        levels->addWidget(new LevelTag(verbHubChipLabel(QChar(0x2066) + level + QChar(0x2069), s->countLevel(level)),
-            s->levelFilter() == level, levelColorWarm(level), [s, level] { s->setLevelFilter(level); }));
+        // The level code in an isolate, so a Persian count does not join its left-to-right run and
+        // the chip reads like the others: the name first, then the count.
+        levels->addWidget(
+            new LevelTag(verbHubChipLabel(levelMark + QChar(0x2066) + level + QChar(0x2069), s->countLevel(level)),
+                s->levelFilter() == level, levelColorWarm(level), [s, level] { s->setLevelFilter(level); }));
 
     FlowLayout *learned = addRow(2);
     const int all = s->countAll();
@@ -410,16 +442,16 @@ QCoro::Task<void> VerbHubPage::openVerb(VerbEntry verb)
         co_return;
     // A grade on the verb's card shows here at once.
     m_state->reloadIndex();
-    m_listOnly = m_content && m_state->verbs() && m_search;
-    scheduleRebuild();
+    rebuildCards();
+    rebuildList();
 }
 
 QList<QStringList> VerbHubPage::chipLabels() const
 {
     QList<QStringList> rows { {}, {}, {} };
-    if (!m_list)
+    if (!m_chips)
         return rows;
-    for (QWidget *row : m_list->findChildren<QWidget *>(QString::fromLatin1(kVerbHubChipRow))) {
+    for (QWidget *row : m_chips->findChildren<QWidget *>(QString::fromLatin1(kVerbHubChipRow))) {
         const int r = row->property(kVerbHubChipRow).toInt();
         for (LevelTag *tag : row->findChildren<LevelTag *>())
             rows[r] << tag->accessibleName();
@@ -429,9 +461,9 @@ QList<QStringList> VerbHubPage::chipLabels() const
 
 bool VerbHubPage::tapChip(int row, int index)
 {
-    if (!m_list)
+    if (!m_chips)
         return false;
-    for (QWidget *r : m_list->findChildren<QWidget *>(QString::fromLatin1(kVerbHubChipRow))) {
+    for (QWidget *r : m_chips->findChildren<QWidget *>(QString::fromLatin1(kVerbHubChipRow))) {
         if (r->property(kVerbHubChipRow).toInt() != row)
             continue;
         const QList<LevelTag *> tags = r->findChildren<LevelTag *>();
@@ -451,17 +483,16 @@ bool VerbHubPage::tapChip(int row, int index)
 QStringList VerbHubPage::cardTitles() const
 {
     QStringList out;
-    if (m_list)
-        for (QWidget *card : m_list->findChildren<TapCard *>(QStringLiteral("verbHubCard")))
+    for (const auto &[verb, card] : m_cards)
+        if (!card->isHidden())
             out << card->property("verbTitle").toString();
     return out;
 }
 
 QWidget *VerbHubPage::cardFor(const QString &displayInfinitive) const
 {
-    if (m_list)
-        for (QWidget *card : m_list->findChildren<TapCard *>(QStringLiteral("verbHubCard")))
-            if (card->property("verbTitle").toString() == displayInfinitive)
-                return card;
+    for (const auto &[verb, card] : m_cards)
+        if (!card->isHidden() && card->property("verbTitle").toString() == displayInfinitive)
+            return card;
     return nullptr;
 }

@@ -92,7 +92,10 @@ public:
 private:
     void scheduleRebuild();
     void rebuild();
+    // The filters changed: new chips, and the cards that match shown (the cards stay built).
     void rebuildList();
+    // The learned states changed: every card anew.
+    void rebuildCards();
     QWidget *buildCard(const VerbEntry &verb);
     QWidget *buildChips();
 
@@ -101,9 +104,12 @@ private:
     QWidget *m_content = nullptr;
     QScrollArea *m_scroll = nullptr;
     SearchField *m_search = nullptr;
-    QWidget *m_listHost = nullptr;
-    QVBoxLayout *m_listBox = nullptr;
     QWidget *m_list = nullptr;
+    QVBoxLayout *m_chipsBox = nullptr;
+    QWidget *m_chips = nullptr;
+    QWidget *m_empty = nullptr;
+    QVBoxLayout *m_cardsBox = nullptr;
+    QList<QPair<VerbEntry, QWidget *>> m_cards;
     bool m_rebuildQueued = false;
     bool m_listOnly = false;
 };

@@ -8,6 +8,7 @@
 #include "verb_fixture.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 using namespace verbtest;
 
@@ -20,6 +21,7 @@ private Q_SLOTS:
     void cardsShowMeaningAndPills_data();
     void cardsShowMeaningAndPills();
     void unreadableTableShowsErrorAndRetries();
+    void appStateChangeKeepsTheSearch();
     void gradeOnTheVerbPageShowsOnReturn();
 };
 
@@ -163,6 +165,25 @@ void VerbHubTest::gradeOnTheVerbPageShowsOnReturn()
     QTRY_COMPARE(f.stack.currentWidget(), hub);
     QTRY_COMPARE(hub->chipLabels().at(2).at(1), QStringLiteral("Learned · 1"));
     QVERIFY(hub->cardFor(QStringLiteral("machen"))->findChild<VerbTintPill *>(QStringLiteral("verbLearnedPill")));
+}
+
+void VerbHubTest::appStateChangeKeepsTheSearch()
+{
+    VerbScreens f;
+    VerbHubPage *hub = f.openHub();
+    QTRY_VERIFY(hub->searchField());
+    QPointer<SearchField> field = hub->searchField();
+    field->edit()->setText(QStringLiteral("geh"));
+    QTRY_COMPARE(hub->cardTitles(), QStringList { QStringLiteral("gehen") });
+    QVERIFY(!hub->cardFor(QStringLiteral("gehen"))->findChild<VerbTintPill *>(QStringLiteral("verbLearnedPill")));
+    // A sync brought progress for the verb's word.
+    f.word(1, QStringLiteral("gehen"), 2);
+    Q_EMIT AppState::instance().changed();
+    QTRY_VERIFY(hub->cardFor(QStringLiteral("gehen"))
+        && hub->cardFor(QStringLiteral("gehen"))->findChild<VerbTintPill *>(QStringLiteral("verbLearnedPill")));
+    QCOMPARE(hub->searchField(), field.data());
+    QCOMPARE(field->edit()->text(), QStringLiteral("geh"));
+    QCOMPARE(hub->cardTitles(), QStringList { QStringLiteral("gehen") });
 }
 
 QV_TEST(VerbHubTest)

@@ -205,8 +205,11 @@ VerbHubPage::VerbHubPage(QWidget *parent)
         m_listOnly = m_content && m_state->verbs() && m_search;
         scheduleRebuild();
     });
+    // A sync may have changed the learner's progress: new learned states, the search left alone.
     appStateOf(this, [this] {
-        m_listOnly = false;
+        m_state->reloadIndex();
+        m_cardsStale = true;
+        m_listOnly = m_content && m_state->verbs() && m_search;
         scheduleRebuild();
     });
     connect(&UiLanguageState::instance(), &UiLanguageState::changed, this, [this] {
@@ -227,10 +230,13 @@ void VerbHubPage::scheduleRebuild()
         if (!m_rebuildQueued)
             return;
         m_rebuildQueued = false;
-        if (m_listOnly)
+        if (m_listOnly) {
+            if (m_cardsStale)
+                rebuildCards();
             rebuildList();
-        else
+        } else {
             rebuild();
+        }
     });
 }
 
@@ -334,6 +340,7 @@ void VerbHubPage::rebuildList()
 
 void VerbHubPage::rebuildCards()
 {
+    m_cardsStale = false;
     if (!m_cardsBox)
         return;
     for (const auto &[verb, card] : std::as_const(m_cards)) {

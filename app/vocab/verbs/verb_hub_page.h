@@ -112,4 +112,5 @@ private:
     QList<QPair<VerbEntry, QWidget *>> m_cards;
     bool m_rebuildQueued = false;
     bool m_listOnly = false;
+    bool m_cardsStale = false;
 };

@@ -28,7 +28,7 @@ void verbIndexRows(const QStringList &rows)
 }
 
 // key=id/strength, sorted
-QStringList indexText(const ContentRepository::VerbIndex &index)
+QStringList verbIndexText(const ContentRepository::VerbIndex &index)
 {
     QStringList out;
     for (auto it = index.cbegin(); it != index.cend(); ++it)
@@ -102,7 +102,7 @@ void VerbQueriesTest::verbIndex()
     QFETCH(QStringList, index);
     OpenDb db;
     verbIndexRows(rows);
-    QCOMPARE(indexText(ContentRepository::instance().verbIndex()), index);
+    QCOMPARE(verbIndexText(ContentRepository::instance().verbIndex()), index);
 }
 
 void VerbQueriesTest::vocabWithProgress()

@@ -8,7 +8,7 @@ using namespace verbtest;
 
 namespace {
 
-QStringList sectionKeys(const VerbConjugationView &view)
+QStringList verbSectionKeys(const VerbConjugationView &view)
 {
     QStringList keys;
     for (VerbTenseSection *s : view.sections())
@@ -16,7 +16,7 @@ QStringList sectionKeys(const VerbConjugationView &view)
     return keys;
 }
 
-VerbTenseSection *sectionOf(const VerbConjugationView &view, const QString &key)
+VerbTenseSection *verbSectionOf(const VerbConjugationView &view, const QString &key)
 {
     for (VerbTenseSection *s : view.sections())
         if (s->key() == key)
@@ -61,8 +61,8 @@ void VerbViewsTest::compactSections()
     QFETCH(QStringList, keys);
     VerbConjugationView view(verb);
     // Never the Plusquamperfekt or the Konjunktiv I.
-    QCOMPARE(sectionKeys(view), keys);
-    QCOMPARE(sectionOf(view, QStringLiteral("present"))->rows().size(), 6);
+    QCOMPARE(verbSectionKeys(view), keys);
+    QCOMPARE(verbSectionOf(view, QStringLiteral("present"))->rows().size(), 6);
 }
 
 void VerbViewsTest::reflexiveTitleIsSpokenWhole()
@@ -73,14 +73,15 @@ void VerbViewsTest::reflexiveTitleIsSpokenWhole()
     view.titleButton()->tap();
     QCOMPARE(log.spoken, QStringList { QStringLiteral("sich freuen") });
     // The forms stay as stored: no "sich" is added to them.
-    QCOMPARE(sectionOf(view, QStringLiteral("present"))->rows().at(0)->shownText(), QStringLiteral("freuen-present-1"));
+    QCOMPARE(
+        verbSectionOf(view, QStringLiteral("present"))->rows().at(0)->shownText(), QStringLiteral("freuen-present-1"));
 }
 
 void VerbViewsTest::formsSpeakAndEmptyOnesDoNot()
 {
     SpokenLog log;
     VerbConjugationView view(withForm(verbEntry(QStringLiteral("machen")), QStringLiteral("perfekt"), 1, QString()));
-    const QList<VerbFormRow *> rows = sectionOf(view, QStringLiteral("perfekt"))->rows();
+    const QList<VerbFormRow *> rows = verbSectionOf(view, QStringLiteral("perfekt"))->rows();
     QCOMPARE(rows.at(1)->pronoun(), QStringLiteral("du"));
     QCOMPARE(rows.at(1)->shownText(), QStringLiteral("-"));
     QVERIFY(!rows.at(1)->isTappable());
@@ -95,7 +96,7 @@ void VerbViewsTest::imperativeRowsEndInBang()
 {
     SpokenLog log;
     VerbConjugationView view(verbEntry(QStringLiteral("machen")));
-    const QList<VerbFormRow *> rows = sectionOf(view, QStringLiteral("imperativ"))->rows();
+    const QList<VerbFormRow *> rows = verbSectionOf(view, QStringLiteral("imperativ"))->rows();
     QStringList shown, pronouns;
     for (VerbFormRow *r : rows) {
         shown << r->shownText();

@@ -35,6 +35,7 @@ private Q_SLOTS:
 
 void VerbGalleryTest::cleanup()
 {
+    setThemeBrightness(ThemeBrightness::light);
     setUiLanguageCode(QStringLiteral("en"));
 }
 
@@ -42,16 +43,23 @@ void VerbGalleryTest::screens_data()
 {
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QString>("lang");
+    QTest::addColumn<bool>("dark");
     for (const char *screen : { "hub", "page_one_column", "page_two_columns" })
         for (const char *lang : { "fa", "en", "de" })
-            QTest::addRow("%s %s", screen, lang) << QString::fromLatin1(screen) << QString::fromLatin1(lang);
+            QTest::addRow("%s %s", screen, lang) << QString::fromLatin1(screen) << QString::fromLatin1(lang) << false;
+    QTest::addRow("hub en dark") << "hub"
+                                 << "en" << true;
+    QTest::addRow("page_two_columns fa dark") << "page_two_columns"
+                                              << "fa" << true;
 }
 
 void VerbGalleryTest::screens()
 {
     QFETCH(QString, screen);
     QFETCH(QString, lang);
+    QFETCH(bool, dark);
     VerbScreens f;
+    setThemeBrightness(dark ? ThemeBrightness::dark : ThemeBrightness::light);
     // The shipped table, not the small one.
     resetLoadedVerbs();
     AppPaths::setAssetsDir(qvtest::sourcePath("assets"));
@@ -81,7 +89,8 @@ void VerbGalleryTest::screens()
             size = QSize(900, 1500);
     }
     QCoreApplication::processEvents();
-    const QString path = verbGalleryShot(&f.stack, QStringLiteral("verbs_") + screen, lang, size);
+    const QString path = verbGalleryShot(
+        &f.stack, QStringLiteral("verbs_") + screen + (dark ? QStringLiteral("_dark") : QString()), lang, size);
     QVERIFY(!QImage(path).isNull());
     if (auto *detail = qobject_cast<VerbDetailPage *>(page))
         QCOMPARE(detail->grid()->columns(), screen == QLatin1String("page_one_column") ? 1 : 2);

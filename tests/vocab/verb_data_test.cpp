@@ -11,6 +11,7 @@ class VerbDataTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void readOnceAndShared();
+    void callersDuringTheReadShareIt();
     void failureIsNotKept_data();
     void failureIsNotKept();
     void malformedEntryIsSkipped_data();
@@ -31,6 +32,19 @@ void VerbDataTest::readOnceAndShared()
     const QList<VerbEntry> second = qvtest::awaitTask(loadVerbs());
     QCOMPARE(verbAssetReads(), 1);
     QVERIFY(second.isSharedWith(first));
+}
+
+void VerbDataTest::callersDuringTheReadShareIt()
+{
+    VerbAssets assets(QJsonArray { verbEntry(QStringLiteral("machen")) });
+    // Both start before the worker has read anything.
+    QCoro::Task<QList<VerbEntry>> first = loadVerbs();
+    QCoro::Task<QList<VerbEntry>> second = loadVerbs();
+    const QList<VerbEntry> a = qvtest::awaitTask(std::move(first));
+    const QList<VerbEntry> b = qvtest::awaitTask(std::move(second));
+    QCOMPARE(verbAssetReads(), 1);
+    QCOMPARE(a.size(), 1);
+    QVERIFY(a.isSharedWith(b));
 }
 
 void VerbDataTest::failureIsNotKept_data()

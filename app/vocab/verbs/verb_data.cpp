@@ -25,6 +25,20 @@ std::optional<QList<VerbEntry>> &loadedVerbs()
     return kept;
 }
 
+using VerbRead = std::pair<std::optional<QList<VerbEntry>>, QString>;
+
+QFuture<VerbRead> &verbReadInFlight()
+{
+    static QFuture<VerbRead> reading;
+    return reading;
+}
+
+int &verbReadGeneration()
+{
+    static int generation = 0;
+    return generation;
+}
+
 int &verbReadCount()
 {
     static int reads = 0;
@@ -128,25 +142,36 @@ QCoro::Task<QList<VerbEntry>> loadVerbs()
         QList<VerbEntry> kept = *loadedVerbs();
         co_return kept;
     }
-    ++verbReadCount();
-    const QString path = AppPaths::assetPath(QString::fromLatin1(kVerbAsset));
-    // Exceptions do not cross the worker's future intact: the reason comes back as text.
-    auto readVerbs = [path]() -> std::pair<std::optional<QList<VerbEntry>>, QString> {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return { std::nullopt, QStringLiteral("verbs: the table cannot be read") };
-        try {
-            return { parseVerbs(file.readAll()), QString() };
-        } catch (const std::exception &e) {
-            return { std::nullopt, QString::fromUtf8(e.what()) };
-        }
-    };
-    auto [verbs, why] = co_await QtConcurrent::run(readVerbs);
+    // Callers that come while the table is being read wait for that same read.
+    if (!verbReadInFlight().isValid()) {
+        ++verbReadCount();
+        const QString path = AppPaths::assetPath(QString::fromLatin1(kVerbAsset));
+        // Exceptions do not cross the worker's future intact: the reason comes back as text.
+        auto readVerbs = [path]() -> VerbRead {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return { std::nullopt, QStringLiteral("verbs: the table cannot be read") };
+            try {
+                return { parseVerbs(file.readAll()), QString() };
+            } catch (const std::exception &e) {
+                return { std::nullopt, QString::fromUtf8(e.what()) };
+            }
+        };
+        verbReadInFlight() = QtConcurrent::run(readVerbs);
+        ++verbReadGeneration();
+    }
+    const int generation = verbReadGeneration();
+    QFuture<VerbRead> reading = verbReadInFlight();
+    auto [verbs, why] = co_await reading;
+    if (verbReadGeneration() == generation)
+        verbReadInFlight() = QFuture<VerbRead>();
+    if (loadedVerbs()) {
+        QList<VerbEntry> kept = *loadedVerbs();
+        co_return kept;
+    }
     if (!verbs)
         throw std::runtime_error(why.toStdString());
-    // A second caller may have finished first: everyone keeps sharing the first list.
-    if (!loadedVerbs())
-        loadedVerbs() = std::move(*verbs);
+    loadedVerbs() = std::move(*verbs);
     QList<VerbEntry> kept = *loadedVerbs();
     co_return kept;
 }
@@ -154,6 +179,8 @@ QCoro::Task<QList<VerbEntry>> loadVerbs()
 void resetLoadedVerbs()
 {
     loadedVerbs().reset();
+    verbReadInFlight() = QFuture<VerbRead>();
+    ++verbReadGeneration();
     verbReadCount() = 0;
 }
 

@@ -428,8 +428,10 @@ QWidget *VerbHubPage::buildCard(const VerbEntry &verb)
         row->addWidget(new LevelBadge(level));
     row->addWidget(new IconView(QStringLiteral("chevron_right"), pal.textMuted, 18, true));
     QPointer<VerbHubPage> self(this);
+    // A quiet outline, as the other list cards of the app have.
+    const QColor edge = pal.isDark ? QColor(0xFF3A3A43) : kit::alpha(pal.border, 0.6);
     auto *card = new TapCard(
-        pal.surface, pal.border, pal.accent, 14, 1, QMargins(14, 10, 12, 10),
+        pal.surface, edge, edge, 14, 1, QMargins(14, 10, 12, 10),
         [self, verb] {
             if (self)
                 auto opened = self->openVerb(verb);

@@ -172,6 +172,22 @@ public:
     // At most limit mistakes, of that level when one is given.
     QList<MistakeItem> mistakeQuestionsPage(const std::optional<QString> &level, int limit);
 
+    // Verbs and their words (verb_queries.cpp). The verb index files the vocabulary words that
+    // begin with a lower-case letter under their key (verbIndexKey): per key the word with the
+    // highest strength, the first in vocabulary order among equals, a word without progress losing
+    // to any with progress. Synchronous; database failures reach the caller.
+    struct VerbIndexEntry {
+        qint64 vocabId = 0;
+        // None when the word has no vocab_progress row.
+        std::optional<qint64> strength;
+    };
+    using VerbIndex = QHash<QString, VerbIndexEntry>;
+    // The word lower-cased, without one leading "zu" or "sich" and the blanks after it, trimmed.
+    static QString verbIndexKey(const QString &word);
+    VerbIndex verbIndex();
+    // The pack word with that id and its progress (strength 0 without any), or none.
+    std::optional<VocabWord> vocabWithProgress(qint64 vocabId);
+
 Q_SIGNALS:
     void localUseCountChanged(int count);
 

@@ -21,6 +21,7 @@
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 
+#include <QHBoxLayout>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
@@ -134,10 +135,18 @@ TopicSubcategoriesPage::TopicSubcategoriesPage(PracticeCategory topic, QString l
     auto *bodyBox = new QVBoxLayout(body());
     bodyBox->setContentsMargins(0, 0, 0, 0);
     bodyBox->addWidget(scroll);
+    // The column keeps the hub's width on a wide window, centred.
+    auto *holder = new QWidget;
+    auto *centre = new QHBoxLayout(holder);
+    centre->setContentsMargins(16, 12, 16, 24);
     auto *content = new QWidget;
-    scroll->setWidget(content);
+    content->setMaximumWidth(760);
+    centre->addStretch(1);
+    centre->addWidget(content, 100);
+    centre->addStretch(1);
+    scroll->setWidget(holder);
     auto *col = new QVBoxLayout(content);
-    col->setContentsMargins(16, 12, 16, 24);
+    col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
     m_headerBox = new QVBoxLayout;
     m_headerBox->setContentsMargins(0, 0, 0, 0);

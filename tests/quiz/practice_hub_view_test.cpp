@@ -90,6 +90,7 @@ private Q_SLOTS:
     void guestSeesCitizenshipOnlyLocked();
     void signedInWithAPackGetsExtrasOnce();
     void levelChangeAsksForThatLevel();
+    void hiddenTabAsksNothing();
     void resume_data();
     void resume();
     void goal_data();
@@ -101,6 +102,7 @@ private Q_SLOTS:
     void topicOpensItsSubtopics();
     void noPackPromptGuest();
     void mistakesPageShowsThePrompt();
+    void mistakesPromptKeepsItsDownloadAcrossBuilds();
     void noPackPromptDownloadsForASignedInLearner_data();
     void noPackPromptDownloadsForASignedInLearner();
     void offlineDownloadSaysWhatIsMissing();
@@ -276,6 +278,21 @@ void PracticeHubViewTest::levelChangeAsksForThatLevel()
     QCOMPARE(f.server.last(QStringLiteral("categories")).queryValue(QStringLiteral("level")), QStringLiteral("A2"));
     QCOMPARE(page->state()->serverKey, QStringLiteral("de:A2@"));
     f.server.releaseHeld();
+}
+
+void PracticeHubViewTest::hiddenTabAsksNothing()
+{
+    ResultFixture f;
+    QVERIFY(f.started);
+    f.server.on(QStringLiteral("categories"), Reply::ok(QJsonArray { hubViewServerTopic(3, "verbs", 4) }));
+    auto *page = new TrainingHubPage;
+    page->rebuild();
+    QCoreApplication::processEvents();
+    QCOMPARE(f.server.count(QStringLiteral("categories")), 0);
+    // Shown, it asks once.
+    f.stack.push(page);
+    QTRY_COMPARE(hubViewCardIds(page), QStringList { "3" });
+    QCOMPARE(f.server.count(QStringLiteral("categories")), 1);
 }
 
 void PracticeHubViewTest::resume_data()
@@ -552,6 +569,29 @@ void PracticeHubViewTest::noPackPromptPercent()
     p.total = total;
     const std::optional<int> got = NoPackPrompt::percentOf(p);
     QCOMPARE(got.value_or(-1), percent);
+}
+
+void PracticeHubViewTest::mistakesPromptKeepsItsDownloadAcrossBuilds()
+{
+    ResultFixture f;
+    QVERIFY(f.started);
+    f.signIn();
+    f.server.on(QStringLiteral("offline_pack"), Reply::fail(QStringLiteral("later"), 500).heldBack());
+    auto *mistakes = new MistakesPage(false);
+    f.stack.push(mistakes);
+    QTRY_COMPARE(f.server.count(QStringLiteral("offline_pack")), 1);
+    QPointer<NoPackPrompt> prompt = mistakes->findChild<NoPackPrompt *>();
+    QVERIFY(prompt && prompt->preparing());
+    // A build while the download runs (the app state changed) keeps the prompt and its download.
+    mistakes->rebuild();
+    QCoreApplication::processEvents();
+    QVERIFY(prompt);
+    QCOMPARE(mistakes->findChild<NoPackPrompt *>(), prompt.data());
+    QCOMPARE(f.server.count(QStringLiteral("offline_pack")), 1);
+    QCOMPARE(f.server.releaseHeld(), 1);
+    // The failed download leaves the way to the offline packs screen.
+    QTRY_VERIFY(!prompt->preparing());
+    QCOMPARE(prompt->view(), NoPackPrompt::View::signedIn);
 }
 
 void PracticeHubViewTest::noPackPromptDownloadsForASignedInLearner_data()

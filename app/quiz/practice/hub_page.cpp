@@ -171,7 +171,7 @@ void TrainingHubPage::showEvent(QShowEvent *e)
         wrapped = qobject_cast<TitledPage *>(w) != nullptr;
     setAppBarVisible(!wrapped && !kit::insideBarScope(this));
     TitledPage::showEvent(e);
-    // Back on the tab: the counts may have changed elsewhere.
+    // On screen again: the counts may have changed elsewhere, and the server lists wait for this.
     if (m_builds > 0)
         scheduleRebuild();
 }
@@ -211,7 +211,9 @@ void TrainingHubPage::rebuild()
     } else if (m_state->busy) {
         view = HubView::preparing;
     } else {
-        if (!downloaded && server) {
+        // The server lists are asked for only while the tab is on screen: a hidden tab costs no
+        // requests, and showing it builds it again.
+        if (!downloaded && server && isVisible()) {
             const QString key = serverKeyFor(f);
             if (m_state->loadLevelCategories(key, f.level)) {
                 QPointer<TrainingHubPageState> state(m_state);
@@ -233,7 +235,7 @@ void TrainingHubPage::rebuild()
         ContentRepository &repo = ContentRepository::instance();
         if (downloaded && server) {
             const QString key = serverKeyFor(f) + QLatin1Char(':') + ui;
-            if (m_state->loadExtraCategories(key, f.level, ui)) {
+            if (isVisible() && m_state->loadExtraCategories(key, f.level, ui)) {
                 QPointer<TrainingHubPageState> state(m_state);
                 const QString level = f.level;
                 QTimer::singleShot(0, m_state, [state, key, level, ui] {
@@ -269,8 +271,9 @@ void TrainingHubPage::rebuild()
     m_topics = topics;
 
     hubDrop(m_list);
-    // A prompt already on screen stays: a new one would start its download again.
-    const bool keepPrompt = view == HubView::noPackPrompt && m_top && m_top->findChild<NoPackPrompt *>();
+    // A prompt whose download runs stays: a new one would start the same download again.
+    const NoPackPrompt *prompt = m_top ? m_top->findChild<NoPackPrompt *>() : nullptr;
+    const bool keepPrompt = view == HubView::noPackPrompt && prompt && prompt->preparing();
     if (!keepPrompt) {
         hubDrop(m_top);
         m_top = buildTop(f, topics, done, mistakes);

@@ -96,6 +96,7 @@ private Q_SLOTS:
     void goal_data();
     void goal();
     void weakestChip();
+    void serverMixPicksATopicWithQuestions();
     void links_data();
     void links();
     void searchAndFilter();
@@ -420,6 +421,27 @@ void PracticeHubViewTest::weakestChip()
     for (const QLabel *l : page->topArea()->findChildren<QLabel *>(QStringLiteral("hubStatValue")))
         values << l->text();
     QCOMPARE(values, (QStringList { "60", "21", "4" }));
+}
+
+void PracticeHubViewTest::serverMixPicksATopicWithQuestions()
+{
+    ResultFixture f;
+    QVERIFY(f.started);
+    f.signIn();
+    f.server.on(QStringLiteral("categories"),
+        Reply::ok(QJsonArray { hubViewServerTopic(3, "verbs", 0), hubViewServerTopic(4, "articles", 6) }));
+    f.server.on(QStringLiteral("questions"),
+        Reply::ok(QJsonObject { { "questions", QJsonArray() },
+            { "scope", QJsonObject { { "new", 0 }, { "wrong", 0 }, { "correct", 0 } } } }));
+    TrainingHubPage *page = hubViewOpen(f);
+    QTRY_VERIFY(page->mixButton());
+    qvtest::tap(page->mixButton());
+    QTRY_COMPARE(f.server.count(QStringLiteral("questions")), 1);
+    // The only topic with questions, from the server, for the level.
+    const auto asked = f.server.last(QStringLiteral("questions"));
+    QCOMPARE(asked.queryValue(QStringLiteral("category")), QStringLiteral("4"));
+    QCOMPARE(asked.queryValue(QStringLiteral("level")), QStringLiteral("A1"));
+    QTRY_COMPARE(f.toasts(), QStringList { textFor("quiz_none_left") });
 }
 
 void PracticeHubViewTest::links_data()

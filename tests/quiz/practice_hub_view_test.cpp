@@ -4,6 +4,7 @@
 #include "quiz/practice/mistakes_page.h"
 #include "quiz/practice/no_pack_prompt.h"
 #include "quiz/practice/practice_category_views.h"
+#include "quiz/practice/topic_filter_sheet.h"
 #include "quiz/practice/topic_subcategories_page.h"
 #include "quiz/quiz_pages.h"
 #include "quiz/quiz_source.h"
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void links_data();
     void links();
     void searchAndFilter();
+    void filterSheetChangesTheList();
     void topicOpensItsSubtopics();
     void noPackPromptGuest();
     void mistakesPageShowsThePrompt();
@@ -506,6 +508,7 @@ void PracticeHubViewTest::searchAndFilter()
     TrainingHubPage *page = hubViewOpen(f);
     QTRY_COMPARE(hubViewCardIds(page), (QStringList { "3", "4", "5" }));
     QCOMPARE(page->filterButton()->kind(), BtnKind::secondary);
+    QVERIFY(page->searchField()->edit()->isClearButtonEnabled());
     // Blanks around, other letter case: the trimmed text in any case.
     page->searchField()->edit()->setText(QStringLiteral("  TOPIC 4 "));
     QTRY_COMPARE(hubViewCardIds(page), QStringList { "4" });
@@ -522,6 +525,28 @@ void PracticeHubViewTest::searchAndFilter()
     Q_EMIT page->state()->changed();
     QTRY_COMPARE(hubViewCardIds(page), (QStringList { "4", "3", "5" }));
     QCOMPARE(page->filterButton()->kind(), BtnKind::primary);
+}
+
+void PracticeHubViewTest::filterSheetChangesTheList()
+{
+    ResultFixture f;
+    QVERIFY(f.started);
+    f.server.on(QStringLiteral("categories"),
+        Reply::ok(
+            QJsonArray { hubViewServerTopic(3, "verbs", 10, 2, 0), hubViewServerTopic(4, "articles", 10, 0, 3) }));
+    TrainingHubPage *page = hubViewOpen(f);
+    QTRY_COMPARE(hubViewCardIds(page), (QStringList { "3", "4" }));
+    qvtest::tap(page->filterButton());
+    QTRY_VERIFY(f.stack.window()->findChild<TopicFilterSheet *>());
+    auto *sheet = f.stack.window()->findChild<TopicFilterSheet *>();
+    QCOMPARE(sheet->filter(), QStringLiteral("all"));
+    sheet->selectFilter(QStringLiteral("mistakes"));
+    QTRY_COMPARE(hubViewCardIds(page), QStringList { "4" });
+    QCOMPARE(page->state()->filter, QStringLiteral("mistakes"));
+    sheet->reset();
+    QTRY_COMPARE(hubViewCardIds(page), (QStringList { "3", "4" }));
+    for (ModalOverlay *o : ModalOverlay::openOn(f.stack.window()))
+        o->finish();
 }
 
 void PracticeHubViewTest::topicOpensItsSubtopics()

@@ -33,6 +33,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -128,6 +129,7 @@ TrainingHubPage::TrainingHubPage(QWidget *parent)
         state->searchText = text;
         Q_EMIT state->changed();
     });
+    m_search->edit()->setClearButtonEnabled(true);
     searchRow->addWidget(m_search, 1);
     col->addWidget(m_searchRow);
     m_listBox = new QVBoxLayout;

@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -159,6 +160,7 @@ TopicSubcategoriesPage::TopicSubcategoriesPage(PracticeCategory topic, QString l
         state->searchText = text;
         Q_EMIT state->changed();
     });
+    m_search->edit()->setClearButtonEnabled(true);
     col->addWidget(m_search);
     m_listBox = new QVBoxLayout;
     m_listBox->setContentsMargins(0, 0, 0, 0);

@@ -88,6 +88,7 @@ private Q_SLOTS:
     void views_data();
     void views();
     void failedServerListRetries();
+    void unreadableDatabaseCountsAsNoPack();
     void guestSeesCitizenshipOnlyLocked();
     void signedInWithAPackGetsExtrasOnce();
     void levelChangeAsksForThatLevel();
@@ -196,6 +197,20 @@ void PracticeHubViewTest::failedServerListRetries()
     QTRY_COMPARE(int(page->view()), int(HubView::main));
     QCOMPARE(f.server.count(QStringLiteral("categories")), 2);
     QCOMPARE(hubViewCardIds(page), QStringList { "3" });
+}
+
+void PracticeHubViewTest::unreadableDatabaseCountsAsNoPack()
+{
+    ResultFixture f;
+    QVERIFY(f.started);
+    AppState::instance().setOnline(false);
+    hubViewPack(QStringLiteral("A1"));
+    // The database of the learned language is being opened again (another language chosen).
+    LocalDb::instance().close();
+    TrainingHubPage *page = hubViewOpen(f);
+    QCOMPARE(int(page->view()), int(HubView::noPackPrompt));
+    page->rebuild();
+    QCOMPARE(int(page->view()), int(HubView::noPackPrompt));
 }
 
 void PracticeHubViewTest::guestSeesCitizenshipOnlyLocked()

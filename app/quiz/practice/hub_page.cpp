@@ -152,8 +152,15 @@ HubFacts TrainingHubPage::facts() const
     f.signedIn = kit::isSignedIn();
     f.level = app.currentLevel();
     PackManager &packs = PackManager::instance();
-    f.downloaded = packs.downloadedLevels();
-    f.anyPack = packs.hasAnyPack();
+    try {
+        f.downloaded = packs.downloadedLevels();
+        f.anyPack = packs.hasAnyPack();
+    } catch (const std::exception &e) {
+        // No readable database (being opened for another language): as without packs.
+        qWarning("training hub packs: %s", e.what());
+        f.downloaded.clear();
+        f.anyPack = false;
+    }
     return f;
 }
 
@@ -427,7 +434,11 @@ QWidget *TrainingHubPage::buildGoalCard(
 
     // Resume, only for a downloaded level and a topic of this level.
     if (f.levelDownloaded()) {
-        m_resumeRecord = loadLastTopic();
+        try {
+            m_resumeRecord = loadLastTopic();
+        } catch (const std::exception &e) {
+            qWarning("training hub resume: %s", e.what());
+        }
         m_resume = resumeTopicOf(m_resumeRecord, f.level, topics);
     }
     bool anyQuestions = false;

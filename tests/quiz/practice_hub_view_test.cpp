@@ -524,9 +524,12 @@ void PracticeHubViewTest::searchAndFilter()
     QTRY_COMPARE(hubViewCardIds(page), (QStringList { "3", "4", "5" }));
     QCOMPARE(page->filterButton()->kind(), BtnKind::secondary);
     QVERIFY(page->searchField()->edit()->isClearButtonEnabled());
-    // Blanks around, other letter case: the trimmed text in any case.
+    // Blanks around, other letter case: the trimmed text in any case. Typing builds the list
+    // alone, not the whole page.
+    const int builds = page->buildCount();
     page->searchField()->edit()->setText(QStringLiteral("  TOPIC 4 "));
     QTRY_COMPARE(hubViewCardIds(page), QStringList { "4" });
+    QCOMPARE(page->buildCount(), builds);
     page->searchField()->edit()->setText(QStringLiteral("zzz"));
     QTRY_VERIFY(page->listArea()->findChild<MessagePanel *>(QStringLiteral("hubNone")));
     page->searchField()->edit()->clear();

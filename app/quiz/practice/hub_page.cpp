@@ -122,12 +122,13 @@ TrainingHubPage::TrainingHubPage(QWidget *parent)
     auto *searchRow = new QHBoxLayout(m_searchRow);
     searchRow->setContentsMargins(0, 0, 0, 0);
     searchRow->setSpacing(8);
-    QPointer<TrainingHubPageState> state(m_state);
-    m_search = new SearchField(textFor(QStringLiteral("train_search")), [state](const QString &text) {
-        if (!state)
+    // Typing changes only the list: the rest of the page is not read again for every letter.
+    QPointer<TrainingHubPage> self(this);
+    m_search = new SearchField(textFor(QStringLiteral("train_search")), [self](const QString &text) {
+        if (!self)
             return;
-        state->searchText = text;
-        Q_EMIT state->changed();
+        self->m_state->searchText = text;
+        self->scheduleListRebuild();
     });
     m_search->edit()->setClearButtonEnabled(true);
     searchRow->addWidget(m_search, 1);
@@ -196,9 +197,29 @@ void TrainingHubPage::scheduleRebuild()
     });
 }
 
+void TrainingHubPage::scheduleListRebuild()
+{
+    if (m_rebuildQueued || m_listQueued)
+        return;
+    m_listQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_listQueued)
+            return;
+        m_listQueued = false;
+        if (m_view != HubView::main) {
+            rebuild();
+            return;
+        }
+        hubDrop(m_list);
+        m_list = buildList(m_facts, m_topics, m_done);
+        m_listBox->addWidget(m_list);
+    });
+}
+
 void TrainingHubPage::rebuild()
 {
     m_rebuildQueued = false;
+    m_listQueued = false;
     ++m_builds;
     appBar()->setTitle(textFor(QStringLiteral("nav_training")));
     const int scrolled = m_scroll->verticalScrollBar()->value();
@@ -278,6 +299,8 @@ void TrainingHubPage::rebuild()
         }
     }
     m_topics = topics;
+    m_done = done;
+    m_facts = f;
 
     hubDrop(m_list);
     // A prompt whose download runs stays: a new one would start the same download again.

@@ -104,7 +104,8 @@ void PracticeHubGalleryTest::screens()
     QVERIFY(f.started);
     setUiLanguageCode(lang);
     setThemeBrightness(dark ? ThemeBrightness::dark : ThemeBrightness::light);
-    const QSize size(900, 1300);
+    // The server list is shown whole, down to the guests' locked section.
+    const QSize size(900, screen == QLatin1String("hub_server_guest") ? 1900 : 1300);
     f.stack.resize(size);
     if (screen == QLatin1String("hub_server_guest")) {
         f.server.on(QStringLiteral("categories"),

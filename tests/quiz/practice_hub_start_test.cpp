@@ -89,6 +89,7 @@ private Q_SLOTS:
     void limitReached_data();
     void limitReached();
     void emptyListWithZeroScope();
+    void unreadableQuestionFailsTheStart();
     void emptyListOffersTheOtherModes();
     void resetAfterTheFlush_data();
     void resetAfterTheFlush();
@@ -187,6 +188,23 @@ void PracticeHubStartTest::emptyListWithZeroScope()
     QTRY_VERIFY(run.isReady());
     QCOMPARE(f.toasts(), QStringList { textFor("quiz_none_left") });
     QVERIFY(!hubStartOverlay(f));
+    QVERIFY(!loadLastTopic());
+}
+
+void PracticeHubStartTest::unreadableQuestionFailsTheStart()
+{
+    ResultFixture f;
+    QVERIFY(f.started);
+    f.signIn();
+    // The second question has no id.
+    f.server.on(QStringLiteral("questions"),
+        Reply::ok(QJsonObject {
+            { "questions", QJsonArray { hubStartQuestion(41), QJsonObject { { "q_type", "choice" } } } } }));
+    auto run = startOnlineTopicPractice(&f.stack, hubStartTopic(), QStringLiteral("A1"), std::nullopt, "T");
+    QTRY_VERIFY(run.isReady());
+    // Said, and no round of half the questions, no resume topic.
+    QCOMPARE(f.toasts().size(), 1);
+    QVERIFY(!qobject_cast<QuizPage *>(f.stack.currentWidget()));
     QVERIFY(!loadLastTopic());
 }
 

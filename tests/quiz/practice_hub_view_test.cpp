@@ -4,6 +4,7 @@
 #include "quiz/practice/mistakes_page.h"
 #include "quiz/practice/no_pack_prompt.h"
 #include "quiz/practice/practice_category_views.h"
+#include "quiz/practice/topic_filter_sheet.h"
 #include "quiz/practice/topic_subcategories_page.h"
 #include "quiz/quiz_pages.h"
 #include "quiz/quiz_source.h"
@@ -87,20 +88,25 @@ private Q_SLOTS:
     void views_data();
     void views();
     void failedServerListRetries();
+    void unreadableDatabaseCountsAsNoPack();
     void guestSeesCitizenshipOnlyLocked();
     void signedInWithAPackGetsExtrasOnce();
     void levelChangeAsksForThatLevel();
+    void hiddenTabAsksNothing();
     void resume_data();
     void resume();
     void goal_data();
     void goal();
     void weakestChip();
+    void serverMixPicksATopicWithQuestions();
     void links_data();
     void links();
     void searchAndFilter();
+    void filterSheetChangesTheList();
     void topicOpensItsSubtopics();
     void noPackPromptGuest();
     void mistakesPageShowsThePrompt();
+    void mistakesPromptKeepsItsDownloadAcrossBuilds();
     void noPackPromptDownloadsForASignedInLearner_data();
     void noPackPromptDownloadsForASignedInLearner();
     void offlineDownloadSaysWhatIsMissing();
@@ -193,6 +199,20 @@ void PracticeHubViewTest::failedServerListRetries()
     QCOMPARE(hubViewCardIds(page), QStringList { "3" });
 }
 
+void PracticeHubViewTest::unreadableDatabaseCountsAsNoPack()
+{
+    ResultFixture f;
+    QVERIFY(f.started);
+    AppState::instance().setOnline(false);
+    hubViewPack(QStringLiteral("A1"));
+    // The database of the learned language is being opened again (another language chosen).
+    LocalDb::instance().close();
+    TrainingHubPage *page = hubViewOpen(f);
+    QCOMPARE(int(page->view()), int(HubView::noPackPrompt));
+    page->rebuild();
+    QCOMPARE(int(page->view()), int(HubView::noPackPrompt));
+}
+
 void PracticeHubViewTest::guestSeesCitizenshipOnlyLocked()
 {
     ResultFixture f;
@@ -276,6 +296,21 @@ void PracticeHubViewTest::levelChangeAsksForThatLevel()
     QCOMPARE(f.server.last(QStringLiteral("categories")).queryValue(QStringLiteral("level")), QStringLiteral("A2"));
     QCOMPARE(page->state()->serverKey, QStringLiteral("de:A2@"));
     f.server.releaseHeld();
+}
+
+void PracticeHubViewTest::hiddenTabAsksNothing()
+{
+    ResultFixture f;
+    QVERIFY(f.started);
+    f.server.on(QStringLiteral("categories"), Reply::ok(QJsonArray { hubViewServerTopic(3, "verbs", 4) }));
+    auto *page = new TrainingHubPage;
+    page->rebuild();
+    QCoreApplication::processEvents();
+    QCOMPARE(f.server.count(QStringLiteral("categories")), 0);
+    // Shown, it asks once.
+    f.stack.push(page);
+    QTRY_COMPARE(hubViewCardIds(page), QStringList { "3" });
+    QCOMPARE(f.server.count(QStringLiteral("categories")), 1);
 }
 
 void PracticeHubViewTest::resume_data()
@@ -405,6 +440,27 @@ void PracticeHubViewTest::weakestChip()
     QCOMPARE(values, (QStringList { "60", "21", "4" }));
 }
 
+void PracticeHubViewTest::serverMixPicksATopicWithQuestions()
+{
+    ResultFixture f;
+    QVERIFY(f.started);
+    f.signIn();
+    f.server.on(QStringLiteral("categories"),
+        Reply::ok(QJsonArray { hubViewServerTopic(3, "verbs", 0), hubViewServerTopic(4, "articles", 6) }));
+    f.server.on(QStringLiteral("questions"),
+        Reply::ok(QJsonObject { { "questions", QJsonArray() },
+            { "scope", QJsonObject { { "new", 0 }, { "wrong", 0 }, { "correct", 0 } } } }));
+    TrainingHubPage *page = hubViewOpen(f);
+    QTRY_VERIFY(page->mixButton());
+    qvtest::tap(page->mixButton());
+    QTRY_COMPARE(f.server.count(QStringLiteral("questions")), 1);
+    // The only topic with questions, from the server, for the level.
+    const auto asked = f.server.last(QStringLiteral("questions"));
+    QCOMPARE(asked.queryValue(QStringLiteral("category")), QStringLiteral("4"));
+    QCOMPARE(asked.queryValue(QStringLiteral("level")), QStringLiteral("A1"));
+    QTRY_COMPARE(f.toasts(), QStringList { textFor("quiz_none_left") });
+}
+
 void PracticeHubViewTest::links_data()
 {
     QTest::addColumn<QString>("user"); // guest, or the user's level
@@ -467,9 +523,13 @@ void PracticeHubViewTest::searchAndFilter()
     TrainingHubPage *page = hubViewOpen(f);
     QTRY_COMPARE(hubViewCardIds(page), (QStringList { "3", "4", "5" }));
     QCOMPARE(page->filterButton()->kind(), BtnKind::secondary);
-    // Blanks around, other letter case: the trimmed text in any case.
+    QVERIFY(page->searchField()->edit()->isClearButtonEnabled());
+    // Blanks around, other letter case: the trimmed text in any case. Typing builds the list
+    // alone, not the whole page.
+    const int builds = page->buildCount();
     page->searchField()->edit()->setText(QStringLiteral("  TOPIC 4 "));
     QTRY_COMPARE(hubViewCardIds(page), QStringList { "4" });
+    QCOMPARE(page->buildCount(), builds);
     page->searchField()->edit()->setText(QStringLiteral("zzz"));
     QTRY_VERIFY(page->listArea()->findChild<MessagePanel *>(QStringLiteral("hubNone")));
     page->searchField()->edit()->clear();
@@ -483,6 +543,28 @@ void PracticeHubViewTest::searchAndFilter()
     Q_EMIT page->state()->changed();
     QTRY_COMPARE(hubViewCardIds(page), (QStringList { "4", "3", "5" }));
     QCOMPARE(page->filterButton()->kind(), BtnKind::primary);
+}
+
+void PracticeHubViewTest::filterSheetChangesTheList()
+{
+    ResultFixture f;
+    QVERIFY(f.started);
+    f.server.on(QStringLiteral("categories"),
+        Reply::ok(
+            QJsonArray { hubViewServerTopic(3, "verbs", 10, 2, 0), hubViewServerTopic(4, "articles", 10, 0, 3) }));
+    TrainingHubPage *page = hubViewOpen(f);
+    QTRY_COMPARE(hubViewCardIds(page), (QStringList { "3", "4" }));
+    qvtest::tap(page->filterButton());
+    QTRY_VERIFY(f.stack.window()->findChild<TopicFilterSheet *>());
+    auto *sheet = f.stack.window()->findChild<TopicFilterSheet *>();
+    QCOMPARE(sheet->filter(), QStringLiteral("all"));
+    sheet->selectFilter(QStringLiteral("mistakes"));
+    QTRY_COMPARE(hubViewCardIds(page), QStringList { "4" });
+    QCOMPARE(page->state()->filter, QStringLiteral("mistakes"));
+    sheet->reset();
+    QTRY_COMPARE(hubViewCardIds(page), (QStringList { "3", "4" }));
+    for (ModalOverlay *o : ModalOverlay::openOn(f.stack.window()))
+        o->finish();
 }
 
 void PracticeHubViewTest::topicOpensItsSubtopics()
@@ -552,6 +634,29 @@ void PracticeHubViewTest::noPackPromptPercent()
     p.total = total;
     const std::optional<int> got = NoPackPrompt::percentOf(p);
     QCOMPARE(got.value_or(-1), percent);
+}
+
+void PracticeHubViewTest::mistakesPromptKeepsItsDownloadAcrossBuilds()
+{
+    ResultFixture f;
+    QVERIFY(f.started);
+    f.signIn();
+    f.server.on(QStringLiteral("offline_pack"), Reply::fail(QStringLiteral("later"), 500).heldBack());
+    auto *mistakes = new MistakesPage(false);
+    f.stack.push(mistakes);
+    QTRY_COMPARE(f.server.count(QStringLiteral("offline_pack")), 1);
+    QPointer<NoPackPrompt> prompt = mistakes->findChild<NoPackPrompt *>();
+    QVERIFY(prompt && prompt->preparing());
+    // A build while the download runs (the app state changed) keeps the prompt and its download.
+    mistakes->rebuild();
+    QCoreApplication::processEvents();
+    QVERIFY(prompt);
+    QCOMPARE(mistakes->findChild<NoPackPrompt *>(), prompt.data());
+    QCOMPARE(f.server.count(QStringLiteral("offline_pack")), 1);
+    QCOMPARE(f.server.releaseHeld(), 1);
+    // The failed download leaves the way to the offline packs screen.
+    QTRY_VERIFY(!prompt->preparing());
+    QCOMPARE(prompt->view(), NoPackPrompt::View::signedIn);
 }
 
 void PracticeHubViewTest::noPackPromptDownloadsForASignedInLearner_data()

@@ -33,6 +33,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -121,13 +122,15 @@ TrainingHubPage::TrainingHubPage(QWidget *parent)
     auto *searchRow = new QHBoxLayout(m_searchRow);
     searchRow->setContentsMargins(0, 0, 0, 0);
     searchRow->setSpacing(8);
-    QPointer<TrainingHubPageState> state(m_state);
-    m_search = new SearchField(textFor(QStringLiteral("train_search")), [state](const QString &text) {
-        if (!state)
+    // Typing changes only the list: the rest of the page is not read again for every letter.
+    QPointer<TrainingHubPage> self(this);
+    m_search = new SearchField(textFor(QStringLiteral("train_search")), [self](const QString &text) {
+        if (!self)
             return;
-        state->searchText = text;
-        Q_EMIT state->changed();
+        self->m_state->searchText = text;
+        self->scheduleListRebuild();
     });
+    m_search->edit()->setClearButtonEnabled(true);
     searchRow->addWidget(m_search, 1);
     col->addWidget(m_searchRow);
     m_listBox = new QVBoxLayout;
@@ -150,8 +153,15 @@ HubFacts TrainingHubPage::facts() const
     f.signedIn = kit::isSignedIn();
     f.level = app.currentLevel();
     PackManager &packs = PackManager::instance();
-    f.downloaded = packs.downloadedLevels();
-    f.anyPack = packs.hasAnyPack();
+    try {
+        f.downloaded = packs.downloadedLevels();
+        f.anyPack = packs.hasAnyPack();
+    } catch (const std::exception &e) {
+        // No readable database (being opened for another language): as without packs.
+        qWarning("training hub packs: %s", e.what());
+        f.downloaded.clear();
+        f.anyPack = false;
+    }
     return f;
 }
 
@@ -171,7 +181,7 @@ void TrainingHubPage::showEvent(QShowEvent *e)
         wrapped = qobject_cast<TitledPage *>(w) != nullptr;
     setAppBarVisible(!wrapped && !kit::insideBarScope(this));
     TitledPage::showEvent(e);
-    // Back on the tab: the counts may have changed elsewhere.
+    // On screen again: the counts may have changed elsewhere, and the server lists wait for this.
     if (m_builds > 0)
         scheduleRebuild();
 }
@@ -187,9 +197,29 @@ void TrainingHubPage::scheduleRebuild()
     });
 }
 
+void TrainingHubPage::scheduleListRebuild()
+{
+    if (m_rebuildQueued || m_listQueued)
+        return;
+    m_listQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_listQueued)
+            return;
+        m_listQueued = false;
+        if (m_view != HubView::main) {
+            rebuild();
+            return;
+        }
+        hubDrop(m_list);
+        m_list = buildList(m_facts, m_topics, m_done);
+        m_listBox->addWidget(m_list);
+    });
+}
+
 void TrainingHubPage::rebuild()
 {
     m_rebuildQueued = false;
+    m_listQueued = false;
     ++m_builds;
     appBar()->setTitle(textFor(QStringLiteral("nav_training")));
     const int scrolled = m_scroll->verticalScrollBar()->value();
@@ -211,7 +241,9 @@ void TrainingHubPage::rebuild()
     } else if (m_state->busy) {
         view = HubView::preparing;
     } else {
-        if (!downloaded && server) {
+        // The server lists are asked for only while the tab is on screen: a hidden tab costs no
+        // requests, and showing it builds it again.
+        if (!downloaded && server && isVisible()) {
             const QString key = serverKeyFor(f);
             if (m_state->loadLevelCategories(key, f.level)) {
                 QPointer<TrainingHubPageState> state(m_state);
@@ -233,7 +265,7 @@ void TrainingHubPage::rebuild()
         ContentRepository &repo = ContentRepository::instance();
         if (downloaded && server) {
             const QString key = serverKeyFor(f) + QLatin1Char(':') + ui;
-            if (m_state->loadExtraCategories(key, f.level, ui)) {
+            if (isVisible() && m_state->loadExtraCategories(key, f.level, ui)) {
                 QPointer<TrainingHubPageState> state(m_state);
                 const QString level = f.level;
                 QTimer::singleShot(0, m_state, [state, key, level, ui] {
@@ -267,10 +299,13 @@ void TrainingHubPage::rebuild()
         }
     }
     m_topics = topics;
+    m_done = done;
+    m_facts = f;
 
     hubDrop(m_list);
-    // A prompt already on screen stays: a new one would start its download again.
-    const bool keepPrompt = view == HubView::noPackPrompt && m_top && m_top->findChild<NoPackPrompt *>();
+    // A prompt whose download runs stays: a new one would start the same download again.
+    const NoPackPrompt *prompt = m_top ? m_top->findChild<NoPackPrompt *>() : nullptr;
+    const bool keepPrompt = view == HubView::noPackPrompt && prompt && prompt->preparing();
     if (!keepPrompt) {
         hubDrop(m_top);
         m_top = buildTop(f, topics, done, mistakes);
@@ -422,7 +457,11 @@ QWidget *TrainingHubPage::buildGoalCard(
 
     // Resume, only for a downloaded level and a topic of this level.
     if (f.levelDownloaded()) {
-        m_resumeRecord = loadLastTopic();
+        try {
+            m_resumeRecord = loadLastTopic();
+        } catch (const std::exception &e) {
+            qWarning("training hub resume: %s", e.what());
+        }
         m_resume = resumeTopicOf(m_resumeRecord, f.level, topics);
     }
     bool anyQuestions = false;

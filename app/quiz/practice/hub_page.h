@@ -60,6 +60,7 @@ protected:
 
 private:
     void scheduleRebuild();
+    void scheduleListRebuild();
     QWidget *buildTop(const HubFacts &facts, const QList<PracticeCategory> &topics, const QHash<qint64, qint64> &done,
         qint64 mistakes);
     QWidget *buildLevelBar(const HubFacts &facts);
@@ -96,8 +97,11 @@ private:
     std::optional<QJsonObject> m_resumeRecord;
     std::optional<PracticeCategory> m_weakest;
     QList<PracticeCategory> m_topics;
+    QHash<qint64, qint64> m_done;
+    HubFacts m_facts;
     int m_goalUsed = 0;
     int m_goalTarget = 0;
     bool m_rebuildQueued = false;
+    bool m_listQueued = false;
     int m_builds = 0;
 };

@@ -187,6 +187,11 @@ void MistakesPage::rebuild()
         // A database that cannot be read shows as an empty list rather than taking the page down.
         qWarning("mistakes page: %s", e.what());
     }
+    // A download prompt whose download runs stays: a new one would start the same download again.
+    if (view.noPack) {
+        if (auto *prompt = qobject_cast<NoPackPrompt *>(m_content); prompt && prompt->preparing())
+            return;
+    }
     QWidget *next = buildContent(view);
     if (m_content) {
         m_box->removeWidget(m_content);

@@ -14,6 +14,21 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
+
+// Still part of the screens: the page holding the prompt is still on its stack (a page that was
+// closed stays alive until its deletion runs). Without a stack, whether it is on screen.
+bool noPackPromptMounted(const QWidget *prompt)
+{
+    for (const QWidget *w = prompt; w; w = w->parentWidget()) {
+        if (const auto *stack = qobject_cast<const PageStack *>(w->parentWidget()))
+            return stack->indexOf(const_cast<QWidget *>(w)) >= 0;
+    }
+    return prompt->isVisible();
+}
+
+} // namespace
+
 NoPackPrompt::NoPackPrompt(std::function<void()> onDone, QWidget *parent)
     : QWidget(parent)
     , m_onDone(std::move(onDone))
@@ -64,7 +79,7 @@ QCoro::Task<void> NoPackPrompt::autoDownload()
     QPointer<NoPackPrompt> self(this);
     bool done = false;
     const PackProgressFn onProgress = [self](const PackProgress &p) {
-        if (!self)
+        if (!self || !noPackPromptMounted(self))
             return;
         self->m_progress = p;
         self->rebuild();
@@ -76,6 +91,9 @@ QCoro::Task<void> NoPackPrompt::autoDownload()
         // A failed download leaves the view with the button to the offline packs screen.
     }
     if (!self)
+        co_return;
+    // A prompt whose page was closed meanwhile (its deletion may still be pending) calls nobody back.
+    if (!noPackPromptMounted(this))
         co_return;
     if (done && m_onDone)
         m_onDone();

@@ -148,9 +148,16 @@ QCoro::Task<void> startOnlineTopicPractice(QWidget *screen, PracticeCategory cat
     query.append({ QStringLiteral("mode"), mode });
     query.append({ QStringLiteral("v"), 2 });
     QJsonValue answer;
+    QList<Question> questions;
     std::optional<ApiError> refused;
     try {
         answer = co_await ApiClient::instance().get(QStringLiteral("questions"), query);
+        // A question the app cannot read fails the start like a failed request, not silently.
+        const QJsonValue list = answer.isObject() ? answer.toObject().value(QLatin1String("questions")) : answer;
+        for (const QJsonValue &item : list.toArray()) {
+            if (item.isObject())
+                questions << Question::fromJson(item.toObject());
+        }
     } catch (const ApiError &error) {
         refused = error;
     } catch (...) {
@@ -169,12 +176,6 @@ QCoro::Task<void> startOnlineTopicPractice(QWidget *screen, PracticeCategory cat
     }
     if (!self)
         co_return;
-    const QJsonValue list = answer.isObject() ? answer.toObject().value(QLatin1String("questions")) : answer;
-    QList<Question> questions;
-    for (const QJsonValue &item : list.toArray()) {
-        if (item.isObject())
-            questions << Question::fromJson(item.toObject());
-    }
     if (questions.isEmpty()) {
         const QJsonObject scope
             = answer.isObject() ? asJsonMapOrEmpty(answer.toObject().value(QLatin1String("scope"))) : QJsonObject();

@@ -21,8 +21,10 @@
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 
+#include <QHBoxLayout>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -134,10 +136,18 @@ TopicSubcategoriesPage::TopicSubcategoriesPage(PracticeCategory topic, QString l
     auto *bodyBox = new QVBoxLayout(body());
     bodyBox->setContentsMargins(0, 0, 0, 0);
     bodyBox->addWidget(scroll);
+    // The column keeps the hub's width on a wide window, centred.
+    auto *holder = new QWidget;
+    auto *centre = new QHBoxLayout(holder);
+    centre->setContentsMargins(16, 12, 16, 24);
     auto *content = new QWidget;
-    scroll->setWidget(content);
+    content->setMaximumWidth(760);
+    centre->addStretch(1);
+    centre->addWidget(content, 100);
+    centre->addStretch(1);
+    scroll->setWidget(holder);
     auto *col = new QVBoxLayout(content);
-    col->setContentsMargins(16, 12, 16, 24);
+    col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
     m_headerBox = new QVBoxLayout;
     m_headerBox->setContentsMargins(0, 0, 0, 0);
@@ -150,6 +160,7 @@ TopicSubcategoriesPage::TopicSubcategoriesPage(PracticeCategory topic, QString l
         state->searchText = text;
         Q_EMIT state->changed();
     });
+    m_search->edit()->setClearButtonEnabled(true);
     col->addWidget(m_search);
     m_listBox = new QVBoxLayout;
     m_listBox->setContentsMargins(0, 0, 0, 0);

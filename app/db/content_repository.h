@@ -165,6 +165,17 @@ public:
     // The subtopics of a topic of a level (questions without a subcategory are not listed), by name.
     QList<SubcategoryStat> subcategoryStats(qint64 categoryId, const QString &level, const QString &uiLang);
 
+    // Word look-up (vocab_lookup_queries.cpp). Typed or tapped text only ever reaches LIKE as a
+    // literal: %, _ and \ in it are escaped.
+    // The local dictionary: words whose headword, Persian or English translation contains the
+    // trimmed query (ASCII letters in any case), shortest headword first, at most limit.
+    QList<VocabWord> searchVocab(const QString &query, int limit = 30);
+    // Up to 3 words of which the word is an inflected form: a conjugated form (by
+    // matchConjugatedForms) or the plural as typed; words whose form equals it exactly first.
+    // Reads on until 60 words with a form are found or the table is done. Empty for a word of
+    // fewer than 2 characters.
+    QList<QPair<VocabWord, QList<FormMatch>>> matchInflectedForm(const QString &word);
+
 Q_SIGNALS:
     void localUseCountChanged(int count);
 

@@ -165,6 +165,22 @@ public:
     // The subtopics of a topic of a level (questions without a subcategory are not listed), by name.
     QList<SubcategoryStat> subcategoryStats(qint64 categoryId, const QString &level, const QString &uiLang);
 
+    // Verbs and their words (verb_queries.cpp). The verb index files the vocabulary words that
+    // begin with a lower-case letter under their key (verbIndexKey): per key the word with the
+    // highest strength, the first in vocabulary order among equals, a word without progress losing
+    // to any with progress. Synchronous; database failures reach the caller.
+    struct VerbIndexEntry {
+        qint64 vocabId = 0;
+        // None when the word has no vocab_progress row.
+        std::optional<qint64> strength;
+    };
+    using VerbIndex = QHash<QString, VerbIndexEntry>;
+    // The word lower-cased, without one leading "zu" or "sich" and the blanks after it, trimmed.
+    static QString verbIndexKey(const QString &word);
+    VerbIndex verbIndex();
+    // The pack word with that id and its progress (strength 0 without any), or none.
+    std::optional<VocabWord> vocabWithProgress(qint64 vocabId);
+
     // Word look-up (vocab_lookup_queries.cpp). Typed or tapped text only ever reaches LIKE as a
     // literal: %, _ and \ in it are escaped.
     // The local dictionary: words whose headword, Persian or English translation contains the

@@ -24,12 +24,6 @@ WordsHubPage::WordsHubPage(QWidget *parent)
     setObjectName(QStringLiteral("wordsHubPage"));
 }
 
-VerbHubPage::VerbHubPage(QWidget *parent)
-    : StandInPage("فعل‌ها", "Verbs", "Verben", parent)
-{
-    setObjectName(QStringLiteral("verbHubPage"));
-}
-
 DictionaryPage::DictionaryPage(QString initialQuery, QWidget *parent)
     : StandInPage("دیکشنری", "Dictionary", "Wörterbuch", parent), m_initialQuery(std::move(initialQuery))
 {

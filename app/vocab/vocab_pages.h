@@ -31,11 +31,7 @@ public:
     explicit WordsHubPage(QWidget *parent = nullptr);
 };
 
-class VerbHubPage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit VerbHubPage(QWidget *parent = nullptr);
-};
+#include "vocab/verbs/verb_hub_page.h"
 
 class DictionaryPage : public StandInPage {
     Q_OBJECT

@@ -4,6 +4,8 @@
 
 #include "db/local_db.h"
 
+#include <QJsonValue>
+
 #include <algorithm>
 #include <limits>
 
@@ -48,45 +50,61 @@ QList<QPair<VocabWord, QList<FormMatch>>> ContentRepository::matchInflectedForm(
     QList<QPair<VocabWord, QList<FormMatch>>> found;
     if (w.size() < 2)
         return found;
-    const QString pattern = lookupLikeContains(w);
-    // The LIKE also hits words whose forms merely contain w; those are read past (by id, so no
-    // row is read twice) until enough words with a real form are found.
+    // Forms are compared by their first or last word, so the stored JSON holds w right after an
+    // opening quote or right before a closing one: "w", "w … or … w". That keeps words whose forms
+    // merely contain w (vergeht for geht) out of the rows read.
+    const QString whole = lookupLikeContains(QLatin1Char('"') + w + QLatin1Char('"'));
+    const QString first = lookupLikeContains(QLatin1Char('"') + w + QLatin1Char(' '));
+    const QString last = lookupLikeContains(QLatin1Char(' ') + w + QLatin1Char('"'));
+    // Rows that hold w without it being one of their forms are read past (by id, so no row is read
+    // twice) until enough words with a real form are found. Only the columns the forms need are
+    // read for that; the whole word is built for the rows that match.
+    QList<QPair<qint64, QList<FormMatch>>> matched;
     qint64 afterId = std::numeric_limits<qint64>::min();
-    while (found.size() < kInflectedWantedRows) {
+    while (matched.size() < kInflectedWantedRows) {
         const auto rows = db().select(
-            QStringLiteral("SELECT v.*, 0 AS strength FROM vocab v WHERE (v.conj LIKE ? ESCAPE '\\' OR v.plural = ?) "
-                           "AND v.id > ? ORDER BY v.id LIMIT ?"),
-            { pattern, typed, afterId, qint64(kInflectedBatchRows) });
+            QStringLiteral("SELECT v.id, v.word_de, v.plural, v.conj FROM vocab v WHERE (v.conj LIKE ? ESCAPE '\\' "
+                           "OR v.conj LIKE ? ESCAPE '\\' OR v.conj LIKE ? ESCAPE '\\' OR v.plural = ?) AND v.id > ? "
+                           "ORDER BY v.id LIMIT ?"),
+            { whole, first, last, typed, afterId, qint64(kInflectedBatchRows) });
         for (const QVariantMap &row : rows) {
             afterId = row.value(QStringLiteral("id")).toLongLong();
-            VocabWord v = vocabDetails(row);
             QList<FormMatch> forms;
-            if (v.conj)
-                forms = matchConjugatedForms(*v.conj, w);
-            if (v.plural.toLower() == w && v.wordDe.toLower() != w) {
-                FormMatch plural;
-                plural.tense = QStringLiteral("plural");
-                plural.form = v.plural;
-                forms << plural;
+            const QVariant conj = row.value(QStringLiteral("conj"));
+            if (!conj.isNull()) {
+                if (const auto map = parseConjugation(QJsonValue::fromVariant(conj)))
+                    forms = matchConjugatedForms(*map, w);
+            }
+            const QString plural = row.value(QStringLiteral("plural")).toString();
+            if (plural.toLower() == w && row.value(QStringLiteral("word_de")).toString().toLower() != w) {
+                FormMatch m;
+                m.tense = QStringLiteral("plural");
+                m.form = plural;
+                forms << m;
             }
             if (forms.isEmpty())
                 continue;
-            found.append({ std::move(v), std::move(forms) });
-            if (found.size() == kInflectedWantedRows)
+            matched.append({ afterId, std::move(forms) });
+            if (matched.size() == kInflectedWantedRows)
                 break;
         }
         if (rows.size() < kInflectedBatchRows)
             break;
     }
-    auto exact = [&w](const QPair<VocabWord, QList<FormMatch>> &pair) {
+    auto exact = [&w](const QPair<qint64, QList<FormMatch>> &pair) {
         for (const FormMatch &m : pair.second) {
             if (m.form.toLower() == w)
                 return true;
         }
         return false;
     };
-    std::stable_partition(found.begin(), found.end(), exact);
-    if (found.size() > 3)
-        found.resize(3);
+    std::stable_partition(matched.begin(), matched.end(), exact);
+    if (matched.size() > 3)
+        matched.resize(3);
+    for (auto &[id, forms] : matched) {
+        const auto rows = db().select(QStringLiteral("SELECT v.*, 0 AS strength FROM vocab v WHERE v.id = ?"), { id });
+        if (!rows.isEmpty())
+            found.append({ vocabDetails(rows.first()), std::move(forms) });
+    }
     return found;
 }

@@ -50,10 +50,19 @@ qint64 vocabCardInt(const QJsonObject &card, const char *key)
     return v.isDouble() ? qint64(v.toDouble()) : 0;
 }
 
-// The blank-separated words of a stored form.
-QStringList vocabFormWords(const QString &form)
+// The first and the last blank-separated word of a stored form (empty for a blank form).
+std::pair<QStringView, QStringView> vocabFormEnds(QStringView form)
 {
-    return form.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    form = form.trimmed();
+    if (form.isEmpty())
+        return {};
+    qsizetype firstEnd = 0;
+    while (firstEnd < form.size() && !form.at(firstEnd).isSpace())
+        ++firstEnd;
+    qsizetype lastStart = form.size();
+    while (lastStart > 0 && !form.at(lastStart - 1).isSpace())
+        --lastStart;
+    return { form.first(firstEnd), form.sliced(lastStart) };
 }
 
 } // namespace
@@ -222,14 +231,13 @@ QList<FormMatch> matchConjugatedForms(const QJsonObject &conj, const QString &wo
         const QJsonArray items = conj.value(QLatin1String(key)).toArray();
         for (qsizetype i = 0; i < items.size(); ++i) {
             const QString form = vocabJsonTextForm(items.at(i)).value_or(QString());
-            const QStringList words = vocabFormWords(form);
-            if (words.isEmpty())
+            const auto [firstWord, lastWord] = vocabFormEnds(form);
+            if (firstWord.isEmpty())
                 continue;
             bool byLast = by == By::last;
             if (by == By::wuerd)
-                byLast = form.trimmed().startsWith(QStringLiteral("würd"), Qt::CaseInsensitive);
-            const QString compared = (byLast ? words.last() : words.first()).toLower();
-            if (compared == word)
+                byLast = firstWord.startsWith(QStringLiteral("würd"), Qt::CaseInsensitive);
+            if ((byLast ? lastWord : firstWord).compare(word, Qt::CaseInsensitive) == 0)
                 add(QLatin1String(key), form, i < persons.size() ? persons.at(i) : QString());
         }
     }
@@ -242,8 +250,8 @@ QList<FormMatch> matchConjugatedForms(const QJsonObject &conj, const QString &wo
     }
     for (const QString &person : imperativePersons) {
         const QString form = vocabJsonTextForm(imperative.value(person)).value_or(QString());
-        const QStringList words = vocabFormWords(form);
-        if (!words.isEmpty() && words.first().toLower() == word)
+        const QStringView firstWord = vocabFormEnds(form).first;
+        if (!firstWord.isEmpty() && firstWord.compare(word, Qt::CaseInsensitive) == 0)
             add(QStringLiteral("imperativ"), form, person);
     }
     const QString participle = vocabJsonTextForm(conj.value(QStringLiteral("partizip2"))).value_or(QString());

@@ -691,6 +691,7 @@ void DictionaryLookupSheet::rebuild()
 
     // The word with its speaker and the close button.
     auto *header = new QWidget(m_content);
+    header->setLayoutDirection(Qt::LeftToRight);
     auto *hrow = new QHBoxLayout(header);
     hrow->setContentsMargins(0, 0, 0, 0);
     hrow->setSpacing(6);
@@ -822,5 +823,7 @@ void DictionaryLookupSheet::rebuild()
             });
         }
     }
+    // Built whole before it shows, so every part shows with it.
+    m_content->show();
     updateGeometry();
 }

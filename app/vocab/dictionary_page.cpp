@@ -441,7 +441,7 @@ DictionaryPage::DictionaryPage(QString initialQuery, QWidget *parent)
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setWidget(new MaxWidthBox(column, kDictionaryColumn));
+    scroll->setWidget(new VerbColumnBox(column, kDictionaryColumn));
     auto *bodyBox = new QVBoxLayout(body());
     bodyBox->setContentsMargins(0, 0, 0, 0);
     bodyBox->addWidget(scroll);
@@ -474,6 +474,7 @@ void DictionaryPage::rebuild()
     m_area->addWidget(m_shown);
     if (m_state->selected()) {
         col->addWidget(buildDetail(*m_state->selected()));
+        m_shown->show();
         return;
     }
     const bool counts = m_state->queryCounts();
@@ -507,6 +508,8 @@ void DictionaryPage::rebuild()
         for (const VocabWord &w : m_state->results())
             col->addWidget(buildRow(w));
     }
+    // Built whole before it shows, so every part shows with it.
+    m_shown->show();
 }
 
 QWidget *DictionaryPage::buildRow(const VocabWord &word)

@@ -311,7 +311,10 @@ ChineseWordSheet::ChineseWordSheet(const QString &word, const QString &pinyin, c
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    QPalette surface = scroll->viewport()->palette();
+    surface.setColor(QPalette::Window, pal.surface);
+    scroll->viewport()->setPalette(surface);
+    scroll->viewport()->setAutoFillBackground(true);
     auto *content = new QWidget;
     content->setAutoFillBackground(false);
     auto *col = new QVBoxLayout(content);

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -39,15 +40,25 @@ public:
         setObjectName(QStringLiteral("wordPopup"));
         setAttribute(Qt::WA_StyledBackground, false);
         auto *box = new QVBoxLayout(this);
-        box->setContentsMargins(1, 1, 1, 1);
+        // Inside the rounded corners, so the filled viewport never covers them.
+        box->setContentsMargins(1, 10, 1, 10);
         m_scroll = new QScrollArea(this);
         m_scroll->setObjectName(QStringLiteral("wordPopupScroll"));
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setWidgetResizable(true);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->viewport()->setAutoFillBackground(false);
-        m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        QPalette surface = m_scroll->viewport()->palette();
+        surface.setColor(QPalette::Window, appPalette().surface);
+        m_scroll->viewport()->setPalette(surface);
+        m_scroll->viewport()->setAutoFillBackground(true);
+        sheet->setAutoFillBackground(false);
         m_scroll->setWidget(sheet);
+        // Raised above the page (elevation 10).
+        auto *shadow = new QGraphicsDropShadowEffect(this);
+        shadow->setBlurRadius(24);
+        shadow->setOffset(0, 6);
+        shadow->setColor(QColor(0, 0, 0, 50));
+        setGraphicsEffect(shadow);
         box->addWidget(m_scroll);
         sheet->installEventFilter(this);
         fit();
@@ -58,9 +69,10 @@ public:
     {
         const QRect room = m_geometry.rect;
         const int contentWidth = room.width() - 2;
-        int wanted
-            = m_sheet->hasHeightForWidth() ? m_sheet->heightForWidth(contentWidth) : m_sheet->sizeHint().height();
-        wanted = std::clamp(wanted + 2, 1, room.height());
+        int wanted = m_sheet->hasHeightForWidth() ? m_sheet->heightForWidth(contentWidth) : -1;
+        if (wanted < 0)
+            wanted = m_sheet->sizeHint().height();
+        wanted = std::clamp(wanted + 20, 1, room.height());
         if (m_geometry.above)
             setGeometry(room.left(), room.bottom() + 1 - wanted, room.width(), wanted);
         else

@@ -324,7 +324,8 @@ void VocabWordTest::idiom()
 {
     const VocabWord w = VocabWord::fromIdiomJson(
         vwObject("{\"id\": 4, \"word_de\": \"Daumen drücken\", \"translation_fa\": \"آرزوی موفقیت\", \"example_de\": "
-                 "\"Ich drücke dir die Daumen.\", \"example_fa\": \"برایت آرزوی موفقیت می‌کنم.\", \"article\": "
+                 "\"Ich drücke dir die Daumen.\", \"example_fa\": \"برایت آرزوی موفقیت می‌کنم.\", "
+                 "\"article\": "
                  "\"der\", "
                  "\"translation_en\": \"fingers crossed\", \"strength\": 2}"));
     QCOMPARE(w.id, 4);
@@ -476,13 +477,14 @@ void VocabLookupQueriesTest::inflectedFormByPlural()
 
 void VocabLookupQueriesTest::inflectedFormReadsPastNearMisses()
 {
-    // 80 words whose forms only contain "ging" come first in the table; the word whose form it is
+    // 80 words that hold "ging" as the first word of a perfect form (perfect forms count by their
+    // last word, so it is none of their forms) come first in the table; the word whose form it is
     // comes after them and is still found.
     OpenDb env;
+    const QStringList near { "ging weg", "ging weg", "ging weg", "ging weg", "ging weg", "ging weg" };
     for (int i = 0; i < 80; ++i) {
-        const QString near = QStringLiteral("umging%1").arg(i);
-        vwVocab(10 + i, QStringLiteral("umgehen%1").arg(i), QVariant(), QVariant(),
-            vwVerbConj(QStringLiteral("umgehen%1").arg(i), { near, near, near, near, near, near }, { near }));
+        vwVocab(10 + i, QStringLiteral("weggehen%1").arg(i), QVariant(), QVariant(),
+            vwVerbConj(QStringLiteral("weggehen%1").arg(i), { "a", "b", "c", "d", "e", "f" }, { "g" }, near));
     }
     vwVocab(500, QStringLiteral("gehen"), QVariant(), QVariant(), vwVerbConj("gehen", vwGehenPresent, vwGehenPast));
     const auto hits = ContentRepository::instance().matchInflectedForm(QStringLiteral("ging"));

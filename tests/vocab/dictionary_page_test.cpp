@@ -1,9 +1,12 @@
 #include "lookup_fixture.h"
 #include "support/qv_test.h"
 #include "support/task_wait.h"
+#include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
+#include "ui/speech/example_sentence_view.h"
 #include "ui/texts/text_lookup.h"
 #include "vocab/dictionary_page.h"
+#include "vocab/verbs/verb_detail_page.h"
 #include "vocab/verbs/verb_views.h"
 
 #include <QLabel>
@@ -68,6 +71,9 @@ private Q_SLOTS:
     void onlyArticlelessWordsShowAConjugation();
     void saveOnce();
     void pageShowsStates();
+    void detailFollowsTheUiLanguage_data();
+    void detailFollowsTheUiLanguage();
+    void fullConjugationOpensTheVerbPage();
 };
 
 void DictionaryPageTest::findVerb_data()
@@ -294,6 +300,78 @@ void DictionaryPageTest::pageShowsStates()
     QTRY_VERIFY(page->findChild<QWidget *>(QStringLiteral("dictInitial")));
     QCOMPARE(f.server.count(QStringLiteral("dictionary_search")), 1);
     delete page;
+}
+
+void DictionaryPageTest::detailFollowsTheUiLanguage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<bool>("translation");
+    QTest::addColumn<QStringList>("exampleTranslations");
+    QTest::newRow("fa") << "fa" << true << QStringList { "یک", "سه" };
+    QTest::newRow("en") << "en" << true << QStringList { "one", "three" };
+    QTest::newRow("de: no translations") << "de" << false << QStringList {};
+}
+
+void DictionaryPageTest::detailFollowsTheUiLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(bool, translation);
+    QFETCH(QStringList, exampleTranslations);
+    LookupFixture f;
+    setUiLanguageCode(lang);
+    f.server.on(QStringLiteral("dictionary_search"),
+        Reply::ok(QJsonArray { dpItem(1, "Haus",
+            { { "translation_en", "house" }, { "explanation_de", "" }, { "example_de", "Eins." },
+                { "example_fa", "یک" }, { "example_en", "one" },
+                { "examples",
+                    QJsonArray { QJsonObject { { "example_de", "Zwei." } }, QJsonObject { { "example_de", "" } },
+                        QJsonObject {
+                            { "example_de", "Drei." }, { "example_fa", "سه" }, { "example_en", "three" } } } } }) }));
+    auto *page = new DictionaryPage(QString(), &f.window);
+    page->resize(800, 900);
+    page->show();
+    qvtest::awaitTask(page->state()->submit(QStringLiteral("Haus")));
+    // The German interface with an empty explanation: no meaning line in the row.
+    QTRY_VERIFY(page->findChild<ClampedText *>(QStringLiteral("dictRowMeaning")));
+    const QString rowMeaning = page->findChild<ClampedText *>(QStringLiteral("dictRowMeaning"))->text();
+    QCOMPARE(rowMeaning.isEmpty(), lang == QLatin1String("de"));
+    qvtest::awaitTask(page->state()->select(page->state()->results().first()));
+    // The views of earlier builds go at the next turn of the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(page->findChild<QWidget *>(QStringLiteral("dictDetail")));
+    QVERIFY(!page->findChild<QLabel *>(QStringLiteral("dictExplanation")));
+    QCOMPARE(page->findChild<QLabel *>(QStringLiteral("dictTranslation")) != nullptr, translation);
+    const auto examples = page->findChildren<ExampleSentenceView *>(QStringLiteral("dictExample"));
+    QCOMPARE(examples.size(), 3);
+    QStringList shown;
+    for (ExampleSentenceView *e : examples) {
+        for (QLabel *l : e->findChildren<QLabel *>()) {
+            if (exampleTranslations.contains(l->text()))
+                shown << l->text();
+        }
+    }
+    QCOMPARE(shown, exampleTranslations);
+    delete page;
+}
+
+void DictionaryPageTest::fullConjugationOpensTheVerbPage()
+{
+    LookupFixture f;
+    PageStack stack;
+    stack.resize(800, 900);
+    stack.show();
+    auto *page = new DictionaryPage;
+    stack.push(page);
+    VocabWord verb;
+    verb.id = 2;
+    verb.wordDe = QStringLiteral("gehen");
+    qvtest::awaitTask(page->state()->select(verb));
+    QVERIFY(page->state()->currentVerb());
+    QWidget *link = nullptr;
+    QTRY_VERIFY((link = page->findChild<QWidget *>(QStringLiteral("dictFullConjugation"))));
+    QVERIFY(page->findChild<VerbConjugationView *>());
+    QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+    QTRY_VERIFY(qobject_cast<VerbDetailPage *>(stack.currentWidget()));
 }
 
 QV_TEST(DictionaryPageTest)

@@ -71,6 +71,7 @@ private Q_SLOTS:
     void onlyArticlelessWordsShowAConjugation();
     void saveOnce();
     void pageShowsStates();
+    void learningChineseOneCharacterSearches();
     void detailFollowsTheUiLanguage_data();
     void detailFollowsTheUiLanguage();
     void fullConjugationOpensTheVerbPage();
@@ -300,6 +301,27 @@ void DictionaryPageTest::pageShowsStates()
     QTRY_VERIFY(page->findChild<QWidget *>(QStringLiteral("dictInitial")));
     QCOMPARE(f.server.count(QStringLiteral("dictionary_search")), 1);
     delete page;
+}
+
+void DictionaryPageTest::learningChineseOneCharacterSearches()
+{
+    LookupFixture f;
+    f.server.on(QStringLiteral("dictionary_search"), Reply::ok(QJsonArray { dpItem(1, "你") }).heldBack());
+    DictionaryPageState state;
+    // An answer still on its way when the learned language switches is of the language before.
+    auto before = state.search(QStringLiteral("Haus"));
+    QTRY_COMPARE(f.server.count(QStringLiteral("dictionary_search")), 1);
+    qvtest::awaitTask(AppState::instance().setLearnLang(LearnLang::zh));
+    QCOMPARE(AppState::instance().currentLearnLang(), LearnLang::zh);
+    QCOMPARE(f.server.releaseHeld(), 1);
+    qvtest::awaitTask(std::move(before));
+    QVERIFY(state.results().isEmpty());
+    f.server.on(QStringLiteral("dictionary_search"), Reply::ok(QJsonArray { dpItem(2, "你") }));
+    qvtest::awaitTask(state.search(QStringLiteral("你")));
+    QCOMPARE(f.server.count(QStringLiteral("dictionary_search")), 2);
+    QCOMPARE(dpWords(state), QStringList { "你" });
+    // German again for the tests after this one (the client and the texts follow the choice).
+    qvtest::awaitTask(AppState::instance().setLearnLang(LearnLang::de));
 }
 
 void DictionaryPageTest::detailFollowsTheUiLanguage_data()

@@ -188,6 +188,17 @@ public:
     // The pack word with that id and its progress (strength 0 without any), or none.
     std::optional<VocabWord> vocabWithProgress(qint64 vocabId);
 
+    // Word look-up (vocab_lookup_queries.cpp). Typed or tapped text only ever reaches LIKE as a
+    // literal: %, _ and \ in it are escaped.
+    // The local dictionary: words whose headword, Persian or English translation contains the
+    // trimmed query (ASCII letters in any case), shortest headword first, at most limit.
+    QList<VocabWord> searchVocab(const QString &query, int limit = 30);
+    // Up to 3 words of which the word is an inflected form: a conjugated form (by
+    // matchConjugatedForms) or the plural as typed; words whose form equals it exactly first.
+    // Reads on until 60 words with a form are found or the table is done. Empty for a word of
+    // fewer than 2 characters.
+    QList<QPair<VocabWord, QList<FormMatch>>> matchInflectedForm(const QString &word);
+
 Q_SIGNALS:
     void localUseCountChanged(int count);
 

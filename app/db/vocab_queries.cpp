@@ -4,8 +4,7 @@
 
 #include "db/local_db.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <QJsonValue>
 
 namespace {
 
@@ -32,37 +31,20 @@ double realOr(const QVariantMap &row, const char *key, double fallback)
     return v.isNull() ? fallback : v.toDouble();
 }
 
-// A JSON list of lists of sentences; empty when the text is anything else.
-QList<QStringList> examplesOf(const QVariant &text)
+// A column read as JSON input of the text parsers: a text stays a text, NULL is null.
+QJsonValue jsonOfColumn(const QVariantMap &row, const char *key)
 {
-    if (text.isNull())
-        return {};
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toString().toUtf8());
-    if (!doc.isArray())
-        return {};
-    QList<QStringList> out;
-    for (const QJsonValue &e : doc.array()) {
-        if (!e.isArray())
-            return {};
-        QStringList sentences;
-        for (const QJsonValue &s : e.toArray())
-            sentences << (s.isString() ? s.toString() : QString());
-        out << sentences;
-    }
-    return out;
+    const QVariant v = row.value(QLatin1String(key));
+    if (!v.isValid() || v.isNull())
+        return QJsonValue(QJsonValue::Null);
+    return QJsonValue::fromVariant(v);
 }
 
-QStringList textsOf(const QVariant &text)
+// The headword is never none: a missing one is the empty text.
+QString headwordOf(const QVariantMap &row)
 {
-    QStringList out;
-    if (text.isNull())
-        return out;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toString().toUtf8());
-    for (const QJsonValue &v : doc.array()) {
-        if (v.isString())
-            out << v.toString();
-    }
-    return out;
+    const QString w = textOf(row, "word_de");
+    return w.isNull() ? QStringLiteral("") : w;
 }
 
 bool textHasHan(const QString &text)
@@ -84,14 +66,14 @@ VocabWord personalWord(const QVariantMap &row)
     VocabWord w;
     w.id = intOr(row, "id", 0);
     w.level = textOf(row, "level");
-    w.wordDe = textOf(row, "word_de");
+    w.wordDe = headwordOf(row);
     w.article = textOf(row, "article");
     w.plural = textOf(row, "plural");
     w.trFa = optionalTextOf(row, "tr_fa");
     w.exDe = textOf(row, "ex_de");
     w.exFa = textOf(row, "ex_fa");
     w.ourFa = textOf(row, "our_fa");
-    w.examples = examplesOf(row.value(QStringLiteral("examples")));
+    w.examples = parseStoredExamples(jsonOfColumn(row, "examples"));
     w.personal = true;
     w.strength = intOr(row, "strength", 0);
     w.intervalDays = intOr(row, "interval_days", 0);
@@ -108,7 +90,7 @@ VocabWord ContentRepository::vocabDetails(const QVariantMap &row)
     w.id = intOr(row, "id", 0);
     const QVariant level = row.value(QStringLiteral("level"));
     w.level = level.isNull() ? QStringLiteral("A1") : level.toString();
-    w.wordDe = textOf(row, "word_de");
+    w.wordDe = headwordOf(row);
     w.article = textOf(row, "article");
     w.plural = textOf(row, "plural");
     w.trFa = optionalTextOf(row, "tr_fa");
@@ -118,12 +100,11 @@ VocabWord ContentRepository::vocabDetails(const QVariantMap &row)
     w.exFa = textOf(row, "ex_fa");
     w.exEn = textOf(row, "ex_en");
     w.pron = textOf(row, "pron");
-    w.clipUrl = textOf(row, "clip_url");
-    w.examples = examplesOf(row.value(QStringLiteral("examples")));
-    w.synonyms = textsOf(row.value(QStringLiteral("syn")));
-    w.antonyms = textsOf(row.value(QStringLiteral("ant")));
+    w.examples = parseStoredExamples(jsonOfColumn(row, "examples"));
+    w.synonyms = parseTextList(jsonOfColumn(row, "syn"));
+    w.antonyms = parseTextList(jsonOfColumn(row, "ant"));
     w.pos = textOf(row, "pos");
-    w.conj = textOf(row, "conj");
+    w.conj = parseConjugation(jsonOfColumn(row, "conj"));
     w.strength = intOr(row, "strength", 0);
     w.intervalDays = intOr(row, "interval_days", 0);
     w.ease = realOr(row, "ease", 2.5);

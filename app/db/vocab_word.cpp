@@ -1,5 +1,83 @@
 #include "db/vocab_word.h"
 
+#include "db/json_text.h"
+
+#include <QJsonArray>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace {
+
+// The text form of a JSON value: texts as they are, numbers in decimal, booleans as true/false,
+// lists and maps as their JSON text; none for null and a missing member.
+std::optional<QString> vocabJsonTextForm(const QJsonValue &v)
+{
+    switch (v.type()) {
+    case QJsonValue::String:
+        return v.toString();
+    case QJsonValue::Double: {
+        const double d = v.toDouble();
+        if (d == double(qint64(d)))
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+    case QJsonValue::Bool:
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Array:
+    case QJsonValue::Object:
+        return QString::fromUtf8(jsonText(v));
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return std::nullopt;
+}
+
+// A plain text field of a card: its text form, a null QString for none.
+QString vocabCardText(const QJsonObject &card, const char *key)
+{
+    return vocabJsonTextForm(card.value(QLatin1String(key))).value_or(QString());
+}
+
+std::optional<QString> vocabCardOptional(const QJsonObject &card, const char *key)
+{
+    return vocabJsonTextForm(card.value(QLatin1String(key)));
+}
+
+qint64 vocabCardInt(const QJsonObject &card, const char *key)
+{
+    const QJsonValue v = card.value(QLatin1String(key));
+    return v.isDouble() ? qint64(v.toDouble()) : 0;
+}
+
+// The first and the last blank-separated word of a stored form (empty for a blank form).
+std::pair<QStringView, QStringView> vocabFormEnds(QStringView form)
+{
+    form = form.trimmed();
+    if (form.isEmpty())
+        return {};
+    qsizetype firstEnd = 0;
+    while (firstEnd < form.size() && !form.at(firstEnd).isSpace())
+        ++firstEnd;
+    qsizetype lastStart = form.size();
+    while (lastStart > 0 && !form.at(lastStart - 1).isSpace())
+        --lastStart;
+    return { form.first(firstEnd), form.sliced(lastStart) };
+}
+
+} // namespace
+
+FormMatch FormMatch::fromJson(const QJsonObject &map)
+{
+    FormMatch m;
+    if (const auto tense = vocabJsonTextForm(map.value(QStringLiteral("tense"))))
+        m.tense = *tense;
+    m.form = vocabJsonTextForm(map.value(QStringLiteral("form"))).value_or(QString());
+    for (const QJsonValue &p : map.value(QStringLiteral("persons")).toArray())
+        m.persons << vocabJsonTextForm(p).value_or(QString());
+    return m;
+}
+
 QString VocabWord::displayWord() const
 {
     if (!article.isEmpty())
@@ -18,4 +96,166 @@ QString VocabWord::meaningFor(Lang uiLang) const
         break;
     }
     return trFa.value_or(QString());
+}
+
+VocabWord VocabWord::fromCardJson(const QJsonObject &card, const QString &levelAsked)
+{
+    VocabWord w;
+    w.id = vocabCardInt(card, "id");
+    w.level = vocabCardOptional(card, "level").value_or(levelAsked);
+    w.wordDe = vocabCardOptional(card, "word_de").value_or(QStringLiteral(""));
+    w.article = vocabCardText(card, "article");
+    w.plural = vocabCardText(card, "plural");
+    w.trFa = vocabCardOptional(card, "translation_fa");
+    w.trEn = vocabCardOptional(card, "translation_en");
+    w.explDe = vocabCardOptional(card, "explanation_de");
+    w.exDe = vocabCardText(card, "example_de");
+    w.exFa = vocabCardText(card, "example_fa");
+    w.exEn = vocabCardText(card, "example_en");
+    w.ourFa = vocabCardText(card, "our_translation_fa");
+    w.pron = vocabCardText(card, "pronunciation");
+    w.clipUrl = vocabCardText(card, "clip_url");
+    for (const QJsonValue &item : card.value(QStringLiteral("examples")).toArray()) {
+        if (!item.isObject())
+            continue;
+        const QJsonObject e = item.toObject();
+        w.examples << QStringList { vocabCardText(e, "example_de"), vocabCardText(e, "example_fa"),
+            vocabCardText(e, "example_en") };
+    }
+    w.strength = vocabCardInt(card, "strength");
+    return w;
+}
+
+VocabWord VocabWord::fromIdiomJson(const QJsonObject &idiom)
+{
+    VocabWord w;
+    w.id = vocabCardInt(idiom, "id");
+    w.level = vocabCardOptional(idiom, "level").value_or(QStringLiteral("A1"));
+    w.wordDe = vocabCardOptional(idiom, "word_de").value_or(QStringLiteral(""));
+    w.trFa = vocabCardOptional(idiom, "translation_fa");
+    w.exDe = vocabCardText(idiom, "example_de");
+    w.exFa = vocabCardText(idiom, "example_fa");
+    w.strength = vocabCardInt(idiom, "strength");
+    return w;
+}
+
+QStringList parseTextList(const QJsonValue &value)
+{
+    QStringList out;
+    if (!value.isString() || value.toString().isEmpty())
+        return out;
+    const auto parsed = parseJsonText(value.toString().toUtf8());
+    if (!parsed || !parsed->isArray())
+        return out;
+    for (const QJsonValue &item : parsed->toArray()) {
+        // A null is no word; every other item counts in its text form.
+        const QString text = vocabJsonTextForm(item).value_or(QString());
+        if (!text.trimmed().isEmpty())
+            out << text;
+    }
+    return out;
+}
+
+std::optional<QJsonObject> parseConjugation(const QJsonValue &value)
+{
+    if (value.isObject())
+        return value.toObject();
+    if (!value.isString() || value.toString().isEmpty())
+        return std::nullopt;
+    const auto parsed = parseJsonText(value.toString().toUtf8());
+    if (!parsed || !parsed->isObject())
+        return std::nullopt;
+    return parsed->toObject();
+}
+
+QList<QStringList> parseStoredExamples(const QJsonValue &value)
+{
+    if (!value.isString() || value.toString().isEmpty())
+        return {};
+    const auto parsed = parseJsonText(value.toString().toUtf8());
+    if (!parsed || !parsed->isArray())
+        return {};
+    QList<QStringList> out;
+    for (const QJsonValue &e : parsed->toArray()) {
+        if (!e.isArray())
+            return {};
+        QStringList sentences;
+        for (const QJsonValue &s : e.toArray()) {
+            if (s.isString())
+                sentences << s.toString();
+            else if (s.isNull())
+                sentences << QString();
+            else
+                return {};
+        }
+        out << sentences;
+    }
+    return out;
+}
+
+QList<FormMatch> matchConjugatedForms(const QJsonObject &conj, const QString &word)
+{
+    QList<FormMatch> out;
+    if (word.isEmpty())
+        return out;
+    if (vocabJsonTextForm(conj.value(QStringLiteral("infinitive"))).value_or(QString()).toLower() == word)
+        return out;
+    static const QStringList persons { QStringLiteral("ich"), QStringLiteral("du"), QStringLiteral("er/sie/es"),
+        QStringLiteral("wir"), QStringLiteral("ihr"), QStringLiteral("sie/Sie") };
+    auto add = [&out](const QString &tense, const QString &form, const QString &person) {
+        for (FormMatch &m : out) {
+            if (m.tense == tense && m.form == form) {
+                if (!person.isEmpty() && !m.persons.contains(person))
+                    m.persons << person;
+                return;
+            }
+        }
+        FormMatch m;
+        m.tense = tense;
+        m.form = form;
+        if (!person.isEmpty())
+            m.persons << person;
+        out << m;
+    };
+    enum class By { first, last, wuerd };
+    const std::pair<const char *, By> tenses[] = {
+        { "present", By::first },
+        { "praeteritum", By::first },
+        { "konjunktiv1", By::first },
+        { "perfekt", By::last },
+        { "plusquamperfekt", By::last },
+        { "futur1", By::last },
+        { "konjunktiv2", By::wuerd },
+    };
+    for (const auto &[key, by] : tenses) {
+        const QJsonArray items = conj.value(QLatin1String(key)).toArray();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QString form = vocabJsonTextForm(items.at(i)).value_or(QString());
+            const auto [firstWord, lastWord] = vocabFormEnds(form);
+            if (firstWord.isEmpty())
+                continue;
+            bool byLast = by == By::last;
+            if (by == By::wuerd)
+                byLast = firstWord.startsWith(QStringLiteral("würd"), Qt::CaseInsensitive);
+            if ((byLast ? lastWord : firstWord).compare(word, Qt::CaseInsensitive) == 0)
+                add(QLatin1String(key), form, i < persons.size() ? persons.at(i) : QString());
+        }
+    }
+    const QJsonObject imperative = conj.value(QStringLiteral("imperativ")).toObject();
+    // du, ihr and Sie in this order, then any other person the map holds.
+    QStringList imperativePersons { QStringLiteral("du"), QStringLiteral("ihr"), QStringLiteral("Sie") };
+    for (const QString &key : imperative.keys()) {
+        if (!imperativePersons.contains(key))
+            imperativePersons << key;
+    }
+    for (const QString &person : imperativePersons) {
+        const QString form = vocabJsonTextForm(imperative.value(person)).value_or(QString());
+        const QStringView firstWord = vocabFormEnds(form).first;
+        if (!firstWord.isEmpty() && firstWord.compare(word, Qt::CaseInsensitive) == 0)
+            add(QStringLiteral("imperativ"), form, person);
+    }
+    const QString participle = vocabJsonTextForm(conj.value(QStringLiteral("partizip2"))).value_or(QString());
+    if (!participle.isEmpty() && participle.toLower() == word)
+        add(QStringLiteral("partizip2"), participle, QString());
+    return out;
 }

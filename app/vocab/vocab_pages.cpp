@@ -23,13 +23,3 @@ WordsHubPage::WordsHubPage(QWidget *parent)
 {
     setObjectName(QStringLiteral("wordsHubPage"));
 }
-
-DictionaryPage::DictionaryPage(QString initialQuery, QWidget *parent)
-    : StandInPage("دیکشنری", "Dictionary", "Wörterbuch", parent), m_initialQuery(std::move(initialQuery))
-{
-    setObjectName(QStringLiteral("dictionaryPage"));
-    QStringList detail;
-    if (const QString part = m_initialQuery; !part.isEmpty())
-        detail << part;
-    setDetail(detail.join(QStringLiteral(" · ")));
-}

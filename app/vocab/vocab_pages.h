@@ -33,12 +33,4 @@ public:
 
 #include "vocab/verbs/verb_hub_page.h"
 
-class DictionaryPage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit DictionaryPage(QString initialQuery = QString(), QWidget *parent = nullptr);
-    QString initialQuery() const { return m_initialQuery; }
-
-private:
-    QString m_initialQuery;
-};
+#include "vocab/dictionary_page.h"

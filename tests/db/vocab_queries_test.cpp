@@ -77,7 +77,7 @@ void VocabQueriesTest::countsAndCardsByState()
     QCOMPARE(fresh.first().id, 30); // by sort
     QCOMPARE(fresh.first().strength, 0);
     QCOMPARE(fresh.first().examples, (QList<QStringList>{{"de", "fa", ""}}));
-    QCOMPARE(fresh.first().synonyms, QStringList{"Syn"});
+    QCOMPARE(fresh.first().synonyms, (QStringList{"Syn", "3"})); // a number keeps its text form
     QCOMPARE(ids(repo.vocabCards(QStringLiteral("A1"), QStringLiteral("review"))), (QList<qint64>{2, 1}));
     QCOMPARE(ids(repo.vocabCards(QStringLiteral("A1"), QStringLiteral("struggling"), 5)), (QList<qint64>{3}));
     QCOMPARE(repo.vocabCards(QStringLiteral("A1"), QStringLiteral("new"), 3).size(), 3);

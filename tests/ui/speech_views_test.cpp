@@ -359,16 +359,20 @@ void SpeechViewsTest::highlightRanges_data()
                                      << "Hund" << QStringList { "Hund" };
     QTest::newRow("any case, longer forms") << "Hunde mögen den hund des Hundes."
                                             << "Hund" << QStringList { "Hunde", "hund", "Hundes" };
-    QTest::newRow("short words only whole") << "Anna kam an."
-                                            << "an" << QStringList { "an" };
+    QTest::newRow("under three letters highlight nothing") << "Anna kam an."
+                                                           << "an" << QStringList {};
     QTest::newRow("not inside a word") << "Der Schulhund schläft."
                                        << "Hund" << QStringList {};
-    QTest::newRow("regex characters") << "Was ist C++? C++ ist toll."
-                                      << "C++" << QStringList { "C++", "C++" };
+    QTest::newRow("no word is made of signs") << "Was ist C++? C++ ist toll."
+                                              << "C++" << QStringList {};
     QTest::newRow("no word") << "Der Hund."
                              << "" << QStringList {};
-    QTest::newRow("Chinese, no spaces") << QString::fromUtf8("我喜欢喝茶。茶很好。") << QString::fromUtf8("茶")
-                                        << QStringList { QString::fromUtf8("茶"), QString::fromUtf8("茶") };
+    QTest::newRow("longer words lose two letters") << "Die Straßen und die Strassen der Stadt."
+                                                   << "Straße" << QStringList { "Straßen", "Strassen" };
+    QTest::newRow("gehen: gehend but not ging") << "Er ging gehend nach Hause."
+                                                << "gehen" << QStringList { "gehend" };
+    QTest::newRow("Chinese shows no highlight")
+        << QString::fromUtf8("我喜欢喝茶。茶很好。") << QString::fromUtf8("茶") << QStringList {};
 }
 
 void SpeechViewsTest::highlightRanges()
@@ -385,9 +389,7 @@ void SpeechViewsTest::tappableTextStaysPlain()
     // Markup in the text is shown as it is written, with the word still found.
     TappableText t(QStringLiteral("<b>Hund</b> & Katze"), kit::font(14), Qt::black, Qt::AlignLeading, true,
         Qt::LeftToRight, QStringLiteral("Hund"), 1.5);
-    QVERIFY(t.text().contains(QStringLiteral("&lt;b&gt;")));
-    QVERIFY(t.text().contains(QStringLiteral("&amp; Katze")));
-    QVERIFY(!t.text().contains(QStringLiteral("<b>")));
+    QCOMPARE(t.shownText(), QStringLiteral("<b>Hund</b> & Katze"));
     QCOMPARE(t.highlightedForms(), QStringList { QStringLiteral("Hund") });
     TappableText empty(QString(), kit::font(14), Qt::black);
     QCOMPARE(empty.maximumSize(), QSize(0, 0));

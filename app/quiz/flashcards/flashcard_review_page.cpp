@@ -700,8 +700,8 @@ QWidget *FlashcardReviewPage::buildBack(const VocabWord &word)
         }
         col->addWidget(new FlashcardTintBox(box, pal.surfaceAlt, pal.border, 16));
     }
-    if (!word.conj.isEmpty())
-        col->addWidget(new WordFormsPanel(word.conj));
+    if (word.conj)
+        col->addWidget(new WordFormsPanel(*word.conj));
     col->addStretch(1);
     return face;
 }

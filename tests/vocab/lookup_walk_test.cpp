@@ -1,0 +1,167 @@
+// A new guest without a connection on the German starter pack, on a real X display: answers a
+// practice question, taps two words of it (a word of the pack, and "gehe" as a form of gehen),
+// then searches the dictionary and gets the pack's words with the offline note. Run by CTest on a
+// virtual display (lookup_walk); skipped elsewhere. Screens: build/screens/lookup_walk_*_en.png.
+#include "api/api_client.h"
+#include "core/app_state.h"
+#include "db/content_repository.h"
+#include "db/local_db.h"
+#include "db/pack_import.h"
+#include "quiz/question_views.h"
+#include "quiz/quiz_page_state.h"
+#include "quiz/quiz_pages.h"
+#include "quiz/start_practice.h"
+#include "shell/app_theme.h"
+#include "support/qv_test.h"
+#include "support/test_env.h"
+#include "support/test_paths.h"
+#include "support/widget_steps.h"
+#include "ui/kit/navigator.h"
+#include "ui/kit/overlays.h"
+#include "ui/texts/text_lookup.h"
+#include "ui/ui_language.h"
+#include "vocab/dictionary_lookup_sheet.h"
+#include "vocab/dictionary_page.h"
+#include "vocab/tappable_text.h"
+#include "vocab/word_popup.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+class LookupWalkTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void guestLooksWordsUpOffline();
+
+private:
+    void snap(const QString &step);
+    // Taps a word of the text and waits for the popup's answer: the results shown.
+    void tapWord(TappableText *text, const QString &word, QList<LookupResult> &results);
+
+    QWidget *m_window = nullptr;
+    int m_shot = 0;
+};
+
+void LookupWalkTest::snap(const QString &step)
+{
+    QCoreApplication::processEvents();
+    qvtest::saveScreenshot(m_window,
+        QStringLiteral("lookup_walk_%1_%2").arg(++m_shot, 2, 10, QLatin1Char('0')).arg(step), QStringLiteral("en"),
+        m_window->size());
+}
+
+void LookupWalkTest::tapWord(TappableText *text, const QString &word, QList<LookupResult> &results)
+{
+    const int n = int(text->tappableWords().indexOf(word));
+    QVERIFY2(n >= 0, qPrintable(word));
+    QTest::mouseClick(text, Qt::LeftButton, {}, text->tappableRect(n).center().toPoint());
+    DictionaryLookupSheet *sheet = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(openWordPopup() && (sheet = openWordPopup()->findChild<DictionaryLookupSheet *>())
+            && sheet->state()->word() == word && sheet->state()->results(),
+        20000);
+    results = *sheet->state()->results();
+}
+
+void LookupWalkTest::guestLooksWordsUpOffline()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("runs on a virtual X display (CTest lookup_walk)");
+    qvtest::TempSupportDir dir;
+    qvtest::FakeClock clock(QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::LocalTime));
+    ContentRepository::resetInstance();
+    LocalDb::resetInstance();
+    QCoro::waitFor(LocalDb::instance().open(QStringLiteral("de")));
+    const QString pack = qvtest::sourcePath("assets/starter/de.json");
+    const auto imported
+        = importPackFile(LocalDb::instance().filePath(), pack, QStringLiteral("A1"), QFileInfo(pack).size());
+    QVERIFY2(!imported, qPrintable(imported.value_or(QString())));
+
+    // A guest, offline (the server's address refuses every connection), in English.
+    AppState::resetInstance();
+    ApiClient &api = ApiClient::instance();
+    api.setToken(std::nullopt);
+    api.setBaseUrl(QStringLiteral("http://127.0.0.1:9/api"));
+    AppState::instance().setOnline(false);
+    applyUiLanguageCode(QStringLiteral("en"));
+    setThemeBrightness(ThemeBrightness::light);
+    installKitToastPresenter();
+
+    const AppTheme theme = buildAppTheme();
+    QGuiApplication::setPalette(theme.palette);
+    QWidget window;
+    m_window = &window;
+    window.setPalette(theme.palette);
+    window.setAutoFillBackground(true);
+    window.setStyleSheet(theme.styleSheet);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *navigator = new Navigator(&window);
+    layout->addWidget(navigator);
+    auto *home = new QWidget;
+    navigator->setHome(home);
+    setNavigatorKey(navigator);
+    window.resize(1000, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // One practice question with "gehe" in it, answered by its number key.
+    auto builder = [](int) { return ContentRepository::instance().questionsByIds({ 100237 }); };
+    auto run = [&]() -> QCoro::Task<void> {
+        co_await startPractice(home, QStringLiteral("topic"), builder, QStringLiteral("Beim Arzt"));
+    };
+    auto task = run();
+    QuizPage *page = nullptr;
+    QTRY_VERIFY((page = qvtest::shown<QuizPage>(&window)));
+    QTRY_VERIFY(page->state()->loaded());
+    QTest::keyClick(page, Qt::Key_1);
+    QTRY_VERIFY(page->state()->check());
+    TappableText *prompt = nullptr;
+    QTRY_VERIFY((prompt = qvtest::shown<TappableText>(page)) && prompt->isTappable());
+    QCOMPARE(prompt->sourceText(), QStringLiteral("Ich bin krank. Ich gehe zum …"));
+    snap(QStringLiteral("question_judged"));
+
+    // A word of the pack: its meaning from the pack.
+    QList<LookupResult> krank;
+    tapWord(prompt, QStringLiteral("krank"), krank);
+    QVERIFY(!krank.isEmpty());
+    QCOMPARE(krank.first().word, QStringLiteral("krank"));
+    QCOMPARE(krank.first().meaning, QStringLiteral("ill, sick"));
+    snap(QStringLiteral("popup_krank"));
+
+    // "gehe": a form of gehen, found in the pack's forms of the verb.
+    QList<LookupResult> gehe;
+    tapWord(prompt, QStringLiteral("gehe"), gehe);
+    QVERIFY(!gehe.isEmpty());
+    QCOMPARE(gehe.first().word, QStringLiteral("gehen"));
+    QCOMPARE(gehe.first().formMatches, (QList<FormMatch> { { "present", "gehe", { "ich" } } }));
+    QVERIFY(openWordPopup()->findChild<QWidget *>(QStringLiteral("wordFormNote")));
+    snap(QStringLiteral("popup_gehe"));
+
+    // A press beside the popup closes it.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(window.width() - 5, window.height() - 5));
+    QVERIFY(!openWordPopup());
+
+    // The dictionary: the pack's words, shortest first, with the offline note.
+    auto *dictionary = new DictionaryPage;
+    dictionary->state()->setDebounceInterval(20);
+    auto push = pushPage(page, dictionary);
+    QTRY_VERIFY(dictionary->isVisible());
+    QLineEdit *field = dictionary->searchField()->edit();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("haus"));
+    QTRY_VERIFY_WITH_TIMEOUT(dictionary->state()->offline() && !dictionary->state()->results().isEmpty(), 20000);
+    QCOMPARE(dictionary->state()->results().first().wordDe, QStringLiteral("Haus"));
+    QTRY_VERIFY(qvtest::shown<QLabel>(dictionary, QLatin1String("dictOffline")));
+    snap(QStringLiteral("dictionary_offline"));
+    QVERIFY(!AppState::instance().online());
+
+    hideWordPopup();
+    setNavigatorKey(nullptr);
+    QGuiApplication::setPalette(QPalette());
+}
+
+QV_TEST(LookupWalkTest)
+#include "lookup_walk_test.moc"

@@ -1,6 +1,8 @@
 // Pictures of the verb hub and of a verb page in one and two columns, in Persian, English and
 // German, with the shipped verb table (written to <build>/screens).
 #include "support/qv_test.h"
+#include "support/task_wait.h"
+#include "ui/kit/small_controls.h"
 #include "ui/theme/palette.h"
 #include "verb_fixture.h"
 

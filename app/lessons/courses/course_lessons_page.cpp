@@ -108,14 +108,7 @@ void CourseLessonsPage::rebuild()
         next = new LoadingView;
     else
         next = buildList(*m_state->data());
-    if (m_content) {
-        m_box->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_content = next;
-    m_box->addWidget(m_content);
-    m_content->show();
+    swapCourseContent(m_box, m_content, next);
 }
 
 QWidget *CourseLessonsPage::buildList(const QJsonObject &data)

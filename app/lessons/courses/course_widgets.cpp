@@ -15,6 +15,10 @@
 #include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -470,4 +474,27 @@ QWidget *lessonListCard(const LessonCardData &info, const CourseLook &look)
     QWidget *tappable = tappableCard(card, info.onTap);
     tappable->setProperty("lessonCard", number);
     return tappable;
+}
+
+void swapCourseContent(QBoxLayout *box, QWidget *&content, QWidget *next)
+{
+    if (content) {
+        box->removeWidget(content);
+        content->hide();
+        content->deleteLater();
+    }
+    content = next;
+    box->addWidget(content);
+    content->show();
+}
+
+void restoreCourseScroll(QObject *context, QScrollArea *scroll, int value)
+{
+    if (!scroll || value <= 0)
+        return;
+    QPointer<QScrollArea> area(scroll);
+    QTimer::singleShot(0, context, [area, value] {
+        if (area)
+            area->verticalScrollBar()->setValue(value);
+    });
 }

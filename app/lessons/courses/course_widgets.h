@@ -6,6 +6,9 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+
+class QBoxLayout;
+class QScrollArea;
 #include <functional>
 #include <optional>
 
@@ -110,3 +113,9 @@ struct LessonCardData {
     std::function<void()> onTap;
 };
 QWidget *lessonListCard(const LessonCardData &card, const CourseLook &look);
+
+// Puts next in the place of a page's current content (content is updated; the old widget is
+// hidden at once and deleted after the current event).
+void swapCourseContent(QBoxLayout *box, QWidget *&content, QWidget *next);
+// Brings a freshly built scroll area back to where the one it replaced was, once it is laid out.
+void restoreCourseScroll(QObject *context, QScrollArea *scroll, int value);

@@ -162,21 +162,8 @@ void HskLessonPage::rebuild()
     } else {
         next = buildLesson(*m_state->lessonData());
     }
-    if (m_content) {
-        m_box->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_content = next;
-    m_box->addWidget(m_content);
-    m_content->show();
-    if (m_scroll && scrolled > 0) {
-        QPointer<QScrollArea> scroll(m_scroll);
-        QTimer::singleShot(0, this, [scroll, scrolled] {
-            if (scroll)
-                scroll->verticalScrollBar()->setValue(scrolled);
-        });
-    }
+    swapCourseContent(m_box, m_content, next);
+    restoreCourseScroll(this, m_scroll, scrolled);
 }
 
 QWidget *HskLessonPage::buildLesson(const QJsonObject &lesson)

@@ -367,12 +367,5 @@ void TurkishGuidePage::rebuild()
             QMargins(12, 10, 12, 10), 12);
     items << courseLabel(shown(turkishGuideText(QStringLiteral("voice"))), 12, 500, pal.textMuted);
     QWidget *next = new PageList(items, 900, QMargins(16, 8, 16, 32), 8, false);
-    if (m_content) {
-        m_box->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_content = next;
-    m_box->addWidget(m_content);
-    m_content->show();
+    swapCourseContent(m_box, m_content, next);
 }

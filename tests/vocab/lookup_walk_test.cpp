@@ -1,7 +1,9 @@
 // A new guest without a connection on the German starter pack, on a real X display: answers a
 // practice question, taps two words of it (a word of the pack, and "gehe" as a form of gehen),
-// then searches the dictionary and gets the pack's words with the offline note. Run by CTest on a
-// virtual display (lookup_walk); skipped elsewhere. Screens: build/screens/lookup_walk_*_en.png.
+// then searches the dictionary and gets the pack's words with the offline note, and at last opens
+// the verb hub, marks gehen learned on its page and sees the hub's learned count rise, with no
+// answer queued for a server. Run by CTest on a virtual display (lookup_walk); skipped elsewhere.
+// Screens: build/screens/lookup_walk_*_en.png.
 #include "api/api_client.h"
 #include "core/app_state.h"
 #include "db/content_repository.h"
@@ -16,6 +18,8 @@
 #include "support/test_env.h"
 #include "support/test_paths.h"
 #include "support/widget_steps.h"
+#include "ui/kit/app_button.h"
+#include "ui/kit/elements.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
@@ -23,6 +27,9 @@
 #include "vocab/dictionary_lookup_sheet.h"
 #include "vocab/dictionary_page.h"
 #include "vocab/tappable_text.h"
+#include "vocab/verbs/verb_detail_page.h"
+#include "vocab/verbs/verb_hub_page.h"
+#include "vocab/verbs/verb_views.h"
 #include "vocab/word_popup.h"
 
 #include <QFileInfo>
@@ -38,6 +45,8 @@ private Q_SLOTS:
 
 private:
     void snap(const QString &step);
+    // The queue's rows as "kind answers": what would be sent to the server.
+    static QStringList queuedRows();
     // Taps a word of the text and waits for the popup's answer: the results shown.
     void tapWord(TappableText *text, const QString &word, QList<LookupResult> &results);
 
@@ -48,9 +57,21 @@ private:
 void LookupWalkTest::snap(const QString &step)
 {
     QCoreApplication::processEvents();
+    // A layout that settles posts its parent's request in turn: the picture shows the settled page.
+    for (int i = 0; i < 8; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     qvtest::saveScreenshot(m_window,
         QStringLiteral("lookup_walk_%1_%2").arg(++m_shot, 2, 10, QLatin1Char('0')).arg(step), QStringLiteral("en"),
         m_window->size());
+}
+
+QStringList LookupWalkTest::queuedRows()
+{
+    QStringList rows;
+    for (const QVariantMap &row :
+        LocalDb::instance().select(QStringLiteral("SELECT kind, answers FROM queue ORDER BY rowid")))
+        rows << row.value(QStringLiteral("kind")).toString() + u' ' + row.value(QStringLiteral("answers")).toString();
+    return rows;
 }
 
 void LookupWalkTest::tapWord(TappableText *text, const QString &word, QList<LookupResult> &results)
@@ -156,6 +177,67 @@ void LookupWalkTest::guestLooksWordsUpOffline()
     QCOMPARE(dictionary->state()->results().first().wordDe, QStringLiteral("Haus"));
     QTRY_VERIFY(qvtest::shown<QLabel>(dictionary, QLatin1String("dictOffline")));
     snap(QStringLiteral("dictionary_offline"));
+    QVERIFY(!AppState::instance().online());
+
+    // The verb hub, as the menu opens it: every verb of the table, none learned yet.
+    auto *hub = new VerbHubPage;
+    auto hubPush = pushPage(dictionary, hub);
+    QTRY_VERIFY_WITH_TIMEOUT(hub->isVisible() && hub->searchField() && hub->state()->countAll() > 0, 20000);
+    const int learnedBefore = hub->state()->countLearned();
+    QCOMPARE(learnedBefore, 0);
+    const QString learnedChip = QStringLiteral("Learned · %1");
+    QCOMPARE(hub->chipLabels().at(2).at(1), learnedChip.arg(learnedBefore));
+    snap(QStringLiteral("verb_hub"));
+
+    // The search narrows the list to gehen's card, which opens the verb's page.
+    QLineEdit *verbSearch = hub->searchField()->edit();
+    verbSearch->setFocus();
+    QTest::keyClicks(verbSearch, QStringLiteral("gehen"));
+    QTRY_VERIFY(hub->cardFor(QStringLiteral("gehen")) && hub->cardFor(QStringLiteral("gehen"))->isVisible());
+    QWidget *gehenCard = hub->cardFor(QStringLiteral("gehen"));
+    // In sight at the list's top, where the user taps it.
+    QTRY_VERIFY(!gehenCard->visibleRegion().isEmpty());
+    QVERIFY(!gehenCard->findChild<VerbTintPill *>(QStringLiteral("verbLearnedPill")));
+    snap(QStringLiteral("verb_hub_search"));
+    qvtest::tap(gehenCard);
+    VerbDetailPage *verbPage = nullptr;
+    QTRY_VERIFY((verbPage = qvtest::shown<VerbDetailPage>(&window)));
+    QCOMPARE(verbPage->appBar()->title(), QStringLiteral("gehen"));
+
+    // The pack's gehen has no progress: the card offers both grades and shows no pill.
+    VerbCard *card = verbPage->card();
+    QTRY_VERIFY(card->isVisible() && card->knowButton() && card->knowButton()->isVisible());
+    QVERIFY(!card->state()->hasProgress());
+    QVERIFY(!card->pill());
+    snap(QStringLiteral("verb_page"));
+
+    // "I learned it": progress kept on this device, and nothing queued for a guest. The practice
+    // still open below keeps its row, empty: a guest's answers are not stored.
+    const QStringList queuedBefore = queuedRows();
+    QCOMPARE(queuedBefore, QStringList { QStringLiteral("topic []") });
+    qvtest::tap(card->knowButton());
+    QVERIFY(card->state()->learned());
+    const auto progress = LocalDb::instance().select(
+        QStringLiteral("SELECT p.strength FROM vocab_progress p JOIN vocab v ON v.id = p.vocab_id WHERE v.word_de = ?"),
+        { QStringLiteral("gehen") });
+    QCOMPARE(progress.size(), 1);
+    QVERIFY(progress.first().value(QStringLiteral("strength")).toInt() > 0);
+    QTRY_VERIFY(card->pill() && card->pill()->isVisible() && card->pill()->property("learned").toBool());
+    QCOMPARE(queuedRows(), queuedBefore);
+    snap(QStringLiteral("verb_learned"));
+
+    // Back to the hub: gehen carries the learned pill, the count rose by one.
+    QWidget *back = qvtest::shown<QWidget>(verbPage, QStringLiteral("verbBackLink"));
+    QVERIFY(back);
+    qvtest::tap(back);
+    QTRY_VERIFY(hub->isVisible() && !qvtest::shown<VerbDetailPage>(&window));
+    QTRY_COMPARE(hub->chipLabels().at(2).at(1), learnedChip.arg(learnedBefore + 1));
+    QCOMPARE(hub->state()->countLearned(), learnedBefore + 1);
+    QTRY_VERIFY(hub->cardFor(QStringLiteral("gehen"))
+        && hub->cardFor(QStringLiteral("gehen"))->findChild<VerbTintPill *>(QStringLiteral("verbLearnedPill")));
+    QCOMPARE(hub->searchField()->edit()->text(), QStringLiteral("gehen"));
+    snap(QStringLiteral("verb_hub_learned"));
+    QCOMPARE(queuedRows(), queuedBefore);
     QVERIFY(!AppState::instance().online());
 
     hideWordPopup();

@@ -213,6 +213,7 @@ void TrainingHubPage::scheduleListRebuild()
         hubDrop(m_list);
         m_list = buildList(m_facts, m_topics, m_done);
         m_listBox->addWidget(m_list);
+        m_list->show();
     });
 }
 
@@ -310,12 +311,15 @@ void TrainingHubPage::rebuild()
         hubDrop(m_top);
         m_top = buildTop(f, topics, done, mistakes);
         m_topBox->addWidget(m_top);
+        // Shown here: a part put into the layout of the tab on screen stayed hidden otherwise.
+        m_top->show();
     }
     m_searchRow->setVisible(view == HubView::main);
     if (view == HubView::main) {
         refreshFilterButton();
         m_list = buildList(f, topics, done);
         m_listBox->addWidget(m_list);
+        m_list->show();
     }
     if (scrolled > 0) {
         QScrollBar *bar = m_scroll->verticalScrollBar();

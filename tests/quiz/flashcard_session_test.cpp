@@ -64,6 +64,10 @@ struct FlashcardFixture : ServerDb {
     }
     ~FlashcardFixture()
     {
+        // A quiet sync the test started (a grade or hide online) may still be sending: it ends
+        // before the services it uses go away.
+        (void)QTest::qWaitFor(
+            [] { return !OfflineSync::instance().busy() && !AppState::instance().syncing(); }, 10000);
         resetFlashcardPrefsForTest();
         Outbox::resetInstance();
         OfflineSync::resetInstance();

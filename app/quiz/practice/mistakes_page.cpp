@@ -13,6 +13,7 @@
 #include "ui/kit/elements.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/marked_children.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
@@ -309,22 +310,12 @@ QList<QWidget *> MistakesPage::cards() const
 
 AppButton *MistakesPage::showMoreButton() const
 {
-    if (!m_content)
-        return nullptr;
-    for (AppButton *b : m_content->findChildren<AppButton *>())
-        if (b->property(kMistakesShowMoreName).toBool())
-            return b;
-    return nullptr;
+    return firstMarkedChild<AppButton>(m_content, kMistakesShowMoreName);
 }
 
 AppButton *MistakesPage::practiceButton() const
 {
-    if (!m_content)
-        return nullptr;
-    for (AppButton *b : m_content->findChildren<AppButton *>())
-        if (b->property(kMistakesPracticeName).toBool())
-            return b;
-    return nullptr;
+    return firstMarkedChild<AppButton>(m_content, kMistakesPracticeName);
 }
 
 QStringList MistakesPage::chipLabels() const

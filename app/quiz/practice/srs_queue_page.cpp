@@ -9,6 +9,7 @@
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/marked_children.h"
 #include "ui/kit/press_controls.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
@@ -418,22 +419,12 @@ AppButton *SrsQueuePage::refreshRetryButton() const
 
 QWidget *SrsQueuePage::refreshFailedLine() const
 {
-    if (!m_content)
-        return nullptr;
-    for (QWidget *w : m_content->findChildren<QWidget *>())
-        if (w->property(kQueueRefreshLine).toBool())
-            return w;
-    return nullptr;
+    return firstMarkedChild<QWidget>(m_content, kQueueRefreshLine);
 }
 
 ErrorView *SrsQueuePage::listErrorView() const
 {
-    if (!m_content)
-        return nullptr;
-    for (ErrorView *w : m_content->findChildren<ErrorView *>())
-        if (w->property(kQueueListError).toBool())
-            return w;
-    return nullptr;
+    return firstMarkedChild<ErrorView>(m_content, kQueueListError);
 }
 
 QStringList SrsQueuePage::chipLabels() const

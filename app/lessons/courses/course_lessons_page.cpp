@@ -46,10 +46,7 @@ QCoro::Task<void> CourseLessonsPageState::load()
     std::exception_ptr failure;
     try {
         const ApiQuery query { { QStringLiteral("level"), m_level } };
-        const QJsonValue answer = co_await ApiClient::instance().get(m_course + QStringLiteral("_lessons"), query);
-        if (!answer.isObject())
-            throw std::runtime_error("course lessons: the answer is not a lesson list");
-        data = answer.toObject();
+        data = co_await fetchLessonList(m_course + QStringLiteral("_lessons"), query);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 namespace {
 
@@ -497,4 +498,12 @@ void restoreCourseScroll(QObject *context, QScrollArea *scroll, int value)
         if (area)
             area->verticalScrollBar()->setValue(value);
     });
+}
+
+QCoro::Task<QJsonObject> fetchLessonList(QString action, ApiQuery query)
+{
+    const QJsonValue answer = co_await ApiClient::instance().get(action, std::move(query));
+    if (!answer.isObject())
+        throw std::runtime_error(action.toStdString() + ": the answer is not a lesson list");
+    co_return answer.toObject();
 }

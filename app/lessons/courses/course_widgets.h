@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/api_client.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QJsonObject>
@@ -119,3 +121,7 @@ QWidget *lessonListCard(const LessonCardData &card, const CourseLook &look);
 void swapCourseContent(QBoxLayout *box, QWidget *&content, QWidget *next);
 // Brings a freshly built scroll area back to where the one it replaced was, once it is laid out.
 void restoreCourseScroll(QObject *context, QScrollArea *scroll, int value);
+
+// A course's lesson list from the server (action with its query); an answer that is not an
+// object throws, like any failed request.
+QCoro::Task<QJsonObject> fetchLessonList(QString action, ApiQuery query);

@@ -43,10 +43,7 @@ QCoro::Task<void> HskCoursePageState::load()
     std::exception_ptr failure;
     try {
         const ApiQuery query { { QStringLiteral("course"), QString::number(m_course) } };
-        const QJsonValue answer = co_await ApiClient::instance().get(QStringLiteral("hsk_lessons"), query);
-        if (!answer.isObject())
-            throw std::runtime_error("hsk_lessons: the answer is not a lesson list");
-        data = answer.toObject();
+        data = co_await fetchLessonList(QStringLiteral("hsk_lessons"), query);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -1,29 +1,25 @@
 // The pronunciation check on a real audio path: a private PulseAudio daemon with a null sink whose
-// monitor is the default microphone, espeak-ng speaking a German phrase into the sink, the real
-// recorder plugin recording it, and the fake server answering with the phrase. A program of its own:
-// Qt Multimedia looks for audio devices once per process, so the daemon must run before the first
-// look. Skips, saying why, where the tools are missing.
+// monitor is the default microphone (support/null_sink_audio.h), espeak-ng speaking a German phrase
+// into the sink, the real recorder plugin recording it, and the fake server answering with the
+// phrase. Skips, saying why, where the tools are missing.
 #include "api/api_test_util.h"
 #include "audio_recorder/audio_recorder_plugin.h"
 #include "core/app_paths.h"
 #include "core/platform/platform.h"
 #include "plugins/plugin_host.h"
+#include "support/null_sink_audio.h"
 #include "support/qv_test.h"
 #include "ui/kit/overlays.h"
 #include "ui/speech/pronunciation_check.h"
 
-#include <QAudioDevice>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
-#include <QMediaDevices>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtEndian>
 #include <cmath>
-#include <csignal>
 #include <memory>
 
 using Reply = qvtest::FakeApiServer::Reply;
@@ -32,13 +28,10 @@ class PronunciationAudioTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
     void spokenPhraseIsCheckedWordByWord();
 
 private:
     QString m_skip;
-    std::unique_ptr<QTemporaryDir> m_runtime;
-    qint64 m_daemon = 0;
 };
 
 namespace {
@@ -94,60 +87,15 @@ Heard readWav(const QByteArray &body)
     return h;
 }
 
-int runTool(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(15000))
-        return -1;
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
-
 } // namespace
 
 void PronunciationAudioTest::initTestCase()
 {
-    for (const char *tool : { "pulseaudio", "pactl", "paplay", "espeak-ng" }) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-            m_skip
-                = QStringLiteral("%1 is not installed (scripts/bootstrap installs it)").arg(QString::fromLatin1(tool));
-            return;
-        }
-    }
-    // A daemon of this test alone: its own runtime folder, found by nothing else on the machine;
-    // it also ends by itself 10 s after its last client, should this test die before stopping it.
-    m_runtime = std::make_unique<QTemporaryDir>();
-    QFile::setPermissions(m_runtime->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", m_runtime->path().toLocal8Bit());
-    qputenv("PULSE_SERVER", ("unix:" + m_runtime->filePath(QStringLiteral("pulse/native"))).toLocal8Bit());
-    const int started = runTool(QStringLiteral("pulseaudio"),
-        { QStringLiteral("--daemonize=yes"), QStringLiteral("-n"), QStringLiteral("--exit-idle-time=10"),
-            QStringLiteral("--load=module-native-protocol-unix"),
-            QStringLiteral("--load=module-null-sink sink_name=qvnull") });
-    QFile pid(m_runtime->filePath(QStringLiteral("pulse/pid")));
-    if (pid.open(QIODevice::ReadOnly))
-        m_daemon = pid.readAll().trimmed().toLongLong();
-    if (started != 0 || m_daemon <= 0) {
-        m_skip = QStringLiteral("the PulseAudio daemon did not start (exit %1)").arg(started);
+    if (QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty()) {
+        m_skip = QStringLiteral("espeak-ng is not installed (scripts/bootstrap installs it)");
         return;
     }
-    if (runTool(QStringLiteral("pactl"),
-            { QStringLiteral("load-module"), QStringLiteral("module-virtual-source"),
-                QStringLiteral("source_name=qvmic"), QStringLiteral("master=qvnull.monitor") })
-            != 0
-        || runTool(QStringLiteral("pactl"), { QStringLiteral("set-default-source"), QStringLiteral("qvmic") }) != 0) {
-        m_skip = QStringLiteral("pactl could not set up the virtual microphone");
-        return;
-    }
-    if (!QTest::qWaitFor([] { return !QMediaDevices::audioInputs().isEmpty(); }, 5000))
-        m_skip
-            = QStringLiteral("Qt Multimedia sees no microphone on the daemon (is gstreamer1.0-pulseaudio installed?)");
-}
-
-void PronunciationAudioTest::cleanupTestCase()
-{
-    if (m_daemon > 0)
-        ::kill(pid_t(m_daemon), SIGTERM);
+    m_skip = qvtest::startNullSinkAudio();
 }
 
 void PronunciationAudioTest::spokenPhraseIsCheckedWordByWord()

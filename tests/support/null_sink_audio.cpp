@@ -1,0 +1,82 @@
+#include "support/null_sink_audio.h"
+
+#include <QAudioDevice>
+#include <QFile>
+#include <QMediaDevices>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <memory>
+#include <optional>
+
+namespace qvtest {
+
+namespace {
+
+int runSinkTool(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(15000))
+        return -1;
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// The daemon of this process; stopped (by its pid) before its runtime folder goes.
+struct NullSinkDaemon {
+    std::unique_ptr<QTemporaryDir> runtime;
+    qint64 pid = 0;
+    ~NullSinkDaemon()
+    {
+        if (pid > 0)
+            ::kill(pid_t(pid), SIGTERM);
+    }
+};
+
+QString startDaemon(NullSinkDaemon &daemon)
+{
+    for (const char *tool : {"pulseaudio", "pactl", "paplay"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return QStringLiteral("%1 is not installed (scripts/bootstrap installs it)").arg(QString::fromLatin1(tool));
+    }
+    daemon.runtime = std::make_unique<QTemporaryDir>();
+    QFile::setPermissions(daemon.runtime->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", daemon.runtime->path().toLocal8Bit());
+    qputenv("PULSE_SERVER", ("unix:" + daemon.runtime->filePath(QStringLiteral("pulse/native"))).toLocal8Bit());
+    const int started = runSinkTool(QStringLiteral("pulseaudio"),
+                                    {QStringLiteral("--daemonize=yes"), QStringLiteral("-n"),
+                                     QStringLiteral("--exit-idle-time=10"),
+                                     QStringLiteral("--load=module-native-protocol-unix"),
+                                     QStringLiteral("--load=module-null-sink sink_name=qvnull")});
+    QFile pid(daemon.runtime->filePath(QStringLiteral("pulse/pid")));
+    if (pid.open(QIODevice::ReadOnly))
+        daemon.pid = pid.readAll().trimmed().toLongLong();
+    if (started != 0 || daemon.pid <= 0)
+        return QStringLiteral("the PulseAudio daemon did not start (exit %1)").arg(started);
+    if (runSinkTool(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-virtual-source"),
+                                              QStringLiteral("source_name=qvmic"),
+                                              QStringLiteral("master=qvnull.monitor")})
+            != 0
+        || runSinkTool(QStringLiteral("pactl"), {QStringLiteral("set-default-source"), QStringLiteral("qvmic")}) != 0
+        || runSinkTool(QStringLiteral("pactl"), {QStringLiteral("set-default-sink"), QStringLiteral("qvnull")}) != 0)
+        return QStringLiteral("pactl could not set up the null sink and the virtual microphone");
+    if (!QTest::qWaitFor(
+            [] { return !QMediaDevices::audioInputs().isEmpty() && !QMediaDevices::audioOutputs().isEmpty(); }, 5000))
+        return QStringLiteral("Qt Multimedia sees no device on the daemon (is gstreamer1.0-pulseaudio installed?)");
+    return QString();
+}
+
+} // namespace
+
+QString startNullSinkAudio()
+{
+    static NullSinkDaemon daemon;
+    static std::optional<QString> outcome;
+    if (!outcome)
+        outcome = startDaemon(daemon);
+    return *outcome;
+}
+
+} // namespace qvtest

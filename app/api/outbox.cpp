@@ -205,7 +205,10 @@ Outbox::Added Outbox::addWithUid(QJsonObject item)
     Added added;
     added.uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
     item.insert(QStringLiteral("at"), nowIsoText());
-    item.insert(QStringLiteral("owner"), currentOwner());
+    // An item that already names its owner (an exam handed in by the user who opened the
+    // attempt, saved after a switch of account) stays that owner's.
+    if (str(item, "owner").isEmpty())
+        item.insert(QStringLiteral("owner"), currentOwner());
     item.insert(QStringLiteral("uid"), added.uid);
     QList<QJsonObject> items = load();
     items.append(item);

@@ -50,7 +50,8 @@ public:
     int count() const { return m_count; }
     bool flushing() const { return m_flushing; }
 
-    // Appends a copy of the item (with at, owner and uid) and saves the queue. False when the
+    // Appends a copy of the item (with at, uid and, unless it names one already, the current
+    // owner) and saves the queue. False when the
     // write failed: the item is queued in memory for this run only (the next successful write
     // stores it too), so the caller must not tell the user it was saved.
     QCoro::Task<bool> add(QJsonObject item);

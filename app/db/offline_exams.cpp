@@ -7,6 +7,7 @@
 #include "db/sql_values.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -55,7 +56,12 @@ QList<qint64> idsOf(const QJsonObject &answer, const char *key)
 
 QString mediaUrl(const QString &urlOrPath)
 {
-    if (urlOrPath.isEmpty() || urlOrPath.startsWith(QLatin1String("http")))
+    if (urlOrPath.isEmpty())
+        return urlOrPath;
+    // Only an address of the web's own schemes is taken as it is ("httpdocs/a.mp3" is a path).
+    const QUrl given(urlOrPath);
+    if (given.isValid() && (given.scheme() == QLatin1String("http") || given.scheme() == QLatin1String("https"))
+        && !given.host().isEmpty())
         return urlOrPath;
     const QString path = urlOrPath.startsWith(QLatin1Char('/')) ? urlOrPath : QLatin1Char('/') + urlOrPath;
     const ApiClient &api = ApiClient::instance();
@@ -79,6 +85,8 @@ QString OfflineExams::audioDir()
     if (m_audioDir.isEmpty())
         m_audioDir = AppPaths::supportDir() + QStringLiteral("/exam_audio");
     QDir().mkpath(m_audioDir);
+    // Downloaded exam media are the user's own.
+    QFile::setPermissions(m_audioDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return m_audioDir;
 }
 

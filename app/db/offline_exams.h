@@ -8,12 +8,12 @@
 #include <optional>
 
 // An absolute address for a media URL or server path: "/assets/..." on the site's origin, other
-// paths on the API server's origin; texts beginning with "http" stay as they are.
+// paths on the API server's origin; an http or https address stays as it is.
 QString mediaUrl(const QString &urlOrPath);
 
 // The mock exams taken offline: every list and detail the exam pages request is fetched once so
 // the response cache answers it without a connection, and the listening audio is kept in
-// <support>/exam_audio, named by listening id.
+// <support>/exam_audio (mode 0700), named by listening id.
 class OfflineExams {
 public:
     static OfflineExams &instance();

@@ -10,7 +10,7 @@ QString localizedField(const QJsonObject &map, const QString &uiLang, const QStr
                                                             : QStringList { "en", "de", "fa" };
     for (const QString &code : order) {
         const QJsonValue v = map.value(base + QLatin1Char('_') + code);
-        if (v.isString() && !v.toString().isEmpty())
+        if (v.isString() && !v.toString().trimmed().isEmpty())
             return v.toString();
     }
     return QString();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The text of a key of the exam screens' own rows: the active overlay's text first, else the row
+// in the UI language's slot (English when that slot is empty), as stored: no learned-language
+// name swapped in, no placeholders filled. Any other key gives what textFor gives.
+QString examText(const QString &key);
+// The keys whose rows examText reads itself.
+const QStringList &examTextKeys();
+
+// The calendar date of a server time stamp: the first 10 characters of the value as text (a
+// shorter text whole, null the empty text).
+QString datePart(const QJsonValue &value);
+
+// The four skills of a mock exam; each keeps one icon, colour and German name on every screen.
+enum class ExamSkill { lesen, listening, writing, sprechen };
+
+// The skill of a kind word of the server's records ("lesen", "listening", "writing", "sprechen").
+std::optional<ExamSkill> examSkillFromKind(const QString &kind);
+QString examSkillKind(ExamSkill skill);
+QString examSkillIcon(ExamSkill skill);
+QColor examSkillColor(ExamSkill skill);
+// "Lesen", "Hören", "Schreiben", "Sprechen".
+QString examSkillGermanName(ExamSkill skill);
+
+// Status colours of the exam screens: done or reviewed, and open or waiting for review.
+QColor examDoneColor();
+QColor examOpenColor();
+// Hints and Persian help texts.
+QColor examHintColor();

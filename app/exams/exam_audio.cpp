@@ -2,9 +2,10 @@
 
 #include "api/api_client.h"
 #include "api/api_error.h"
-#include "api/api_errors.h"
 #include "core/platform/audio_player.h"
 #include "db/offline_exams.h"
+#include "exams/exam_start_card.h"
+#include "exams/exam_text.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
@@ -24,9 +25,7 @@
 
 namespace {
 
-const QColor kExamAudioHintColour(0xFB, 0xBF, 0x24);
-
-QString examAudioText(const char *key) { return textFor(QString::fromLatin1(key)); }
+QString examAudioText(const char *key) { return examText(QString::fromLatin1(key)); }
 
 QJsonObject listeningBody(qint64 listeningId)
 {
@@ -88,6 +87,8 @@ ExamAudioButton::ExamAudioButton(QString url, std::optional<QString> filePath, s
     m_button->setSmall(true);
     row->addWidget(m_button);
     row->addStretch(1);
+    if (hasSource())
+        m_button->setOnPressed([this] { auto run = toggle(); });
     refresh();
 }
 
@@ -97,10 +98,6 @@ void ExamAudioButton::refresh()
 {
     m_button->setIconName(m_playing ? QStringLiteral("pause") : QStringLiteral("play_arrow"));
     m_button->setLoading(m_loading);
-    if (hasSource())
-        m_button->setOnPressed([this] { auto run = toggle(); });
-    else
-        m_button->setOnPressed(nullptr);
     Q_EMIT changed();
 }
 
@@ -131,7 +128,8 @@ QCoro::Task<void> ExamAudioButton::toggle()
         }
         QPointer<AudioPlayer> player(m_player);
         if (!m_loaded || m_completed) {
-            co_await player->playSource(m_filePath ? *m_filePath : mediaUrl(m_url));
+            const QString source = m_filePath ? *m_filePath : mediaUrl(m_url);
+            co_await player->playSource(source);
             if (!self)
                 co_return;
             m_loaded = true;
@@ -204,6 +202,7 @@ ListeningAudioCard::ListeningAudioCard(qint64 listeningId, bool locked, bool nav
     nav->addWidget(kit::label(trWeb(QStringLiteral("listening_navigate_active_label")), 13, 700, pal.success));
     nav->addStretch(1);
     col->addWidget(m_navActive);
+    refreshUnlockAction();
     refresh();
 }
 
@@ -212,7 +211,16 @@ void ListeningAudioCard::setLocked(bool locked)
     if (m_locked == locked)
         return;
     m_locked = locked;
+    refreshUnlockAction();
     refresh();
+}
+
+void ListeningAudioCard::refreshUnlockAction()
+{
+    if (m_locked)
+        m_unlock->setOnPressed(nullptr);
+    else
+        m_unlock->setOnPressed([this] { auto run = unlockSeeking(); });
 }
 
 void ListeningAudioCard::setState(AudioCardState state)
@@ -236,10 +244,6 @@ void ListeningAudioCard::refresh()
     m_lockedNote->setVisible(m_locked);
     m_unlock->setVisible(!m_seekingAllowed);
     m_unlock->setLoading(m_busy);
-    if (m_locked)
-        m_unlock->setOnPressed(nullptr);
-    else
-        m_unlock->setOnPressed([this] { auto run = unlockSeeking(); });
     m_navActive->setVisible(m_seekingAllowed);
     Q_EMIT changed();
 }
@@ -288,7 +292,8 @@ QCoro::Task<void> ListeningAudioCard::play()
         m_seekingAllowed = reply.value(QStringLiteral("navigate_unlocked")).toBool(false);
         ensurePlayer();
         QPointer<AudioPlayer> player(m_player);
-        co_await player->playSource(mediaUrl(asText(reply.value(QStringLiteral("audio_url")))));
+        const QString address = mediaUrl(asText(reply.value(QStringLiteral("audio_url"))));
+        co_await player->playSource(address);
         if (!self)
             co_return;
         setState(AudioCardState::playing);
@@ -314,7 +319,8 @@ QCoro::Task<void> ListeningAudioCard::play()
                 m_seekingAllowed = true;
                 ensurePlayer();
                 QPointer<AudioPlayer> player(m_player);
-                co_await player->playSource(*file);
+                const QString path = *file;
+                co_await player->playSource(path);
                 played = true;
             } catch (...) {
             }
@@ -327,7 +333,7 @@ QCoro::Task<void> ListeningAudioCard::play()
         }
     }
     setState(AudioCardState::idle);
-    showApiError(this, serverFailure);
+    showExamError(this, serverFailure);
 }
 
 QCoro::Task<void> ListeningAudioCard::togglePause()
@@ -372,7 +378,7 @@ QCoro::Task<void> ListeningAudioCard::unlockSeeking()
     m_busy = false;
     if (failure) {
         refresh();
-        showApiError(this, failure);
+        showExamError(this, failure);
         co_return;
     }
     m_seekingAllowed = true;
@@ -440,7 +446,7 @@ void ListeningTranscript::refresh()
         const QString persian = asText(m_transcript->value(QStringLiteral("transcript_fa")));
         if (!persian.trimmed().isEmpty()) {
             col->addSpacing(10);
-            QLabel *fa = kit::label(persian, 14, 500, kExamAudioHintColour);
+            QLabel *fa = kit::label(persian, 14, 500, examHintColor());
             fa->setObjectName(QStringLiteral("transcriptFa"));
             fa->setWordWrap(true);
             fa->setLayoutDirection(Qt::RightToLeft);
@@ -481,7 +487,7 @@ QCoro::Task<void> ListeningTranscript::reveal()
     m_busy = false;
     if (failure) {
         refresh();
-        showApiError(this, failure);
+        showExamError(this, failure);
         co_return;
     }
     m_transcript = asJsonMapOrEmpty(answer);

@@ -85,6 +85,7 @@ Q_SIGNALS:
 
 private:
     void ensurePlayer();
+    void refreshUnlockAction();
     void setState(AudioCardState state);
     void refresh();
 

@@ -44,14 +44,6 @@ LesenQuizPage::LesenQuizPage(qint64 examId, QWidget *parent)
     setDetail(QString::number(m_examId));
 }
 
-ListeningExamPage::ListeningExamPage(qint64 examId, QWidget *parent)
-    : StandInPage("آزمون شنیدن", "Listening exam", "Hörprüfung", parent)
-    , m_examId(examId)
-{
-    setObjectName(QStringLiteral("listeningExamPage"));
-    setDetail(QString::number(m_examId));
-}
-
 WritingExamPage::WritingExamPage(qint64 examId, QWidget *parent)
     : StandInPage("آزمون نوشتن", "Writing exam", "Schreibprüfung", parent)
     , m_examId(examId)

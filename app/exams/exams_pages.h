@@ -54,15 +54,7 @@ private:
     qint64 m_examId;
 };
 
-class ListeningExamPage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit ListeningExamPage(qint64 examId, QWidget *parent = nullptr);
-    qint64 examId() const { return m_examId; }
-
-private:
-    qint64 m_examId;
-};
+#include "exams/listening_pages.h"
 
 class WritingExamPage : public StandInPage {
     Q_OBJECT

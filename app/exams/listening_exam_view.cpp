@@ -56,8 +56,12 @@ QJsonObject listeningPhotoMatchingOf(const QJsonObject &task)
 void clearListeningLayout(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
+            // Out of the tree at once, so nothing finds the old tile before it goes.
+            w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
+        }
         delete item;
     }
 }
@@ -457,7 +461,7 @@ qint64 ListeningTaskCard::listeningId() const { return ListeningExamViewState::l
 
 bool ListeningTaskCard::isPhotoTask() const { return listeningIsPhotoTask(m_task); }
 
-QString ListeningTaskCard::scoreText() const { return m_scoreLabel->isVisible() ? m_scoreLabel->text() : QString(); }
+QString ListeningTaskCard::scoreText() const { return m_scoreLabel->isHidden() ? QString() : m_scoreLabel->text(); }
 
 void ListeningTaskCard::update(bool lockedAll, const ExamAnswers &answers, const ExamTaskResults &details,
                                std::optional<ListeningScore> score)
@@ -479,8 +483,12 @@ void ListeningTaskCard::update(bool lockedAll, const ExamAnswers &answers, const
 
 void ListeningTaskCard::buildBody()
 {
-    if (m_body)
+    if (m_body) {
+        m_bodySlot->removeWidget(m_body);
+        m_body->hide();
+        m_body->setParent(nullptr);
         m_body->deleteLater();
+    }
     m_items.clear();
     QWidget *body = isPhotoTask() ? buildPhotoMatching() : buildQuestions();
     m_body = new LtrBlock(body);
@@ -600,7 +608,7 @@ void ListeningTaskCard::refreshItems()
             const QJsonValue chosen = result ? QJsonValue(asInt(result->value(QStringLiteral("chosen")), -1))
                                              : QJsonValue();
             for (int o = 0; o < options.size(); ++o) {
-                const QJsonValue option(qint64(o));
+                const QJsonValue option{qint64(o)};
                 std::function<void()> tap;
                 if (!locked)
                     tap = [this, key, o] { m_onAnswer(key, QJsonValue(qint64(o))); };

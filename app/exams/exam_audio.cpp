@@ -440,7 +440,7 @@ void ListeningTranscript::refresh()
         german->setObjectName(QStringLiteral("transcriptDe"));
         german->setWordWrap(true);
         german->setLayoutDirection(Qt::LeftToRight);
-        german->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        german->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignTop);
         german->setTextInteractionFlags(Qt::TextSelectableByMouse);
         col->addWidget(german);
         const QString persian = asText(m_transcript->value(QStringLiteral("transcript_fa")));
@@ -450,7 +450,7 @@ void ListeningTranscript::refresh()
             fa->setObjectName(QStringLiteral("transcriptFa"));
             fa->setWordWrap(true);
             fa->setLayoutDirection(Qt::RightToLeft);
-            fa->setAlignment(Qt::AlignRight | Qt::AlignTop);
+            fa->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
             col->addWidget(fa);
         }
         auto *box = new AppCard(content, QMargins(14, 12, 14, 12), 12);

@@ -153,6 +153,8 @@ private:
     {
         m_image = image;
         m_broken = image.isNull();
+        // What the tile shows, for tests and the accessibility tree.
+        setProperty("photoState", m_broken ? QStringLiteral("broken") : QStringLiteral("shown"));
         update();
     }
     void load()

@@ -213,6 +213,9 @@ void ListeningAudioCard::setLocked(bool locked)
     m_locked = locked;
     refreshUnlockAction();
     refresh();
+    // A locked card cannot be tapped, so a recording still playing would run on out of reach.
+    if (m_locked && m_state == AudioCardState::playing)
+        auto run = togglePause();
 }
 
 void ListeningAudioCard::refreshUnlockAction()

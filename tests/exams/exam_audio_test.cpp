@@ -122,6 +122,13 @@ void ExamAudioTest::lockedCardIsDimmedAndSendsNothing()
     card->setLocked(false);
     QVERIFY(!qvtest::shown(card, QStringLiteral("listeningLockedNote")));
     QVERIFY(card->unlockButton()->isEnabled());
+    f.server.on("listening_request_play", Reply::ok(QJsonObject{{"audio_url", "/a.mp3"}}));
+    qvtest::tap(card->playButton());
+    QTRY_COMPARE(card->state(), AudioCardState::playing);
+    // Locked again (the exam was handed in): the recording does not play on out of reach.
+    card->setLocked(true);
+    QTRY_COMPARE(card->state(), AudioCardState::paused);
+    QCOMPARE(f.audioCalls("pause").size(), 1);
 }
 
 void ExamAudioTest::cardAsksTheServerThenPlays()

@@ -397,10 +397,15 @@ QCoro::Task<void> ListeningExamViewState::queueOffline()
     const qint64 exam = examId();
     const QJsonArray steps = pendingSteps();
     const std::optional<QString> owner = m_owner;
-    co_await submitExamLater(Outbox::instance(), exam, QStringLiteral("listening"), steps, std::nullopt, std::nullopt,
-                             attempt, owner);
+    const bool stored = co_await submitExamLater(Outbox::instance(), exam, QStringLiteral("listening"), steps,
+                                                 std::nullopt, std::nullopt, attempt, owner);
     if (!self)
         co_return;
+    // Not written to disk, the exam waits in memory for this run only: the page must not say it
+    // was saved. It stays locked, so it is not handed in twice.
+    m_queueStored = stored;
+    if (!stored)
+        showToast(m_screen, textFor(QStringLiteral("error_generic")), true);
     m_queued = true;
     m_attemptId.reset();
     m_submitting = false;
@@ -747,7 +752,7 @@ void ListeningExamView::refresh()
         m_scoreSlot = score;
         m_top->insertWidget(0, score);
     }
-    if (m_state->queued() && !m_notice) {
+    if (m_state->queued() && m_state->queueStored() && !m_notice) {
         m_notice = new InfoNote(examOfflineNotice());
         m_notice->setObjectName(QStringLiteral("listeningOfflineNotice"));
         m_top->addWidget(m_notice);

@@ -47,6 +47,8 @@ public:
     std::optional<qint64> attemptId() const { return m_attemptId; }
     bool submitting() const { return m_submitting; }
     bool queued() const { return m_queued; }
+    // The queued exam reached the stored Outbox (false: kept in memory for this run only).
+    bool queueStored() const { return m_queueStored; }
 
     static qint64 listeningIdOf(const QJsonObject &task);
     ExamAnswers answersOf(qint64 listeningId) const { return m_answers.value(listeningId); }
@@ -95,6 +97,7 @@ private:
     QHash<qint64, ListeningScore> m_scores;
     bool m_submitting = false;
     bool m_queued = false;
+    bool m_queueStored = false;
     QPointer<QWidget> m_screen;
 };
 

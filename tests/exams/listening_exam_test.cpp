@@ -1,3 +1,4 @@
+#include "core/pref_store.h"
 #include "exams/exam_audio.h"
 #include "exams/exam_controls.h"
 #include "exams/exam_start_card.h"
@@ -9,6 +10,7 @@
 #include "ui/kit/app_button.h"
 #include "ui/kit/future_loader.h"
 #include "ui/kit/navigator.h"
+#include "ui/texts/text_lookup.h"
 
 #include <QLabel>
 
@@ -82,6 +84,7 @@ private Q_SLOTS:
     void handInTaskByTask_data();
     void handInTaskByTask();
     void offlineAttemptQueuesEverything();
+    void unstoredQueueIsNotCalledSaved();
     void photoKeysKeepTheirCase();
     void photosAsTextLinesWithoutAFirstAddress();
     void review();
@@ -270,6 +273,28 @@ void ListeningExamTest::offlineAttemptQueuesEverything()
     QCOMPARE(view->findChild<InfoNote *>()->text(), examOfflineNotice());
     for (AnswerTile *t : tilesOf(view))
         QTRY_VERIFY(!t->isTappable());
+}
+
+void ListeningExamTest::unstoredQueueIsNotCalledSaved()
+{
+    ListeningFixture f;
+    f.signIn();
+    // The preference file cannot be written: a folder stands where it belongs.
+    const QString prefs = PrefStore::instance().filePath();
+    PrefStore::resetInstance();
+    QFile::remove(prefs);
+    QVERIFY(QDir().mkpath(prefs));
+    auto *view = f.place(new ListeningExamView(listeningDetail({{"active_payment_id", -1}}), false));
+    answerAll(view);
+    QTRY_VERIFY(view->submitButton()->isEnabled());
+    qvtest::tap(view->submitButton());
+    QTRY_VERIFY(view->state()->queued());
+    QVERIFY(!view->state()->queueStored());
+    QTRY_COMPARE(f.errorToasts(), QStringList{textFor(QStringLiteral("error_generic"))});
+    QVERIFY(!view->findChild<InfoNote *>());
+    QVERIFY(!view->submitButton()->isVisible());
+    QDir(prefs).removeRecursively();
+    PrefStore::resetInstance();
 }
 
 void ListeningExamTest::photoKeysKeepTheirCase()

@@ -25,17 +25,21 @@
 
 namespace {
 
-QString examAudioText(const char *key) { return examText(QString::fromLatin1(key)); }
+QString examAudioText(const char *key)
+{
+    return examText(QString::fromLatin1(key));
+}
 
 QJsonObject listeningBody(qint64 listeningId)
 {
-    return QJsonObject{{QStringLiteral("listening_id"), listeningId}};
+    return QJsonObject { { QStringLiteral("listening_id"), listeningId } };
 }
 
 // The round play button of a listening card, drawn at 40% while locked.
 class ListeningPlayDisc : public QAbstractButton {
 public:
-    explicit ListeningPlayDisc(QWidget *parent) : QAbstractButton(parent)
+    explicit ListeningPlayDisc(QWidget *parent)
+        : QAbstractButton(parent)
     {
         setFixedSize(58, 58);
         setCursor(Qt::PointingHandCursor);
@@ -73,8 +77,8 @@ private:
 
 // ---------------------------------------------------------------- ExamAudioButton
 
-ExamAudioButton::ExamAudioButton(QString url, std::optional<QString> filePath, std::optional<QString> label,
-                                 QWidget *parent)
+ExamAudioButton::ExamAudioButton(
+    QString url, std::optional<QString> filePath, std::optional<QString> label, QWidget *parent)
     : QWidget(parent)
     , m_url(std::move(url))
     , m_filePath(std::move(filePath))
@@ -92,7 +96,10 @@ ExamAudioButton::ExamAudioButton(QString url, std::optional<QString> filePath, s
     refresh();
 }
 
-bool ExamAudioButton::hasSource() const { return !m_url.isEmpty() || m_filePath.has_value(); }
+bool ExamAudioButton::hasSource() const
+{
+    return !m_url.isEmpty() || m_filePath.has_value();
+}
 
 void ExamAudioButton::refresh()
 {
@@ -156,7 +163,10 @@ QCoro::Task<void> ExamAudioButton::toggle()
 // ---------------------------------------------------------------- ListeningAudioCard
 
 ListeningAudioCard::ListeningAudioCard(qint64 listeningId, bool locked, bool navigateUnlocked, QWidget *parent)
-    : QWidget(parent), m_listeningId(listeningId), m_locked(locked), m_seekingAllowed(navigateUnlocked)
+    : QWidget(parent)
+    , m_listeningId(listeningId)
+    , m_locked(locked)
+    , m_seekingAllowed(navigateUnlocked)
 {
     setObjectName(QStringLiteral("listeningAudioCard"));
     const Palette &pal = appPalette();
@@ -287,8 +297,8 @@ QCoro::Task<void> ListeningAudioCard::play()
     bool offline = false;
     bool playerFailed = false;
     try {
-        const QJsonValue answer
-            = co_await ApiClient::instance().post(QStringLiteral("listening_request_play"), listeningBody(m_listeningId));
+        const QJsonValue answer = co_await ApiClient::instance().post(
+            QStringLiteral("listening_request_play"), listeningBody(m_listeningId));
         if (!self)
             co_return;
         const QJsonObject reply = asJsonMapOrEmpty(answer);
@@ -325,8 +335,7 @@ QCoro::Task<void> ListeningAudioCard::play()
                 const QString path = *file;
                 co_await player->playSource(path);
                 played = true;
-            } catch (...) {
-            }
+            } catch (...) { }
             if (!self)
                 co_return;
             if (played) {
@@ -396,20 +405,21 @@ QCoro::Task<void> ListeningAudioCard::seek(qint64 positionMs)
     QPointer<AudioPlayer> player(m_player);
     try {
         co_await player->seek(positionMs);
-    } catch (...) {
-    }
+    } catch (...) { }
 }
 
 // ---------------------------------------------------------------- ListeningTranscript
 
 ListeningTranscript::ListeningTranscript(qint64 listeningId, bool locked, QWidget *parent)
-    : QWidget(parent), m_listeningId(listeningId), m_locked(locked)
+    : QWidget(parent)
+    , m_listeningId(listeningId)
+    , m_locked(locked)
 {
     setObjectName(QStringLiteral("listeningTranscript"));
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
-    m_button = new AppButton(trWeb(QStringLiteral("listening_show_transcript_btn")), [this] { auto run = reveal(); },
-                             BtnKind::ghost);
+    m_button = new AppButton(
+        trWeb(QStringLiteral("listening_show_transcript_btn")), [this] { auto run = reveal(); }, BtnKind::ghost);
     m_button->setObjectName(QStringLiteral("listeningTranscriptButton"));
     m_button->setIconName(QStringLiteral("lightbulb"));
     m_button->setSmall(true);
@@ -417,7 +427,10 @@ ListeningTranscript::ListeningTranscript(qint64 listeningId, bool locked, QWidge
     refresh();
 }
 
-void ListeningTranscript::setLocked(bool locked) { m_locked = locked; }
+void ListeningTranscript::setLocked(bool locked)
+{
+    m_locked = locked;
+}
 
 QStringList ListeningTranscript::shownTexts() const
 {
@@ -480,8 +493,8 @@ QCoro::Task<void> ListeningTranscript::reveal()
     std::exception_ptr failure;
     QJsonValue answer;
     try {
-        answer = co_await ApiClient::instance().post(QStringLiteral("listening_reveal_transcript"),
-                                                     listeningBody(m_listeningId));
+        answer = co_await ApiClient::instance().post(
+            QStringLiteral("listening_reveal_transcript"), listeningBody(m_listeningId));
     } catch (...) {
         failure = std::current_exception();
     }

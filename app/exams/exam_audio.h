@@ -19,7 +19,7 @@ class ExamAudioButton : public QWidget {
     Q_OBJECT
 public:
     ExamAudioButton(QString url, std::optional<QString> filePath = std::nullopt,
-                    std::optional<QString> label = std::nullopt, QWidget *parent = nullptr);
+        std::optional<QString> label = std::nullopt, QWidget *parent = nullptr);
 
     // Pauses while playing, else plays (from the start after a completed play) or resumes.
     QCoro::Task<void> toggle();

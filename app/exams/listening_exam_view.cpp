@@ -40,7 +40,10 @@ namespace {
 
 const QColor kListeningColour(0x88, 0xCA, 0xEC);
 
-QString listeningItemKey(qint64 n) { return QString::number(n); }
+QString listeningItemKey(qint64 n)
+{
+    return QString::number(n);
+}
 
 QList<QJsonObject> listeningQuestionsOf(const QJsonObject &task)
 {
@@ -69,7 +72,7 @@ void clearListeningLayout(QLayout *layout)
 // The tile rule of the exam pages: without a result the stored answer is picked; with one the
 // right value is correct and a wrong choice is marked wrong.
 AnswerTileState listeningTileState(const QJsonObject *result, const QJsonValue &right, const QJsonValue &chosen,
-                                   const std::optional<QJsonValue> &answer, const QJsonValue &option)
+    const std::optional<QJsonValue> &answer, const QJsonValue &option)
 {
     if (!result)
         return answer && *answer == option ? AnswerTileState::picked : AnswerTileState::none;
@@ -84,8 +87,8 @@ QWidget *listeningResultMark(const QJsonObject &result)
 {
     const Palette &pal = appPalette();
     const bool right = result.value(QStringLiteral("is_correct")).toBool(false);
-    auto *icon = new IconView(right ? QStringLiteral("check_circle") : QStringLiteral("cancel"),
-                              right ? pal.success : pal.wrong, 20);
+    auto *icon = new IconView(
+        right ? QStringLiteral("check_circle") : QStringLiteral("cancel"), right ? pal.success : pal.wrong, 20);
     icon->setObjectName(right ? QStringLiteral("resultCorrect") : QStringLiteral("resultWrong"));
     return icon;
 }
@@ -111,7 +114,9 @@ QNetworkAccessManager &listeningPhotoNetwork()
 class ListeningPhotoTile : public QWidget {
 public:
     ListeningPhotoTile(QString address, QString key, QWidget *parent = nullptr)
-        : QWidget(parent), m_address(std::move(address)), m_key(std::move(key))
+        : QWidget(parent)
+        , m_address(std::move(address))
+        , m_key(std::move(key))
     {
         setFixedSize(120, 90);
         setObjectName(QStringLiteral("listeningPhoto_") + m_key);
@@ -131,12 +136,12 @@ protected:
         p.fillRect(rect(), pal.surfaceAlt);
         if (!m_image.isNull()) {
             const QSize scaled = m_image.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-            const QRect target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(),
-                               scaled.height());
+            const QRect target(
+                (width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(), scaled.height());
             p.drawImage(target, m_image);
         } else if (m_broken) {
             kit::paintIcon(p, QRectF(width() / 2.0 - 16, height() / 2.0 - 16, 32, 32), QStringLiteral("broken_image"),
-                           pal.textMuted);
+                pal.textMuted);
         }
         p.setClipping(false);
         const QRectF badge(6, 6, 26, 22);
@@ -179,13 +184,13 @@ private:
             const QString path = *file;
             const QString address = m_address;
             connect(&ImageDiskCacheEvents::instance(), &ImageDiskCacheEvents::fetched, this,
-                    [this, address, path](const QString &done, bool ok) {
-                        if (done == address)
-                            show(ok ? QImage(path) : QImage());
-                    });
+                [this, address, path](const QString &done, bool ok) {
+                    if (done == address)
+                        show(ok ? QImage(path) : QImage());
+                });
             return;
         }
-        QNetworkRequest request{url};
+        QNetworkRequest request { url };
         ApiClient::prepareRequest(request);
         request.setTransferTimeout(15000);
         QNetworkReply *reply = listeningPhotoNetwork().get(request);
@@ -210,7 +215,9 @@ private:
 // ---------------------------------------------------------------- ListeningExamViewState
 
 ListeningExamViewState::ListeningExamViewState(QJsonObject detail, bool review, bool fromCache, QObject *parent)
-    : QObject(parent), m_detail(std::move(detail)), m_review(review)
+    : QObject(parent)
+    , m_detail(std::move(detail))
+    , m_review(review)
 {
     m_tasks = asMapItems(m_detail.value(QStringLiteral("tasks")));
     if (m_review) {
@@ -219,10 +226,11 @@ ListeningExamViewState::ListeningExamViewState(QJsonObject detail, bool review, 
             if (result.isEmpty())
                 continue;
             const qint64 id = listeningIdOf(task);
-            m_scores.insert(id, ListeningScore{asInt(result.value(QStringLiteral("correct"))),
-                                               asInt(result.value(QStringLiteral("total")))});
-            m_details.insert(id, parseListeningDetails(result.value(QStringLiteral("details")),
-                                                       listeningIsPhotoTask(task)));
+            m_scores.insert(id,
+                ListeningScore {
+                    asInt(result.value(QStringLiteral("correct"))), asInt(result.value(QStringLiteral("total"))) });
+            m_details.insert(
+                id, parseListeningDetails(result.value(QStringLiteral("details")), listeningIsPhotoTask(task)));
         }
         return;
     }
@@ -231,7 +239,10 @@ ListeningExamViewState::ListeningExamViewState(QJsonObject detail, bool review, 
         noteAttemptOwner();
 }
 
-qint64 ListeningExamViewState::examId() const { return asInt(m_detail.value(QStringLiteral("id"))); }
+qint64 ListeningExamViewState::examId() const
+{
+    return asInt(m_detail.value(QStringLiteral("id")));
+}
 
 qint64 ListeningExamViewState::listeningIdOf(const QJsonObject &task)
 {
@@ -279,7 +290,10 @@ bool ListeningExamViewState::showsStartCard() const
     return !m_review && !isGraded() && !m_queued && !m_attemptId;
 }
 
-bool ListeningExamViewState::showsSubmit() const { return !m_review && !isGraded() && m_attemptId.has_value(); }
+bool ListeningExamViewState::showsSubmit() const
+{
+    return !m_review && !isGraded() && m_attemptId.has_value();
+}
 
 ListeningScore ListeningExamViewState::totals() const
 {
@@ -291,7 +305,10 @@ ListeningScore ListeningExamViewState::totals() const
     return sum;
 }
 
-void ListeningExamViewState::noteAttemptOwner() { m_owner = Outbox::instance().currentOwner(); }
+void ListeningExamViewState::noteAttemptOwner()
+{
+    m_owner = Outbox::instance().currentOwner();
+}
 
 void ListeningExamViewState::startAttempt(qint64 attemptId)
 {
@@ -366,7 +383,7 @@ QCoro::Task<void> ListeningExamViewState::submit()
                 if (attempt && *attempt > 0)
                     known = attempt;
                 co_await submitExamLater(Outbox::instance(), exam, QStringLiteral("listening"), pending, std::nullopt,
-                                         std::nullopt, known, owner);
+                    std::nullopt, known, owner);
             }
             co_return;
         }
@@ -377,10 +394,10 @@ QCoro::Task<void> ListeningExamViewState::submit()
             break;
         }
         const QJsonObject reply = asJsonMapOrEmpty(answer);
-        m_scores.insert(id, ListeningScore{asInt(reply.value(QStringLiteral("correct"))),
-                                           asInt(reply.value(QStringLiteral("total")))});
-        m_details.insert(id,
-                         parseListeningDetails(reply.value(QStringLiteral("details")), listeningIsPhotoTask(task)));
+        m_scores.insert(id,
+            ListeningScore {
+                asInt(reply.value(QStringLiteral("correct"))), asInt(reply.value(QStringLiteral("total"))) });
+        m_details.insert(id, parseListeningDetails(reply.value(QStringLiteral("details")), listeningIsPhotoTask(task)));
         Q_EMIT taskChanged(id);
         Q_EMIT changed();
     }
@@ -397,8 +414,8 @@ QCoro::Task<void> ListeningExamViewState::queueOffline()
     const qint64 exam = examId();
     const QJsonArray steps = pendingSteps();
     const std::optional<QString> owner = m_owner;
-    const bool stored = co_await submitExamLater(Outbox::instance(), exam, QStringLiteral("listening"), steps,
-                                                 std::nullopt, std::nullopt, attempt, owner);
+    const bool stored = co_await submitExamLater(
+        Outbox::instance(), exam, QStringLiteral("listening"), steps, std::nullopt, std::nullopt, attempt, owner);
     if (!self)
         co_return;
     // Not written to disk, the exam waits in memory for this run only: the page must not say it
@@ -416,8 +433,7 @@ QCoro::Task<void> ListeningExamViewState::queueOffline()
 // ---------------------------------------------------------------- ListeningTaskCard
 
 ListeningTaskCard::ListeningTaskCard(QJsonObject task, bool lockedAll, bool review, ExamAnswers answers,
-                                     ExamTaskResults details, std::optional<ListeningScore> score,
-                                     AnswerCallback onAnswer, QWidget *parent)
+    ExamTaskResults details, std::optional<ListeningScore> score, AnswerCallback onAnswer, QWidget *parent)
     : QWidget(parent)
     , m_task(std::move(task))
     , m_lockedAll(lockedAll)
@@ -434,7 +450,7 @@ ListeningTaskCard::ListeningTaskCard(QJsonObject task, bool lockedAll, bool revi
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
     col->addWidget(new TaskHeading(int(asInt(m_task.value(QStringLiteral("task_number")))), QStringLiteral("Aufgabe"),
-                                   QString(), kListeningColour));
+        QString(), kListeningColour));
     const QString title = asText(m_task.value(QStringLiteral("title")));
     if (!title.trimmed().isEmpty()) {
         QLabel *line = kit::label(title, 13, 500, pal.textMuted);
@@ -443,8 +459,8 @@ ListeningTaskCard::ListeningTaskCard(QJsonObject task, bool lockedAll, bool revi
         col->addWidget(new LtrBlock(line));
     }
     if (!m_review) {
-        m_audio = new ListeningAudioCard(listeningId(), m_lockedAll,
-                                         m_task.value(QStringLiteral("navigate_unlocked")).toBool(false));
+        m_audio = new ListeningAudioCard(
+            listeningId(), m_lockedAll, m_task.value(QStringLiteral("navigate_unlocked")).toBool(false));
         col->addWidget(m_audio);
     }
     if (m_task.value(QStringLiteral("has_transcript")).toBool(false)) {
@@ -464,14 +480,23 @@ ListeningTaskCard::ListeningTaskCard(QJsonObject task, bool lockedAll, bool revi
     buildBody();
 }
 
-qint64 ListeningTaskCard::listeningId() const { return ListeningExamViewState::listeningIdOf(m_task); }
+qint64 ListeningTaskCard::listeningId() const
+{
+    return ListeningExamViewState::listeningIdOf(m_task);
+}
 
-bool ListeningTaskCard::isPhotoTask() const { return listeningIsPhotoTask(m_task); }
+bool ListeningTaskCard::isPhotoTask() const
+{
+    return listeningIsPhotoTask(m_task);
+}
 
-QString ListeningTaskCard::scoreText() const { return m_scoreLabel->isHidden() ? QString() : m_scoreLabel->text(); }
+QString ListeningTaskCard::scoreText() const
+{
+    return m_scoreLabel->isHidden() ? QString() : m_scoreLabel->text();
+}
 
-void ListeningTaskCard::update(bool lockedAll, const ExamAnswers &answers, const ExamTaskResults &details,
-                               std::optional<ListeningScore> score)
+void ListeningTaskCard::update(
+    bool lockedAll, const ExamAnswers &answers, const ExamTaskResults &details, std::optional<ListeningScore> score)
 {
     const bool relayout = lockedAll != m_lockedAll;
     m_lockedAll = lockedAll;
@@ -521,8 +546,8 @@ QWidget *ListeningTaskCard::buildQuestions()
         item.key = listeningItemKey(id);
         auto *prompt = new QHBoxLayout;
         prompt->setSpacing(6);
-        prompt->addWidget(new TappableText(asText(q.value(QStringLiteral("prompt_de"))), kit::font(15, 700), pal.text),
-                          1);
+        prompt->addWidget(
+            new TappableText(asText(q.value(QStringLiteral("prompt_de"))), kit::font(15, 700), pal.text), 1);
         item.mark = new QVBoxLayout;
         prompt->addLayout(item.mark);
         col->addLayout(prompt);
@@ -531,7 +556,7 @@ QWidget *ListeningTaskCard::buildQuestions()
         col->addLayout(item.tiles);
         const bool hasResult = m_details.contains(item.key);
         col->addWidget(new TaskHintLabel(QStringLiteral("listening"), id, QStringLiteral("hint_fa"),
-                                         q.value(QStringLiteral("has_hint")).toBool(false), m_lockedAll && !hasResult));
+            q.value(QStringLiteral("has_hint")).toBool(false), m_lockedAll && !hasResult));
         col->addSpacing(6);
         m_items << item;
     }
@@ -553,14 +578,14 @@ QWidget *ListeningTaskCard::buildPhotoMatching()
         auto *flow = new FlowLayout(wrap, 10, 10);
         flow->setLeftToRight(true);
         for (const QJsonObject &photo : photos)
-            flow->addWidget(new ListeningPhotoTile(mediaUrl(asText(photo.value(QStringLiteral("url")))),
-                                                   asText(photo.value(QStringLiteral("key")))));
+            flow->addWidget(new ListeningPhotoTile(
+                mediaUrl(asText(photo.value(QStringLiteral("url")))), asText(photo.value(QStringLiteral("key")))));
         col->addWidget(wrap);
     } else {
         for (const QJsonObject &photo : photos) {
             QLabel *line = kit::label(asText(photo.value(QStringLiteral("key"))).toUpper() + QStringLiteral("  ")
-                                          + asText(photo.value(QStringLiteral("text"))),
-                                      14, 500, pal.text);
+                    + asText(photo.value(QStringLiteral("text"))),
+                14, 500, pal.text);
             line->setObjectName(QStringLiteral("listeningPhotoLine"));
             line->setWordWrap(true);
             col->addWidget(line);
@@ -575,8 +600,8 @@ QWidget *ListeningTaskCard::buildPhotoMatching()
         auto *line = new QHBoxLayout;
         line->setSpacing(6);
         QLabel *label = kit::label(QString::number(number) + QStringLiteral("  ")
-                                       + (said.isEmpty() ? QStringLiteral("Text ") + QString::number(number) : said),
-                                   14, 700, pal.accent);
+                + (said.isEmpty() ? QStringLiteral("Text ") + QString::number(number) : said),
+            14, 700, pal.accent);
         label->setWordWrap(true);
         line->addWidget(label, 1);
         item.mark = new QVBoxLayout;
@@ -610,18 +635,18 @@ void ListeningTaskCard::refreshItems()
         const QString key = item.key;
         if (!photo) {
             const QJsonArray options = questions.value(i).value(QStringLiteral("options")).toArray();
-            const QJsonValue right = result ? QJsonValue(asInt(result->value(QStringLiteral("correct_index")), -1))
-                                            : QJsonValue();
-            const QJsonValue chosen = result ? QJsonValue(asInt(result->value(QStringLiteral("chosen")), -1))
-                                             : QJsonValue();
+            const QJsonValue right
+                = result ? QJsonValue(asInt(result->value(QStringLiteral("correct_index")), -1)) : QJsonValue();
+            const QJsonValue chosen
+                = result ? QJsonValue(asInt(result->value(QStringLiteral("chosen")), -1)) : QJsonValue();
             for (int o = 0; o < options.size(); ++o) {
-                const QJsonValue option{qint64(o)};
+                const QJsonValue option { qint64(o) };
                 std::function<void()> tap;
                 if (!locked)
                     tap = [this, key, o] { m_onAnswer(key, QJsonValue(qint64(o))); };
                 const QJsonValue text = options.at(o);
                 auto *tile = new AnswerTile(text.isNull() ? QString() : asText(text),
-                                            listeningTileState(result, right, chosen, answer, option), tap, true);
+                    listeningTileState(result, right, chosen, answer, option), tap, true);
                 tile->setObjectName(QStringLiteral("option_%1_%2").arg(key).arg(o));
                 item.tiles->addWidget(tile);
             }
@@ -631,8 +656,8 @@ void ListeningTaskCard::refreshItems()
         QJsonValue right, chosen;
         if (result) {
             const QJsonValue own = result->value(QStringLiteral("correct_key"));
-            right = QJsonValue(asText(own.isNull() || own.isUndefined() ? textItem.value(QStringLiteral("correct_key"))
-                                                                        : own));
+            right = QJsonValue(
+                asText(own.isNull() || own.isUndefined() ? textItem.value(QStringLiteral("correct_key")) : own));
             chosen = QJsonValue(asText(result->value(QStringLiteral("chosen_key"))));
         }
         auto *wrap = new QWidget;
@@ -644,8 +669,8 @@ void ListeningTaskCard::refreshItems()
             std::function<void()> tap;
             if (!locked)
                 tap = [this, key, photoKey] { m_onAnswer(key, QJsonValue(photoKey)); };
-            auto *tile = new AnswerTile(photoKey.toUpper(), listeningTileState(result, right, chosen, answer, option),
-                                        tap, false);
+            auto *tile = new AnswerTile(
+                photoKey.toUpper(), listeningTileState(result, right, chosen, answer, option), tap, false);
             tile->setObjectName(QStringLiteral("photoKey_%1_%2").arg(key, photoKey));
             flow->addWidget(tile);
         }
@@ -653,13 +678,15 @@ void ListeningTaskCard::refreshItems()
     }
     m_scoreLabel->setVisible(m_score.has_value());
     if (m_score)
-        m_scoreLabel->setText(localizeDigits(m_score->correct) + QStringLiteral(" / ") + localizeDigits(m_score->total));
+        m_scoreLabel->setText(
+            localizeDigits(m_score->correct) + QStringLiteral(" / ") + localizeDigits(m_score->total));
 }
 
 // ---------------------------------------------------------------- ListeningExamView
 
 ListeningExamView::ListeningExamView(QJsonObject detail, bool review, bool fromCache, QWidget *parent)
-    : QWidget(parent), m_state(new ListeningExamViewState(std::move(detail), review, fromCache, this))
+    : QWidget(parent)
+    , m_state(new ListeningExamViewState(std::move(detail), review, fromCache, this))
 {
     setObjectName(QStringLiteral("listeningExamView"));
     m_state->setScreen(this);
@@ -683,8 +710,8 @@ ListeningExamView::ListeningExamView(QJsonObject detail, bool review, bool fromC
 
     for (const QJsonObject &task : m_state->tasks()) {
         const qint64 id = ListeningExamViewState::listeningIdOf(task);
-        auto *card = new ListeningTaskCard(
-            task, m_state->lockedAll(), review, m_state->answersOf(id), m_state->detailsOf(id), m_state->scoreOf(id),
+        auto *card = new ListeningTaskCard(task, m_state->lockedAll(), review, m_state->answersOf(id),
+            m_state->detailsOf(id), m_state->scoreOf(id),
             [this, id](const QString &key, const QJsonValue &value) { m_state->answer(id, key, value); });
         m_cards << card;
         col->addWidget(card);
@@ -706,15 +733,15 @@ ListeningExamView::ListeningExamView(QJsonObject detail, bool review, bool fromC
     m_answerAll->setAlignment(Qt::AlignHCenter);
     m_answerAll->setWordWrap(true);
     col->addWidget(m_answerAll);
-    auto *back = new AppButton(trWeb(QStringLiteral("listening_back_to_list")), [this] { closeListeningPage(this); },
-                               BtnKind::ghost);
+    auto *back = new AppButton(
+        trWeb(QStringLiteral("listening_back_to_list")), [this] { closeListeningPage(this); }, BtnKind::ghost);
     back->setObjectName(QStringLiteral("listeningBack"));
     back->setIconName(QStringLiteral("home"));
     col->addWidget(back, 0, Qt::AlignHCenter);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new PageList({column}, 760, QMargins(16, 12, 16, 32)));
+    outer->addWidget(new PageList({ column }, 760, QMargins(16, 12, 16, 32)));
 
     connect(m_state, &ListeningExamViewState::changed, this, &ListeningExamView::refresh);
     connect(m_state, &ListeningExamViewState::taskChanged, this, &ListeningExamView::refreshTask);
@@ -730,7 +757,7 @@ void ListeningExamView::refreshTask(qint64 listeningId)
     for (ListeningTaskCard *card : std::as_const(m_cards))
         if (card->listeningId() == listeningId)
             card->update(m_state->lockedAll(), m_state->answersOf(listeningId), m_state->detailsOf(listeningId),
-                         m_state->scoreOf(listeningId));
+                m_state->scoreOf(listeningId));
 }
 
 void ListeningExamView::refresh()
@@ -741,12 +768,13 @@ void ListeningExamView::refresh()
         ScoreCard *score = nullptr;
         if (m_state->review()) {
             score = new ScoreCard(int(asInt(d.value(QStringLiteral("correct")))),
-                                  int(asInt(d.value(QStringLiteral("total")))),
-                                  trWeb(QStringLiteral("listening_review_submitted_prefix")) + QLatin1Char(' ')
-                                      + datePart(d.value(QStringLiteral("submitted_at"))));
+                int(asInt(d.value(QStringLiteral("total")))),
+                trWeb(QStringLiteral("listening_review_submitted_prefix")) + QLatin1Char(' ')
+                    + datePart(d.value(QStringLiteral("submitted_at"))));
         } else {
             const ListeningScore sum = m_state->totals();
-            score = new ScoreCard(int(sum.correct), int(sum.total), trWeb(QStringLiteral("listening_submitted_success")));
+            score
+                = new ScoreCard(int(sum.correct), int(sum.total), trWeb(QStringLiteral("listening_submitted_success")));
         }
         score->setObjectName(QStringLiteral("listeningScoreCard"));
         m_scoreSlot = score;
@@ -761,8 +789,8 @@ void ListeningExamView::refresh()
         QPointer<ListeningExamViewState> state(m_state);
         m_start = new ExamStartCard(
             QStringLiteral("exam_pay"),
-            QJsonObject{{QStringLiteral("exam_type"), QStringLiteral("listening")},
-                        {QStringLiteral("exam_id"), m_state->examId()}},
+            QJsonObject { { QStringLiteral("exam_type"), QStringLiteral("listening") },
+                { QStringLiteral("exam_id"), m_state->examId() } },
             [state](qint64 id) {
                 if (state)
                     state->startAttempt(id);
@@ -778,7 +806,7 @@ void ListeningExamView::refresh()
     m_submit->setVisible(submit && !m_state->submitting());
     m_submitting->setVisible(submit && m_state->submitting());
     m_submit->setOnPressed(submit && m_state->allAnswered() && !m_state->submitting()
-                               ? std::function<void()>([this] { auto run = m_state->submit(); })
-                               : std::function<void()>());
+            ? std::function<void()>([this] { auto run = m_state->submit(); })
+            : std::function<void()>());
     m_answerAll->setVisible(submit && !m_state->allAnswered());
 }

@@ -109,12 +109,12 @@ class ListeningTaskCard : public QWidget {
 public:
     using AnswerCallback = std::function<void(const QString &itemKey, const QJsonValue &value)>;
     ListeningTaskCard(QJsonObject task, bool lockedAll, bool review, ExamAnswers answers, ExamTaskResults details,
-                      std::optional<ListeningScore> score, AnswerCallback onAnswer, QWidget *parent = nullptr);
+        std::optional<ListeningScore> score, AnswerCallback onAnswer, QWidget *parent = nullptr);
 
     // New answers, details or score: the tiles and marks follow; a change of lockedAll lays the
     // body out again.
     void update(bool lockedAll, const ExamAnswers &answers, const ExamTaskResults &details,
-                std::optional<ListeningScore> score);
+        std::optional<ListeningScore> score);
 
     qint64 listeningId() const;
     bool isPhotoTask() const;

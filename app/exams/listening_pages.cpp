@@ -32,7 +32,7 @@ LoaderView *listeningLoader(QString action, ApiQuery query, bool review)
 ListeningExamPage::ListeningExamPage(qint64 examId, QWidget *parent)
     : ExamPageFrame(examText(QStringLiteral("exam_listening_title")), new QWidget, parent)
     , m_examId(examId)
-    , m_loader(listeningLoader(QStringLiteral("listening_exam_detail"), {{QStringLiteral("id"), examId}}, false))
+    , m_loader(listeningLoader(QStringLiteral("listening_exam_detail"), { { QStringLiteral("id"), examId } }, false))
 {
     setObjectName(QStringLiteral("listeningExamPage"));
     auto *col = new QVBoxLayout(body());
@@ -40,12 +40,16 @@ ListeningExamPage::ListeningExamPage(qint64 examId, QWidget *parent)
     col->addWidget(m_loader);
 }
 
-ListeningExamView *ListeningExamPage::view() const { return m_loader->findChild<ListeningExamView *>(); }
+ListeningExamView *ListeningExamPage::view() const
+{
+    return m_loader->findChild<ListeningExamView *>();
+}
 
 ListeningReviewPage::ListeningReviewPage(qint64 attemptId, QWidget *parent)
     : ExamPageFrame(examText(QStringLiteral("exam_review_title")), new QWidget, parent)
     , m_attemptId(attemptId)
-    , m_loader(listeningLoader(QStringLiteral("listening_review"), {{QStringLiteral("payment_id"), attemptId}}, true))
+    , m_loader(
+          listeningLoader(QStringLiteral("listening_review"), { { QStringLiteral("payment_id"), attemptId } }, true))
 {
     setObjectName(QStringLiteral("listeningReviewPage"));
     auto *col = new QVBoxLayout(body());
@@ -53,4 +57,7 @@ ListeningReviewPage::ListeningReviewPage(qint64 attemptId, QWidget *parent)
     col->addWidget(m_loader);
 }
 
-ListeningExamView *ListeningReviewPage::view() const { return m_loader->findChild<ListeningExamView *>(); }
+ListeningExamView *ListeningReviewPage::view() const
+{
+    return m_loader->findChild<ListeningExamView *>();
+}

@@ -49,8 +49,8 @@ void ExamAudioTest::buttonNeedsASource()
     QFETCH(bool, withFile);
     QFETCH(bool, enabled);
     ListeningFixture f;
-    auto *button = f.place(new ExamAudioButton(
-        url, withFile ? std::optional<QString>(f.filePath()) : std::nullopt, std::nullopt));
+    auto *button = f.place(
+        new ExamAudioButton(url, withFile ? std::optional<QString>(f.filePath()) : std::nullopt, std::nullopt));
     QCOMPARE(button->button()->isEnabled(), enabled);
     QCOMPARE(button->button()->shownText(), QStringLiteral("Play audio"));
     qvtest::tap(button->button());
@@ -94,9 +94,10 @@ void ExamAudioTest::buttonPlayerFailureShowsTheAudioError()
 {
     ListeningFixture f;
     auto *button = f.place(new ExamAudioButton(QString(), f.filePath(QStringLiteral("rec.m4a")), std::nullopt));
-    f.platform.failNext(engine::channels::audio_player::kChannel, "setSource", QStringLiteral("error"), QStringLiteral("no device"));
+    f.platform.failNext(
+        engine::channels::audio_player::kChannel, "setSource", QStringLiteral("error"), QStringLiteral("no device"));
     qvtest::tap(button->button());
-    QTRY_COMPARE(f.errorToasts(), QStringList{QStringLiteral("Couldn't play the audio.")});
+    QTRY_COMPARE(f.errorToasts(), QStringList { QStringLiteral("Couldn't play the audio.") });
     QVERIFY(!button->isPlaying());
     QVERIFY(!button->isLoading());
     QVERIFY(button->button()->isEnabled());
@@ -109,7 +110,7 @@ void ExamAudioTest::lockedCardIsDimmedAndSendsNothing()
     auto *card = f.place(new ListeningAudioCard(5, true, false));
     QTRY_VERIFY(qvtest::shown(card, QStringLiteral("listeningLockedNote")));
     QCOMPARE(qvtest::shown<QLabel>(card, QStringLiteral("listeningLockedNote"))->text(),
-             QStringLiteral("Start the exam to play the audio."));
+        QStringLiteral("Start the exam to play the audio."));
     QVERIFY(!card->unlockButton()->isEnabled());
     qvtest::tap(card->playButton());
     qvtest::tap(card->unlockButton());
@@ -122,7 +123,7 @@ void ExamAudioTest::lockedCardIsDimmedAndSendsNothing()
     card->setLocked(false);
     QVERIFY(!qvtest::shown(card, QStringLiteral("listeningLockedNote")));
     QVERIFY(card->unlockButton()->isEnabled());
-    f.server.on("listening_request_play", Reply::ok(QJsonObject{{"audio_url", "/a.mp3"}}));
+    f.server.on("listening_request_play", Reply::ok(QJsonObject { { "audio_url", "/a.mp3" } }));
     qvtest::tap(card->playButton());
     QTRY_COMPARE(card->state(), AudioCardState::playing);
     // Locked again (the exam was handed in): the recording does not play on out of reach.
@@ -135,16 +136,16 @@ void ExamAudioTest::cardAsksTheServerThenPlays()
 {
     ListeningFixture f;
     f.signIn();
-    f.server.on("listening_request_play", Reply::ok(QJsonObject{{"audio_url", "/uploads/l5.mp3"}}));
+    f.server.on("listening_request_play", Reply::ok(QJsonObject { { "audio_url", "/uploads/l5.mp3" } }));
     auto *card = f.place(new ListeningAudioCard(5, false, false));
     qvtest::tap(card->playButton());
     QTRY_COMPARE(card->state(), AudioCardState::playing);
-    QCOMPARE(f.server.last("listening_request_play").json(), (QJsonObject{{"listening_id", 5}}));
+    QCOMPARE(f.server.last("listening_request_play").json(), (QJsonObject { { "listening_id", 5 } }));
     QCOMPARE(f.audioCalls("setSource").first().args.value("url").toString(),
-             f.server.rootUrl() + QStringLiteral("/uploads/l5.mp3"));
+        f.server.rootUrl() + QStringLiteral("/uploads/l5.mp3"));
     QVERIFY(!card->seekingAllowed());
     const int id = f.audioCalls("play").first().id;
-    f.platform.emitAudioEvent(id, QStringLiteral("playing"), {{"duration", 42000}, {"position", 1000}});
+    f.platform.emitAudioEvent(id, QStringLiteral("playing"), { { "duration", 42000 }, { "position", 1000 } });
     QTRY_COMPARE(card->duration(), qint64(42000));
     // Without the right to seek there is no slider, whatever the duration.
     QVERIFY(!card->slider()->isVisible());
@@ -160,7 +161,7 @@ void ExamAudioTest::cardAsksTheServerThenPlays()
     f.platform.completeAudio(id);
     QTRY_COMPARE(card->state(), AudioCardState::idle);
     f.server.on("listening_request_play",
-                Reply::ok(QJsonObject{{"audio_url", "/uploads/l5.mp3"}, {"navigate_unlocked", true}}));
+        Reply::ok(QJsonObject { { "audio_url", "/uploads/l5.mp3" }, { "navigate_unlocked", true } }));
     qvtest::tap(card->playButton());
     QTRY_COMPARE(card->state(), AudioCardState::playing);
     QCOMPARE(f.server.count("listening_request_play"), 2);
@@ -168,7 +169,7 @@ void ExamAudioTest::cardAsksTheServerThenPlays()
     QVERIFY(card->seekingAllowed());
     QTRY_VERIFY(card->slider()->isVisible());
     QCOMPARE(card->slider()->maximum(), 42000);
-    f.platform.emitAudioEvent(id, QStringLiteral("playing"), {{"position", 50000}});
+    f.platform.emitAudioEvent(id, QStringLiteral("playing"), { { "position", 50000 } });
     QTRY_COMPARE(card->position(), qint64(50000));
     QCOMPARE(card->slider()->value(), 42000);
     card->slider()->setValue(12000);
@@ -200,7 +201,7 @@ void ExamAudioTest::cardWithoutConnection()
         QVERIFY(f.errorToasts().isEmpty());
         // The downloaded file may be sought in: the slider comes with the duration.
         QVERIFY(card->seekingAllowed());
-        f.platform.emitAudioEvent(f.audioCalls("play").first().id, QStringLiteral("playing"), {{"duration", 9000}});
+        f.platform.emitAudioEvent(f.audioCalls("play").first().id, QStringLiteral("playing"), { { "duration", 9000 } });
         QTRY_VERIFY(card->slider()->isVisible());
     } else {
         QTRY_COMPARE(f.errorToasts().size(), 1);
@@ -220,14 +221,15 @@ void ExamAudioTest::cardServerRefusalShowsTheError()
     f.server.on("listening_request_play", Reply::fail(QStringLiteral("No plays left"), 403));
     auto *card = f.place(new ListeningAudioCard(5, false, false));
     qvtest::tap(card->playButton());
-    QTRY_COMPARE(f.errorToasts(), QStringList{QStringLiteral("No plays left")});
+    QTRY_COMPARE(f.errorToasts(), QStringList { QStringLiteral("No plays left") });
     QCOMPARE(card->state(), AudioCardState::idle);
     // A refusal is no missing connection: the downloaded file stays unplayed.
     QVERIFY(f.audioCalls("setSource").isEmpty());
 
     // A player that cannot play the address: the card's own error text.
-    f.server.on("listening_request_play", Reply::ok(QJsonObject{{"audio_url", "/a.mp3"}}));
-    f.platform.failNext(engine::channels::audio_player::kChannel, "setSource", QStringLiteral("error"), QStringLiteral("decoder"));
+    f.server.on("listening_request_play", Reply::ok(QJsonObject { { "audio_url", "/a.mp3" } }));
+    f.platform.failNext(
+        engine::channels::audio_player::kChannel, "setSource", QStringLiteral("error"), QStringLiteral("decoder"));
     qvtest::tap(card->playButton());
     QTRY_VERIFY(f.errorToasts().contains(QStringLiteral("The audio couldn't be played.")));
     QCOMPARE(card->state(), AudioCardState::idle);
@@ -246,29 +248,30 @@ void ExamAudioTest::cardUnlocksSeeking()
     ListeningFixture f;
     f.signIn();
     f.server.on("listening_unlock_navigate",
-                fails ? Reply::fail(QStringLiteral("Not allowed"), 400) : Reply::ok(QJsonObject{}));
+        fails ? Reply::fail(QStringLiteral("Not allowed"), 400) : Reply::ok(QJsonObject {}));
     auto *card = f.place(new ListeningAudioCard(8, false, false));
     QVERIFY(!qvtest::shown(card, QStringLiteral("listeningNavActive")));
     QCOMPARE(card->unlockButton()->shownText(), QStringLiteral("Unlock seeking"));
     qvtest::tap(card->unlockButton());
     QTRY_VERIFY(!card->isBusy());
     QTRY_COMPARE(f.toasts().size(), 1);
-    QCOMPARE(f.server.last("listening_unlock_navigate").json(), (QJsonObject{{"listening_id", 8}}));
+    QCOMPARE(f.server.last("listening_unlock_navigate").json(), (QJsonObject { { "listening_id", 8 } }));
     QCOMPARE(card->seekingAllowed(), !fails);
     QCOMPARE(bool(qvtest::shown(card, QStringLiteral("listeningNavActive"))), !fails);
     QCOMPARE(card->unlockButton()->isVisible(), fails);
     if (fails)
-        QCOMPARE(f.errorToasts(), QStringList{QStringLiteral("Not allowed")});
+        QCOMPARE(f.errorToasts(), QStringList { QStringLiteral("Not allowed") });
     else
-        QCOMPARE(f.toasts(), QStringList{QStringLiteral("Seeking unlocked")});
+        QCOMPARE(f.toasts(), QStringList { QStringLiteral("Seeking unlocked") });
 }
 
 void ExamAudioTest::transcript_data()
 {
     QTest::addColumn<QString>("persian");
     QTest::addColumn<QStringList>("shown");
-    QTest::newRow("with Persian") << QStringLiteral("سلام") << QStringList{QStringLiteral("Hallo, wie geht's?"), QStringLiteral("سلام")};
-    QTest::newRow("empty Persian") << QString() << QStringList{QStringLiteral("Hallo, wie geht's?")};
+    QTest::newRow("with Persian") << QStringLiteral("سلام")
+                                  << QStringList { QStringLiteral("Hallo, wie geht's?"), QStringLiteral("سلام") };
+    QTest::newRow("empty Persian") << QString() << QStringList { QStringLiteral("Hallo, wie geht's?") };
 }
 
 void ExamAudioTest::transcript()
@@ -281,15 +284,15 @@ void ExamAudioTest::transcript()
     auto *transcript = f.place(new ListeningTranscript(3, false));
     QCOMPARE(transcript->button()->shownText(), QStringLiteral("Show transcript"));
     qvtest::tap(transcript->button());
-    QTRY_COMPARE(f.errorToasts(), QStringList{QStringLiteral("Busy")});
+    QTRY_COMPARE(f.errorToasts(), QStringList { QStringLiteral("Busy") });
     QVERIFY(transcript->button()->isVisible());
     QVERIFY(!transcript->isBusy());
 
     f.server.on("listening_reveal_transcript",
-                Reply::ok(QJsonObject{{"transcript_de", "Hallo, wie geht's?"}, {"transcript_fa", persian}}));
+        Reply::ok(QJsonObject { { "transcript_de", "Hallo, wie geht's?" }, { "transcript_fa", persian } }));
     qvtest::tap(transcript->button());
     QTRY_VERIFY(transcript->transcript());
-    QCOMPARE(f.server.last("listening_reveal_transcript").json(), (QJsonObject{{"listening_id", 3}}));
+    QCOMPARE(f.server.last("listening_reveal_transcript").json(), (QJsonObject { { "listening_id", 3 } }));
     QCOMPARE(transcript->shownTexts(), shown);
     QVERIFY(!transcript->button()->isVisible());
 }
@@ -300,7 +303,7 @@ void ExamAudioTest::lockedTranscriptSendsNothing()
     f.signIn();
     auto *transcript = f.place(new ListeningTranscript(3, true));
     qvtest::tap(transcript->button());
-    QTRY_COMPARE(f.errorToasts(), QStringList{QStringLiteral("Start the exam to see the transcript.")});
+    QTRY_COMPARE(f.errorToasts(), QStringList { QStringLiteral("Start the exam to see the transcript.") });
     QVERIFY(f.server.requests().isEmpty());
     QVERIFY(!transcript->transcript());
 }
@@ -309,7 +312,7 @@ void ExamAudioTest::closedControlsReleaseTheirPlayers()
 {
     ListeningFixture f;
     f.signIn();
-    f.server.on("listening_request_play", Reply::ok(QJsonObject{{"audio_url", "/a.mp3"}}));
+    f.server.on("listening_request_play", Reply::ok(QJsonObject { { "audio_url", "/a.mp3" } }));
     auto *card = f.place(new ListeningAudioCard(5, false, true));
     auto *button = f.place(new ExamAudioButton(QStringLiteral("/b.mp3")));
     qvtest::tap(card->playButton());

@@ -20,59 +20,58 @@ namespace {
 
 QJsonObject listeningQuestion(qint64 id, const QString &prompt, bool hint = false)
 {
-    return QJsonObject{{"id", id},
-                       {"prompt_de", prompt},
-                       {"options", QJsonArray{"richtig", "falsch", QJsonValue()}},
-                       {"has_hint", hint}};
+    return QJsonObject { { "id", id }, { "prompt_de", prompt },
+        { "options", QJsonArray { "richtig", "falsch", QJsonValue() } }, { "has_hint", hint } };
 }
 
 // Three tasks: questions, a photo matching, questions again.
 QJsonObject listeningDetail(const QJsonObject &extra = {})
 {
-    QJsonObject d{
-        {"id", 4},
-        {"title_de", "Hören A1 – Modell 1"},
-        {"title_en", "Listening A1 – model 1"},
-        {"level", "A1"},
-        {"tasks",
-         QJsonArray{
-             QJsonObject{{"listening_id", 11},
-                         {"task_number", 1},
-                         {"title", "Sie hören kurze Gespräche."},
-                         {"has_transcript", true},
-                         {"questions", QJsonArray{listeningQuestion(101, "Wo ist Anna?", true),
-                                                  listeningQuestion(102, "Was kauft Tom?")}}},
-             QJsonObject{{"listening_id", 12},
-                         {"task_number", 2},
-                         {"photo_matching",
-                          QJsonObject{{"photos", QJsonArray{QJsonObject{{"key", "a"}, {"url", "/img/a.png"}},
-                                                            QJsonObject{{"key", "b"}, {"url", "/img/b.png"}}}},
-                                      {"texts", QJsonArray{QJsonObject{{"number", 1}, {"text", "Ein Hund"}},
-                                                           QJsonObject{{"number", 2}, {"text", ""}}}}}}},
-             QJsonObject{{"listening_id", 13},
-                         {"task_number", 3},
-                         {"questions", QJsonArray{listeningQuestion(301, "Wann kommt der Zug?")}}},
-         }}};
+    QJsonObject d { { "id", 4 }, { "title_de", "Hören A1 – Modell 1" }, { "title_en", "Listening A1 – model 1" },
+        { "level", "A1" },
+        { "tasks",
+            QJsonArray {
+                QJsonObject { { "listening_id", 11 }, { "task_number", 1 }, { "title", "Sie hören kurze Gespräche." },
+                    { "has_transcript", true },
+                    { "questions",
+                        QJsonArray { listeningQuestion(101, "Wo ist Anna?", true),
+                            listeningQuestion(102, "Was kauft Tom?") } } },
+                QJsonObject { { "listening_id", 12 }, { "task_number", 2 },
+                    { "photo_matching",
+                        QJsonObject { { "photos",
+                                          QJsonArray { QJsonObject { { "key", "a" }, { "url", "/img/a.png" } },
+                                              QJsonObject { { "key", "b" }, { "url", "/img/b.png" } } } },
+                            { "texts",
+                                QJsonArray { QJsonObject { { "number", 1 }, { "text", "Ein Hund" } },
+                                    QJsonObject { { "number", 2 }, { "text", "" } } } } } } },
+                QJsonObject { { "listening_id", 13 }, { "task_number", 3 },
+                    { "questions", QJsonArray { listeningQuestion(301, "Wann kommt der Zug?") } } },
+            } } };
     for (auto it = extra.begin(); it != extra.end(); ++it)
         d.insert(it.key(), it.value());
     return d;
 }
 
-QJsonObject scoreReply(int correct, int total) { return QJsonObject{{"correct", correct}, {"total", total}}; }
+QJsonObject scoreReply(int correct, int total)
+{
+    return QJsonObject { { "correct", correct }, { "total", total } };
+}
 
 // Every answer of the three tasks, by clicks.
 void answerAll(ListeningExamView *view)
 {
-    for (const QString &name : {QStringLiteral("option_101_0"), QStringLiteral("option_102_1"),
-                                QStringLiteral("photoKey_1_a"), QStringLiteral("photoKey_2_b"),
-                                QStringLiteral("option_301_0")}) {
+    for (const QString &name : { QStringLiteral("option_101_0"), QStringLiteral("option_102_1"),
+             QStringLiteral("photoKey_1_a"), QStringLiteral("photoKey_2_b"), QStringLiteral("option_301_0") }) {
         AnswerTile *tile = nullptr;
         QTRY_VERIFY((tile = view->findChild<AnswerTile *>(name)));
         qvtest::tap(tile);
     }
 }
 
-QList<AnswerTile *> tilesOf(QWidget *root) { return root->findChildren<AnswerTile *>(); }
+QList<AnswerTile *> tilesOf(QWidget *root)
+{
+    return root->findChildren<AnswerTile *>();
+}
 
 } // namespace
 
@@ -110,10 +109,10 @@ void ListeningExamTest::lockedUntilTheAttemptOpens()
         QVERIFY(c->audioCard()->isLocked());
     QVERIFY(view->taskCards().first()->transcript()->isLocked());
 
-    f.server.on("exam_pay", Reply::ok(QJsonObject{{"payment_id", 41}}));
+    f.server.on("exam_pay", Reply::ok(QJsonObject { { "payment_id", 41 } }));
     qvtest::tap(view->startCard()->startButton());
     QTRY_COMPARE(view->state()->attemptId(), std::optional<qint64>(41));
-    QCOMPARE(f.server.last("exam_pay").json(), (QJsonObject{{"exam_type", "listening"}, {"exam_id", 4}}));
+    QCOMPARE(f.server.last("exam_pay").json(), (QJsonObject { { "exam_type", "listening" }, { "exam_id", 4 } }));
     QTRY_VERIFY(!view->startCard());
     QTRY_VERIFY(view->submitButton()->isVisible());
     QTRY_VERIFY(!tilesOf(view).isEmpty() && tilesOf(view).first()->isTappable());
@@ -129,7 +128,7 @@ void ListeningExamTest::answersAndTheSubmitButton()
 {
     ListeningFixture f;
     f.signIn();
-    auto *view = f.place(new ListeningExamView(listeningDetail({{"active_payment_id", 41}}), false));
+    auto *view = f.place(new ListeningExamView(listeningDetail({ { "active_payment_id", 41 } }), false));
     QVERIFY(!view->startCard());
     QTRY_VERIFY(view->submitButton()->isVisible());
     QVERIFY(!view->submitButton()->isEnabled());
@@ -167,20 +166,16 @@ void ListeningExamTest::handInTaskByTask()
     f.signIn();
     f.server.on("listening_submit", [](const qvtest::FakeApiServer::Request &r) {
         const qint64 id = r.json().value("listening_id").toInteger();
-        return Reply::ok(id == 11 ? QJsonObject{{"correct", 1},
-                                                {"total", 2},
-                                                {"details", QJsonArray{QJsonObject{{"question_id", 101},
-                                                                                   {"is_correct", true},
-                                                                                   {"correct_index", 0},
-                                                                                   {"chosen", 0}},
-                                                                       QJsonObject{{"question_id", 102},
-                                                                                   {"is_correct", false},
-                                                                                   {"correct_index", 0},
-                                                                                   {"chosen", 1}}}}}
+        return Reply::ok(id == 11 ? QJsonObject { { "correct", 1 }, { "total", 2 },
+                             { "details",
+                                 QJsonArray { QJsonObject { { "question_id", 101 }, { "is_correct", true },
+                                                  { "correct_index", 0 }, { "chosen", 0 } },
+                                     QJsonObject { { "question_id", 102 }, { "is_correct", false },
+                                         { "correct_index", 0 }, { "chosen", 1 } } } } }
                                   : scoreReply(1, 1));
     });
     f.server.on("listening_submit_matching", offline ? Reply::drop() : Reply::fail(QStringLiteral("Oops"), 500));
-    auto *view = f.place(new ListeningExamView(listeningDetail({{"active_payment_id", 41}}), false));
+    auto *view = f.place(new ListeningExamView(listeningDetail({ { "active_payment_id", 41 } }), false));
     answerAll(view);
     QTRY_VERIFY(view->submitButton()->isEnabled());
     qvtest::tap(view->submitButton());
@@ -200,13 +195,15 @@ void ListeningExamTest::handInTaskByTask()
     QVERIFY(!view->findChild<ScoreCard *>());
     QCOMPARE(f.server.count("listening_submit"), 1);
     QCOMPARE(f.server.last("listening_submit").json(),
-             (QJsonObject{{"listening_id", 11},
-                          {"answers", QJsonArray{QJsonObject{{"question_id", 101}, {"chosen", 0}},
-                                                 QJsonObject{{"question_id", 102}, {"chosen", 1}}}}}));
+        (QJsonObject { { "listening_id", 11 },
+            { "answers",
+                QJsonArray { QJsonObject { { "question_id", 101 }, { "chosen", 0 } },
+                    QJsonObject { { "question_id", 102 }, { "chosen", 1 } } } } }));
     QCOMPARE(f.server.last("listening_submit_matching").json(),
-             (QJsonObject{{"listening_id", 12},
-                          {"answers", QJsonArray{QJsonObject{{"number", 1}, {"chosen_key", "a"}},
-                                                 QJsonObject{{"number", 2}, {"chosen_key", "b"}}}}}));
+        (QJsonObject { { "listening_id", 12 },
+            { "answers",
+                QJsonArray { QJsonObject { { "number", 1 }, { "chosen_key", "a" } },
+                    QJsonObject { { "number", 2 }, { "chosen_key", "b" } } } } }));
 
     if (offline) {
         // The two tasks without a score wait in the Outbox, for the attempt that is open.
@@ -231,7 +228,7 @@ void ListeningExamTest::handInTaskByTask()
         QVERIFY(f.errorToasts().isEmpty());
         return;
     }
-    QCOMPARE(f.errorToasts(), QStringList{QStringLiteral("Oops")});
+    QCOMPARE(f.errorToasts(), QStringList { QStringLiteral("Oops") });
     QVERIFY(Outbox::instance().load().isEmpty());
     QVERIFY(view->submitButton()->isEnabled());
 
@@ -284,13 +281,13 @@ void ListeningExamTest::unstoredQueueIsNotCalledSaved()
     PrefStore::resetInstance();
     QFile::remove(prefs);
     QVERIFY(QDir().mkpath(prefs));
-    auto *view = f.place(new ListeningExamView(listeningDetail({{"active_payment_id", -1}}), false));
+    auto *view = f.place(new ListeningExamView(listeningDetail({ { "active_payment_id", -1 } }), false));
     answerAll(view);
     QTRY_VERIFY(view->submitButton()->isEnabled());
     qvtest::tap(view->submitButton());
     QTRY_VERIFY(view->state()->queued());
     QVERIFY(!view->state()->queueStored());
-    QTRY_COMPARE(f.errorToasts(), QStringList{textFor(QStringLiteral("error_generic"))});
+    QTRY_COMPARE(f.errorToasts(), QStringList { textFor(QStringLiteral("error_generic")) });
     QVERIFY(!view->findChild<InfoNote *>());
     QVERIFY(!view->submitButton()->isVisible());
     QDir(prefs).removeRecursively();
@@ -304,13 +301,12 @@ void ListeningExamTest::photoKeysKeepTheirCase()
     f.server.on("listening_submit", Reply::ok(scoreReply(0, 1)));
     // The server marks the capital letter right: keys compare case for case.
     f.server.on("listening_submit_matching",
-                Reply::ok(QJsonObject{{"correct", 0},
-                                      {"total", 2},
-                                      {"details", QJsonObject{{"items", QJsonArray{QJsonObject{{"number", 1},
-                                                                                             {"is_correct", false},
-                                                                                             {"correct_key", "A"},
-                                                                                             {"chosen_key", "a"}}}}}}}));
-    auto *view = f.place(new ListeningExamView(listeningDetail({{"active_payment_id", 41}}), false));
+        Reply::ok(QJsonObject { { "correct", 0 }, { "total", 2 },
+            { "details",
+                QJsonObject { { "items",
+                    QJsonArray { QJsonObject { { "number", 1 }, { "is_correct", false }, { "correct_key", "A" },
+                        { "chosen_key", "a" } } } } } } }));
+    auto *view = f.place(new ListeningExamView(listeningDetail({ { "active_payment_id", 41 } }), false));
     AnswerTile *a = view->findChild<AnswerTile *>(QStringLiteral("photoKey_1_a"));
     QVERIFY(a);
     QCOMPARE(a->label(), QStringLiteral("A"));
@@ -334,9 +330,10 @@ void ListeningExamTest::photosAsTextLinesWithoutAFirstAddress()
     QJsonArray tasks = d.value("tasks").toArray();
     QJsonObject photo = tasks.at(1).toObject();
     photo.insert("photo_matching",
-                 QJsonObject{{"photos", QJsonArray{QJsonObject{{"key", "a"}, {"url", ""}, {"text", "Ein Park"}},
-                                                   QJsonObject{{"key", "b"}, {"url", "/img/b.png"}, {"text", "Ein Zug"}}}},
-                             {"texts", QJsonArray{QJsonObject{{"number", 1}, {"text", ""}}}}});
+        QJsonObject { { "photos",
+                          QJsonArray { QJsonObject { { "key", "a" }, { "url", "" }, { "text", "Ein Park" } },
+                              QJsonObject { { "key", "b" }, { "url", "/img/b.png" }, { "text", "Ein Zug" } } } },
+            { "texts", QJsonArray { QJsonObject { { "number", 1 }, { "text", "" } } } } });
     tasks.replace(1, photo);
     d.insert("tasks", tasks);
     auto *view = f.place(new ListeningExamView(d, false));
@@ -344,7 +341,7 @@ void ListeningExamTest::photosAsTextLinesWithoutAFirstAddress()
     QStringList lines;
     for (QLabel *l : view->findChildren<QLabel *>(QStringLiteral("listeningPhotoLine")))
         lines << l->text();
-    QCOMPARE(lines, (QStringList{QStringLiteral("A  Ein Park"), QStringLiteral("B  Ein Zug")}));
+    QCOMPARE(lines, (QStringList { QStringLiteral("A  Ein Park"), QStringLiteral("B  Ein Zug") }));
     QStringList texts;
     for (QLabel *l : view->taskCards().at(1)->findChildren<QLabel *>())
         texts << l->text();
@@ -355,15 +352,14 @@ void ListeningExamTest::review()
 {
     ListeningFixture f;
     f.signIn();
-    QJsonObject d = listeningDetail({{"correct", 3}, {"total", 5}, {"submitted_at", "2026-02-11 09:30:00"}});
+    QJsonObject d = listeningDetail({ { "correct", 3 }, { "total", 5 }, { "submitted_at", "2026-02-11 09:30:00" } });
     QJsonArray tasks = d.value("tasks").toArray();
     QJsonObject t0 = tasks.at(0).toObject();
-    t0.insert("result", QJsonObject{{"correct", 1},
-                                    {"total", 2},
-                                    {"details", QJsonArray{QJsonObject{{"question_id", 101},
-                                                                       {"is_correct", false},
-                                                                       {"correct_index", 1},
-                                                                       {"chosen", 0}}}}});
+    t0.insert("result",
+        QJsonObject { { "correct", 1 }, { "total", 2 },
+            { "details",
+                QJsonArray { QJsonObject {
+                    { "question_id", 101 }, { "is_correct", false }, { "correct_index", 1 }, { "chosen", 0 } } } } });
     tasks.replace(0, t0);
     d.insert("tasks", tasks);
     auto *view = f.place(new ListeningExamView(d, true));
@@ -388,7 +384,7 @@ void ListeningExamTest::cachedDetailOffersTheStartCard()
 {
     ListeningFixture f;
     f.signIn();
-    f.server.on("listening_exam_detail", Reply::ok(listeningDetail({{"active_payment_id", 41}})));
+    f.server.on("listening_exam_detail", Reply::ok(listeningDetail({ { "active_payment_id", 41 } })));
     Navigator nav;
     f.place(&nav);
     auto *home = new QWidget;
@@ -419,14 +415,14 @@ void ListeningExamTest::queuedForWhoeverOpenedTheAttempt()
 {
     ListeningFixture f;
     f.signIn(7);
-    auto *view = f.place(new ListeningExamView(listeningDetail({{"active_payment_id", 41}}), false));
+    auto *view = f.place(new ListeningExamView(listeningDetail({ { "active_payment_id", 41 } }), false));
     answerAll(view);
     // The first task's answer is kept back; meanwhile another learner signs in.
     f.server.enqueue("listening_submit", Reply::drop().heldBack());
     f.server.on("listening_submit", Reply::drop());
     qvtest::tap(view->submitButton());
     QTRY_COMPARE(f.server.count("listening_submit"), 1);
-    AppState::instance().setUserAndNotify(QJsonObject{{"id", 8}, {"level", "A1"}, {"learn_lang", "de"}});
+    AppState::instance().setUserAndNotify(QJsonObject { { "id", 8 }, { "level", "A1" }, { "learn_lang", "de" } });
     QCOMPARE(Outbox::instance().currentOwner(), QStringLiteral("u:8"));
     QCOMPARE(f.server.releaseHeld(), 1);
     QTRY_VERIFY(view->state()->queued());
@@ -443,8 +439,8 @@ void ListeningExamTest::closedPageReleasesItsPlayers()
 {
     ListeningFixture f;
     f.signIn();
-    f.server.on("listening_exam_detail", Reply::ok(listeningDetail({{"active_payment_id", 41}})));
-    f.server.on("listening_request_play", Reply::ok(QJsonObject{{"audio_url", "/a.mp3"}}));
+    f.server.on("listening_exam_detail", Reply::ok(listeningDetail({ { "active_payment_id", 41 } })));
+    f.server.on("listening_request_play", Reply::ok(QJsonObject { { "audio_url", "/a.mp3" } }));
     Navigator nav;
     f.place(&nav);
     nav.setHome(new QWidget);

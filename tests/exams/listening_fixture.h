@@ -47,7 +47,7 @@ struct ListeningFixture : synctest::ServerDb {
     void signIn(qint64 id = 7)
     {
         ApiClient::instance().setToken(QStringLiteral("tok"));
-        AppState::instance().setUserAndNotify(QJsonObject{{"id", id}, {"level", "A1"}, {"learn_lang", "de"}});
+        AppState::instance().setUserAndNotify(QJsonObject { { "id", id }, { "level", "A1" }, { "learn_lang", "de" } });
     }
     QString filePath(const QString &name = QStringLiteral("take.wav")) const { return db.dir.filePath(name); }
     // Puts w into the window.

@@ -42,16 +42,13 @@ using Reply = qvtest::FakeApiServer::Reply;
 
 QJsonObject listeningWalkDetail()
 {
-    return QJsonObject{
-        {"id", 4},
-        {"title_de", "Hören A1 – Modell 1"},
-        {"title_en", "Listening A1 – model 1"},
-        {"level", "A1"},
-        {"tasks", QJsonArray{QJsonObject{{"listening_id", 11},
-                                         {"task_number", 1},
-                                         {"questions", QJsonArray{QJsonObject{{"id", 101},
-                                                                              {"prompt_de", "Wo wohnt Anna?"},
-                                                                              {"options", QJsonArray{"In Wien", "In Graz"}}}}}}}}};
+    return QJsonObject { { "id", 4 }, { "title_de", "Hören A1 – Modell 1" }, { "title_en", "Listening A1 – model 1" },
+        { "level", "A1" },
+        { "tasks",
+            QJsonArray { QJsonObject { { "listening_id", 11 }, { "task_number", 1 },
+                { "questions",
+                    QJsonArray { QJsonObject { { "id", 101 }, { "prompt_de", "Wo wohnt Anna?" },
+                        { "options", QJsonArray { "In Wien", "In Graz" } } } } } } } } };
 }
 
 // A click where a user would click a card: on its pressable surface.
@@ -82,8 +79,8 @@ void ListeningWalkTest::snap(const QString &step)
 {
     QCoreApplication::processEvents();
     qvtest::saveScreenshot(m_window,
-                           QStringLiteral("listening_walk_%1_%2").arg(++m_shot, 2, 10, QLatin1Char('0')).arg(step),
-                           QStringLiteral("en"), m_window->size());
+        QStringLiteral("listening_walk_%1_%2").arg(++m_shot, 2, 10, QLatin1Char('0')).arg(step), QStringLiteral("en"),
+        m_window->size());
 }
 
 void ListeningWalkTest::downloadedListeningExamHandedInOffline()
@@ -101,22 +98,20 @@ void ListeningWalkTest::downloadedListeningExamHandedInOffline()
     setThemeBrightness(ThemeBrightness::light);
     installKitToastPresenter();
     ApiClient::instance().setToken(QStringLiteral("tok"));
-    AppState::instance().setUserAndNotify(QJsonObject{{"id", 7}, {"level", "A1"}, {"learn_lang", "de"}});
+    AppState::instance().setUserAndNotify(QJsonObject { { "id", 7 }, { "level", "A1" }, { "learn_lang", "de" } });
     AppState::instance().setCurrentLevel(QStringLiteral("A1"));
 
-    api.server.setDefault(Reply::ok(QJsonArray{}));
-    api.server.on("offline_state", Reply::ok(QJsonObject{}));
+    api.server.setDefault(Reply::ok(QJsonArray {}));
+    api.server.on("offline_state", Reply::ok(QJsonObject {}));
     api.server.on("offline_exams",
-                  Reply::ok(QJsonObject{{"listening_ids", QJsonArray{4}},
-                                        {"audio", QJsonArray{QJsonObject{{"listening_id", 11},
-                                                                         {"url", "/media/l11.wav"}}}}}));
-    api.server.on("listening_exams", Reply::ok(QJsonArray{QJsonObject{{"id", 4},
-                                                                      {"level", "A1"},
-                                                                      {"title_en", "Listening A1 – model 1"},
-                                                                      {"task_count", 1}}}));
+        Reply::ok(QJsonObject { { "listening_ids", QJsonArray { 4 } },
+            { "audio", QJsonArray { QJsonObject { { "listening_id", 11 }, { "url", "/media/l11.wav" } } } } }));
+    api.server.on("listening_exams",
+        Reply::ok(QJsonArray { QJsonObject {
+            { "id", 4 }, { "level", "A1" }, { "title_en", "Listening A1 – model 1" }, { "task_count", 1 } } }));
     api.server.on("listening_exam_detail", Reply::ok(listeningWalkDetail()));
     api.server.onPath(QStringLiteral("/media/l11.wav"),
-                      [](const auto &) { return Reply::raw(QByteArray("RIFF....WAVEfmt "), 200, "audio/wav"); });
+        [](const auto &) { return Reply::raw(QByteArray("RIFF....WAVEfmt "), 200, "audio/wav"); });
 
     const AppTheme theme = buildAppTheme();
     QGuiApplication::setPalette(theme.palette);
@@ -200,18 +195,18 @@ void ListeningWalkTest::downloadedListeningExamHandedInOffline()
     snap(QStringLiteral("queued"));
 
     // The server is back: a synchronisation opens the attempt and hands the task in.
-    api.server.on("exam_pay", Reply::ok(QJsonObject{{"payment_id", 90}}));
-    api.server.on("listening_submit", Reply::ok(QJsonObject{{"correct", 1}, {"total", 1}}));
+    api.server.on("exam_pay", Reply::ok(QJsonObject { { "payment_id", 90 } }));
+    api.server.on("listening_submit", Reply::ok(QJsonObject { { "correct", 1 }, { "total", 1 } }));
     ApiClient::instance().setBaseUrl(base);
     AppState::instance().setOnline(true);
     QCoro::waitFor(AppState::instance().sync(false));
     QTRY_COMPARE(Outbox::instance().count(), 0);
     QCOMPARE(api.server.count("exam_pay"), 1);
-    QCOMPARE(api.server.last("exam_pay").json(), (QJsonObject{{"exam_type", "listening"}, {"exam_id", 4}}));
+    QCOMPARE(api.server.last("exam_pay").json(), (QJsonObject { { "exam_type", "listening" }, { "exam_id", 4 } }));
     QCOMPARE(api.server.count("listening_submit"), 1);
     QCOMPARE(api.server.last("listening_submit").json(),
-             (QJsonObject{{"listening_id", 11},
-                          {"answers", QJsonArray{QJsonObject{{"question_id", 101}, {"chosen", 0}}}}}));
+        (QJsonObject { { "listening_id", 11 },
+            { "answers", QJsonArray { QJsonObject { { "question_id", 101 }, { "chosen", 0 } } } } }));
 
     navigator->popToFirst();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

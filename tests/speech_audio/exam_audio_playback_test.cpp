@@ -59,7 +59,10 @@ private:
     QString m_skip;
 };
 
-void ExamAudioPlaybackTest::initTestCase() { m_skip = qvtest::startNullSinkAudio(); }
+void ExamAudioPlaybackTest::initTestCase()
+{
+    m_skip = qvtest::startNullSinkAudio();
+}
 
 void ExamAudioPlaybackTest::buttonAndCardPlayToTheEnd()
 {

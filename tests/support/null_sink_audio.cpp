@@ -37,7 +37,7 @@ struct NullSinkDaemon {
 
 QString startDaemon(NullSinkDaemon &daemon)
 {
-    for (const char *tool : {"pulseaudio", "pactl", "paplay"}) {
+    for (const char *tool : { "pulseaudio", "pactl", "paplay" }) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             return QStringLiteral("%1 is not installed (scripts/bootstrap installs it)").arg(QString::fromLatin1(tool));
     }
@@ -46,21 +46,20 @@ QString startDaemon(NullSinkDaemon &daemon)
     qputenv("XDG_RUNTIME_DIR", daemon.runtime->path().toLocal8Bit());
     qputenv("PULSE_SERVER", ("unix:" + daemon.runtime->filePath(QStringLiteral("pulse/native"))).toLocal8Bit());
     const int started = runSinkTool(QStringLiteral("pulseaudio"),
-                                    {QStringLiteral("--daemonize=yes"), QStringLiteral("-n"),
-                                     QStringLiteral("--exit-idle-time=10"),
-                                     QStringLiteral("--load=module-native-protocol-unix"),
-                                     QStringLiteral("--load=module-null-sink sink_name=qvnull")});
+        { QStringLiteral("--daemonize=yes"), QStringLiteral("-n"), QStringLiteral("--exit-idle-time=10"),
+            QStringLiteral("--load=module-native-protocol-unix"),
+            QStringLiteral("--load=module-null-sink sink_name=qvnull") });
     QFile pid(daemon.runtime->filePath(QStringLiteral("pulse/pid")));
     if (pid.open(QIODevice::ReadOnly))
         daemon.pid = pid.readAll().trimmed().toLongLong();
     if (started != 0 || daemon.pid <= 0)
         return QStringLiteral("the PulseAudio daemon did not start (exit %1)").arg(started);
-    if (runSinkTool(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-virtual-source"),
-                                              QStringLiteral("source_name=qvmic"),
-                                              QStringLiteral("master=qvnull.monitor")})
+    if (runSinkTool(QStringLiteral("pactl"),
+            { QStringLiteral("load-module"), QStringLiteral("module-virtual-source"),
+                QStringLiteral("source_name=qvmic"), QStringLiteral("master=qvnull.monitor") })
             != 0
-        || runSinkTool(QStringLiteral("pactl"), {QStringLiteral("set-default-source"), QStringLiteral("qvmic")}) != 0
-        || runSinkTool(QStringLiteral("pactl"), {QStringLiteral("set-default-sink"), QStringLiteral("qvnull")}) != 0)
+        || runSinkTool(QStringLiteral("pactl"), { QStringLiteral("set-default-source"), QStringLiteral("qvmic") }) != 0
+        || runSinkTool(QStringLiteral("pactl"), { QStringLiteral("set-default-sink"), QStringLiteral("qvnull") }) != 0)
         return QStringLiteral("pactl could not set up the null sink and the virtual microphone");
     if (!QTest::qWaitFor(
             [] { return !QMediaDevices::audioInputs().isEmpty() && !QMediaDevices::audioOutputs().isEmpty(); }, 5000))

@@ -215,6 +215,9 @@ void AnswerTile::paintEvent(QPaintEvent *)
     p.drawRoundedRect(box, 12, 12);
     p.setPen(fg);
     p.setFont(font());
+    // The painter otherwise aligns by the application's direction, not the tile's (an answer in
+    // a left-to-right block of a Persian screen).
+    p.setLayoutDirection(layoutDirection());
     const Qt::Alignment align = m_fullWidth ? (Qt::AlignVCenter | Qt::AlignLeading) : Qt::AlignCenter;
     p.drawText(textRect(rect()), int(align | Qt::TextWordWrap), m_label);
 }

@@ -87,6 +87,8 @@ private Q_SLOTS:
     void photoKeysKeepTheirCase();
     void photosAsTextLinesWithoutAFirstAddress();
     void review();
+    void reviewPage_data();
+    void reviewPage();
     void cachedDetailOffersTheStartCard();
     void queuedForWhoeverOpenedTheAttempt();
     void closedPageReleasesItsPlayers();
@@ -378,6 +380,37 @@ void ListeningExamTest::review()
     QVERIFY(!view->submitButton()->isVisible());
     for (AnswerTile *t : tilesOf(view))
         QVERIFY(!t->isTappable());
+}
+
+void ListeningExamTest::reviewPage_data()
+{
+    QTest::addColumn<bool>("reachable");
+    QTest::newRow("served") << true;
+    QTest::newRow("unreachable, nothing cached") << false;
+}
+
+void ListeningExamTest::reviewPage()
+{
+    QFETCH(bool, reachable);
+    ListeningFixture f;
+    f.signIn();
+    f.server.on("listening_review",
+        reachable ? Reply::ok(listeningDetail({ { "correct", 2 }, { "total", 5 } })) : Reply::drop());
+    Navigator nav;
+    f.place(&nav);
+    nav.setHome(new QWidget);
+    auto *page = new ListeningReviewPage(55);
+    nav.push(page);
+    QCOMPARE(page->appBar()->title(), QStringLiteral("Exam review"));
+    QTRY_VERIFY(page->loader()->showing() != LoaderView::Showing::loading);
+    QCOMPARE(f.server.last("listening_review").queryValue("payment_id"), QStringLiteral("55"));
+    if (!reachable) {
+        QCOMPARE(page->loader()->showing(), LoaderView::Showing::onlineOnly);
+        return;
+    }
+    QVERIFY(page->view());
+    QVERIFY(page->view()->state()->review());
+    QCOMPARE(page->view()->findChild<ScoreCard *>()->scoreText(), QStringLiteral("2 / 5"));
 }
 
 void ListeningExamTest::cachedDetailOffersTheStartCard()

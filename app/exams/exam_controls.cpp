@@ -19,7 +19,9 @@ namespace {
 class ExamHeadingNumber : public QWidget {
 public:
     ExamHeadingNumber(int number, QColor color, QWidget *parent)
-        : QWidget(parent), m_text(QString::number(number)), m_color(color)
+        : QWidget(parent)
+        , m_text(QString::number(number))
+        , m_color(color)
     {
         setFixedSize(30, 30);
         setAccessibleName(m_text);
@@ -57,13 +59,14 @@ QLabel *examWrappedLabel(const QString &text, qreal size, int weight, const QCol
 
 ExamPageFrame::ExamPageFrame(QString title, QWidget *body, QWidget *parent)
     : TitledPage(std::move(title), body, parent)
-{
-}
+{ }
 
 // ---------------------------------------------------------------- PageHeader
 
 PageHeader::PageHeader(QString title, QString subtitle, QWidget *trailing, QWidget *parent)
-    : QWidget(parent), m_title(std::move(title)), m_subtitle(std::move(subtitle))
+    : QWidget(parent)
+    , m_title(std::move(title))
+    , m_subtitle(std::move(subtitle))
 {
     const Palette &pal = appPalette();
     auto *col = new QVBoxLayout(this);
@@ -86,7 +89,9 @@ PageHeader::PageHeader(QString title, QString subtitle, QWidget *trailing, QWidg
 
 // ---------------------------------------------------------------- LtrBlock
 
-LtrBlock::LtrBlock(QWidget *child, QWidget *parent) : QWidget(parent), m_child(child)
+LtrBlock::LtrBlock(QWidget *child, QWidget *parent)
+    : QWidget(parent)
+    , m_child(child)
 {
     setLayoutDirection(Qt::LeftToRight);
     auto *lay = new QVBoxLayout(this);
@@ -98,7 +103,10 @@ LtrBlock::LtrBlock(QWidget *child, QWidget *parent) : QWidget(parent), m_child(c
 // ---------------------------------------------------------------- TaskHeading
 
 TaskHeading::TaskHeading(int number, QString title, QString subtitle, QColor color, QWidget *parent)
-    : LtrBlock(new QWidget, parent), m_number(number), m_title(std::move(title)), m_subtitle(std::move(subtitle))
+    : LtrBlock(new QWidget, parent)
+    , m_number(number)
+    , m_title(std::move(title))
+    , m_subtitle(std::move(subtitle))
 {
     const Palette &pal = appPalette();
     auto *row = new QHBoxLayout(child());
@@ -125,10 +133,13 @@ constexpr int kAnswerTilePadH = 14;
 constexpr int kAnswerTilePadV = 10;
 } // namespace
 
-AnswerTile::AnswerTile(QString label, AnswerTileState state, std::function<void()> onTap, bool fullWidth,
-                       QWidget *parent)
-    : QAbstractButton(parent), m_label(std::move(label)), m_state(state), m_onTap(std::move(onTap)),
-      m_fullWidth(fullWidth)
+AnswerTile::AnswerTile(
+    QString label, AnswerTileState state, std::function<void()> onTap, bool fullWidth, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_label(std::move(label))
+    , m_state(state)
+    , m_onTap(std::move(onTap))
+    , m_fullWidth(fullWidth)
 {
     setText(m_label);
     setAccessibleName(m_label);
@@ -186,8 +197,7 @@ QSize AnswerTile::minimumSizeHint() const
 int AnswerTile::heightForWidth(int w) const
 {
     const QFontMetrics fm(font());
-    const QRect text = fm.boundingRect(QRect(0, 0, qMax(1, w - 2 * kAnswerTilePadH), 10000),
-                                       Qt::TextWordWrap, m_label);
+    const QRect text = fm.boundingRect(QRect(0, 0, qMax(1, w - 2 * kAnswerTilePadH), 10000), Qt::TextWordWrap, m_label);
     return qMax(38, text.height() + 2 * kAnswerTilePadV);
 }
 
@@ -225,7 +235,8 @@ void AnswerTile::paintEvent(QPaintEvent *)
 // ---------------------------------------------------------------- ScoreCard
 
 ScoreCard::ScoreCard(int correct, int total, QString subtitle, QWidget *parent)
-    : QWidget(parent), m_subtitle(std::move(subtitle))
+    : QWidget(parent)
+    , m_subtitle(std::move(subtitle))
 {
     const Palette &pal = appPalette();
     m_score = localizeDigits(correct) + QStringLiteral(" / ") + localizeDigits(total);
@@ -255,7 +266,9 @@ ScoreCard::ScoreCard(int correct, int total, QString subtitle, QWidget *parent)
 
 // ---------------------------------------------------------------- InfoNote
 
-InfoNote::InfoNote(QString text, QWidget *parent) : QWidget(parent), m_text(std::move(text))
+InfoNote::InfoNote(QString text, QWidget *parent)
+    : QWidget(parent)
+    , m_text(std::move(text))
 {
     const Palette &pal = appPalette();
     auto *inner = new QWidget;
@@ -276,7 +289,8 @@ InfoNote::InfoNote(QString text, QWidget *parent) : QWidget(parent), m_text(std:
 
 // ---------------------------------------------------------------- TaskSubmittedMark
 
-TaskSubmittedMark::TaskSubmittedMark(QWidget *parent) : QWidget(parent)
+TaskSubmittedMark::TaskSubmittedMark(QWidget *parent)
+    : QWidget(parent)
 {
     const Palette &pal = appPalette();
     auto *row = new QHBoxLayout(this);
@@ -292,11 +306,11 @@ TaskSubmittedMark::TaskSubmittedMark(QWidget *parent) : QWidget(parent)
 QStringList ReadinessLevelTabs::levels()
 {
     return { QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("B1"), QStringLiteral("B2"),
-             QStringLiteral("C1") };
+        QStringLiteral("C1") };
 }
 
-ReadinessLevelTabs::ReadinessLevelTabs(QString selected, std::function<void(const QString &)> onChanged,
-                                       QWidget *parent)
+ReadinessLevelTabs::ReadinessLevelTabs(
+    QString selected, std::function<void(const QString &)> onChanged, QWidget *parent)
     : QWidget(parent)
 {
     QList<PillTabBar::Item> items;

@@ -66,7 +66,7 @@ class AnswerTile : public QAbstractButton {
     Q_OBJECT
 public:
     AnswerTile(QString label, AnswerTileState state, std::function<void()> onTap, bool fullWidth = false,
-               QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
     QString label() const { return m_label; }
     AnswerTileState state() const { return m_state; }
     bool isTappable() const { return bool(m_onTap); }

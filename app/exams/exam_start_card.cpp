@@ -20,14 +20,20 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-void showExamError(QWidget *context, const std::exception_ptr &error) { showApiError(context, error); }
+void showExamError(QWidget *context, const std::exception_ptr &error)
+{
+    showApiError(context, error);
+}
 
 // ---------------------------------------------------------------- ExamStartCard
 
-ExamStartCard::ExamStartCard(QString action, QJsonObject body, std::function<void(qint64)> onStarted,
-                             bool completedBefore, QWidget *parent)
-    : QWidget(parent), m_action(std::move(action)), m_body(std::move(body)), m_onStarted(std::move(onStarted)),
-      m_completedBefore(completedBefore)
+ExamStartCard::ExamStartCard(
+    QString action, QJsonObject body, std::function<void(qint64)> onStarted, bool completedBefore, QWidget *parent)
+    : QWidget(parent)
+    , m_action(std::move(action))
+    , m_body(std::move(body))
+    , m_onStarted(std::move(onStarted))
+    , m_completedBefore(completedBefore)
 {
     setObjectName(QStringLiteral("examStartCard"));
     const Palette &pal = appPalette();
@@ -56,8 +62,11 @@ void ExamStartCard::rebuild()
 {
     m_signedIn = AppState::instance().isSignedIn();
     while (QLayoutItem *item = m_content->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
+        }
         delete item;
     }
     m_button = nullptr;
@@ -83,8 +92,8 @@ QCoro::Task<void> ExamStartCard::start()
     QPointer<ExamStartCard> self(this);
     if (m_completedBefore) {
         const bool confirmed = co_await confirmDialog(this, textFor(QStringLiteral("w_exam_retake_confirm_title")),
-                                                      textFor(QStringLiteral("w_exam_retake_confirm_subtitle")), false,
-                                                      textFor(QStringLiteral("w_exam_retake_confirm_button")));
+            textFor(QStringLiteral("w_exam_retake_confirm_subtitle")), false,
+            textFor(QStringLiteral("w_exam_retake_confirm_button")));
         if (!confirmed || !self)
             co_return;
     }
@@ -144,10 +153,14 @@ QString TaskHintLabel::lockedKey(const QString &examType)
     return QStringLiteral("w_") + examType + QStringLiteral("_hint_locked_toast");
 }
 
-TaskHintLabel::TaskHintLabel(QString examType, qint64 taskId, QString itemPath, bool hasHint, bool locked,
-                             QWidget *parent)
-    : QWidget(parent), m_examType(std::move(examType)), m_taskId(taskId), m_itemPath(std::move(itemPath)),
-      m_hasHint(hasHint), m_locked(locked)
+TaskHintLabel::TaskHintLabel(
+    QString examType, qint64 taskId, QString itemPath, bool hasHint, bool locked, QWidget *parent)
+    : QWidget(parent)
+    , m_examType(std::move(examType))
+    , m_taskId(taskId)
+    , m_itemPath(std::move(itemPath))
+    , m_hasHint(hasHint)
+    , m_locked(locked)
 {
     setObjectName(QStringLiteral("taskHintLabel"));
     m_layout = new QVBoxLayout(this);
@@ -171,6 +184,8 @@ void TaskHintLabel::rebuild()
 {
     if (m_current) {
         m_layout->removeWidget(m_current);
+        m_current->hide();
+        m_current->setParent(nullptr);
         m_current->deleteLater();
     }
     const QColor hint = examHintColor();
@@ -196,10 +211,18 @@ void TaskHintLabel::rebuild()
     m_layout->addWidget(m_current);
 }
 
+void TaskHintLabel::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_hasHint && !m_revealed)
+        event->accept();
+    else
+        QWidget::mousePressEvent(event);
+}
+
 void TaskHintLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !m_revealed && !m_busy)
-        reveal();
+        auto run = reveal();
     QWidget::mouseReleaseEvent(event);
 }
 
@@ -213,9 +236,8 @@ QCoro::Task<void> TaskHintLabel::reveal()
     }
     QPointer<TaskHintLabel> self(this);
     m_busy = true;
-    const QJsonObject body { { QStringLiteral("exam_type"), m_examType },
-                             { QStringLiteral("task_id"), m_taskId },
-                             { QStringLiteral("item_path"), m_itemPath } };
+    const QJsonObject body { { QStringLiteral("exam_type"), m_examType }, { QStringLiteral("task_id"), m_taskId },
+        { QStringLiteral("item_path"), m_itemPath } };
     std::exception_ptr failure;
     QString hint;
     try {

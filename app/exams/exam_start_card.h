@@ -25,7 +25,7 @@ class ExamStartCard : public QWidget {
     Q_OBJECT
 public:
     ExamStartCard(QString action, QJsonObject body, std::function<void(qint64)> onStarted, bool completedBefore,
-                  QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
 
     QCoro::Task<void> start();
     bool busy() const { return m_busy; }
@@ -52,8 +52,8 @@ private:
 class TaskHintLabel : public QWidget {
     Q_OBJECT
 public:
-    TaskHintLabel(QString examType, qint64 taskId, QString itemPath, bool hasHint, bool locked,
-                  QWidget *parent = nullptr);
+    TaskHintLabel(
+        QString examType, qint64 taskId, QString itemPath, bool hasHint, bool locked, QWidget *parent = nullptr);
 
     QCoro::Task<void> reveal();
 
@@ -73,6 +73,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:

@@ -32,7 +32,8 @@ std::optional<qint64> initialAttemptId(const QJsonObject &detail, bool review, b
 QString examOfflineNotice()
 {
     return pickByUiLanguage({
-        QStringLiteral("بدون اینترنت ثبت شد. به محض اتصال به اینترنت خودکار ارسال و تصحیح می‌شود و نتیجه در "
+        QStringLiteral("بدون اینترنت ثبت شد. به محض اتصال به اینترنت خودکار ارسال و تصحیح می‌شود و نتیجه "
+                       "در "
                        "تاریخچه‌ی آزمون‌ها می‌آید."),
         QStringLiteral("Saved without internet. It is sent and graded automatically as soon as you are online; the "
                        "result appears in your exam history."),
@@ -77,14 +78,14 @@ QJsonArray lesenTaskEntries(const QList<QJsonObject> &tasks, const QHash<qint64,
             if (type == QLatin1String("matching"))
                 list.append(QJsonObject { { QStringLiteral("label"), key }, { QStringLiteral("chosen_key"), chosen } });
             else if (type == QLatin1String("yesno"))
-                list.append(QJsonObject { { QStringLiteral("index"), key.toLongLong() }, { QStringLiteral("chosen"), chosen } });
+                list.append(QJsonObject {
+                    { QStringLiteral("index"), key.toLongLong() }, { QStringLiteral("chosen"), chosen } });
             else
-                list.append(
-                    QJsonObject { { QStringLiteral("index"), key.toLongLong() }, { QStringLiteral("chosen_index"), chosen } });
+                list.append(QJsonObject {
+                    { QStringLiteral("index"), key.toLongLong() }, { QStringLiteral("chosen_index"), chosen } });
         }
-        out.append(QJsonObject { { QStringLiteral("task_id"), taskId },
-                                 { QStringLiteral("type"), type },
-                                 { QStringLiteral("answers"), list } });
+        out.append(QJsonObject { { QStringLiteral("task_id"), taskId }, { QStringLiteral("type"), type },
+            { QStringLiteral("answers"), list } });
     }
     return out;
 }
@@ -99,7 +100,8 @@ bool listeningIsPhotoTask(const QJsonObject &task)
 
 QString listeningSubmitAction(const QJsonObject &task)
 {
-    return listeningIsPhotoTask(task) ? QStringLiteral("listening_submit_matching") : QStringLiteral("listening_submit");
+    return listeningIsPhotoTask(task) ? QStringLiteral("listening_submit_matching")
+                                      : QStringLiteral("listening_submit");
 }
 
 QJsonObject listeningSubmitBody(const QJsonObject &task, const ExamAnswers &answers)
@@ -111,18 +113,18 @@ QJsonObject listeningSubmitBody(const QJsonObject &task, const ExamAnswers &answ
             const qint64 number = asInt(text.value(QStringLiteral("number")));
             const auto chosen = answers.value(QString::number(number));
             list.append(QJsonObject { { QStringLiteral("number"), number },
-                                      { QStringLiteral("chosen_key"), chosen ? *chosen : QJsonValue() } });
+                { QStringLiteral("chosen_key"), chosen ? *chosen : QJsonValue() } });
         }
     } else {
         for (const QJsonObject &question : asMapItems(task.value(QStringLiteral("questions")))) {
             const qint64 id = asInt(question.value(QStringLiteral("id")));
             const auto chosen = answers.value(QString::number(id));
-            list.append(QJsonObject { { QStringLiteral("question_id"), id },
-                                      { QStringLiteral("chosen"), chosen ? *chosen : QJsonValue() } });
+            list.append(QJsonObject {
+                { QStringLiteral("question_id"), id }, { QStringLiteral("chosen"), chosen ? *chosen : QJsonValue() } });
         }
     }
     return QJsonObject { { QStringLiteral("listening_id"), asInt(task.value(QStringLiteral("listening_id"))) },
-                         { QStringLiteral("answers"), list } };
+        { QStringLiteral("answers"), list } };
 }
 
 ExamTaskResults parseListeningDetails(const QJsonValue &value, bool photo)
@@ -143,8 +145,8 @@ QJsonObject examPostStep(const QString &endpoint, const QJsonObject &body)
 }
 
 QCoro::Task<bool> submitExamLater(Outbox &outbox, qint64 examId, QString examType, QJsonArray steps,
-                                  std::optional<QJsonObject> payBody, std::optional<QString> payEndpoint,
-                                  std::optional<qint64> attemptId, std::optional<QString> owner)
+    std::optional<QJsonObject> payBody, std::optional<QString> payEndpoint, std::optional<qint64> attemptId,
+    std::optional<QString> owner)
 {
     QJsonObject item;
     item.insert(QStringLiteral("kind"), QStringLiteral("exam"));

@@ -36,8 +36,8 @@ using ExamTaskResults = QHash<QString, QJsonObject>;
 // active_submission_id) when present, else none. A review never has one, and neither has a detail
 // served from the response cache: its attempt may have been finished since, so the page offers
 // the start card (which yields -1 offline) instead of handing in into a closed attempt.
-std::optional<qint64> initialAttemptId(const QJsonObject &detail, bool review, bool fromCache,
-                                       const QString &field = QStringLiteral("active_payment_id"));
+std::optional<qint64> initialAttemptId(
+    const QJsonObject &detail, bool review, bool fromCache, const QString &field = QStringLiteral("active_payment_id"));
 
 // The note a page shows once its exam has been queued for a later hand-in.
 QString examOfflineNotice();
@@ -78,7 +78,5 @@ QJsonObject examPostStep(const QString &endpoint, const QJsonObject &body);
 // attempt, also when someone else is signed in by the time it is saved. Completes with whether
 // the item was stored.
 QCoro::Task<bool> submitExamLater(Outbox &outbox, qint64 examId, QString examType, QJsonArray steps,
-                                  std::optional<QJsonObject> payBody = std::nullopt,
-                                  std::optional<QString> payEndpoint = std::nullopt,
-                                  std::optional<qint64> attemptId = std::nullopt,
-                                  std::optional<QString> owner = std::nullopt);
+    std::optional<QJsonObject> payBody = std::nullopt, std::optional<QString> payEndpoint = std::nullopt,
+    std::optional<qint64> attemptId = std::nullopt, std::optional<QString> owner = std::nullopt);

@@ -70,7 +70,8 @@ QString examText(const QString &key)
     if (!row)
         return textFor(key);
     // Overlay languages read the English slot.
-    const Lang lang = UiLanguageState::instance().overlayCode().isEmpty() ? UiLanguageState::instance().lang() : Lang::en;
+    const Lang lang
+        = UiLanguageState::instance().overlayCode().isEmpty() ? UiLanguageState::instance().lang() : Lang::en;
     const QString &text = row->slot(lang);
     return text.isEmpty() ? row->en : text;
 }
@@ -156,6 +157,15 @@ QString examSkillGermanName(ExamSkill skill)
     return QStringLiteral("Sprechen");
 }
 
-QColor examDoneColor() { return appPalette().success; }
-QColor examOpenColor() { return QColor(0xFB, 0xBF, 0x24); }
-QColor examHintColor() { return QColor(0xFB, 0xBF, 0x24); }
+QColor examDoneColor()
+{
+    return appPalette().success;
+}
+QColor examOpenColor()
+{
+    return QColor(0xFB, 0xBF, 0x24);
+}
+QColor examHintColor()
+{
+    return QColor(0xFB, 0xBF, 0x24);
+}

@@ -36,14 +36,6 @@ ExamFamilyPage::ExamFamilyPage(QString family, QWidget *parent)
     setDetail(detail.join(QStringLiteral(" · ")));
 }
 
-LesenQuizPage::LesenQuizPage(qint64 examId, QWidget *parent)
-    : StandInPage("آزمون خواندن", "Reading exam", "Leseprüfung", parent)
-    , m_examId(examId)
-{
-    setObjectName(QStringLiteral("lesenQuizPage"));
-    setDetail(QString::number(m_examId));
-}
-
 WritingExamPage::WritingExamPage(qint64 examId, QWidget *parent)
     : StandInPage("آزمون نوشتن", "Writing exam", "Schreibprüfung", parent)
     , m_examId(examId)

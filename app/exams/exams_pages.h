@@ -44,15 +44,7 @@ private:
 };
 
 // The exam pages of one skill, opened with the exam's number (the id of its list entry).
-class LesenQuizPage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit LesenQuizPage(qint64 examId, QWidget *parent = nullptr);
-    qint64 examId() const { return m_examId; }
-
-private:
-    qint64 m_examId;
-};
+#include "exams/lesen_pages.h"
 
 #include "exams/listening_pages.h"
 

@@ -10,16 +10,20 @@
 
 namespace {
 
-// The loader of a listening page: a GET of the action that may be answered from the response
-// cache (also while offline with a session), its answer a map, shown in the exam view.
+// A listening detail as the server or the response cache gave it; anything but a map is a bad
+// answer that the error view shows.
+QCoro::Task<ApiReply> listeningLoadDetail(QString action, ApiQuery query)
+{
+    ApiReply reply = co_await ApiClient::instance().getReply(action, query);
+    reply.data = asJsonMap(reply.data);
+    co_return reply;
+}
+
+// The loader of a listening page: a GET that the response cache may answer (also while offline
+// with a session), shown in the exam view.
 LoaderView *listeningLoader(QString action, ApiQuery query, bool review)
 {
-    std::function<QCoro::Task<ApiReply>()> load = [action, query]() -> QCoro::Task<ApiReply> {
-        ApiReply reply = co_await ApiClient::instance().getReply(action, query);
-        // Anything but a map is a bad answer: the error view shows it.
-        reply.data = asJsonMap(reply.data);
-        co_return reply;
-    };
+    std::function<QCoro::Task<ApiReply>()> load = [action, query] { return listeningLoadDetail(action, query); };
     std::function<QWidget *(const ApiReply &, std::function<void()>)> build
         = [review](const ApiReply &reply, std::function<void()>) -> QWidget * {
         return new ListeningExamView(reply.data.toObject(), review, reply.fromCache);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 
 using namespace synctest;
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void audioFilesAndTheirNames();
     void unreachableServerEndsTheDownload();
     void loadSkipsPartialAndForeignFiles();
+    void audioFolderIsPrivate();
     void mediaUrlOrigins_data();
     void mediaUrlOrigins();
 };
@@ -159,6 +161,16 @@ void OfflineExamsTest::loadSkipsPartialAndForeignFiles()
     QCOMPARE(OfflineExams::instance().audioFileFor(12), std::optional<QString>(dir + QStringLiteral("/12.mp3")));
 }
 
+void OfflineExamsTest::audioFolderIsPrivate()
+{
+    ExamsFixture f;
+    const QString dir = OfflineExams::instance().audioDir();
+    const QFileDevice::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+        | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFileInfo(dir).permissions() & others, QFileDevice::Permissions());
+    QVERIFY(QFileInfo(dir).permissions().testFlag(QFile::ExeOwner));
+}
+
 void OfflineExamsTest::mediaUrlOrigins_data()
 {
     QTest::addColumn<QString>("input");
@@ -168,6 +180,14 @@ void OfflineExamsTest::mediaUrlOrigins_data()
     QTest::newRow("server path") << "uploads/a.MP3" << "https://api.x.org:8443/uploads/a.MP3";
     QTest::newRow("site assets") << "assets/a.ogg" << "https://site.x.org/assets/a.ogg";
     QTest::newRow("site assets with slash") << "/assets/a.ogg" << "https://site.x.org/assets/a.ogg";
+    QTest::newRow("http-like path is relative") << "httpdocs/a.mp3"
+                                                << "https://api.x.org:8443/httpdocs/a.mp3";
+    QTest::newRow("https unchanged") << "https://x/a.mp3"
+                                     << "https://x/a.mp3";
+    QTest::newRow("http unchanged") << "http://x.org/a.mp3"
+                                    << "http://x.org/a.mp3";
+    QTest::newRow("other scheme is a path") << "ftp://x.org/a.mp3"
+                                            << "https://api.x.org:8443/ftp://x.org/a.mp3";
 }
 
 void OfflineExamsTest::mediaUrlOrigins()

@@ -72,30 +72,55 @@ void ExamTextTest::quotedRows_data()
     QTest::addColumn<QString>("fa");
     QTest::addColumn<QString>("en");
     QTest::addColumn<QString>("de");
-    QTest::newRow("hub title") << "exam_hub_title" << "آزمونها" << "Exams" << "Prüfungen";
-    QTest::newRow("hub sub") << "exam_hub_sub" << "شبیهساز آزمونهای رسمی آلمانی و تمرین مهارتها"
+    QTest::newRow("hub title") << "exam_hub_title"
+                               << "آزمونها"
+                               << "Exams"
+                               << "Prüfungen";
+    QTest::newRow("hub sub") << "exam_hub_sub"
+                             << "شبیهساز آزمونهای رسمی آلمانی و تمرین مهارتها"
                              << "Mock exams and skill practice for the official German tests"
                              << "Probeprüfungen und Training der Fertigkeiten für die offiziellen Deutschtests";
     QTest::newRow("hub offline")
         << "exam_hub_offline"
         << "آزمونها به اینترنت نیاز دارند. در حالت آفلاین فقط آخرین دادههای ذخیرهشده نمایش داده میشود."
         << "Exams need an internet connection. Offline, only your last saved data is shown."
-        << "Prüfungen brauchen eine Internetverbindung. Offline werden nur deine zuletzt gespeicherten Daten angezeigt.";
-    QTest::newRow("families") << "exam_hub_families" << "مجموعه آزمونهای کامل" << "Full exam sets"
+        << "Prüfungen brauchen eine Internetverbindung. Offline werden nur deine zuletzt gespeicherten Daten "
+           "angezeigt.";
+    QTest::newRow("families") << "exam_hub_families"
+                              << "مجموعه آزمونهای کامل"
+                              << "Full exam sets"
                               << "Komplette Prüfungssätze";
-    QTest::newRow("skills") << "exam_hub_skills" << "تمرین مهارتها" << "Practice by skill" << "Training nach Fertigkeit";
-    QTest::newRow("more") << "exam_hub_more" << "بیشتر" << "More" << "Mehr";
-    QTest::newRow("osd") << "exam_family_osd" << "آزمون ÖSD" << "ÖSD exam" << "ÖSD-Prüfung";
-    QTest::newRow("osd sub") << "exam_family_osd_sub" << "آزمونهای کامل به سبک ÖSD برای سطحهای A1 تا C1"
+    QTest::newRow("skills") << "exam_hub_skills"
+                            << "تمرین مهارتها"
+                            << "Practice by skill"
+                            << "Training nach Fertigkeit";
+    QTest::newRow("more") << "exam_hub_more"
+                          << "بیشتر"
+                          << "More"
+                          << "Mehr";
+    QTest::newRow("osd") << "exam_family_osd"
+                         << "آزمون ÖSD"
+                         << "ÖSD exam"
+                         << "ÖSD-Prüfung";
+    QTest::newRow("osd sub") << "exam_family_osd_sub"
+                             << "آزمونهای کامل به سبک ÖSD برای سطحهای A1 تا C1"
                              << "Full ÖSD-style exams for levels A1 to C1"
                              << "Komplette Prüfungen im ÖSD-Stil für die Niveaus A1 bis C1";
-    QTest::newRow("netzwerk") << "exam_family_netzwerk_a1" << "Netzwerk neu A1" << "Netzwerk neu A1"
+    QTest::newRow("netzwerk") << "exam_family_netzwerk_a1"
+                              << "Netzwerk neu A1"
+                              << "Netzwerk neu A1"
                               << "Netzwerk neu A1";
-    QTest::newRow("netzwerk sub") << "exam_family_netzwerk_sub" << "آزمونهای همراه کتاب Netzwerk neu برای سطح A1"
+    QTest::newRow("netzwerk sub") << "exam_family_netzwerk_sub"
+                                  << "آزمونهای همراه کتاب Netzwerk neu برای سطح A1"
                                   << "Exams accompanying the Netzwerk neu coursebook, level A1"
                                   << "Prüfungen zum Lehrwerk Netzwerk neu, Niveau A1";
-    QTest::newRow("lesen title") << "exam_lesen_title" << "خواندن (Lesen)" << "Reading (Lesen)" << "Lesen";
-    QTest::newRow("lesen hub") << "exam_lesen_hub" << "متنها و سؤالات درک مطلب" << "Texts and comprehension questions"
+    QTest::newRow("lesen title") << "exam_lesen_title"
+                                 << "خواندن (Lesen)"
+                                 << "Reading (Lesen)"
+                                 << "Lesen";
+    QTest::newRow("lesen hub") << "exam_lesen_hub"
+                               << "متنها و سؤالات درک مطلب"
+                               << "Texts and comprehension questions"
                                << "Texte und Verständnisaufgaben";
 }
 
@@ -120,16 +145,45 @@ void ExamTextTest::lookupRules_data()
     QTest::addColumn<QString>("key");
     // Null: whatever textFor gives for the key.
     QTest::addColumn<QString>("expected");
-    QTest::newRow("persian slot") << "fa" << "de" << "exam_hub_title" << "آزمون‌ها";
-    QTest::newRow("german slot") << "de" << "de" << "exam_hub_title" << "Prüfungen";
-    QTest::newRow("overlay wins over the exam row") << "zh" << "de" << "exam_hub_title" << "考试";
-    QTest::newRow("overlay without the key reads English") << "zh" << "de" << "exam_done" << "Done";
-    QTest::newRow("empty slot gives English") << "fa" << "de" << "exam_done" << "Done";
-    QTest::newRow("all slots empty") << "de" << "de" << "exam_in_progress" << "";
-    QTest::newRow("no learned-language swap") << "en" << "tr" << "exam_hub_more" << "More German exams";
-    QTest::newRow("placeholders stay") << "en" << "de" << "exam_vocab_hub" << "{n} words";
-    QTest::newRow("other key as textFor") << "en" << "tr" << "plain_german" << QString();
-    QTest::newRow("unknown key") << "en" << "de" << "exam_nowhere" << "exam_nowhere";
+    QTest::newRow("persian slot") << "fa"
+                                  << "de"
+                                  << "exam_hub_title"
+                                  << "آزمون‌ها";
+    QTest::newRow("german slot") << "de"
+                                 << "de"
+                                 << "exam_hub_title"
+                                 << "Prüfungen";
+    QTest::newRow("overlay wins over the exam row") << "zh"
+                                                    << "de"
+                                                    << "exam_hub_title"
+                                                    << "考试";
+    QTest::newRow("overlay without the key reads English") << "zh"
+                                                           << "de"
+                                                           << "exam_done"
+                                                           << "Done";
+    QTest::newRow("empty slot gives English") << "fa"
+                                              << "de"
+                                              << "exam_done"
+                                              << "Done";
+    QTest::newRow("all slots empty") << "de"
+                                     << "de"
+                                     << "exam_in_progress"
+                                     << "";
+    QTest::newRow("no learned-language swap") << "en"
+                                              << "tr"
+                                              << "exam_hub_more"
+                                              << "More German exams";
+    QTest::newRow("placeholders stay") << "en"
+                                       << "de"
+                                       << "exam_vocab_hub"
+                                       << "{n} words";
+    QTest::newRow("other key as textFor") << "en"
+                                          << "tr"
+                                          << "plain_german" << QString();
+    QTest::newRow("unknown key") << "en"
+                                 << "de"
+                                 << "exam_nowhere"
+                                 << "exam_nowhere";
 }
 
 void ExamTextTest::lookupRules()
@@ -167,17 +221,30 @@ void ExamTextTest::localizedFieldOrder_data()
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("expected");
     const QByteArray letter = R"({"title_fa": "  ", "title_de": "Brief", "title_en": "Letter"})";
-    QTest::newRow("blank Persian, fa") << letter << "fa" << "title" << "Brief";
-    QTest::newRow("blank Persian, en") << letter << "en" << "title" << "Letter";
-    QTest::newRow("de first") << letter << "de" << "title" << "Brief";
-    QTest::newRow("overlay reads en first") << letter << "zh" << "title" << "Letter";
-    QTest::newRow("numeric en skipped") << QByteArray(R"({"title_en": 5, "title_fa": "نامه"})") << "en" << "title"
+    QTest::newRow("blank Persian, fa") << letter << "fa"
+                                       << "title"
+                                       << "Brief";
+    QTest::newRow("blank Persian, en") << letter << "en"
+                                       << "title"
+                                       << "Letter";
+    QTest::newRow("de first") << letter << "de"
+                              << "title"
+                              << "Brief";
+    QTest::newRow("overlay reads en first") << letter << "zh"
+                                            << "title"
+                                            << "Letter";
+    QTest::newRow("numeric en skipped") << QByteArray(R"({"title_en": 5, "title_fa": "نامه"})") << "en"
+                                        << "title"
                                         << "نامه";
-    QTest::newRow("untrimmed") << QByteArray(R"({"title_fa": " نامه "})") << "fa" << "title" << " نامه ";
+    QTest::newRow("untrimmed") << QByteArray(R"({"title_fa": " نامه "})") << "fa"
+                               << "title"
+                               << " نامه ";
     QTest::newRow("none is a text") << QByteArray(R"({"title_en": null, "title_de": [1], "title_fa": 3})") << "fa"
-                                    << "title" << "";
+                                    << "title"
+                                    << "";
     QTest::newRow("description") << QByteArray(R"({"description_de": "Text", "title_de": "T"})") << "en"
-                                 << "description" << "Text";
+                                 << "description"
+                                 << "Text";
 }
 
 void ExamTextTest::localizedFieldOrder()

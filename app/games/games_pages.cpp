@@ -27,7 +27,9 @@ ConnectionsHubPage::ConnectionsHubPage(QWidget *parent)
 }
 
 SnakeGamePage::SnakeGamePage(std::optional<int> puzzleId, bool secondFlag, QWidget *parent)
-    : StandInPage("مار واژه", "Word snake", "Wortschlange", parent), m_puzzleId(puzzleId), m_secondFlag(secondFlag)
+    : StandInPage("مار واژه", "Word snake", "Wortschlange", parent)
+    , m_puzzleId(puzzleId)
+    , m_secondFlag(secondFlag)
 {
     setObjectName(QStringLiteral("snakeGamePage"));
     if (m_puzzleId)

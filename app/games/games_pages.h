@@ -36,7 +36,8 @@ public:
 class SnakeGamePage : public StandInPage {
     Q_OBJECT
 public:
-    explicit SnakeGamePage(std::optional<int> puzzleId = std::nullopt, bool secondFlag = false, QWidget *parent = nullptr);
+    explicit SnakeGamePage(
+        std::optional<int> puzzleId = std::nullopt, bool secondFlag = false, QWidget *parent = nullptr);
     std::optional<int> puzzleId() const { return m_puzzleId; }
     bool secondFlag() const { return m_secondFlag; }
 

@@ -35,7 +35,11 @@ protected:
 } // namespace
 
 TitledHomeCard::TitledHomeCard(QString title, QWidget *content, std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent), m_title(std::move(title)), m_content(content), m_art(new TitledHomeCardArt), m_onTap(std::move(onTap))
+    : QWidget(parent)
+    , m_title(std::move(title))
+    , m_content(content)
+    , m_art(new TitledHomeCardArt)
+    , m_onTap(std::move(onTap))
 {
     setObjectName(QStringLiteral("titledHomeCard"));
     setCursor(Qt::PointingHandCursor);
@@ -80,7 +84,8 @@ HomeOptionalCard::HomeOptionalCard(QString when, QWidget *parent)
     row->setSpacing(6);
     const QColor muted = appPalette().textMuted;
     row->addWidget(new IconView(QStringLiteral("history"), muted, 14));
-    m_label = kit::label(textFor(QStringLiteral("cache_updated"), { { QStringLiteral("when"), when } }), 12, 500, muted);
+    m_label
+        = kit::label(textFor(QStringLiteral("cache_updated"), { { QStringLiteral("when"), when } }), 12, 500, muted);
     m_label->setObjectName(QStringLiteral("homeOptionalCardText"));
     row->addWidget(m_label, 1);
 }

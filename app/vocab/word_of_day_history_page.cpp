@@ -5,7 +5,6 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
-#include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
@@ -167,7 +166,8 @@ QWidget *WordOfDayHistoryPage::buildItem(const QJsonObject &item)
         plainTitle = article.isEmpty() ? word : article + u' ' + word;
         QString html = QStringLiteral("<span dir=\"ltr\">");
         if (!article.isEmpty())
-            html += QStringLiteral("<span style=\"color:%1\">%2 </span>").arg(pal.accent.name(), article.toHtmlEscaped());
+            html += QStringLiteral("<span style=\"color:%1\">%2 </span>")
+                        .arg(pal.accent.name(), article.toHtmlEscaped());
         html += word.toHtmlEscaped() + QStringLiteral("</span>");
         QLabel *l = kit::label(QString(), 15, 800, pal.text);
         l->setTextFormat(Qt::RichText);
@@ -184,29 +184,38 @@ QWidget *WordOfDayHistoryPage::buildItem(const QJsonObject &item)
     title->setObjectName(QStringLiteral("wotdHistoryTitle"));
     title->setAccessibleName(plainTitle);
     title->setLayoutDirection(Qt::LeftToRight);
-    col->addWidget(title);
+    title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // Left to right, at the start side of the card.
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->addWidget(title);
+    titleRow->addStretch();
+    col->addLayout(titleRow);
 
     auto *meta = new QWidget;
-    auto *flow = new FlowLayout(meta, 8, 4);
+    auto *flow = new QHBoxLayout(meta);
     flow->setContentsMargins(0, 0, 0, 0);
+    flow->setSpacing(8);
     const bool today = wotdHistoryTrue(item, "is_today");
     if (today) {
         QLabel *l = kit::label(textFor(QStringLiteral("w_wod_today_badge")), 12, 700, pal.accent);
         l->setObjectName(QStringLiteral("wotdHistoryToday"));
-        flow->addWidget(l);
+        flow->addWidget(l, 0, Qt::AlignTop);
     }
     if (const QString expl = WordOfDayHistoryPageState::explanationFor(item); !expl.isEmpty()) {
         auto *l = new ClampedText(expl, kit::font(12, 500), pal.textMuted, 2);
         l->setObjectName(QStringLiteral("wotdHistoryMeaning"));
-        flow->addWidget(l);
+        l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        flow->addWidget(l, 0, Qt::AlignTop);
     }
     if (!today) {
         QLabel *l = kit::label(localizeDigits(asInt(item.value(QLatin1String("solved_count")))) + u' '
                 + textFor(QStringLiteral("w_wod_solved_count_suffix")),
             12, 500, pal.textMuted);
         l->setObjectName(QStringLiteral("wotdHistorySolvedCount"));
-        flow->addWidget(l);
+        flow->addWidget(l, 0, Qt::AlignTop);
     }
+    flow->addStretch();
     col->addWidget(meta);
     row->addLayout(col, 1);
 

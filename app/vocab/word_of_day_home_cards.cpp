@@ -51,25 +51,40 @@ QLabel *homeWodLabel(const QString &text, qreal size, int weight, const QColor &
     return l;
 }
 
-// The word with its article in front in a colour of its own, left to right.
-QLabel *homeWodWordLabel(const QJsonObject &reveal, const QColor &articleColour, const QColor &wordColour, int weight)
+// The word with its article in front in a colour of its own, left to right, at the start side.
+QWidget *homeWodWordLabel(const QJsonObject &reveal, const QColor &articleColour, const QColor &wordColour, int weight)
 {
     const QString article = homeWodField(reveal, "article").trimmed();
     const QString word = homeWodField(reveal, "word_de");
-    QString html = QStringLiteral("<span dir=\"ltr\">");
+    auto *words = new QWidget;
+    words->setLayoutDirection(Qt::LeftToRight);
+    auto *ltr = new QHBoxLayout(words);
+    ltr->setContentsMargins(0, 0, 0, 0);
+    ltr->setSpacing(6);
     if (!article.isEmpty())
-        html += QStringLiteral("<span style=\"color:%1;font-weight:700\">%2 </span>")
-                    .arg(articleColour.name(), article.toHtmlEscaped());
-    html += QStringLiteral("<span style=\"color:%1;font-weight:%2\">%3</span></span>")
-                .arg(wordColour.name())
-                .arg(weight)
-                .arg(word.toHtmlEscaped());
-    QLabel *l = kit::label(QString(), 20, weight, wordColour);
-    l->setTextFormat(Qt::RichText);
-    l->setText(html);
-    l->setObjectName(QStringLiteral("wodWord"));
-    l->setAccessibleName(article.isEmpty() ? word : article + u' ' + word);
-    return l;
+        ltr->addWidget(homeWodLabel(article, 20, 700, articleColour), 0, Qt::AlignBaseline);
+    QLabel *w = homeWodLabel(word, 20, weight, wordColour);
+    w->setWordWrap(false);
+    ltr->addWidget(w, 0, Qt::AlignBaseline);
+    auto *holder = new QWidget;
+    holder->setObjectName(QStringLiteral("wodWord"));
+    holder->setAccessibleName(article.isEmpty() ? word : article + u' ' + word);
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(words);
+    row->addStretch();
+    return holder;
+}
+
+// A row that keeps its child at the start side of the reading direction.
+QWidget *homeWodAtStart(QWidget *child)
+{
+    auto *holder = new QWidget;
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(child);
+    row->addStretch();
+    return holder;
 }
 
 class HomeWodHistoryLink : public QWidget {
@@ -147,7 +162,8 @@ QCoro::Task<void> WordOfDayHomeCardState::load()
 }
 
 WordOfDayHomeCard::WordOfDayHomeCard(QWidget *parent)
-    : QWidget(parent), m_state(new WordOfDayHomeCardState(this))
+    : QWidget(parent)
+    , m_state(new WordOfDayHomeCardState(this))
 {
     setObjectName(QStringLiteral("wordOfDayHomeCard"));
     m_box = new QVBoxLayout(this);
@@ -182,8 +198,11 @@ void WordOfDayHomeCard::rebuild()
     col->setSpacing(10);
     QPointer<WordOfDayHomeCard> self(this);
 
-    if (const auto &age = m_state->cacheAge())
-        col->addWidget(new HomeOptionalCard(*age));
+    if (const auto &age = m_state->cacheAge()) {
+        // The date keeps its own order inside a Persian line.
+        const bool fa = UiLanguageState::instance().lang() == Lang::fa;
+        col->addWidget(new HomeOptionalCard(fa ? QChar(0x2066) + localizeDigits(*age) + QChar(0x2069) : *age));
+    }
 
     auto *history = new HomeWodHistoryLink([self] {
         if (self)
@@ -201,14 +220,15 @@ void WordOfDayHomeCard::rebuild()
     auto *text = new QVBoxLayout;
     text->setSpacing(6);
     if (!reveal) {
-        text->addWidget(new WotdBlankTiles(6, 30, 6, kit::alpha(pal.text, 0.04), kit::alpha(pal.accent, 0.25), 12), 0,
-            Qt::AlignLeading);
+        text->addWidget(
+            homeWodAtStart(new WotdBlankTiles(6, 30, 6, kit::alpha(pal.text, 0.04), kit::alpha(pal.accent, 0.25), 12)));
         auto *cta = new StatPill(textFor(QStringLiteral("wod_solve_cta")), pal.accent);
         cta->setObjectName(QStringLiteral("wodSolveCta"));
         text->addWidget(cta, 0, Qt::AlignLeading);
         if (const qint64 solved = asInt(puzzle->value(QLatin1String("solved_count"))); solved > 0) {
-            QLabel *count = homeWodLabel(
-                localizeDigits(solved) + u' ' + textFor(QStringLiteral("wod_solved_count_suffix")), 12, 500, pal.textMuted);
+            QLabel *count
+                = homeWodLabel(localizeDigits(solved) + u' ' + textFor(QStringLiteral("wod_solved_count_suffix")), 12,
+                    500, pal.textMuted);
             count->setObjectName(QStringLiteral("wodSolvedCount"));
             text->addWidget(count);
         }
@@ -221,8 +241,8 @@ void WordOfDayHomeCard::rebuild()
         }
         if (const QString example = homeWodField(*reveal, "example_de"); !example.isEmpty()) {
             const Lang ui = UiLanguageState::instance().lang();
-            const QString tr = ui == Lang::de ? QString()
-                : homeWodField(*reveal, ui == Lang::en ? "example_en" : "example_fa");
+            const QString tr
+                = ui == Lang::de ? QString() : homeWodField(*reveal, ui == Lang::en ? "example_en" : "example_fa");
             QString line = QChar(0x2068) + example + QChar(0x2069);
             if (!tr.isEmpty())
                 line += QStringLiteral(" — ") + tr;
@@ -253,8 +273,8 @@ void WordOfDayHomeCard::rebuild()
     auto *footer = new QHBoxLayout;
     footer->setSpacing(6);
     footer->addWidget(new IconView(QStringLiteral("emoji_events"), pal.textMuted, 14));
-    QLabel *next = homeWodLabel(
-        textFor(QStringLiteral("wod_next_word_hint"), { { QStringLiteral("time"), localizeDigits(nextWordTimeText()) } }),
+    QLabel *next = homeWodLabel(textFor(QStringLiteral("wod_next_word_hint"),
+                                    { { QStringLiteral("time"), localizeDigits(nextWordTimeText()) } }),
         12, 500, pal.textMuted);
     next->setObjectName(QStringLiteral("wodNextWord"));
     footer->addWidget(next, 1);
@@ -288,7 +308,8 @@ QCoro::Task<void> WordOfDayMiniCardState::load()
 }
 
 WordOfDayMiniCard::WordOfDayMiniCard(QWidget *parent)
-    : QWidget(parent), m_state(new WordOfDayMiniCardState(this))
+    : QWidget(parent)
+    , m_state(new WordOfDayMiniCardState(this))
 {
     setObjectName(QStringLiteral("wordOfDayMiniCard"));
     m_box = new QVBoxLayout(this);
@@ -326,7 +347,7 @@ void WordOfDayMiniCard::rebuild()
     if (!reveal) {
         auto *tiles = new WotdBlankTiles(7, 30, 6, QColor(0xF3F4F8), QColor(0xD9DCE6), 9);
         tiles->setMaximumWidth(260);
-        col->addWidget(tiles, 0, Qt::AlignLeading);
+        col->addWidget(homeWodAtStart(tiles));
         if (const qint64 solved = puzzle ? asInt(puzzle->value(QLatin1String("solved_count"))) : 0; solved >= 1) {
             QLabel *count = homeWodLabel(
                 localizeDigits(solved) + u' ' + textFor(QStringLiteral("wod_solved_count_suffix")), 13.5, 500, grey);

@@ -79,7 +79,9 @@ QLabel *wotdLabel(const QString &text, qreal size, int weight, const QColor &col
 // ---- state
 
 WordOfDayPageState::WordOfDayPageState(std::optional<int> puzzleId, QObject *parent)
-    : QObject(parent), m_puzzleId(puzzleId), m_ticker(new QTimer(this))
+    : QObject(parent)
+    , m_puzzleId(puzzleId)
+    , m_ticker(new QTimer(this))
 {
     m_ticker->setInterval(1000);
     connect(m_ticker, &QTimer::timeout, this, &WordOfDayPageState::tick);
@@ -265,8 +267,7 @@ QCoro::Task<void> WordOfDayPageState::guess(QString letter)
     if (guest) {
         try {
             prev = ContentRepository::instance().guestWotdLetters(lang);
-        } catch (const std::exception &) {
-        }
+        } catch (const std::exception &) { }
         body.insert(QStringLiteral("prev"), prev);
     }
     std::exception_ptr failure;
@@ -281,8 +282,7 @@ QCoro::Task<void> WordOfDayPageState::guess(QString letter)
         // Kept also when the screen has closed meanwhile, but never under another language.
         try {
             ContentRepository::instance().saveGuestWotd(lang, prev + letter);
-        } catch (const std::exception &) {
-        }
+        } catch (const std::exception &) { }
     }
     if (!self)
         co_return;
@@ -428,8 +428,8 @@ QWidget *WordOfDayPage::buildPlaying()
         pal.wrong, QStringLiteral("local_fire_department"));
     mistakes->setObjectName(QStringLiteral("wotdMistakes"));
     chips->addWidget(mistakes);
-    auto *timer = new StatPill(localizeDigits(m_state->elapsedSeconds()) + QStringLiteral("s"), pal.textMuted,
-        QStringLiteral("timer"));
+    auto *timer = new StatPill(
+        localizeDigits(m_state->elapsedSeconds()) + QStringLiteral("s"), pal.textMuted, QStringLiteral("timer"));
     timer->setObjectName(QStringLiteral("wotdTimer"));
     chips->addWidget(timer);
     chips->addStretch();
@@ -444,7 +444,8 @@ QWidget *WordOfDayPage::buildPlaying()
     if (!hint.isEmpty()) {
         if (!m_state->hintShown()) {
             QPointer<WordOfDayPageState> state(m_state);
-            auto *button = new AppButton(textFor(QStringLiteral("wotd_hint_btn")),
+            auto *button = new AppButton(
+                textFor(QStringLiteral("wotd_hint_btn")),
                 [state] {
                     if (state)
                         state->showHint();
@@ -583,8 +584,9 @@ QWidget *WordOfDayPage::buildWordCard(const QJsonObject &reveal)
     row->addWidget(wordLabel, 0, Qt::AlignVCenter);
     const QString spoken
         = (m_state->lang() == QLatin1String("de") && !article.isEmpty()) ? article + u' ' + word : word;
-    auto *speaker = new IconButton(QStringLiteral("volume_up"), textFor(QStringLiteral("a11y_listen")),
-        [spoken] { kit::speak(spoken.trimmed()); }, nullptr, 36);
+    auto *speaker = new IconButton(
+        QStringLiteral("volume_up"), textFor(QStringLiteral("a11y_listen")), [spoken] { kit::speak(spoken.trimmed()); },
+        nullptr, 36);
     speaker->setObjectName(QStringLiteral("wotdSpeak"));
     row->addWidget(speaker, 0, Qt::AlignVCenter);
     row->addStretch();
@@ -646,8 +648,8 @@ QWidget *WordOfDayPage::buildLeaderboard()
     col->setSpacing(8);
     col->addWidget(new SectionHeader(textFor(QStringLiteral("wotd_leaderboard"))));
     QPointer<WordOfDayPageState> state(m_state);
-    auto *sw = new WotdSortSwitch(m_shownSort.isEmpty() ? m_state->sort() : m_shownSort, m_state->sort(),
-        [state](const QString &sort) {
+    auto *sw = new WotdSortSwitch(
+        m_shownSort.isEmpty() ? m_state->sort() : m_shownSort, m_state->sort(), [state](const QString &sort) {
             if (state)
                 state->setSort(sort);
         });

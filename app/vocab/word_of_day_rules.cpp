@@ -37,8 +37,9 @@ QStringList wotdAlphabet(const QString &lang)
         return latin;
     if (lang == QLatin1String("tr"))
         return QString::fromUtf8("A B C Ç D E F G Ğ H I İ J K L M N O Ö P R S Ş T U Ü V Y Z").split(QLatin1Char(' '));
-    return latin + QStringList { QString::fromUtf8("Ä"), QString::fromUtf8("Ö"), QString::fromUtf8("Ü"),
-               QString::fromUtf8("ß") };
+    return latin
+        + QStringList { QString::fromUtf8("Ä"), QString::fromUtf8("Ö"), QString::fromUtf8("Ü"),
+              QString::fromUtf8("ß") };
 }
 
 QString wotdNormalizedLetter(const QString &letter)

@@ -64,6 +64,15 @@ QString wotdRowText(const QJsonObject &row, const char *key)
 
 } // namespace
 
+namespace {
+
+class WotdColumnBox : public QWidget {
+public:
+    QSize minimumSizeHint() const override { return QSize(QWidget::minimumSizeHint().width(), 0); }
+};
+
+} // namespace
+
 QScrollArea *wotdScrollColumn(const QList<QWidget *> &items, int spacing)
 {
     auto *column = new QWidget;
@@ -78,8 +87,18 @@ QScrollArea *wotdScrollColumn(const QList<QWidget *> &items, int spacing)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
-    auto *box = new MaxWidthBox(column, 760);
-    box->setAutoFillBackground(false);
+    // The column takes the width up to 760; the sides take what is left.
+    column->setMaximumWidth(760);
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *box = new WotdColumnBox;
+    auto *row = new QHBoxLayout(box);
+    // Its height is the column's height at the width it gets, not the height at its narrowest.
+    row->setSizeConstraint(QLayout::SetNoConstraint);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addStretch(1);
+    row->addWidget(column, 1000);
+    row->addStretch(1);
     scroll->setWidget(box);
     return scroll;
 }
@@ -87,7 +106,11 @@ QScrollArea *wotdScrollColumn(const QList<QWidget *> &items, int spacing)
 // ---- box
 
 WotdBox::WotdBox(QWidget *child, QColor fill, QColor border, qreal radius, std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent), m_fill(std::move(fill)), m_border(std::move(border)), m_radius(radius), m_onTap(std::move(onTap))
+    : QWidget(parent)
+    , m_fill(std::move(fill))
+    , m_border(std::move(border))
+    , m_radius(radius)
+    , m_onTap(std::move(onTap))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
@@ -141,6 +164,14 @@ QSize WotdTilesView::sizeHint() const
     return QSize(320, heightForWidth(320));
 }
 
+void WotdTilesView::resizeEvent(QResizeEvent *)
+{
+    // Not every layout above asks for the height at the width it gives: the rows need it.
+    const int h = heightForWidth(width());
+    if (minimumHeight() != h)
+        setMinimumHeight(h);
+}
+
 QList<QRectF> WotdTilesView::tileRects() const
 {
     QList<QRectF> out;
@@ -185,7 +216,9 @@ void WotdTilesView::paintEvent(QPaintEvent *)
 // ---- keys
 
 WotdKey::WotdKey(QString letter, WotdLetterResult from, WotdLetterResult to, QWidget *parent)
-    : QAbstractButton(parent), m_from(from), m_to(to)
+    : QAbstractButton(parent)
+    , m_from(from)
+    , m_to(to)
 {
     setObjectName(QStringLiteral("wotdKey"));
     setText(letter);
@@ -228,13 +261,13 @@ void WotdKey::paintEvent(QPaintEvent *)
     if (m_to != WotdLetterResult::notGuessed) {
         const QRectF mark(r.right() - 15, r.top() + 3, 12, 12);
         p.setOpacity(m_mix);
-        wotdPaintIcon(p, mark, m_to == WotdLetterResult::right ? QStringLiteral("check") : QStringLiteral("close"), ink);
+        wotdPaintIcon(
+            p, mark, m_to == WotdLetterResult::right ? QStringLiteral("check") : QStringLiteral("close"), ink);
     }
 }
 
 WotdKeyboard::WotdKeyboard(const QStringList &keys, const QHash<QString, WotdLetterResult> &before,
-    const QHash<QString, WotdLetterResult> &now, bool busy, std::function<void(const QString &)> onKey,
-    QWidget *parent)
+    const QHash<QString, WotdLetterResult> &now, bool busy, std::function<void(const QString &)> onKey, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("wotdKeyboard"));
@@ -284,6 +317,9 @@ QSize WotdKeyboard::sizeHint() const
 
 void WotdKeyboard::resizeEvent(QResizeEvent *)
 {
+    const int h = heightForWidth(width());
+    if (minimumHeight() != h)
+        setMinimumHeight(h);
     const double w = width();
     const double side = wotdKeySide(w);
     const int per = perRow(w);
@@ -294,8 +330,8 @@ void WotdKeyboard::resizeEvent(QResizeEvent *)
         const double rowWidth = inRow * side + (inRow - 1) * kWotdKeyGap;
         const double x0 = (w - rowWidth) / 2.0;
         const int col = i % per;
-        m_keys.at(i)->setGeometry(QRectF(x0 + col * (side + kWotdKeyGap), row * (side + kWotdKeyGap), side, side)
-                                      .toRect());
+        m_keys.at(i)->setGeometry(
+            QRectF(x0 + col * (side + kWotdKeyGap), row * (side + kWotdKeyGap), side, side).toRect());
     }
 }
 
@@ -303,7 +339,9 @@ void WotdKeyboard::resizeEvent(QResizeEvent *)
 
 WotdSortSwitch::WotdSortSwitch(
     const QString &shownBefore, QString selected, std::function<void(const QString &)> onChange, QWidget *parent)
-    : QWidget(parent), m_selected(std::move(selected)), m_onChange(std::move(onChange))
+    : QWidget(parent)
+    , m_selected(std::move(selected))
+    , m_onChange(std::move(onChange))
 {
     setObjectName(QStringLiteral("wotdSortSwitch"));
     setFixedHeight(44);
@@ -358,9 +396,9 @@ void WotdSortSwitch::paintEvent(QPaintEvent *)
         QString icon;
         QString key;
     };
-    const Segment segments[] = { { QStringLiteral("fehler"), QStringLiteral("local_fire_department"),
-                                     QStringLiteral("wotd_sort_fehler") },
-        { QStringLiteral("time"), QStringLiteral("timer"), QStringLiteral("wotd_sort_time") } };
+    const Segment segments[]
+        = { { QStringLiteral("fehler"), QStringLiteral("local_fire_department"), QStringLiteral("wotd_sort_fehler") },
+              { QStringLiteral("time"), QStringLiteral("timer"), QStringLiteral("wotd_sort_time") } };
     for (const Segment &s : segments) {
         const QRectF r = segmentRect(s.sort);
         const bool on = (s.sort == QLatin1String("time")) == (m_position > 0.5);
@@ -395,7 +433,8 @@ void WotdSortSwitch::mouseReleaseEvent(QMouseEvent *event)
 // ---- leaderboard rows
 
 WotdRankBadge::WotdRankBadge(int rank, QWidget *parent)
-    : QWidget(parent), m_rank(rank)
+    : QWidget(parent)
+    , m_rank(rank)
 {
     setObjectName(QStringLiteral("wotdRank"));
     // Room for the medal's glow.
@@ -436,7 +475,10 @@ void WotdRankBadge::paintEvent(QPaintEvent *)
 }
 
 WotdStatChip::WotdStatChip(QString icon, QString text, QColor colour, bool emphasised, QWidget *parent)
-    : QWidget(parent), m_icon(std::move(icon)), m_text(std::move(text)), m_colour(std::move(colour))
+    : QWidget(parent)
+    , m_icon(std::move(icon))
+    , m_text(std::move(text))
+    , m_colour(std::move(colour))
     , m_emphasised(emphasised)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -491,7 +533,7 @@ WotdLeaderRow::WotdLeaderRow(const QJsonObject &row, int rank, const QString &so
     layout->addWidget(avatar);
     auto *nameText = new ClampedText(name, kit::font(14, 800), pal.text, 2);
     nameText->setObjectName(QStringLiteral("wotdLeaderName"));
-    layout->addWidget(nameText, 1);
+    layout->addWidget(nameText, 1, Qt::AlignVCenter);
     m_mistakes = localizeDigits(asInt(row.value(QLatin1String("fehler_count"))));
     m_time = localizeDigits(asInt(row.value(QLatin1String("solve_seconds")))) + QStringLiteral("s");
     const bool byTime = sort == QLatin1String("time");
@@ -521,7 +563,8 @@ void WotdLeaderRow::paintEvent(QPaintEvent *)
 // ---- snake link
 
 WotdSnakeLink::WotdSnakeLink(std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent), m_onTap(std::move(onTap))
+    : QWidget(parent)
+    , m_onTap(std::move(onTap))
 {
     setObjectName(QStringLiteral("wotdSnakeLink"));
     setCursor(Qt::PointingHandCursor);
@@ -561,13 +604,16 @@ void WotdSnakeLink::mouseReleaseEvent(QMouseEvent *event)
 
 // ---- blank tiles
 
-WotdBlankTiles::WotdBlankTiles(
-    int count, int side, int gap, QColor fill, QColor border, qreal radius, QWidget *parent)
-    : QWidget(parent), m_count(count), m_side(side), m_gap(gap), m_fill(std::move(fill)), m_border(std::move(border))
+WotdBlankTiles::WotdBlankTiles(int count, int side, int gap, QColor fill, QColor border, qreal radius, QWidget *parent)
+    : QWidget(parent)
+    , m_count(count)
+    , m_side(side)
+    , m_gap(gap)
+    , m_fill(std::move(fill))
+    , m_border(std::move(border))
     , m_radius(radius)
 {
     setObjectName(QStringLiteral("wotdBlankTiles"));
-    setLayoutDirection(Qt::LeftToRight);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setMinimumHeight(m_side);
 }

@@ -28,7 +28,7 @@ class WotdBox : public QWidget {
     Q_OBJECT
 public:
     WotdBox(QWidget *child, QColor fill, QColor border, qreal radius, std::function<void()> onTap = {},
-            QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
     QColor fill() const { return m_fill; }
     QColor border() const { return m_border; }
 
@@ -59,6 +59,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
 
 private:
     QStringList m_letters;
@@ -89,8 +90,8 @@ class WotdKeyboard : public QWidget {
     Q_OBJECT
 public:
     WotdKeyboard(const QStringList &keys, const QHash<QString, WotdLetterResult> &before,
-                 const QHash<QString, WotdLetterResult> &now, bool busy, std::function<void(const QString &)> onKey,
-                 QWidget *parent = nullptr);
+        const QHash<QString, WotdLetterResult> &now, bool busy, std::function<void(const QString &)> onKey,
+        QWidget *parent = nullptr);
     QList<WotdKey *> keys() const { return m_keys; }
     WotdKey *key(const QString &letter) const;
     double keySide() const { return wotdKeySide(width()); }
@@ -111,7 +112,7 @@ class WotdSortSwitch : public QWidget {
     Q_OBJECT
 public:
     WotdSortSwitch(const QString &shownBefore, QString selected, std::function<void(const QString &)> onChange,
-                   QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
     QString selected() const { return m_selected; }
     QRectF segmentRect(const QString &sort) const;
     QSize sizeHint() const override { return QSize(320, 44); }

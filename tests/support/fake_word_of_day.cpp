@@ -146,7 +146,8 @@ void FakeWordOfDay::install()
         const QString letters = signedIn(r) ? m_member.value(p->id) : QString();
         const QJsonObject state = stateFor(*p, letters);
         return Reply::ok(QJsonObject { { "puzzle",
-            QJsonObject { { "id", p->id }, { "solved_count", p->solvedCount }, { "reveal", state.value("reveal") } } } });
+            QJsonObject {
+                { "id", p->id }, { "solved_count", p->solvedCount }, { "reveal", state.value("reveal") } } } });
     });
 }
 

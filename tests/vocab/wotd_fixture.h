@@ -7,8 +7,8 @@
 #include "db/sync_fixture.h"
 #include "support/fake_word_of_day.h"
 #include "support/task_wait.h"
-#include "ui/kit/elements.h"
 #include "support/widget_steps.h"
+#include "ui/kit/elements.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/overlays.h"
 #include "ui/ui_language.h"
@@ -72,10 +72,12 @@ struct WotdFixture : synctest::ServerDb {
         navigator->push(page);
         if (!QTest::qWaitFor([page] { return page->state()->puzzle() || page->state()->loadError(); }, 10000))
             return page;
-        [[maybe_unused]] const bool built
-            = QTest::qWaitFor([page] { return page->shownPhase() != QLatin1String("loading") && page->content()
-                                           && page->content()->isVisible(); },
-                2000);
+        [[maybe_unused]] const bool built = QTest::qWaitFor(
+            [page] {
+                return page->shownPhase() != QLatin1String("loading") && page->content()
+                    && page->content()->isVisible();
+            },
+            2000);
         return page;
     }
     static WotdKeyboard *keyboard(WordOfDayPage *page) { return qvtest::shown<WotdKeyboard>(page); }

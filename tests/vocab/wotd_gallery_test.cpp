@@ -8,8 +8,8 @@
 #include "vocab/word_of_day_home_cards.h"
 #include "wotd_fixture.h"
 
-#include <QJsonArray>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QPalette>
 
 using namespace wotdtest;
@@ -22,6 +22,7 @@ QString wotdGalleryShot(QWidget *window, const QString &name, const QString &lan
     bg.setColor(QPalette::Window, appPalette().background);
     window->setPalette(bg);
     window->setAutoFillBackground(true);
+    window->setLayoutDirection(lang == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
     window->resize(size);
     for (int i = 0; i < 6; ++i) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -149,7 +150,8 @@ void WotdGalleryTest::screens()
             auto *col = new QVBoxLayout(box);
             col->setContentsMargins(16, 16, 16, 16);
             col->setSpacing(16);
-            f.server.enqueue("word_of_day", Reply::ok(QJsonObject { { "puzzle", QJsonObject { { "solved_count", 128 } } } }));
+            f.server.enqueue(
+                "word_of_day", Reply::ok(QJsonObject { { "puzzle", QJsonObject { { "solved_count", 128 } } } }));
             auto *blank = new WordOfDayMiniCard;
             col->addWidget(blank);
             auto *word = new WordOfDayMiniCard;

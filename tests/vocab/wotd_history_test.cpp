@@ -93,7 +93,8 @@ void WotdHistoryTest::entries()
         wotdHistoryReply(QJsonArray {
             QJsonObject { { "id", 9 }, { "is_today", true }, { "word_length", 5 }, { "solved_count", 12 } },
             QJsonObject { { "id", 8 }, { "my_solved", true },
-                { "reveal", QJsonObject { { "article", "der" }, { "word_de", "Tisch" }, { "translation_en", "table" } } } },
+                { "reveal",
+                    QJsonObject { { "article", "der" }, { "word_de", "Tisch" }, { "translation_en", "table" } } } },
             QJsonObject { { "id", 7 } } }));
     auto *page = new WordOfDayHistoryPage;
     f.navigator->push(page);

@@ -49,10 +49,14 @@ void WotdHomeCardsTest::cacheTimestamp_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("text");
-    QTest::newRow("local time") << "2025-03-03T09:05:00" << "2025-03-03 09:05";
-    QTest::newRow("with milliseconds") << "2025-03-03T09:05:07.250" << "2025-03-03 09:05";
-    QTest::newRow("unreadable") << "yesterday" << "";
-    QTest::newRow("no row") << "" << "";
+    QTest::newRow("local time") << "2025-03-03T09:05:00"
+                                << "2025-03-03 09:05";
+    QTest::newRow("with milliseconds") << "2025-03-03T09:05:07.250"
+                                       << "2025-03-03 09:05";
+    QTest::newRow("unreadable") << "yesterday"
+                                << "";
+    QTest::newRow("no row") << ""
+                            << "";
 }
 
 void WotdHomeCardsTest::cacheTimestamp()
@@ -84,7 +88,7 @@ void WotdHomeCardsTest::cachedWordShownWithItsAge()
     QTRY_VERIFY(card->findChild<HomeOptionalCard *>());
     QCOMPARE(card->findChild<HomeOptionalCard *>()->text(),
         textFor("cache_updated", { { "when", QStringLiteral("2025-03-03 09:05") } }));
-    QCOMPARE(card->findChild<QLabel *>("wodWord")->accessibleName(), QStringLiteral("Baum"));
+    QCOMPARE(card->findChild<QWidget *>("wodWord")->accessibleName(), QStringLiteral("Baum"));
     // The server's answer replaces it, is stored, and the age line goes.
     QTRY_COMPARE(f.server.count("word_of_day"), 1);
     QCOMPARE(f.server.releaseHeld(), 1);
@@ -128,15 +132,18 @@ void WotdHomeCardsTest::fullCard_data()
                         << iso + QString::fromUtf8(" — The house is old.") << "<none>";
     QTest::newRow("en, example without translation")
         << "en" << QJsonObject { { "id", 5 }, { "reveal", noTranslation } } << "house" << iso << "<none>";
-    QTest::newRow("de: explanation, never a translation")
-        << "de" << QJsonObject { { "id", 5 }, { "reveal", reveal } } << QString::fromUtf8("Ein Gebäude") << iso
-        << "<none>";
-    QTest::newRow("no example") << "en" << QJsonObject { { "id", 5 }, { "reveal", noExample } } << "house" << "<none>"
+    QTest::newRow("de: explanation, never a translation") << "de" << QJsonObject { { "id", 5 }, { "reveal", reveal } }
+                                                          << QString::fromUtf8("Ein Gebäude") << iso << "<none>";
+    QTest::newRow("no example") << "en" << QJsonObject { { "id", 5 }, { "reveal", noExample } } << "house"
+                                << "<none>"
                                 << "<none>";
-    QTest::newRow("not shown yet, solved by 0") << "en" << QJsonObject { { "id", 5 }, { "solved_count", 0 } }
-                                                << "<none>" << "<none>" << "<none>";
+    QTest::newRow("not shown yet, solved by 0")
+        << "en" << QJsonObject { { "id", 5 }, { "solved_count", 0 } } << "<none>"
+        << "<none>"
+        << "<none>";
     QTest::newRow("not shown yet, solved by 17")
-        << "en" << QJsonObject { { "id", 5 }, { "solved_count", 17 } } << "<none>" << "<none>"
+        << "en" << QJsonObject { { "id", 5 }, { "solved_count", 17 } } << "<none>"
+        << "<none>"
         << "17 learners solved it";
 }
 
@@ -187,13 +194,15 @@ void WotdHomeCardsTest::miniCard_data()
     QTest::addColumn<QString>("count");
     const QJsonObject reveal { { "word_de", "Baum" }, { "translation_en", "tree" },
         { "translation_fa", QString::fromUtf8("درخت") } };
-    QTest::newRow("no answer") << "en" << QJsonValue("x") << true << "<none>" << "<none>";
+    QTest::newRow("no answer") << "en" << QJsonValue("x") << true << "<none>"
+                               << "<none>";
     QTest::newRow("solved by 1") << "en" << QJsonValue(QJsonObject { { "solved_count", 1 } }) << true << "<none>"
                                  << "1 learners solved it";
     QTest::newRow("fa word") << "fa" << QJsonValue(QJsonObject { { "reveal", reveal } }) << false
                              << QString::fromUtf8("درخت") << "<none>";
-    QTest::newRow("de without explanation") << "de" << QJsonValue(QJsonObject { { "reveal", reveal } }) << false
-                                            << "tree" << "<none>";
+    QTest::newRow("de without explanation")
+        << "de" << QJsonValue(QJsonObject { { "reveal", reveal } }) << false << "tree"
+        << "<none>";
 }
 
 void WotdHomeCardsTest::miniCard()
@@ -219,8 +228,7 @@ void WotdHomeCardsTest::miniCard()
     if (tiles)
         QCOMPARE(card->findChild<WotdBlankTiles *>()->count(), 7);
     QCOMPARE(wotdHomeText(card, "wodExplanation"), explanation);
-    QCOMPARE(wotdHomeText(card, "wodSolvedCount").remove(QChar(0x200C)),
-        count);
+    QCOMPARE(wotdHomeText(card, "wodSolvedCount").remove(QChar(0x200C)), count);
     // No cache row of its own.
     QVERIFY(!dbCacheGet("home_wod"));
     qvtest::tap(card->findChild<TitledHomeCard *>());

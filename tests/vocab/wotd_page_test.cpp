@@ -72,9 +72,12 @@ void WotdPageTest::guestLettersKey_data()
     QTest::addColumn<int>("daysLater");
     QTest::addColumn<QString>("askedLang");
     QTest::addColumn<QString>("letters");
-    QTest::newRow("same day and language") << 0 << "de" << "HX";
-    QTest::newRow("another language") << 0 << "en" << "";
-    QTest::newRow("a new practice day") << 1 << "de" << "";
+    QTest::newRow("same day and language") << 0 << "de"
+                                           << "HX";
+    QTest::newRow("another language") << 0 << "en"
+                                      << "";
+    QTest::newRow("a new practice day") << 1 << "de"
+                                        << "";
 }
 
 void WotdPageTest::guestLettersKey()
@@ -131,8 +134,8 @@ void WotdPageTest::guessAfterLanguageSwitchStoresNothing()
     f.wotd.addPuzzle(hausPuzzle());
     WordOfDayPage *page = f.open();
     QCOMPARE(page->shownPhase(), QStringLiteral("playing"));
-    f.server.enqueue("word_of_day_guess",
-        wotdStateReply(f.wotd.stateFor(hausPuzzle(), QStringLiteral("H"))).heldBack());
+    f.server.enqueue(
+        "word_of_day_guess", wotdStateReply(f.wotd.stateFor(hausPuzzle(), QStringLiteral("H"))).heldBack());
     qvtest::tap(WotdFixture::keyboard(page)->key("H"));
     QTRY_COMPARE(f.server.count("word_of_day_guess"), 1);
     qvtest::awaitTask(AppState::instance().setLearnLang(LearnLang::en));
@@ -165,8 +168,8 @@ void WotdPageTest::oneGuessInFlight()
     WotdFixture f;
     f.wotd.addPuzzle(hausPuzzle());
     WordOfDayPage *page = f.open();
-    f.server.enqueue("word_of_day_guess",
-        wotdStateReply(f.wotd.stateFor(hausPuzzle(), QStringLiteral("H"))).heldBack());
+    f.server.enqueue(
+        "word_of_day_guess", wotdStateReply(f.wotd.stateFor(hausPuzzle(), QStringLiteral("H"))).heldBack());
     qvtest::tap(WotdFixture::keyboard(page)->key("H"));
     QTRY_VERIFY(page->state()->busy());
     // Every key is disabled while the guess runs, and a second guess does nothing.
@@ -318,13 +321,13 @@ void WotdPageTest::resultCard_data()
     QTest::addColumn<int>("reaction");
     QTest::addColumn<bool>("time");
     QTest::addColumn<bool>("snake");
-    QTest::newRow("solved, 2 mistakes: cheer") << true << 2 << true << true << int(QuoriReaction::cheer) << true
-                                               << true;
+    QTest::newRow("solved, 2 mistakes: cheer")
+        << true << 2 << true << true << int(QuoriReaction::cheer) << true << true;
     QTest::newRow("solved, 3 mistakes: calm") << true << 3 << true << true << int(QuoriReaction::calm) << true << true;
     QTest::newRow("an old one not solved: sorry")
         << true << 1 << false << false << int(QuoriReaction::sorry) << false << false;
-    QTest::newRow("an old one solved: no snake") << true << 0 << false << true << int(QuoriReaction::cheer) << true
-                                                 << false;
+    QTest::newRow("an old one solved: no snake")
+        << true << 0 << false << true << int(QuoriReaction::cheer) << true << false;
     QTest::newRow("a guest: icon, no time") << false << 1 << true << true << -1 << false << true;
 }
 
@@ -360,8 +363,7 @@ void WotdPageTest::resultCard()
             textFor("wotd_mistakes", { { "n", QString::number(mistakes) } }));
     QCOMPARE(bool(qvtest::shown<WotdSnakeLink>(page)), snake);
     QVERIFY(!WotdFixture::keyboard(page));
-    QCOMPARE(qvtest::shown<QLabel>(page, "wotdResultTitle")->text(),
-        textFor(solved ? "wotd_solved" : "wotd_title"));
+    QCOMPARE(qvtest::shown<QLabel>(page, "wotdResultTitle")->text(), textFor(solved ? "wotd_solved" : "wotd_title"));
 }
 
 void WotdPageTest::wordCard_data()
@@ -369,7 +371,9 @@ void WotdPageTest::wordCard_data()
     QTest::addColumn<QString>("ui");
     QTest::addColumn<QString>("translation");
     QTest::addColumn<QString>("exampleTranslation");
-    QTest::newRow("en") << "en" << "house" << "The house is big.";
+    QTest::newRow("en") << "en"
+                        << "house"
+                        << "The house is big.";
     QTest::newRow("fa") << "fa" << QString::fromUtf8("خانه") << QString::fromUtf8("خانه بزرگ است.");
     QTest::newRow("de") << "de" << QString::fromUtf8("خانه") << QString::fromUtf8("خانه بزرگ است.");
 }
@@ -449,8 +453,8 @@ void WotdPageTest::sortSwitch()
 {
     WotdFixture f;
     f.signIn();
-    f.wotd.setLeaderboard({ qvtest::FakeWordOfDay::leaderRow(1, "Ana", 0, 50),
-        qvtest::FakeWordOfDay::leaderRow(2, "Bo", 2, 10, true) });
+    f.wotd.setLeaderboard(
+        { qvtest::FakeWordOfDay::leaderRow(1, "Ana", 0, 50), qvtest::FakeWordOfDay::leaderRow(2, "Bo", 2, 10, true) });
     f.server.enqueue("word_of_day_state", wotdStateReply(wotdSolvedState(2)));
     WordOfDayPage *page = f.open();
     QTRY_VERIFY(qvtest::shown<WotdSortSwitch>(page));

@@ -117,8 +117,8 @@ void WotdRulesTest::tileLayout_data()
     QTest::newRow("320, 12 letters: two rows of 6") << 320.0 << 12 << 2 << 6 << 47.5 << 57.0;
     QTest::newRow("200, 3 letters: clamped to 50") << 200.0 << 3 << 1 << 3 << 50.0 << 60.0;
     QTest::newRow("narrow: at least 30") << 60.0 << 5 << 5 << 1 << 50.0 << 60.0;
-    QTest::newRow("13 letters in 320: rows of 7 and 6") << 320.0 << 13 << 2 << 7 << 39.714285714285715
-                                                        << 47.65714285714286;
+    QTest::newRow("13 letters in 320: rows of 7 and 6")
+        << 320.0 << 13 << 2 << 7 << 39.714285714285715 << 47.65714285714286;
     QTest::newRow("no letters") << 320.0 << 0 << 0 << 0 << 0.0 << 0.0;
 }
 
@@ -169,10 +169,14 @@ void WotdRulesTest::nextWordTime_data()
     QTest::addColumn<QString>("text");
     const QDateTime winter(QDate(2026, 1, 15), QTime(9, 0), Qt::UTC);
     const QDateTime summer(QDate(2026, 7, 15), QTime(9, 0), Qt::UTC);
-    QTest::newRow("Tehran") << winter << "Asia/Tehran" << "22:00";
-    QTest::newRow("Berlin winter") << winter << "Europe/Berlin" << "19:30";
-    QTest::newRow("Berlin summer") << summer << "Europe/Berlin" << "20:30";
-    QTest::newRow("UTC") << summer << "UTC" << "18:30";
+    QTest::newRow("Tehran") << winter << "Asia/Tehran"
+                            << "22:00";
+    QTest::newRow("Berlin winter") << winter << "Europe/Berlin"
+                                   << "19:30";
+    QTest::newRow("Berlin summer") << summer << "Europe/Berlin"
+                                   << "20:30";
+    QTest::newRow("UTC") << summer << "UTC"
+                         << "18:30";
     // The UTC date decides: late evening in Los Angeles is already the next UTC day.
     QTest::newRow("Los Angeles") << QDateTime(QDate(2026, 1, 15), QTime(23, 0), Qt::UTC) << "America/Los_Angeles"
                                  << "10:30";

@@ -37,9 +37,8 @@ void WotdWalkTest::snap(const QString &step)
     QCoreApplication::processEvents();
     for (int i = 0; i < 8; ++i)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    qvtest::saveScreenshot(m_window,
-        QStringLiteral("wotd_walk_%1_%2").arg(++m_shot, 2, 10, QLatin1Char('0')).arg(step), QStringLiteral("en"),
-        m_window->size());
+    qvtest::saveScreenshot(m_window, QStringLiteral("wotd_walk_%1_%2").arg(++m_shot, 2, 10, QLatin1Char('0')).arg(step),
+        QStringLiteral("en"), m_window->size());
 }
 
 void WotdWalkTest::signedInLearnerSolvesTheWordOfTheDay()

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void emptyList();
     void failedLoadOffersRetry();
     void entryOpensItsPuzzle();
+    void lastListShownOffline();
 };
 
 void WotdHistoryTest::dots_data()
@@ -168,6 +169,20 @@ void WotdHistoryTest::entryOpensItsPuzzle()
     QCOMPARE(f.server.last("word_of_day_state").queryValue("id"), QStringLiteral("3"));
     // An earlier puzzle takes no guesses.
     QVERIFY(!WotdFixture::keyboard(puzzle));
+}
+
+void WotdHistoryTest::lastListShownOffline()
+{
+    WotdFixture f;
+    f.wotd.addPuzzle(hausPuzzle());
+    auto *page = new WordOfDayHistoryPage;
+    f.navigator->push(page);
+    QTRY_COMPARE(page->findChildren<QWidget *>("wotdHistoryItem").size(), 1);
+    ApiClient::instance().setBaseUrl(QStringLiteral("http://127.0.0.1:9/api"));
+    auto *again = new WordOfDayHistoryPage;
+    f.navigator->push(again);
+    QTRY_COMPARE(again->findChildren<QWidget *>("wotdHistoryItem").size(), 1);
+    QVERIFY(!again->state()->loadError());
 }
 
 QV_TEST(WotdHistoryTest)

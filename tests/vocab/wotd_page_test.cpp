@@ -10,6 +10,7 @@
 #include "ui/kit/app_button.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/press_controls.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "wotd_fixture.h"
@@ -65,6 +66,9 @@ private Q_SLOTS:
     void staleLeaderboardAnswerDropped();
     void emptyLeaderboardHidesSection();
     void guestSolvesWithoutLeaderboard();
+    void hapticTap_data();
+    void hapticTap();
+    void lastAnswersShownOffline();
 };
 
 void WotdPageTest::guestLettersKey_data()
@@ -534,6 +538,48 @@ void WotdPageTest::guestSolvesWithoutLeaderboard()
     QVERIFY(!page->findChild<QWidget *>("wotdLeaderboard"));
     QVERIFY(!qvtest::shown<StatPill>(page, "wotdSolveTime"));
     QCOMPARE(ContentRepository::instance().guestWotdLetters("de"), QStringLiteral("HAUS"));
+}
+
+void WotdPageTest::hapticTap_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::newRow("haptics on") << true;
+    QTest::newRow("haptics off") << false;
+}
+
+void WotdPageTest::hapticTap()
+{
+    QFETCH(bool, on);
+    WotdFixture f;
+    f.wotd.addPuzzle(hausPuzzle());
+    int taps = 0;
+    setLightTapHandler([&taps] { ++taps; });
+    const bool before = hapticsEnabled;
+    hapticsEnabled = on;
+    WordOfDayPage *page = f.open();
+    auto sent = page->state()->guess("H");
+    QTRY_VERIFY(!page->state()->busy());
+    hapticsEnabled = before;
+    setLightTapHandler({});
+    QCOMPARE(taps, on ? 1 : 0);
+}
+
+void WotdPageTest::lastAnswersShownOffline()
+{
+    WotdFixture f;
+    f.signIn();
+    f.wotd.addPuzzle(hausPuzzle());
+    f.wotd.setMemberLetters(5, "HAUS");
+    f.wotd.setLeaderboard({ qvtest::FakeWordOfDay::leaderRow(1, "Ana", 0, 50) });
+    WordOfDayPage *online = f.open();
+    QTRY_COMPARE(online->state()->leaderboardRows().size(), 1);
+    // The server out of reach: the state and the leaderboard come from the response cache.
+    ApiClient::instance().setBaseUrl(QStringLiteral("http://127.0.0.1:9/api"));
+    WordOfDayPage *offline = f.open();
+    QVERIFY(offline->state()->puzzle());
+    QVERIFY(offline->state()->solved());
+    QTRY_COMPARE(offline->state()->leaderboardRows().size(), 1);
+    QCOMPARE(offline->shownPhase(), QStringLiteral("finished"));
 }
 
 QV_TEST(WotdPageTest)

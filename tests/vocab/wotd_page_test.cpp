@@ -66,6 +66,7 @@ private Q_SLOTS:
     void staleLeaderboardAnswerDropped();
     void emptyLeaderboardHidesSection();
     void guestSolvesWithoutLeaderboard();
+    void lettersStoredAfterTheScreenClosed();
     void hapticTap_data();
     void hapticTap();
     void lastAnswersShownOffline();
@@ -538,6 +539,22 @@ void WotdPageTest::guestSolvesWithoutLeaderboard()
     QVERIFY(!page->findChild<QWidget *>("wotdLeaderboard"));
     QVERIFY(!qvtest::shown<StatPill>(page, "wotdSolveTime"));
     QCOMPARE(ContentRepository::instance().guestWotdLetters("de"), QStringLiteral("HAUS"));
+}
+
+void WotdPageTest::lettersStoredAfterTheScreenClosed()
+{
+    WotdFixture f;
+    f.wotd.addPuzzle(hausPuzzle());
+    WordOfDayPage *page = f.open();
+    f.server.enqueue(
+        "word_of_day_guess", wotdStateReply(f.wotd.stateFor(hausPuzzle(), QStringLiteral("H"))).heldBack());
+    qvtest::tap(WotdFixture::keyboard(page)->key("H"));
+    QTRY_COMPARE(f.server.count("word_of_day_guess"), 1);
+    QPointer<WordOfDayPage> gone(page);
+    QVERIFY(f.navigator->pop());
+    QTRY_VERIFY(!gone);
+    QCOMPARE(f.server.releaseHeld(), 1);
+    QTRY_COMPARE(ContentRepository::instance().guestWotdLetters("de"), QStringLiteral("H"));
 }
 
 void WotdPageTest::hapticTap_data()

@@ -199,6 +199,13 @@ public:
     // fewer than 2 characters.
     QList<QPair<VocabWord, QList<FormMatch>>> matchInflectedForm(const QString &word);
 
+    // The word of the day for a guest (wotd_guest_queries.cpp): a guest has no record on the
+    // server, so the letters guessed today travel with every request. They are kept under a key of
+    // today's practice day and the learned language's code; another day or language gives "".
+    static QString guestWotdKey(const QString &practiceDay, const QString &learnLang);
+    QString guestWotdLetters(const QString &learnLang);
+    void saveGuestWotd(const QString &learnLang, const QString &letters);
+
 Q_SIGNALS:
     void localUseCountChanged(int count);
 

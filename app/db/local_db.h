@@ -103,3 +103,6 @@ void writeApiCache(const QString &key, const QJsonValue &value);
 // The same for callers that only want a value or nothing: any failure gives none / is ignored.
 std::optional<QJsonValue> dbCacheGet(const QString &key);
 void dbCachePut(const QString &key, const QJsonValue &value);
+// When the cache row of the key was written, in local time as yyyy-MM-dd HH:mm; none when there
+// is no row or it cannot be read.
+std::optional<QString> cacheTimestampText(const QString &key);

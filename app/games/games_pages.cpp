@@ -25,3 +25,13 @@ ConnectionsHubPage::ConnectionsHubPage(QWidget *parent)
 {
     setObjectName(QStringLiteral("connectionsHubPage"));
 }
+
+SnakeGamePage::SnakeGamePage(std::optional<int> puzzleId, bool secondFlag, QWidget *parent)
+    : StandInPage("مار واژه", "Word snake", "Wortschlange", parent)
+    , m_puzzleId(puzzleId)
+    , m_secondFlag(secondFlag)
+{
+    setObjectName(QStringLiteral("snakeGamePage"));
+    if (m_puzzleId)
+        setDetail(QString::number(*m_puzzleId));
+}

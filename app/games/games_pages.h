@@ -32,3 +32,16 @@ class ConnectionsHubPage : public StandInPage {
 public:
     explicit ConnectionsHubPage(QWidget *parent = nullptr);
 };
+
+class SnakeGamePage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit SnakeGamePage(
+        std::optional<int> puzzleId = std::nullopt, bool secondFlag = false, QWidget *parent = nullptr);
+    std::optional<int> puzzleId() const { return m_puzzleId; }
+    bool secondFlag() const { return m_secondFlag; }
+
+private:
+    std::optional<int> m_puzzleId;
+    bool m_secondFlag;
+};

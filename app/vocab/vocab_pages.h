@@ -9,15 +9,7 @@
 // Pages of this part of the app that are still stand-ins: each has its final name and arguments,
 // and later releases fill in their bodies.
 
-class WordOfDayPage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit WordOfDayPage(std::optional<int> puzzleId = std::nullopt, QWidget *parent = nullptr);
-    std::optional<int> puzzleId() const { return m_puzzleId; }
-
-private:
-    std::optional<int> m_puzzleId;
-};
+#include "vocab/word_of_day_page.h"
 
 class PersonalFlashcardsPage : public StandInPage {
     Q_OBJECT

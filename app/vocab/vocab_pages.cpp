@@ -12,14 +12,3 @@ WordOfDayPage::WordOfDayPage(std::optional<int> puzzleId, QWidget *parent)
     setDetail(detail.join(QStringLiteral(" · ")));
 }
 
-PersonalFlashcardsPage::PersonalFlashcardsPage(QWidget *parent)
-    : StandInPage("کارت‌های من", "My flashcards", "Meine Karteikarten", parent)
-{
-    setObjectName(QStringLiteral("personalFlashcardsPage"));
-}
-
-WordsHubPage::WordsHubPage(QWidget *parent)
-    : StandInPage("کارت‌های واژه", "Flashcards", "Karteikarten", parent)
-{
-    setObjectName(QStringLiteral("wordsHubPage"));
-}

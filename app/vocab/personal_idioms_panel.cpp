@@ -296,7 +296,8 @@ void PersonalIdiomsPanel::rebuild()
             QLabel *word = kit::label(idiomsPanelText(item, "word_de"), 15, 800, pal.text);
             word->setObjectName(QStringLiteral("idiomWordShown"));
             word->setLayoutDirection(Qt::LeftToRight);
-            word->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+            word->setAlignment(
+                (uiLang() == Lang::fa ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
             word->setWordWrap(true);
             tcol->addWidget(word);
             QLabel *meaning = kit::label(idiomsPanelText(item, "translation_fa"), 13, 500, pal.textSecondary);

@@ -492,7 +492,8 @@ QWidget *PersonalWordsPage::buildWordCard(const VocabWord &word, bool online)
     QLabel *shown = kit::label(word.displayWord(), 15, 800, pal.text);
     shown->setObjectName(QStringLiteral("fcWordShown"));
     shown->setLayoutDirection(Qt::LeftToRight);
-    shown->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+    // Left to right, at the reading start of the card.
+    shown->setAlignment((uiLang() == Lang::fa ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
     col->addWidget(shown);
     QLabel *meaning = kit::label(word.trFa.value_or(QString()), 13, 500, pal.textSecondary);
     meaning->setObjectName(QStringLiteral("fcWordMeaning"));

@@ -100,6 +100,7 @@ public:
     const QList<VocabWord> &words() const { return m_words; }
     AppButton *addButton() const { return m_add; }
     QLineEdit *field(const QString &name) const;
+    QWidget *content() const { return m_content; }
     void rebuild();
 
 private:

@@ -216,11 +216,15 @@ QWidget *VerbListPage::buildRow(const QVariantMap &row)
     auto *col = new QVBoxLayout(texts);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(3);
+    // Left to right inside, at the reading start of the row.
+    const bool rtl = uiLang() == Lang::fa;
     auto *titleLine = new QWidget;
     titleLine->setLayoutDirection(Qt::LeftToRight);
     auto *title = new QHBoxLayout(titleLine);
     title->setContentsMargins(0, 0, 0, 0);
     title->setSpacing(8);
+    if (rtl)
+        title->addStretch(1);
     QLabel *word = kit::label(verbListText(row, "word_de"), 17, 800, pal.text);
     word->setObjectName(QStringLiteral("verbListWord"));
     title->addWidget(word);
@@ -231,7 +235,8 @@ QWidget *VerbListPage::buildRow(const QVariantMap &row)
         extra->setObjectName(QStringLiteral("verbListSecond"));
         title->addWidget(extra);
     }
-    title->addStretch(1);
+    if (!rtl)
+        title->addStretch(1);
     col->addWidget(titleLine);
     QLabel *meaning = kit::label(verbListMeaning(row, uiLang()), 13, 500, pal.textSecondary);
     meaning->setObjectName(QStringLiteral("verbListMeaning"));
@@ -246,7 +251,7 @@ QWidget *VerbListPage::buildRow(const QVariantMap &row)
         ex->setFont(f);
         ex->setWordWrap(true);
         ex->setLayoutDirection(Qt::LeftToRight);
-        ex->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+        ex->setAlignment((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
         col->addWidget(ex);
     }
     line->addWidget(texts, 1);

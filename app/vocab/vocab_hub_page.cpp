@@ -159,7 +159,9 @@ void VocabHubPageState::setKind(VocabKind kind)
         return;
     m_kind = kind;
     m_scope = VocabScope::publicList;
+    // Dropped with their key, so the next build asks for the new kind's statistics.
     m_stats.reset();
+    m_statsKey.clear();
     Q_EMIT changed();
 }
 
@@ -480,6 +482,7 @@ QWidget *VocabHubPage::vocabModeCard(const QColor &colour, const QString &icon, 
     if (count) {
         auto *pill = new StatPill(localizeDigits(*count), colour);
         pill->setObjectName(QStringLiteral("modeCount"));
+        pill->setMinimumWidth(44);
         row->addWidget(pill, 0, Qt::AlignVCenter);
     }
     return tappableCard(new AppCard(inner, QMargins(16, 14, 16, 14), 18), std::move(onTap));

@@ -164,7 +164,8 @@ void VocabHubTest::personalWordsInEffect()
     vocabHubTapMode(hub, QStringLiteral("struggling"));
     FlashcardReviewPage *review = nullptr;
     QTRY_VERIFY((review = qobject_cast<FlashcardReviewPage *>(f.navigator->top())));
-    QCOMPARE(vocabHubIds(review->state()->deck().cards), (QList<qint64> { 1, 2, 3 }));
+    // In mirror order: no due day first, then by due day.
+    QCOMPARE(vocabHubIds(review->state()->deck().cards), (QList<qint64> { 1, 3, 2 }));
     QVERIFY(!review->state()->deck().serverGraded);
     f.navigator->pop();
     QTRY_VERIFY(hub->isVisible());

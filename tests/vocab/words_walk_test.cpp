@@ -2,8 +2,8 @@
 // the fake server, on the German starter pack, opens the tab, reviews today's due and new words,
 // adds a word of their own that shows once the sync has brought it back, and starts the
 // vocabulary hub's new words. Then a new guest without a connection opens the tab in local mode,
-// reviews new words from the vocabulary hub and sees the new-today count rise. Run by CTest on a
-// virtual display (words_walk); skipped elsewhere.
+// goes through new words from the vocabulary hub (a guest's cards are not stored) and sees the tab
+// count again. Run by CTest on a virtual display (words_walk); skipped elsewhere.
 #include "api/outbox.h"
 #include "core/app_state.h"
 #include "db/content_repository.h"
@@ -66,22 +66,40 @@ void wordsWalkClick(QWidget *w)
     QTest::mouseClick(target, Qt::LeftButton, {}, QRect(QPoint(), target->size()).center());
 }
 
-// Turns the shown card and grades it "good" with its button; false when no card was shown.
+// Turns the shown card and grades it "good" with its button; false (with the step that did not
+// happen) when the card could not be graded.
 bool wordsWalkGradeGood(FlashcardReviewPage *page)
 {
     const int before = page->state()->index();
-    if (!QTest::qWaitFor([&] { return page->cardView() && page->state()->current(); }, 5000))
+    if (!QTest::qWaitFor([&] { return page->cardView() && page->state()->current(); }, 5000)) {
+        qWarning("no card shown");
         return false;
+    }
     FlashcardCardView *card = page->cardView();
     QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, 8));
-    if (!QTest::qWaitFor([&] { return page->state()->card().turned && !page->cardView()->isAnimating(); }, 5000))
+    if (!QTest::qWaitFor([&] { return page->state()->card().turned && !page->cardView()->isAnimating(); }, 5000)) {
+        qWarning("the card did not turn");
         return false;
-    FlashcardGradeButton *good = nullptr;
+    }
+    // A signed-in learner grades with the four buttons; a guest moves on with "Next" (graded good).
+    QWidget *good = nullptr;
     if (!QTest::qWaitFor(
-            [&] { return (good = qvtest::shown<FlashcardGradeButton>(page, QStringLiteral("fcGrade_good"))); }, 5000))
+            [&] {
+                good = qvtest::shown<FlashcardGradeButton>(page, QStringLiteral("fcGrade_good"));
+                if (!good)
+                    good = qvtest::shown<AppButton>(page, QStringLiteral("fcNext"));
+                return good != nullptr;
+            },
+            5000)) {
+        qWarning("no grade button");
         return false;
+    }
     QTest::mouseClick(good, Qt::LeftButton, {}, good->rect().center());
-    return QTest::qWaitFor([&] { return page->state()->index() > before || page->state()->isDone(); }, 5000);
+    if (!QTest::qWaitFor([&] { return page->state()->index() > before || page->state()->isDone(); }, 5000)) {
+        qWarning("the grade did not move on (index %d)", page->state()->index());
+        return false;
+    }
+    return true;
 }
 
 void wordsWalkBack(QWidget *page)
@@ -97,7 +115,7 @@ class WordsWalkTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void signedInLearnerReviewsAndAddsAWord();
-    void newGuestLearnsNewWordsOffline();
+    void newGuestReviewsNewWordsOffline();
 
 private:
     QWidget *makeWindow(QWidget &window, MainShell *&shell);
@@ -143,6 +161,13 @@ void WordsWalkTest::signedInLearnerReviewsAndAddsAWord()
     qvtest::FakeClock clock(QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::LocalTime));
     QVERIFY(wordsWalkImportStarter());
     api.server.setDefault(Reply::ok());
+    // The server takes every batch of answers it is sent.
+    api.server.on(QStringLiteral("offline_sync"), [](const qvtest::FakeApiServer::Request &request) {
+        QJsonArray results;
+        for (const QJsonValue &batch : request.json().value(QStringLiteral("batches")).toArray())
+            results.append(QJsonObject { { "client_id", batch.toObject().value(QStringLiteral("client_id")) } });
+        return Reply::ok(QJsonObject { { "results", results } });
+    });
     api.server.on(QStringLiteral("vocab_note"), Reply::ok(QJsonObject {}));
     // Five words of the pack were learned before and are due today.
     const QList<VocabWord> learned
@@ -153,14 +178,21 @@ void WordsWalkTest::signedInLearnerReviewsAndAddsAWord()
                                                    "interval_days, first_seen_on) VALUES (?, 2, '2026-12-16', 3, "
                                                    "'2026-12-01')"),
             { w.id });
-    // The server's list of own words: empty until the add, then the added word.
+    // The server's state: the progress it was sent (as this device has it), and the own words:
+    // none until the add, then the added word.
     qvtest::FakeApiServer &server = api.server;
     api.server.on(QStringLiteral("offline_state"), [&server](const qvtest::FakeApiServer::Request &) {
+        QJsonArray progress;
+        for (const QVariantMap &row : LocalDb::instance().select(QStringLiteral(
+                 "SELECT vocab_id, strength, due_at, interval_days, ease, reps, first_seen_on FROM vocab_progress")))
+            progress.append(QJsonArray { row.value("vocab_id").toLongLong(), row.value("strength").toLongLong(),
+                row.value("due_at").toString(), row.value("interval_days").toLongLong(), row.value("ease").toDouble(),
+                row.value("reps").toLongLong(), QJsonValue::fromVariant(row.value("first_seen_on")) });
         QJsonArray items;
         if (server.count(QStringLiteral("vocab_custom_add")) > 0)
             items.append(QJsonObject { { "id", 77 }, { "word_de", "Fernweh" }, { "article", "das" },
                 { "translation_fa", "دلتنگی برای سفر" }, { "reviewed", false } });
-        return Reply::ok(QJsonObject { { "personal_vocab", items } });
+        return Reply::ok(QJsonObject { { "vocab_progress", progress }, { "personal_vocab", items } });
     });
 
     AppState::resetInstance();
@@ -235,7 +267,8 @@ void WordsWalkTest::signedInLearnerReviewsAndAddsAWord()
     QTest::keyClicks(word, QStringLiteral("Fernweh"));
     QLineEdit *meaning = personal->field(QStringLiteral("fcWordFa"));
     meaning->setFocus();
-    QTest::keyClicks(meaning, QStringLiteral("دلتنگی برای سفر"));
+    // Persian comes from the input method, not as key codes.
+    meaning->insert(QStringLiteral("دلتنگی برای سفر"));
     snap(QStringLiteral("personal_typed"));
     qvtest::tap(personal->addButton());
     QTRY_COMPARE(api.server.count(QStringLiteral("vocab_custom_add")), 1);
@@ -250,8 +283,8 @@ void WordsWalkTest::signedInLearnerReviewsAndAddsAWord()
     QTRY_COMPARE(vocab->shownCount(QStringLiteral("new")), std::optional<qint64>(1));
 
     // The course's new words of the level.
-    QTest::mouseClick(scope = vocab->content()->findChild<PillTabBar *>(QStringLiteral("vocabScopeToggle")),
-        Qt::LeftButton, {}, scope->pillRects().at(0).center().toPoint());
+    QTRY_VERIFY((scope = vocab->content()->findChild<PillTabBar *>(QStringLiteral("vocabScopeToggle"))));
+    QTest::mouseClick(scope, Qt::LeftButton, {}, scope->pillRects().at(0).center().toPoint());
     QTRY_COMPARE(vocab->shownScope(), std::optional<VocabScope>(VocabScope::publicList));
     QTRY_VERIFY(vocab->shownCount(QStringLiteral("new")).value_or(0) > 1);
     wordsWalkClick(vocab->modeCard(QStringLiteral("new")));
@@ -263,6 +296,14 @@ void WordsWalkTest::signedInLearnerReviewsAndAddsAWord()
     wordsWalkBack(review);
     QTRY_VERIFY(vocab->isVisible());
 
+    // Back on the tab: the new word graded is one of today's ten.
+    wordsWalkBack(vocab);
+    QTRY_VERIFY(hub->isVisible());
+    QTRY_COMPARE(hub->counts().newToday, 1);
+    QCOMPARE(hub->todayCard()->goalFraction(), std::optional<qreal>(0.1));
+    QCOMPARE(hub->counts().due, 3);
+    snap(QStringLiteral("tab_after"));
+
     setNavigatorKey(nullptr);
     QGuiApplication::setPalette(QPalette());
     resetFlashcardPrefsForTest();
@@ -271,7 +312,7 @@ void WordsWalkTest::signedInLearnerReviewsAndAddsAWord()
     AppState::resetInstance();
 }
 
-void WordsWalkTest::newGuestLearnsNewWordsOffline()
+void WordsWalkTest::newGuestReviewsNewWordsOffline()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("runs on a virtual X display (CTest words_walk)");
@@ -322,25 +363,31 @@ void WordsWalkTest::newGuestLearnsNewWordsOffline()
     QVERIFY(freshBefore > 3);
     snap(QStringLiteral("guest_vocab_hub"));
 
-    // Three new words learned.
+    // Three new words gone through: a guest's cards only move on ("Next"), nothing is stored.
     wordsWalkClick(vocab->modeCard(QStringLiteral("new")));
     FlashcardReviewPage *review = nullptr;
     QTRY_VERIFY((review = qvtest::shown<FlashcardReviewPage>(&window)));
+    QVERIFY(qvtest::shown<AppButton>(review, QStringLiteral("fcNext")) || review->state()->current());
     for (int i = 0; i < 3; ++i)
         QVERIFY(wordsWalkGradeGood(review));
+    QCOMPARE(review->state()->index(), 3);
     snap(QStringLiteral("guest_review"));
     wordsWalkBack(review);
     QTRY_VERIFY(vocab->isVisible());
-    QTRY_COMPARE(vocab->shownCount(QStringLiteral("new")), std::optional<qint64>(freshBefore - 3));
-    QTRY_COMPARE(vocab->shownCount(QStringLiteral("review")), std::optional<qint64>(3));
+    QTRY_VERIFY(vocab->modeCard(QStringLiteral("new")));
+    QCOMPARE(vocab->shownCount(QStringLiteral("new")), std::optional<qint64>(freshBefore));
+    QCOMPARE(vocab->shownCount(QStringLiteral("review")), std::optional<qint64>(0));
+    QCOMPARE(LocalDb::instance().select(QStringLiteral("SELECT COUNT(*) AS n FROM vocab_progress")).value(0).value(
+                 QStringLiteral("n")).toInt(),
+        0);
     snap(QStringLiteral("guest_vocab_hub_after"));
 
-    // Back on the tab: three of today's ten new words.
+    // Back on the tab, which counts again: no word was first seen on this device today.
     wordsWalkBack(vocab);
     QTRY_VERIFY(hub->isVisible());
-    QTRY_COMPARE(hub->counts().newToday, 3);
-    QVERIFY(hub->todayCard()->goalFraction());
-    QCOMPARE(*hub->todayCard()->goalFraction(), 0.3);
+    QTRY_VERIFY(hub->todayCard() && hub->todayCard()->isVisible());
+    QCOMPARE(hub->counts().newToday, 0);
+    QCOMPARE(hub->todayCard()->goalFraction(), std::optional<qreal>(0.0));
     snap(QStringLiteral("guest_tab_after"));
 
     setNavigatorKey(nullptr);

@@ -102,6 +102,9 @@ int main(int argc, char **argv)
     qint64 sink = 0;
     const double levels = vocabBenchMedianMs([&] { sink += packs.downloadedLevels().size(); });
     const double own = vocabBenchMedianMs([&] { sink += repo.personalVocabAll().size(); });
+    const double ownRows = vocabBenchMedianMs([&] {
+        sink += LocalDb::instance().select(QStringLiteral("SELECT * FROM personal_vocab ORDER BY due_at, id")).size();
+    });
     const double counts = vocabBenchMedianMs([&] { sink += repo.vocabCounts(level).size(); });
     const double build = vocabBenchMedianMs([&] {
         sink += packs.downloadedLevels().size();
@@ -115,6 +118,7 @@ int main(int argc, char **argv)
     });
     std::printf("  downloadedLevels                 %8.3f ms\n", levels);
     std::printf("  personalVocabAll                 %8.3f ms\n", own);
+    std::printf("    of which the rows alone        %8.3f ms\n", ownRows);
     std::printf("  vocabCounts                      %8.3f ms\n", counts);
     std::printf("  one hub build's reads            %8.3f ms\n", build);
     std::printf("  dueWords (%lld due, %lld new)        %8.3f ms\n", static_cast<long long>(today.due.size()),

@@ -28,9 +28,8 @@ int ContentRepository::newWordsToday()
 {
     const QString day = practiceDay();
     LocalDb &d = db();
-    const auto count = [&](const QString &sql) {
-        return d.select(sql, { day }).value(0).value(QStringLiteral("n")).toInt();
-    };
+    const auto count
+        = [&](const QString &sql) { return d.select(sql, { day }).value(0).value(QStringLiteral("n")).toInt(); };
     return count(QStringLiteral("SELECT COUNT(*) AS n FROM vocab_progress WHERE first_seen_on = ?"))
         + count(QStringLiteral("SELECT COUNT(*) AS n FROM personal_vocab WHERE first_seen_on = ?"));
 }

@@ -16,8 +16,7 @@ public:
         : m_screen(std::move(screenName))
     { }
 
-    template <typename T, typename Read>
-    T read(QWidget *context, Read &&readFn, T fallback)
+    template <typename T, typename Read> T read(QWidget *context, Read &&readFn, T fallback)
     {
         try {
             return readFn();

@@ -202,8 +202,7 @@ QString PersonalIdiomsPanel::reviewButtonText(int count)
 
 QString PersonalIdiomsPanel::listHeadingText(int count)
 {
-    return uiText("اصطلاحات من (", "My idioms (", "Meine Redewendungen (") + idiomsPanelCount(count)
-        + QLatin1Char(')');
+    return uiText("اصطلاحات من (", "My idioms (", "Meine Redewendungen (") + idiomsPanelCount(count) + QLatin1Char(')');
 }
 
 QString PersonalIdiomsPanel::reviewTitle()
@@ -243,11 +242,11 @@ void PersonalIdiomsPanel::rebuild()
     auto *fcol = new QVBoxLayout(form);
     fcol->setContentsMargins(0, 0, 0, 0);
     fcol->setSpacing(10);
-    fcol->addWidget(kit::label(
-        uiText("اصطلاح شخصی جدید", "New personal idiom", "Neue eigene Redewendung"), 16, 800, pal.text));
-    fcol->addWidget(idiomsPanelField(QStringLiteral("idiomWord"),
-        uiText("اصطلاح (آلمانی)", "Idiom (German)", "Redewendung"), s->idiomField, true,
-        [s](const QString &t) { s->idiomField = t; }));
+    fcol->addWidget(
+        kit::label(uiText("اصطلاح شخصی جدید", "New personal idiom", "Neue eigene Redewendung"), 16, 800, pal.text));
+    fcol->addWidget(
+        idiomsPanelField(QStringLiteral("idiomWord"), uiText("اصطلاح (آلمانی)", "Idiom (German)", "Redewendung"),
+            s->idiomField, true, [s](const QString &t) { s->idiomField = t; }));
     fcol->addWidget(idiomsPanelField(QStringLiteral("idiomMeaning"), uiText("معنی", "Meaning", "Bedeutung"),
         s->meaningField, false, [s](const QString &t) { s->meaningField = t; }));
     fcol->addWidget(idiomsPanelField(QStringLiteral("idiomExample"),
@@ -278,9 +277,9 @@ void PersonalIdiomsPanel::rebuild()
         heading->setObjectName(QStringLiteral("idiomsHeading"));
         col->addWidget(heading);
         if (n == 0) {
-            QLabel *none = kit::label(
-                uiText("هنوز اصطلاحی اضافه نکرده‌ای.", "No idioms yet.", "Noch keine Redewendungen."), 13, 500,
-                pal.textMuted);
+            QLabel *none = kit::label(uiText("هنوز اصطلاحی اضافه نکرده‌ای.", "No idioms yet.",
+                                          "Noch keine Redewendungen."),
+                13, 500, pal.textMuted);
             none->setObjectName(QStringLiteral("idiomsEmpty"));
             col->addWidget(none);
         }

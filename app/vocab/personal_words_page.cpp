@@ -133,12 +133,13 @@ PersonalWordDialog::PersonalWordDialog(std::shared_ptr<PersonalWordDraft> draft,
         [d](const QString &t) { d->meaning = t; }));
     col->addWidget(personalWordsField(QStringLiteral("fcEditExample"), QStringLiteral("fc_example"), d->example, true,
         [d](const QString &t) { d->example = t; }));
-    col->addWidget(personalWordsField(QStringLiteral("fcEditExampleTr"), QStringLiteral("fc_example_tr"),
-        d->exampleTr, false, [d](const QString &t) { d->exampleTr = t; }));
+    col->addWidget(personalWordsField(QStringLiteral("fcEditExampleTr"), QStringLiteral("fc_example_tr"), d->exampleTr,
+        false, [d](const QString &t) { d->exampleTr = t; }));
     col->addSpacing(4);
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
-    m_cancel = new AppButton(textFor(QStringLiteral("tclips_cancel")), [close] { close(false); }, BtnKind::secondary);
+    m_cancel = new AppButton(
+        textFor(QStringLiteral("tclips_cancel")), [close] { close(false); }, BtnKind::secondary);
     m_cancel->setObjectName(QStringLiteral("cancel"));
     m_cancel->setExpand(true);
     m_save = new AppButton(textFor(QStringLiteral("tclips_save")), {}, BtnKind::primary);
@@ -184,15 +185,16 @@ void PersonalWordDialog::rebuildChips()
         auto *flow = new FlowLayout(row, 8, 8);
         for (const PersonalArticle &a : kPersonalArticles) {
             const QString value = QString::fromLatin1(a.value);
-            auto *tag = new LevelTag(QString::fromUtf8(a.label), m_draft->article == value, std::nullopt, [self, value] {
-                if (!self)
-                    return;
-                self->m_draft->article = value;
-                QTimer::singleShot(0, self, [self] {
-                    if (self)
-                        self->rebuildChips();
-                });
-            });
+            auto *tag
+                = new LevelTag(QString::fromUtf8(a.label), m_draft->article == value, std::nullopt, [self, value] {
+                      if (!self)
+                          return;
+                      self->m_draft->article = value;
+                      QTimer::singleShot(0, self, [self] {
+                          if (self)
+                              self->rebuildChips();
+                      });
+                  });
             tag->setObjectName(QStringLiteral("fcEditArticle_") + (value.isEmpty() ? QStringLiteral("none") : value));
             tag->setProperty("selected", m_draft->article == value);
             flow->addWidget(tag);
@@ -204,8 +206,8 @@ void PersonalWordDialog::rebuildChips()
         row->setObjectName(QStringLiteral("fcEditLevels"));
         auto *flow = new FlowLayout(row, 8, 8);
         for (const QString &level : std::as_const(m_levels)) {
-            auto *tag = new LevelTag(hskLevelName(level, lang), m_draft->level == level, levelColorWarm(level),
-                [self, level] {
+            auto *tag = new LevelTag(
+                hskLevelName(level, lang), m_draft->level == level, levelColorWarm(level), [self, level] {
                     if (!self)
                         return;
                     // The chosen chip again clears the level.
@@ -285,8 +287,8 @@ QCoro::Task<std::optional<bool>> PersonalWordsPageState::openDialog(std::shared_
     const LearnLang lang = app.currentLearnLang();
     // The dialog closes its overlay, which exists only once the dialog does.
     auto overlayRef = std::make_shared<QPointer<ModalOverlay>>();
-    auto *content = new PersonalWordDialog(draft, lang == LearnLang::de, lang == LearnLang::zh,
-        app.allowedLevels(lang), [overlayRef](bool saved) {
+    auto *content = new PersonalWordDialog(
+        draft, lang == LearnLang::de, lang == LearnLang::zh, app.allowedLevels(lang), [overlayRef](bool saved) {
             if (*overlayRef)
                 (*overlayRef)->finish(saved);
         });
@@ -501,14 +503,12 @@ QWidget *PersonalWordsPage::buildWordCard(const VocabWord &word, bool online)
     col->addWidget(meaning);
     row->addWidget(texts, 1);
     PersonalWordsPageState *s = m_state;
-    auto *edit = new IconButton(
-        QStringLiteral("edit"), textFor(QStringLiteral("fc_edit_title")),
+    auto *edit = new IconButton(QStringLiteral("edit"), textFor(QStringLiteral("fc_edit_title")),
         online ? std::function<void()>([s, word] { auto run = s->editWord(word); }) : std::function<void()>(), nullptr,
         36);
     edit->setObjectName(QStringLiteral("fcEdit"));
     edit->setEnabled(online);
-    auto *remove = new IconButton(
-        QStringLiteral("delete"), textFor(QStringLiteral("remove")),
+    auto *remove = new IconButton(QStringLiteral("delete"), textFor(QStringLiteral("remove")),
         online ? std::function<void()>([s, word] { auto run = s->deleteWord(word); }) : std::function<void()>(),
         nullptr, 36);
     remove->setObjectName(QStringLiteral("fcDelete"));

@@ -114,7 +114,8 @@ void VerbListPage::rebuild()
     m_listBox = nullptr;
     m_list = nullptr;
     m_rows.clear();
-    const bool anyPack = m_reads.read(this, [] { return PackManager::instance().hasAnyPack(); }, false);
+    const bool anyPack = m_reads.read(
+        this, [] { return PackManager::instance().hasAnyPack(); }, false);
     if (!anyPack) {
         QPointer<VerbListPage> self(this);
         m_content = new NoPackPrompt([self] {
@@ -129,9 +130,8 @@ void VerbListPage::rebuild()
     auto *col = new QVBoxLayout(column);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
-    m_search = new SearchField(textFor(QStringLiteral("words_dictionary")), [this](const QString &text) {
-        m_state->setQuery(text);
-    });
+    m_search = new SearchField(
+        textFor(QStringLiteral("words_dictionary")), [this](const QString &text) { m_state->setQuery(text); });
     m_search->setObjectName(QStringLiteral("verbListSearch"));
     m_search->edit()->setText(m_state->query());
     col->addWidget(m_search);
@@ -164,8 +164,8 @@ void VerbListPage::rebuildList()
         return;
     verbListDrop(m_list);
     m_rows.clear();
-    const QList<QVariantMap> all
-        = m_reads.read(this, [] { return ContentRepository::instance().verbs(); }, QList<QVariantMap>());
+    const QList<QVariantMap> all = m_reads.read(
+        this, [] { return ContentRepository::instance().verbs(); }, QList<QVariantMap>());
     for (const QVariantMap &row : all)
         if (verbListMatches(row, m_state->query()))
             m_rows << row;

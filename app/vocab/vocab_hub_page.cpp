@@ -7,8 +7,8 @@
 #include "db/content_repository.h"
 #include "db/pack_manager.h"
 #include "exams/exams_pages.h"
-#include "quiz/flashcards/flashcard_prefs.h"
 #include "quiz/flashcards/flashcard_card_view.h"
+#include "quiz/flashcards/flashcard_prefs.h"
 #include "quiz/flashcards/flashcard_review_page.h"
 #include "quiz/practice/no_pack_prompt.h"
 #include "quiz/practice/practice_category_views.h"
@@ -186,8 +186,8 @@ QString VocabHubPageState::currentStatsKey(const QString &level) const
 VocabHubLocal VocabHubPageState::readLocal()
 {
     VocabHubLocal local;
-    local.downloaded
-        = m_reads.read(m_screen, [] { return PackManager::instance().downloadedLevels(); }, QStringList());
+    local.downloaded = m_reads.read(
+        m_screen, [] { return PackManager::instance().downloadedLevels(); }, QStringList());
     local.personal = m_reads.read(
         m_screen, [] { return ContentRepository::instance().personalVocabAll(); }, QList<VocabWord>());
     if (!local.downloaded.isEmpty())
@@ -313,9 +313,8 @@ WordStateBar::WordStateBar(qint64 fresh, qint64 known, qint64 learning, QWidget 
     setObjectName(QStringLiteral("wordStateBar"));
     const Palette &pal = appPalette();
     const bool persian = uiLang() == Lang::fa;
-    const auto number = [persian](qint64 n) {
-        return persian ? toPersianDigits(QString::number(n)) : QString::number(n);
-    };
+    const auto number
+        = [persian](qint64 n) { return persian ? toPersianDigits(QString::number(n)) : QString::number(n); };
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(16, 30, 16, 14);
     col->setSpacing(0);
@@ -374,8 +373,8 @@ void WordStateBar::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     qreal x = rtl ? bar.right() : bar.left();
-    for (const auto &[count, colour] :
-        { std::pair<qint64, QColor> { m_known, kVocabKnown }, { m_learning, kVocabLearning }, { m_fresh, kVocabNew } }) {
+    for (const auto &[count, colour] : { std::pair<qint64, QColor> { m_known, kVocabKnown },
+             { m_learning, kVocabLearning }, { m_fresh, kVocabNew } }) {
         if (count <= 0)
             continue;
         const qreal w = bar.width() * qreal(count) / total;
@@ -505,10 +504,9 @@ QWidget *VocabHubPage::cardStylePicker()
     col->setSpacing(8);
     col->addWidget(kit::label(textFor(QStringLiteral("card_style_title")), 13, 700, pal.textSecondary));
     QPointer<VocabHubPage> self(this);
-    auto *pills = new PillTabBar(
-        { { QStringLiteral("classic"), textFor(QStringLiteral("card_style_classic")) },
-            { QStringLiteral("type"), textFor(QStringLiteral("card_style_type")) },
-            { QStringLiteral("listen"), textFor(QStringLiteral("card_style_listen")) } },
+    auto *pills = new PillTabBar({ { QStringLiteral("classic"), textFor(QStringLiteral("card_style_classic")) },
+                                     { QStringLiteral("type"), textFor(QStringLiteral("card_style_type")) },
+                                     { QStringLiteral("listen"), textFor(QStringLiteral("card_style_listen")) } },
         flashcardStyle(), [self](const QString &style) {
             // Saved at once; the next deck takes it.
             setFlashcardStyle(style);
@@ -679,8 +677,7 @@ void VocabHubPage::rebuild()
             col->addLayout(row);
         }
 
-        const bool idiomsPanel
-            = !isLocal && s->kind() == VocabKind::idioms && s->scope() == VocabScope::personal;
+        const bool idiomsPanel = !isLocal && s->kind() == VocabKind::idioms && s->scope() == VocabScope::personal;
         if (idiomsPanel) {
             QPointer<VocabHubPageState> state(s);
             col->addWidget(new PersonalIdiomsPanel(
@@ -751,9 +748,9 @@ void VocabHubPage::rebuild()
                         count = counts->hard;
                     }
                 } else if (counts) {
-                    count = mode == QLatin1String("new") ? counts->fresh
+                    count = mode == QLatin1String("new")  ? counts->fresh
                         : mode == QLatin1String("review") ? counts->review
-                                                           : counts->struggling;
+                                                          : counts->struggling;
                 }
                 QColor colour = QColor::fromRgb(m.colour);
                 if (isLocal && mode == QLatin1String("review"))
@@ -772,9 +769,8 @@ void VocabHubPage::rebuild()
                         if (state)
                             auto run = state->openOnlineMode(mode, readAppState().currentLevel(), title);
                     };
-                QWidget *card
-                    = vocabModeCard(colour, QString::fromLatin1(m.icon), title, textFor(QString::fromLatin1(m.subtitleKey)),
-                        count, tap);
+                QWidget *card = vocabModeCard(colour, QString::fromLatin1(m.icon), title,
+                    textFor(QString::fromLatin1(m.subtitleKey)), count, tap);
                 card->setObjectName(QStringLiteral("vocabMode_") + mode);
                 m_counts.insert(mode, count);
                 col->addWidget(card);

@@ -89,8 +89,8 @@ public:
 
     QCoro::Task<void> openLocalMode(QString mode);
     QCoro::Task<void> openOnlineMode(QString mode, QString level, QString title);
-    QCoro::Task<void> openCards(QList<VocabWord> cards, QString title, bool idioms = false,
-        bool personalIdioms = false, bool serverWords = false);
+    QCoro::Task<void> openCards(QList<VocabWord> cards, QString title, bool idioms = false, bool personalIdioms = false,
+        bool serverWords = false);
     QCoro::Task<void> loadStats(QString level, bool force = false);
 
     // Database failures of the hub's reads: reported once, the counts 0.

@@ -11,4 +11,3 @@ WordOfDayPage::WordOfDayPage(std::optional<int> puzzleId, QWidget *parent)
         detail << part;
     setDetail(detail.join(QStringLiteral(" · ")));
 }
-

@@ -8,8 +8,8 @@
 #include "db/content_repository.h"
 #include "db/pack_manager.h"
 #include "lessons/lessons_pages.h"
-#include "quiz/flashcards/flashcard_prefs.h"
 #include "quiz/flashcards/flashcard_card_view.h"
+#include "quiz/flashcards/flashcard_prefs.h"
 #include "quiz/flashcards/flashcard_review_page.h"
 #include "quiz/flashcards/today_flashcards_card.h"
 #include "quiz/practice/practice_category_views.h"
@@ -199,7 +199,8 @@ QCoro::Task<void> WordsHubPageState::openPage(QWidget *page)
 
 std::optional<PracticeCategory> WordsHubPageState::grammarCategory()
 {
-    const bool anyPack = m_reads.read(m_screen, [] { return PackManager::instance().hasAnyPack(); }, false);
+    const bool anyPack = m_reads.read(
+        m_screen, [] { return PackManager::instance().hasAnyPack(); }, false);
     if (!anyPack)
         return std::nullopt;
     const QString level = readAppState().currentLevel();
@@ -279,8 +280,8 @@ void WordsHubPage::rebuild()
     WordsHubPageState *s = m_state;
     const QString level = app.currentLevel();
     const QString lang = learnLangCode(app.currentLearnLang());
-    const QStringList downloaded
-        = s->reads().read(this, [] { return PackManager::instance().downloadedLevels(); }, QStringList());
+    const QStringList downloaded = s->reads().read(
+        this, [] { return PackManager::instance().downloadedLevels(); }, QStringList());
     const bool levelDownloaded = downloaded.contains(level);
     WordsHubCounts c;
     c.serverMode = wordsHubServerMode(app.online(), app.isSignedIn(), levelDownloaded);
@@ -301,11 +302,15 @@ void WordsHubPage::rebuild()
     } else {
         ContentRepository &repo = ContentRepository::instance();
         if (levelDownloaded)
-            c.due = s->reads().read(this, [&] { return qint64(repo.dueWords(level).due.size()); }, qint64(0));
-        const bool anyPack = s->reads().read(this, [] { return PackManager::instance().hasAnyPack(); }, false);
+            c.due = s->reads().read(
+                this, [&] { return qint64(repo.dueWords(level).due.size()); }, qint64(0));
+        const bool anyPack = s->reads().read(
+            this, [] { return PackManager::instance().hasAnyPack(); }, false);
         if (anyPack)
-            c.newToday = s->reads().read(this, [&] { return qint64(repo.newWordsToday()); }, qint64(0));
-        c.newPerDay = s->reads().read(this, [&] { return qint64(repo.newWordsPerDay()); }, qint64(0));
+            c.newToday = s->reads().read(
+                this, [&] { return qint64(repo.newWordsToday()); }, qint64(0));
+        c.newPerDay = s->reads().read(
+            this, [&] { return qint64(repo.newWordsPerDay()); }, qint64(0));
     }
     m_counts = c;
 
@@ -426,7 +431,8 @@ QWidget *WordsHubPage::buildTiles()
             QStringLiteral("wordsHubTileGrammar"));
     }
     const bool verbs = featureAvailable(learn, LangFeature::verbs);
-    add(QStringLiteral("bolt"), pal.streak, textFor(verbs ? QStringLiteral("words_verbs") : QStringLiteral("words_verbs_lang")),
+    add(QStringLiteral("bolt"), pal.streak,
+        textFor(verbs ? QStringLiteral("words_verbs") : QStringLiteral("words_verbs_lang")),
         textFor(verbs ? QStringLiteral("words_verbs_sub") : QStringLiteral("words_verbs_lang_sub")),
         verbs ? open([] { return new VerbHubPage; }) : open([] { return new VerbListPage; }),
         QStringLiteral("wordsHubTileVerbs"));

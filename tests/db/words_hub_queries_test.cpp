@@ -21,8 +21,8 @@ void todayProgress(qint64 id, const QString &due, const QVariant &firstSeen = QV
         { id, due, firstSeen, interval });
 }
 
-void todayPersonal(qint64 id, const QString &word, int reviewed, const QVariant &due,
-    const QVariant &firstSeen = QVariant())
+void todayPersonal(
+    qint64 id, const QString &word, int reviewed, const QVariant &due, const QVariant &firstSeen = QVariant())
 {
     LocalDb::instance().execute(QStringLiteral("INSERT INTO personal_vocab (id, word_de, strength, due_at, reviewed, "
                                                "first_seen_on) VALUES (?, ?, 0, ?, ?, ?)"),
@@ -123,8 +123,7 @@ void WordsHubQueriesTest::newWordsWithinTheQuota_data()
     QTest::addColumn<QVariant>("perDay");
     QTest::addColumn<int>("seenToday");
     QTest::addColumn<QList<qint64>>("expected");
-    QTest::newRow("10 a day, 7 seen: 3, own words first")
-        << QVariant() << 7 << QList<qint64> { 900, 901, 101 };
+    QTest::newRow("10 a day, 7 seen: 3, own words first") << QVariant() << 7 << QList<qint64> { 900, 901, 101 };
     QTest::newRow("10 a day, none seen: own words, then the level's words in order")
         << QVariant() << 0 << QList<qint64> { 900, 901, 101, 102, 103, 104 };
     QTest::newRow("quota used up") << QVariant(QStringLiteral("7")) << 7 << QList<qint64> {};

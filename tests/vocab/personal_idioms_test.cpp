@@ -52,7 +52,8 @@ void PersonalIdiomsTest::listAndCounts_data()
     QTest::newRow("none") << "en" << 0 << QString() << "My idioms (0)";
     QTest::newRow("12 in Persian") << "fa" << 12 << QStringLiteral("مرور اصطلاحات من (۱۲)")
                                    << QStringLiteral("اصطلاحات من (۱۲)");
-    QTest::newRow("12 in German") << "de" << 12 << "Meine Redewendungen üben (12)" << "Meine Redewendungen (12)";
+    QTest::newRow("12 in German") << "de" << 12 << "Meine Redewendungen üben (12)"
+                                  << "Meine Redewendungen (12)";
 }
 
 void PersonalIdiomsTest::listAndCounts()
@@ -133,7 +134,8 @@ void PersonalIdiomsTest::addClearsTheFieldsAndReloads()
     QTRY_COMPARE(idiomsShown(panel), QStringList { QStringLiteral("Tomaten auf den Augen") });
     QTRY_VERIFY(!panel->state()->busy());
     QVERIFY(f.toasts().contains(QStringLiteral("Added.")));
-    QTRY_VERIFY(panel->field(QStringLiteral("idiomWord")) && panel->field(QStringLiteral("idiomWord"))->text().isEmpty());
+    QTRY_VERIFY(
+        panel->field(QStringLiteral("idiomWord")) && panel->field(QStringLiteral("idiomWord"))->text().isEmpty());
     QVERIFY(panel->field(QStringLiteral("idiomMeaning"))->text().isEmpty());
     QVERIFY(panel->field(QStringLiteral("idiomExample"))->text().isEmpty());
     QCOMPARE(f.server.count(QStringLiteral("idiom_custom_list")), 2);
@@ -143,8 +145,8 @@ void PersonalIdiomsTest::deleteAfterConfirmation()
 {
     WordsFixture f;
     f.signIn();
-    f.server.enqueue(QStringLiteral("idiom_custom_list"),
-        Reply::ok(QJsonObject { { "items", QJsonArray { idiomItem(5, 42) } } }));
+    f.server.enqueue(
+        QStringLiteral("idiom_custom_list"), Reply::ok(QJsonObject { { "items", QJsonArray { idiomItem(5, 42) } } }));
     f.server.enqueue(QStringLiteral("idiom_custom_list"), Reply::ok(QJsonObject { { "items", QJsonArray {} } }));
     auto *panel = new PersonalIdiomsPanel({});
     f.open(panel);
@@ -166,7 +168,8 @@ void PersonalIdiomsTest::reviewCards()
     f.server.on(QStringLiteral("idiom_custom_list"),
         Reply::ok(QJsonObject { { "items",
             QJsonArray { idiomItem(5, QStringLiteral("eins")),
-                idiomItem(6, QStringLiteral("zwei"), { { "level", "B1" }, { "strength", 3 } }), QStringLiteral("x") } } }));
+                idiomItem(6, QStringLiteral("zwei"), { { "level", "B1" }, { "strength", 3 } }),
+                QStringLiteral("x") } } }));
     QList<VocabWord> handed;
     QString title;
     auto *panel = new PersonalIdiomsPanel([&](QList<VocabWord> cards, QString t) -> QCoro::Task<void> {

@@ -69,9 +69,12 @@ void PersonalWordsTest::blankFieldsSendNothing_data()
 {
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("meaning");
-    QTest::newRow("no word") << "" << "خانه";
-    QTest::newRow("blank meaning") << "Haus" << "   ";
-    QTest::newRow("both blank") << " " << "";
+    QTest::newRow("no word") << ""
+                             << "خانه";
+    QTest::newRow("blank meaning") << "Haus"
+                                   << "   ";
+    QTest::newRow("both blank") << " "
+                                << "";
 }
 
 void PersonalWordsTest::blankFieldsSendNothing()
@@ -163,8 +166,8 @@ void PersonalWordsTest::articleChoiceOnlyForGerman()
     // Saved as it was: the stored article goes back unchanged.
     qvtest::tap(dialog->saveButton());
     QTRY_COMPARE(f.server.count(QStringLiteral("vocab_custom_update")), 1);
-    QCOMPARE(f.server.last(QStringLiteral("vocab_custom_update")).json().value("article").toString(),
-        QStringLiteral("der"));
+    QCOMPARE(
+        f.server.last(QStringLiteral("vocab_custom_update")).json().value("article").toString(), QStringLiteral("der"));
 }
 
 void PersonalWordsTest::editDialog_data()
@@ -179,21 +182,32 @@ void PersonalWordsTest::editDialog_data()
     // The update sent, or empty for none.
     QTest::addColumn<QJsonObject>("sent");
     const QJsonObject base { { "id", 4 }, { "word_de", "Hund" }, { "article", "der" }, { "plural", "Hunde" },
-        { "translation_fa", "سگ" }, { "example_de", "Der Hund bellt." }, { "example_fa", "سگ پارس می‌کند." },
-        { "level", "A2" } };
+        { "translation_fa", "سگ" }, { "example_de", "Der Hund bellt." },
+        { "example_fa", "سگ پارس می‌کند." }, { "level", "A2" } };
     QJsonObject meaning = base;
     meaning.insert(QStringLiteral("translation_fa"), QStringLiteral("سگ خانگی"));
     QJsonObject noLevel = base;
     noLevel.insert(QStringLiteral("level"), QJsonValue::Null);
     QJsonObject zh = base;
     zh.insert(QStringLiteral("level"), QStringLiteral("A1"));
-    QTest::newRow("German, saved with a new meaning") << "de" << "A2" << "meaning" << true << "A2" << meaning;
-    QTest::newRow("Chinese: no plural field, the stored plural sent")
-        << "zh" << "A1" << "save" << false << "A1" << zh;
-    QTest::newRow("no level: no chip, level null") << "de" << "" << "save" << true << "" << noLevel;
-    QTest::newRow("the selected chip again clears the level") << "de" << "A2" << "clear level" << true << "A2" << noLevel;
-    QTest::newRow("cancel sends nothing") << "de" << "A2" << "cancel" << true << "A2" << QJsonObject();
-    QTest::newRow("a tap outside sends nothing") << "de" << "A2" << "dismiss" << true << "A2" << QJsonObject();
+    QTest::newRow("German, saved with a new meaning") << "de"
+                                                      << "A2"
+                                                      << "meaning" << true << "A2" << meaning;
+    QTest::newRow("Chinese: no plural field, the stored plural sent") << "zh"
+                                                                      << "A1"
+                                                                      << "save" << false << "A1" << zh;
+    QTest::newRow("no level: no chip, level null") << "de"
+                                                   << ""
+                                                   << "save" << true << "" << noLevel;
+    QTest::newRow("the selected chip again clears the level") << "de"
+                                                              << "A2"
+                                                              << "clear level" << true << "A2" << noLevel;
+    QTest::newRow("cancel sends nothing") << "de"
+                                          << "A2"
+                                          << "cancel" << true << "A2" << QJsonObject();
+    QTest::newRow("a tap outside sends nothing") << "de"
+                                                 << "A2"
+                                                 << "dismiss" << true << "A2" << QJsonObject();
 }
 
 void PersonalWordsTest::editDialog()
@@ -207,8 +221,8 @@ void PersonalWordsTest::editDialog()
     WordsFixture f;
     f.signIn(QStringLiteral("A1"), lang);
     f.personal(4, QStringLiteral("Hund"), 0, false, QString(),
-        { { "article", "der" }, { "plural", "Hunde" }, { "ex_de", "Der Hund bellt." }, { "ex_fa", "سگ پارس می‌کند." },
-            { "level", level.isEmpty() ? QVariant() : QVariant(level) } });
+        { { "article", "der" }, { "plural", "Hunde" }, { "ex_de", "Der Hund bellt." },
+            { "ex_fa", "سگ پارس می‌کند." }, { "level", level.isEmpty() ? QVariant() : QVariant(level) } });
     LocalDb::instance().execute(QStringLiteral("UPDATE personal_vocab SET tr_fa = 'سگ' WHERE id = 4"));
     auto *page = f.open(new PersonalWordsPage);
     qvtest::tap(personalWordCard(page, 4)->findChild<QWidget *>(QStringLiteral("fcEdit")));

@@ -256,7 +256,8 @@ void VocabHubTest::hardMode()
         QCOMPARE(hub->shownCount(QStringLiteral("hard")).has_value(), counted);
     if (offered && !counted) {
         // A tap asks the server for the hard cards of the current level.
-        f.server.on(QStringLiteral("vocab"), Reply::ok(QJsonObject { { "words", QJsonArray { QJsonObject { { "id", 8 } } } } }));
+        f.server.on(QStringLiteral("vocab"),
+            Reply::ok(QJsonObject { { "words", QJsonArray { QJsonObject { { "id", 8 } } } } }));
         vocabHubTapMode(hub, QStringLiteral("hard"));
         QTRY_COMPARE(f.server.count(QStringLiteral("vocab")), 1);
         QCOMPARE(f.server.last(QStringLiteral("vocab")).queryValue(QStringLiteral("mode")), QStringLiteral("hard"));
@@ -326,8 +327,8 @@ void VocabHubTest::cachedCardsOpenNoReview()
     WordsFixture f;
     f.signIn(QStringLiteral("B1"));
     f.server.on(QStringLiteral("flashcard_stats"), Reply::ok(vocabHubStats(3, 1, 2, 0)));
-    f.server.enqueue(QStringLiteral("vocab"),
-        Reply::ok(QJsonObject { { "words", QJsonArray { QJsonObject { { "id", 8 } } } } }));
+    f.server.enqueue(
+        QStringLiteral("vocab"), Reply::ok(QJsonObject { { "words", QJsonArray { QJsonObject { { "id", 8 } } } } }));
     const auto first = synctest::run(ApiClient::instance().get(QStringLiteral("vocab"),
         { { QStringLiteral("mode"), QStringLiteral("new") }, { QStringLiteral("scope"), QStringLiteral("public") },
             { QStringLiteral("level"), QStringLiteral("B1") } }));

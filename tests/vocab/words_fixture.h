@@ -55,8 +55,7 @@ struct WordsFixture : synctest::ServerDb {
     void signIn(const QString &level = QStringLiteral("A1"), const QString &lang = QStringLiteral("de"))
     {
         ApiClient::instance().setToken(QStringLiteral("tok"));
-        AppState::instance().setUserAndNotify(
-            QJsonObject { { "id", 7 }, { "level", level }, { "learn_lang", lang } });
+        AppState::instance().setUserAndNotify(QJsonObject { { "id", 7 }, { "level", level }, { "learn_lang", lang } });
         AppState::instance().setOnline(true);
     }
     void pack(const QString &level)
@@ -113,8 +112,7 @@ struct WordsFixture : synctest::ServerDb {
         return out;
     }
     // Pushes a page on the navigator and waits until it is on screen.
-    template <typename T>
-    T *open(T *page)
+    template <typename T> T *open(T *page)
     {
         navigator->push(page);
         QCoreApplication::processEvents();

@@ -98,8 +98,8 @@ void WordsGalleryTest::screens()
     } else if (screen == QLatin1String("vocab_hub_online")) {
         f.signIn(QStringLiteral("B1"));
         f.server.on(QStringLiteral("flashcard_stats"),
-            Reply::ok(QJsonObject { { "total", 600 }, { "answered", 140 }, { "weak", 25 }, { "new", 460 },
-                { "hard", 12 } }));
+            Reply::ok(
+                QJsonObject { { "total", 600 }, { "answered", 140 }, { "weak", 25 }, { "new", 460 }, { "hard", 12 } }));
         auto *hub = f.open(new VocabHubPage);
         QTRY_VERIFY(hub->shownCount(QStringLiteral("hard")));
     } else if (screen == QLatin1String("vocab_hub_idioms")) {

@@ -154,8 +154,8 @@ void WordsHubTest::lateStatsForThePreviousLevelAreDropped()
     QTRY_COMPARE(f.server.count(QStringLiteral("flashcard_stats")), 1);
     AppState::instance().setCurrentLevel(QStringLiteral("A2"));
     QTRY_COMPARE(f.server.count(QStringLiteral("flashcard_stats")), 2);
-    QCOMPARE(f.server.last(QStringLiteral("flashcard_stats")).queryValue(QStringLiteral("level")),
-        QStringLiteral("A2"));
+    QCOMPARE(
+        f.server.last(QStringLiteral("flashcard_stats")).queryValue(QStringLiteral("level")), QStringLiteral("A2"));
     QTRY_COMPARE(hub->counts().due, 22);
     QCOMPARE(f.server.releaseHeld(), 1);
     // The A1 answer arrives and changes nothing.
@@ -190,7 +190,8 @@ void WordsHubTest::todayFromTheServer()
         // The same list once fetched (and cached), then the server out of reach.
         f.server.enqueue(QStringLiteral("vocab"), live);
         const auto first = synctest::run(ApiClient::instance().get(QStringLiteral("vocab"),
-            { { QStringLiteral("mode"), QStringLiteral("today") }, { QStringLiteral("scope"), QStringLiteral("public") },
+            { { QStringLiteral("mode"), QStringLiteral("today") },
+                { QStringLiteral("scope"), QStringLiteral("public") },
                 { QStringLiteral("level"), QStringLiteral("A1") } }));
         QVERIFY(!first.failed());
         f.server.on(QStringLiteral("vocab"), Reply::drop());
@@ -245,8 +246,10 @@ void WordsHubTest::searchOpensTheDictionary_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("query");
-    QTest::newRow("blanks around a word") << "  Haus  " << "Haus";
-    QTest::newRow("only blanks") << "   " << "";
+    QTest::newRow("blanks around a word") << "  Haus  "
+                                          << "Haus";
+    QTest::newRow("only blanks") << "   "
+                                 << "";
 }
 
 void WordsHubTest::searchOpensTheDictionary()
@@ -278,11 +281,10 @@ void WordsHubTest::tilesByLearnedLanguage_data()
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QString>("grammarSubtitle");
     QTest::newRow("German: the grammar page and the verb hub")
-        << "de" << false
-        << QStringList { "words_flashcards", "words_grammar", "words_verbs", "words_dictionary" } << "words_grammar_sub";
+        << "de" << false << QStringList { "words_flashcards", "words_grammar", "words_verbs", "words_dictionary" }
+        << "words_grammar_sub";
     QTest::newRow("English with an en-grammar topic")
-        << "en" << true
-        << QStringList { "words_flashcards", "words_grammar", "words_verbs_lang", "words_dictionary" }
+        << "en" << true << QStringList { "words_flashcards", "words_grammar", "words_verbs_lang", "words_dictionary" }
         << "words_grammar_lang_sub";
     QTest::newRow("Turkish without one: three tiles")
         << "tr" << false << QStringList { "words_flashcards", "words_verbs_lang", "words_dictionary" } << "";
@@ -301,9 +303,10 @@ void WordsHubTest::tilesByLearnedLanguage()
     if (grammarCategory) {
         LocalDb::instance().execute(QStringLiteral("INSERT INTO categories (id, slug, name_fa, name_de, name_en, sort) "
                                                    "VALUES (50, 'en-grammar', 'گرامر', 'Grammatik', 'Grammar', 1)"));
-        LocalDb::instance().execute(QStringLiteral("INSERT INTO questions (id, level, category_id, subcategory, q_type, "
-                                                   "prompt_de, prompt_en, prompt_fa, options) VALUES (1, 'A1', 50, "
-                                                   "'Tenses', 'choice', 'a', 'a', 'a', '[\"x\",\"y\"]')"));
+        LocalDb::instance().execute(
+            QStringLiteral("INSERT INTO questions (id, level, category_id, subcategory, q_type, "
+                           "prompt_de, prompt_en, prompt_fa, options) VALUES (1, 'A1', 50, "
+                           "'Tenses', 'choice', 'a', 'a', 'a', '[\"x\",\"y\"]')"));
     }
     auto *hub = f.open(new WordsHubPage);
     QStringList expected;

@@ -377,8 +377,11 @@ void WordsWalkTest::newGuestReviewsNewWordsOffline()
     QTRY_VERIFY(vocab->modeCard(QStringLiteral("new")));
     QCOMPARE(vocab->shownCount(QStringLiteral("new")), std::optional<qint64>(freshBefore));
     QCOMPARE(vocab->shownCount(QStringLiteral("review")), std::optional<qint64>(0));
-    QCOMPARE(LocalDb::instance().select(QStringLiteral("SELECT COUNT(*) AS n FROM vocab_progress")).value(0).value(
-                 QStringLiteral("n")).toInt(),
+    QCOMPARE(LocalDb::instance()
+                 .select(QStringLiteral("SELECT COUNT(*) AS n FROM vocab_progress"))
+                 .value(0)
+                 .value(QStringLiteral("n"))
+                 .toInt(),
         0);
     snap(QStringLiteral("guest_vocab_hub_after"));
 

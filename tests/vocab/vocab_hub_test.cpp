@@ -61,6 +61,7 @@ private Q_SLOTS:
     void cachedCardsOpenNoReview();
     void kindSwitchResetsTheScope();
     void noPackPromptOffline();
+    void unreadableDatabaseCountsZero();
 };
 
 void VocabHubTest::viewChoice_data()
@@ -371,6 +372,26 @@ void VocabHubTest::noPackPromptOffline()
     QCOMPARE(hub->view(), VocabHubView::noPackPrompt);
     QVERIFY(hub->content()->findChild<NoPackPrompt *>());
     QVERIFY(!hub->modeCard(QStringLiteral("new")));
+}
+
+void VocabHubTest::unreadableDatabaseCountsZero()
+{
+    WordsFixture f;
+    AppState::instance().setOnline(false);
+    f.pack(QStringLiteral("A1"));
+    // The progress table gone: the level's counts cannot be read.
+    LocalDb::instance().execute(QStringLiteral("DROP TABLE vocab_progress"));
+    resetClientErrorReports();
+    auto *hub = f.open(new VocabHubPage);
+    QCOMPARE(hub->view(), VocabHubView::local);
+    QCOMPARE(hub->shownCount(QStringLiteral("new")), std::optional<qint64>(0));
+    QCOMPARE(hub->shownCount(QStringLiteral("review")), std::optional<qint64>(0));
+    QTRY_VERIFY(f.toasts().contains(textFor(QStringLiteral("error_generic"))));
+    // A mode started reads again, and fails the same quiet way: nothing opens.
+    vocabHubTapMode(hub, QStringLiteral("review"));
+    QTRY_VERIFY(f.toasts().contains(textFor(QStringLiteral("fc_none"))));
+    hub->rebuild();
+    QCOMPARE(clientErrorReportCount(), 1);
 }
 
 QV_TEST(VocabHubTest)

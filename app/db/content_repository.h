@@ -205,6 +205,22 @@ public:
     static QString guestWotdKey(const QString &practiceDay, const QString &learnLang);
     QString guestWotdLetters(const QString &learnLang);
     void saveGuestWotd(const QString &learnLang, const QString &letters);
+    // Today's flashcards of the words hub (words_hub_queries.cpp). Synchronous; database failures
+    // reach the caller.
+    // Meta srs_new_per_day as an integer; 10 when absent or not an integer.
+    int newWordsPerDay();
+    // Pack and personal words first seen on the practice day.
+    int newWordsToday();
+    // The words due on or before the practice day (at most 200 pack words of any level, then the
+    // personal ones, ordered by due day) and the day's new words: up to the rest of the daily quota
+    // (0 … 100), the learner's own never-reviewed words first, then the level's new pack words.
+    struct TodayWords {
+        QList<VocabWord> due;
+        QList<VocabWord> fresh;
+    };
+    TodayWords dueWords(const QString &level);
+    // The order of the due list: by due day text, ascending.
+    static bool compareByKey(const QPair<VocabWord, QString> &a, const QPair<VocabWord, QString> &b);
 
 Q_SIGNALS:
     void localUseCountChanged(int count);

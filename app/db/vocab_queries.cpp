@@ -164,8 +164,10 @@ QList<QPair<VocabWord, QString>> ContentRepository::personalVocab(const QString 
     }
     sql += QStringLiteral(" ORDER BY due_at, id");
     const bool skipHan = mode == QLatin1String("new") || mode == QLatin1String("due");
+    const QList<QVariantMap> rows = db().select(sql, params);
     QList<QPair<VocabWord, QString>> out;
-    for (const QVariantMap &row : db().select(sql, params)) {
+    out.reserve(rows.size());
+    for (const QVariantMap &row : rows) {
         if (skipHan && textHasHan(textOf(row, "word_de")))
             continue;
         out.append({personalWord(row), textOf(row, "due_at")});
@@ -175,9 +177,12 @@ QList<QPair<VocabWord, QString>> ContentRepository::personalVocab(const QString 
 
 QList<VocabWord> ContentRepository::personalVocabAll()
 {
+    // Read on every build of the vocabulary hub: the words are built once, straight into the list.
+    const QList<QVariantMap> rows = db().select(QStringLiteral("SELECT * FROM personal_vocab ORDER BY due_at, id"));
     QList<VocabWord> out;
-    for (const auto &pair : personalVocab(QStringLiteral("all")))
-        out << pair.first;
+    out.reserve(rows.size());
+    for (const QVariantMap &row : rows)
+        out.append(personalWord(row));
     return out;
 }
 

@@ -51,3 +51,9 @@ SprechenExamPage::SprechenExamPage(qint64 examId, QWidget *parent)
     setObjectName(QStringLiteral("sprechenExamPage"));
     setDetail(QString::number(m_examId));
 }
+
+VocabExamPage::VocabExamPage(QWidget *parent)
+    : StandInPage("آزمون واژگان", "Vocabulary exam", "Wortschatztest", parent)
+{
+    setObjectName(QStringLiteral("vocabExamPage"));
+}

@@ -67,3 +67,9 @@ public:
 private:
     qint64 m_examId;
 };
+
+class VocabExamPage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit VocabExamPage(QWidget *parent = nullptr);
+};

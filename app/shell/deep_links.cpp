@@ -176,7 +176,7 @@ PageFactory linkPageFactory(const QStringList &segments, const QUrl &uri)
     if (first == QLatin1String("word-of-day"))
         return [] { return new WordOfDayPage; };
     if (first == QLatin1String("flashcards"))
-        return [] { return new PersonalFlashcardsPage; };
+        return [] { return new PersonalWordsPage; };
     if (first == QLatin1String("daily"))
         return [] { return new DailyPracticePage; };
     if (first == QLatin1String("support"))

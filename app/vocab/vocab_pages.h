@@ -11,17 +11,9 @@
 
 #include "vocab/word_of_day_page.h"
 
-class PersonalFlashcardsPage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit PersonalFlashcardsPage(QWidget *parent = nullptr);
-};
+#include "vocab/personal_words_page.h"
 
-class WordsHubPage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit WordsHubPage(QWidget *parent = nullptr);
-};
+#include "vocab/words_hub_page.h"
 
 #include "vocab/verbs/verb_hub_page.h"
 

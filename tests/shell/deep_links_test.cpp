@@ -100,7 +100,7 @@ void DeepLinksTest::signedInLinkOpensItsPage_data()
     row("friends with more segments", "quorivelta://friends/x/y", "FriendsPage");
     row("match", "quorivelta://match", "PlayHubPage");
     row("word of the day", "https://quorivelta.example/word-of-day", "WordOfDayPage");
-    row("flashcards", "quorivelta://flashcards", "PersonalFlashcardsPage");
+    row("flashcards", "quorivelta://flashcards", "PersonalWordsPage");
     row("daily", "quorivelta://daily", "DailyPracticePage");
     row("support", "quorivelta://support", "SupportTicketsPage");
     row("empty segments skipped", "https://quorivelta.example//daily/", "DailyPracticePage");

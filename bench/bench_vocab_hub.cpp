@@ -1,0 +1,129 @@
+// Times what the vocabulary hub reads from the local database on every build (the downloaded
+// levels, all personal words, the level's counts) and the words hub's today's words (dueWords),
+// on a database of 20,000 words over five levels, 5,000 progress rows and 500 personal words.
+// Prints the median of each; each should stay under 16 ms.
+//   build/bench/bench_vocab_hub [words=20000] [progress=5000] [personal=500]
+#include "core/app_paths.h"
+#include "core/clock.h"
+#include "db/content_repository.h"
+#include "db/local_db.h"
+#include "db/pack_manager.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kVocabBenchRuns = 40;
+
+template <typename F> double vocabBenchMedianMs(F f)
+{
+    f();
+    std::vector<qint64> ns;
+    for (int i = 0; i < kVocabBenchRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        ns.push_back(t.nsecsElapsed());
+    }
+    std::sort(ns.begin(), ns.end());
+    return double(ns[ns.size() / 2]) / 1e6;
+}
+
+const char *const kVocabBenchLevels[] = { "A1", "A2", "B1", "B2", "C1" };
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int words = argc > 1 ? QByteArray(argv[1]).toInt() : 20000;
+    const int progress = argc > 2 ? QByteArray(argv[2]).toInt() : 5000;
+    const int personal = argc > 3 ? QByteArray(argv[3]).toInt() : 500;
+    QTemporaryDir dir;
+    AppPaths::setSupportDir(dir.path());
+    Clock::setSource([] { return QDateTime(QDate(2026, 3, 10), QTime(9, 0)); });
+    QCoro::waitFor(LocalDb::instance().open(QStringLiteral("de")));
+    SQLite::Database &db = LocalDb::instance().db();
+    {
+        SQLite::Transaction tx(db);
+        SQLite::Statement w(db,
+            "INSERT INTO vocab (id, level, word_de, article, tr_fa, tr_en, ex_de, sort, examples) VALUES "
+            "(?, ?, ?, 'der', 'معنی', 'meaning', 'Ein Beispiel.', ?, '[[\"de\",\"fa\",\"en\"]]')");
+        for (int i = 1; i <= words; ++i) {
+            w.bind(1, i);
+            w.bind(2, kVocabBenchLevels[i % 5]);
+            w.bind(3, ("Wort" + std::to_string(i)).c_str());
+            w.bind(4, i);
+            w.exec();
+            w.reset();
+        }
+        // Progress spread over the words and over two months of due days around today.
+        SQLite::Statement p(db,
+            "INSERT INTO vocab_progress (vocab_id, strength, due_at, interval_days, first_seen_on) VALUES "
+            "(?, ?, date('2026-02-20', '+' || ? || ' days'), ?, date('2026-02-01', '+' || ? || ' days'))");
+        for (int i = 0; i < progress; ++i) {
+            const int id = 1 + (i * 4) % std::max(1, words);
+            p.bind(1, id);
+            p.bind(2, i % 4);
+            p.bind(3, i % 60);
+            p.bind(4, 1 + i % 30);
+            p.bind(5, i % 40);
+            p.exec();
+            p.reset();
+        }
+        SQLite::Statement pv(db,
+            "INSERT INTO personal_vocab (id, word_de, tr_fa, level, strength, due_at, reviewed) VALUES "
+            "(?, ?, 'معنی', 'A1', ?, date('2026-02-20', '+' || ? || ' days'), ?)");
+        for (int i = 1; i <= personal; ++i) {
+            pv.bind(1, i);
+            pv.bind(2, ("Eigen" + std::to_string(i)).c_str());
+            pv.bind(3, i % 3);
+            pv.bind(4, i % 60);
+            pv.bind(5, i % 4 != 0 ? 1 : 0);
+            pv.exec();
+            pv.reset();
+        }
+        for (const char *level : kVocabBenchLevels)
+            db.exec(std::string("INSERT INTO packs (level, version, count) VALUES ('") + level + "', '1', 1)");
+        tx.commit();
+    }
+    ContentRepository &repo = ContentRepository::instance();
+    PackManager &packs = PackManager::instance();
+    const QString level = QStringLiteral("B1");
+    std::printf("database: %d words, %d progress rows, %d personal words (median of %d runs)\n", words, progress,
+        personal, kVocabBenchRuns);
+    qint64 sink = 0;
+    const double levels = vocabBenchMedianMs([&] { sink += packs.downloadedLevels().size(); });
+    const double own = vocabBenchMedianMs([&] { sink += repo.personalVocabAll().size(); });
+    const double ownRows = vocabBenchMedianMs([&] {
+        sink += LocalDb::instance().select(QStringLiteral("SELECT * FROM personal_vocab ORDER BY due_at, id")).size();
+    });
+    const double counts = vocabBenchMedianMs([&] { sink += repo.vocabCounts(level).size(); });
+    const double build = vocabBenchMedianMs([&] {
+        sink += packs.downloadedLevels().size();
+        sink += repo.personalVocabAll().size();
+        sink += repo.vocabCounts(level).size();
+    });
+    ContentRepository::TodayWords today;
+    const double due = vocabBenchMedianMs([&] {
+        today = repo.dueWords(level);
+        sink += today.due.size();
+    });
+    std::printf("  downloadedLevels                 %8.3f ms\n", levels);
+    std::printf("  personalVocabAll                 %8.3f ms\n", own);
+    std::printf("    of which the rows alone        %8.3f ms\n", ownRows);
+    std::printf("  vocabCounts                      %8.3f ms\n", counts);
+    std::printf("  one hub build's reads            %8.3f ms\n", build);
+    std::printf("  dueWords (%lld due, %lld new)        %8.3f ms\n", static_cast<long long>(today.due.size()),
+        static_cast<long long>(today.fresh.size()), due);
+    std::printf("(%lld)\n", static_cast<long long>(sink));
+    Clock::setSource({});
+    return 0;
+}

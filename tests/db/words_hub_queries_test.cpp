@@ -1,0 +1,168 @@
+// Today's words of the flashcards tab: the daily quota, the words first seen today, and the due
+// and new words of today's review, on a real database file.
+#include "db_fixture.h"
+#include "support/qv_test.h"
+
+using namespace dbtest;
+
+namespace {
+
+void todayWord(qint64 id, const QString &level, int sort = 0)
+{
+    LocalDb::instance().execute(
+        QStringLiteral("INSERT INTO vocab (id, level, word_de, tr_fa, sort) VALUES (?, ?, ?, 'fa', ?)"),
+        { id, level, QStringLiteral("Wort%1").arg(id), sort });
+}
+
+void todayProgress(qint64 id, const QString &due, const QVariant &firstSeen = QVariant(), int interval = 1)
+{
+    LocalDb::instance().execute(QStringLiteral("INSERT INTO vocab_progress (vocab_id, strength, due_at, first_seen_on, "
+                                               "interval_days) VALUES (?, 1, ?, ?, ?)"),
+        { id, due, firstSeen, interval });
+}
+
+void todayPersonal(
+    qint64 id, const QString &word, int reviewed, const QVariant &due, const QVariant &firstSeen = QVariant())
+{
+    LocalDb::instance().execute(QStringLiteral("INSERT INTO personal_vocab (id, word_de, strength, due_at, reviewed, "
+                                               "first_seen_on) VALUES (?, ?, 0, ?, ?, ?)"),
+        { id, word, due, reviewed, firstSeen });
+}
+
+QList<qint64> todayIds(const QList<VocabWord> &words)
+{
+    QList<qint64> out;
+    for (const VocabWord &w : words)
+        out << w.id;
+    return out;
+}
+
+} // namespace
+
+class WordsHubQueriesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void newWordsPerDay_data();
+    void newWordsPerDay();
+    void newWordsTodayCountsBothTables();
+    void dueWordsInDueOrder();
+    void newWordsWithinTheQuota_data();
+    void newWordsWithinTheQuota();
+    void compareByKeyOrdersByDueText();
+};
+
+void WordsHubQueriesTest::newWordsPerDay_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("missing") << QVariant() << 10;
+    QTest::newRow("a number") << QVariant(QStringLiteral("15")) << 15;
+    QTest::newRow("blanks around") << QVariant(QStringLiteral(" 7 ")) << 7;
+    QTest::newRow("not a number") << QVariant(QStringLiteral("many")) << 10;
+    QTest::newRow("empty") << QVariant(QStringLiteral("")) << 10;
+}
+
+void WordsHubQueriesTest::newWordsPerDay()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, expected);
+    OpenDb env;
+    if (stored.isValid())
+        setMeta(QStringLiteral("srs_new_per_day"), stored.toString());
+    QCOMPARE(ContentRepository::instance().newWordsPerDay(), expected);
+}
+
+void WordsHubQueriesTest::newWordsTodayCountsBothTables()
+{
+    OpenDb env;
+    qvtest::FakeClock clock(QDateTime(QDate(2026, 3, 10), QTime(9, 0), Qt::LocalTime));
+    for (int i = 1; i <= 5; ++i) {
+        todayWord(i, QStringLiteral("A1"));
+        todayProgress(i, QStringLiteral("2026-03-20"), i <= 4 ? QVariant(QStringLiteral("2026-03-10")) : QVariant());
+    }
+    todayWord(6, QStringLiteral("A1"));
+    todayProgress(6, QStringLiteral("2026-03-20"), QStringLiteral("2026-03-09"));
+    todayPersonal(1, QStringLiteral("eins"), 1, QStringLiteral("2026-03-11"), QStringLiteral("2026-03-10"));
+    todayPersonal(2, QStringLiteral("zwei"), 1, QStringLiteral("2026-03-11"), QStringLiteral("2026-03-08"));
+    QCOMPARE(ContentRepository::instance().newWordsToday(), 5);
+    // A later server day counts as today.
+    setMeta(QStringLiteral("practice_day"), QStringLiteral("2026-03-09"));
+    QCOMPARE(ContentRepository::instance().newWordsToday(), 5);
+}
+
+void WordsHubQueriesTest::dueWordsInDueOrder()
+{
+    OpenDb env;
+    qvtest::FakeClock clock(QDateTime(QDate(2026, 3, 10), QTime(9, 0), Qt::LocalTime));
+    // 45 pack words due across levels, one due tomorrow, and the learner's own words.
+    for (int i = 1; i <= 45; ++i) {
+        todayWord(i, i % 2 ? QStringLiteral("A1") : QStringLiteral("B1"));
+        todayProgress(i, QStringLiteral("2026-03-10"), QVariant(), 100 - i);
+    }
+    todayWord(46, QStringLiteral("A1"));
+    todayProgress(46, QStringLiteral("2026-03-11"));
+    todayPersonal(900, QStringLiteral("gestern"), 1, QStringLiteral("2026-03-09"));
+    todayPersonal(901, QStringLiteral("morgen"), 1, QStringLiteral("2026-03-11"));
+    todayPersonal(902, QStringLiteral("neu"), 0, QVariant());
+    todayPersonal(903, QStringLiteral("汉字"), 1, QStringLiteral("2026-03-01"));
+    const ContentRepository::TodayWords today = ContentRepository::instance().dueWords(QStringLiteral("A1"));
+    QCOMPARE(today.due.size(), 46);
+    // The personal word due yesterday first, then the pack words of today, the larger interval
+    // first (the order the query read them in).
+    QCOMPARE(today.due.first().id, qint64(900));
+    QVERIFY(today.due.first().personal);
+    QCOMPARE(today.due.at(1).id, qint64(45));
+    QCOMPARE(today.due.last().id, qint64(1));
+    QVERIFY(!todayIds(today.due).contains(46));
+    QVERIFY(!todayIds(today.due).contains(901));
+    QVERIFY(!todayIds(today.due).contains(903));
+}
+
+void WordsHubQueriesTest::newWordsWithinTheQuota_data()
+{
+    QTest::addColumn<QVariant>("perDay");
+    QTest::addColumn<int>("seenToday");
+    QTest::addColumn<QList<qint64>>("expected");
+    QTest::newRow("10 a day, 7 seen: 3, own words first") << QVariant() << 7 << QList<qint64> { 900, 901, 101 };
+    QTest::newRow("10 a day, none seen: own words, then the level's words in order")
+        << QVariant() << 0 << QList<qint64> { 900, 901, 101, 102, 103, 104 };
+    QTest::newRow("quota used up") << QVariant(QStringLiteral("7")) << 7 << QList<qint64> {};
+    QTest::newRow("more seen than the quota") << QVariant(QStringLiteral("3")) << 7 << QList<qint64> {};
+    QTest::newRow("one left: an own word") << QVariant(QStringLiteral("8")) << 7 << QList<qint64> { 900 };
+}
+
+void WordsHubQueriesTest::newWordsWithinTheQuota()
+{
+    QFETCH(QVariant, perDay);
+    QFETCH(int, seenToday);
+    QFETCH(QList<qint64>, expected);
+    OpenDb env;
+    qvtest::FakeClock clock(QDateTime(QDate(2026, 3, 10), QTime(9, 0), Qt::LocalTime));
+    if (perDay.isValid())
+        setMeta(QStringLiteral("srs_new_per_day"), perDay.toString());
+    for (int i = 0; i < seenToday; ++i) {
+        todayWord(i + 1, QStringLiteral("A1"));
+        todayProgress(i + 1, QStringLiteral("2026-03-20"), QStringLiteral("2026-03-10"));
+    }
+    // New words of the level in pack order, one of another level, and two own words never reviewed.
+    todayWord(103, QStringLiteral("A1"), 3);
+    todayWord(101, QStringLiteral("A1"), 1);
+    todayWord(104, QStringLiteral("A1"), 4);
+    todayWord(102, QStringLiteral("A1"), 2);
+    todayWord(200, QStringLiteral("B1"), 0);
+    todayPersonal(900, QStringLiteral("eigen"), 0, QVariant());
+    todayPersonal(901, QStringLiteral("selbst"), 0, QVariant());
+    const ContentRepository::TodayWords today = ContentRepository::instance().dueWords(QStringLiteral("A1"));
+    QCOMPARE(todayIds(today.fresh), expected);
+}
+
+void WordsHubQueriesTest::compareByKeyOrdersByDueText()
+{
+    VocabWord a, b;
+    QVERIFY(ContentRepository::compareByKey({ a, QStringLiteral("2026-03-09") }, { b, QStringLiteral("2026-03-10") }));
+    QVERIFY(!ContentRepository::compareByKey({ a, QStringLiteral("2026-03-10") }, { b, QStringLiteral("2026-03-10") }));
+    QVERIFY(ContentRepository::compareByKey({ a, QString() }, { b, QStringLiteral("2026-03-01") }));
+}
+
+QV_TEST(WordsHubQueriesTest)
+#include "words_hub_queries_test.moc"

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QSet>
 #include <QVariantMap>
 #include <optional>
 
@@ -198,6 +199,14 @@ public:
     // Reads on until 60 words with a form are found or the table is done. Empty for a word of
     // fewer than 2 characters.
     QList<QPair<VocabWord, QList<FormMatch>>> matchInflectedForm(const QString &word);
+
+    // Learned grammar topics (grammar_learned.cpp): the ids (in text form) the learner marked as
+    // learned, kept in meta grammar_learned as a JSON array of texts in the open file. A missing,
+    // empty or damaged value (bad JSON, not an array) reads as the empty set; the next change
+    // writes a valid array again. Database errors reach the caller.
+    QSet<QString> learnedGrammar();
+    // Adds the id (learned) or removes it (not learned) and stores the whole set again.
+    void setGrammarLearned(const QString &topicId, bool learned);
 
 Q_SIGNALS:
     void localUseCountChanged(int count);

@@ -84,6 +84,8 @@ private Q_SLOTS:
     void tableRowsAndCaption();
     void learnedTogglePressedTwice();
     void topicPageBreadcrumbAndBack();
+    void persianTextKeepsBracketPairs_data();
+    void persianTextKeepsBracketPairs();
 };
 
 void GrammarPageTest::filters_data()
@@ -307,7 +309,10 @@ void GrammarPageTest::markInsideACardShowsAtOnce()
     QVERIFY(!card->learnedShown());
     QVERIFY(!card->findChild<StatPill *>(QStringLiteral("grammarLearnedPill")));
     QCOMPARE(f.chipText(QStringLiteral("grammarMark_learned")), QStringLiteral("Learned · 0"));
-    qvtest::tap(card->body()->toggle()->learnedButton());
+    // Pressed once the opened card is laid out.
+    AppButton *learned = card->body()->toggle()->learnedButton();
+    QTRY_VERIFY(learned->isVisible() && learned->width() > 0 && learned->height() > 0);
+    qvtest::tap(learned);
     // The list re-read the set: the pill and the counts follow without leaving the page.
     QTRY_VERIFY(page->cardFor(QStringLiteral("1")) && page->cardFor(QStringLiteral("1"))->learnedShown());
     card = page->cardFor(QStringLiteral("1"));
@@ -485,6 +490,30 @@ void GrammarPageTest::topicPageBreadcrumbAndBack()
     auto *german = new GrammarTopicPage(topicAt(4));
     f.stack.push(german);
     QCOMPARE(german->appBar()->title(), QStringLiteral("Nominalisierung"));
+}
+
+void GrammarPageTest::persianTextKeepsBracketPairs_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected"); // [ and ] stand for the isolates
+    QTest::newRow("word in brackets") << QStringLiteral("مذکر (der)، مؤنث") << QStringLiteral("مذکر ([der])، مؤنث");
+    QTest::newRow("brackets, full stop") << QStringLiteral("خنثی (das). جنس") << QStringLiteral("خنثی ([das]). جنس");
+    QTest::newRow("two words in brackets")
+        << QStringLiteral("هستند (das Mädchen) و") << QStringLiteral("هستند ([das Mädchen]) و");
+    QTest::newRow("plain words") << QStringLiteral("با der Tisch و") << QStringLiteral("با [der Tisch] و");
+    QTest::newRow("brackets inside the run")
+        << QStringLiteral("مثل ein (Tisch) است") << QStringLiteral("مثل [ein (Tisch)] است");
+    QTest::newRow("no Persian: unchanged") << "masculine (der)."
+                                           << "masculine (der).";
+}
+
+void GrammarPageTest::persianTextKeepsBracketPairs()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QString shown = grammarPersianText(text);
+    shown.replace(QChar(0x2066), QLatin1Char('[')).replace(QChar(0x2069), QLatin1Char(']'));
+    QCOMPARE(shown, expected);
 }
 
 QV_TEST(GrammarPageTest)

@@ -92,8 +92,14 @@ void GrammarScreensTest::screens()
     const QString id = grammarTopicId(topic);
     // One topic marked learned, some progress on the practised one.
     ContentRepository::instance().setGrammarLearned(grammarTopicId(topics.value(1)), true);
-    LocalDb::instance().execute(QStringLiteral(
-        "INSERT OR IGNORE INTO mastered (question_id) SELECT id FROM questions WHERE level = 'A1' LIMIT 3"));
+    const QString sub = topic.value("subcategory").toString();
+    LocalDb::instance().execute(QStringLiteral("INSERT OR IGNORE INTO mastered (question_id) SELECT id FROM questions "
+                                               "WHERE level = 'A1' AND subcategory = ? ORDER BY id LIMIT 4"),
+        { sub });
+    LocalDb::instance().execute(
+        QStringLiteral("INSERT OR IGNORE INTO mistakes (question_id, chosen) SELECT id, 0 FROM "
+                       "questions WHERE level = 'A1' AND subcategory = ? ORDER BY id DESC LIMIT 2"),
+        { sub });
 
     const bool pictured = lang != QLatin1String("de");
     if (pictured) {
@@ -106,6 +112,8 @@ void GrammarScreensTest::screens()
         GrammarTopicCard *card = page->cardFor(id);
         QVERIFY(card && card->body());
         QTRY_VERIFY(card->findChild<GrammarFormsTable *>() && card->findChild<GrammarFormsTable *>()->isVisible());
+        // Laid out: the list has taken the opened card's height.
+        QTRY_VERIFY(card->body()->toggle()->learnedButton()->height() > 0);
         grammarScreensScrollTo(page, page->findChild<QWidget *>(QStringLiteral("grammarLevelChips")));
         QVERIFY(
             QFileInfo::exists(qvtest::saveScreenshot(&host, QStringLiteral("grammar_list"), lang, QSize(760, 1400))));

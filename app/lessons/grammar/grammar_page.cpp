@@ -209,21 +209,17 @@ GrammarPage::GrammarPage(QWidget *parent)
     setObjectName(QStringLiteral("grammarPage"));
     m_box->setContentsMargins(0, 0, 0, 0);
 
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("grammarScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    // One column kept for the page's life: its parts are swapped on a rebuild, so the scroll
+    // position and the search field stay.
     auto *column = new QWidget;
-    column->setAutoFillBackground(false);
     m_listColumn = new QVBoxLayout(column);
     m_listColumn->setContentsMargins(0, 0, 0, 0);
     m_listColumn->setSpacing(14);
-    auto *centred = new MaxWidthBox(column, 760);
-    centred->setContentsMargins(16, 12, 16, 32);
-    m_scroll->setWidget(centred);
-    m_box->addWidget(m_scroll, 1);
+    m_page = new PageList({ column }, 760, QMargins(16, 12, 16, 32));
+    m_page->setObjectName(QStringLiteral("grammarList"));
+    m_scroll = m_page->scrollArea();
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_box->addWidget(m_page, 1);
 
     connect(m_state, &GrammarPageState::changed, this, &GrammarPage::rebuild);
     connect(m_state, &GrammarPageState::expandedChanged, this, &GrammarPage::onExpandedChanged);
@@ -284,7 +280,7 @@ void GrammarPage::rebuild()
         m_stateView = nullptr;
     }
     if (!s.topics()) {
-        m_scroll->hide();
+        m_page->hide();
         if (s.error())
             m_stateView = new ErrorView(s.error(), [state] {
                 if (state)
@@ -323,10 +319,10 @@ void GrammarPage::rebuild()
     m_heading->show();
     m_search->show();
     m_list->show();
-    m_scroll->show();
+    m_page->show();
     // The list keeps its place when a filter or a mark changes under the learner's eyes.
     m_listColumn->activate();
-    m_scroll->widget()->adjustSize();
+    m_scroll->widget()->layout()->activate();
     m_scroll->verticalScrollBar()->setValue(scrolled);
 }
 

@@ -12,6 +12,7 @@
 class GrammarPageState;
 class GrammarTopicBody;
 class IconButton;
+class PageList;
 class QScrollArea;
 class QVariantAnimation;
 class QVBoxLayout;
@@ -92,6 +93,7 @@ private:
     QVBoxLayout *m_box;
     // The state views (loading, error) or the list's scroll area.
     QWidget *m_stateView = nullptr;
+    PageList *m_page = nullptr;
     QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_listColumn = nullptr;
     QWidget *m_heading = nullptr;

@@ -345,6 +345,8 @@ QCoro::Task<void> startGrammarPractice(QWidget *screen, QJsonObject topic, qint6
     auto *overlay
         = new ModalOverlay(screen->window(), sheet, ModalOverlay::Placement::bottom, 560, QMargins(20, 20, 20, 20));
     overlay->setObjectName(QStringLiteral("grammarPracticeOverlay"));
+    // As wide as the sheet may be on a wide window; the whole width of a narrow one.
+    sheet->setMinimumWidth(std::max(0, std::min(520, screen->window()->width() - 40)));
     *sheetOverlay = overlay;
     const QVariant result = co_await runModal(overlay);
     if (!result.isValid() || !guard)

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QTextOption>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -31,6 +32,12 @@ namespace {
 constexpr qreal kGrammarCellPadX = 14;
 constexpr qreal kGrammarCellPadY = 9;
 
+// Text in the UI language: Persian keeps its German words apart (grammarPersianText).
+QString grammarUiText(const QString &text)
+{
+    return uiLang() == Lang::fa ? grammarPersianText(text) : text;
+}
+
 QFont grammarHeaderFont()
 {
     return kit::font(12.5, 800);
@@ -39,12 +46,6 @@ QFont grammarHeaderFont()
 QFont grammarCellFont(int column)
 {
     return kit::font(13, column == 0 ? 700 : 500);
-}
-
-// A Persian text keeps its Latin runs (German words) in isolates, so they cannot flip the line.
-QString grammarUiText(const QString &text)
-{
-    return uiLang() == Lang::fa ? isolateLatinRuns(text) : text;
 }
 
 // A line of text that does something when tapped (the breadcrumb and the back link).
@@ -114,6 +115,40 @@ QWidget *grammarExampleBox(const QJsonObject &example)
 
 } // namespace
 
+QString grammarPersianText(const QString &text)
+{
+    const QString isolated = isolateLatinRuns(text);
+    QString out;
+    out.reserve(isolated.size());
+    qsizetype opened = -1;
+    for (qsizetype i = 0; i < isolated.size(); ++i) {
+        const QChar ch = isolated.at(i);
+        if (ch == QChar(0x2066)) {
+            opened = out.size();
+            out += ch;
+            continue;
+        }
+        if (ch == QChar(0x2069) && opened >= 0) {
+            // A run that closes a bracket it did not open ends before its closing punctuation
+            // (")", ").", ")!"), which then reads with the Persian text around it.
+            const QStringView run = QStringView(out).mid(opened + 1);
+            QString tail;
+            if (run.count(QLatin1Char(')')) > run.count(QLatin1Char('('))) {
+                while (out.size() > opened + 1 && QStringLiteral(").!?").contains(out.back())) {
+                    tail.prepend(out.back());
+                    out.chop(1);
+                }
+            }
+            out += ch;
+            out += tail;
+            opened = -1;
+            continue;
+        }
+        out += ch;
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------- GrammarFormsTable
 
 GrammarFormsTable::GrammarFormsTable(QStringList headers, QList<QStringList> rows, QWidget *parent)
@@ -169,6 +204,8 @@ void GrammarFormsTable::paintEvent(QPaintEvent *)
     const Palette &pal = appPalette();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    // Forms read left to right, also where the screen reads right to left ("-er", "– Bücher").
+    p.setLayoutDirection(Qt::LeftToRight);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath outline;
     outline.addRoundedRect(box, 12, 12);
@@ -200,7 +237,10 @@ void GrammarFormsTable::paintEvent(QPaintEvent *)
                 p.setFont(grammarCellFont(c));
                 p.setPen(c == 0 ? pal.textMuted : pal.text);
             }
-            p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, cells.value(c));
+            QTextOption option(Qt::AlignLeft | Qt::AlignVCenter);
+            option.setTextDirection(Qt::LeftToRight);
+            option.setWrapMode(QTextOption::NoWrap);
+            p.drawText(cell, cells.value(c), option);
             x += widths[c];
         }
     };
@@ -354,7 +394,7 @@ GrammarTopicBody::GrammarTopicBody(QJsonObject topic, std::function<void()> onLe
     for (const QString &part : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         if (part.trimmed().isEmpty())
             continue;
-        auto *p = new ClampedText(grammarUiText(part.trimmed()), kit::font(14, 450), pal.text, 0, 1.6);
+        auto *p = new ClampedText(grammarUiText(part.trimmed()), kit::font(14, 450), pal.text, 0, 1.45);
         p->setObjectName(QStringLiteral("grammarExplanationText"));
         paragraphs->addWidget(p);
     }

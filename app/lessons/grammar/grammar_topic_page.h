@@ -12,6 +12,11 @@
 class AppButton;
 class QHBoxLayout;
 
+// A Persian text with its runs of Latin letters (German words) in isolates, so they cannot flip
+// the line; a closing bracket the run did not open stays outside it with the punctuation after
+// it, so "(der)" keeps both of its brackets in the Persian text.
+QString grammarPersianText(const QString &text);
+
 // A table of forms: a header row on a tint with the headers in bold, then the rows, every other
 // one (the first, third, ...) on a faint background; the first cell of a row bold and muted, the
 // others of medium weight. Always laid out left to right; the columns take their natural width

@@ -114,10 +114,13 @@ void GrammarScreensTest::screens()
         QTRY_VERIFY(card->findChild<GrammarFormsTable *>() && card->findChild<GrammarFormsTable *>()->isVisible());
         // Laid out: the list has taken the opened card's height.
         QTRY_VERIFY(card->body()->toggle()->learnedButton()->height() > 0);
-        grammarScreensScrollTo(page, page->findChild<QWidget *>(QStringLiteral("grammarLevelChips")));
         QVERIFY(
             QFileInfo::exists(qvtest::saveScreenshot(&host, QStringLiteral("grammar_list"), lang, QSize(760, 1400))));
-        // The list filtered to one level, searched.
+        // Further down: the open card's examples, its learned toggle and practice button.
+        grammarScreensScrollTo(page, card->body()->toggle());
+        qvtest::saveScreenshot(&host, QStringLiteral("grammar_list_toggle"), lang, QSize(760, 900));
+        page->findChild<QScrollArea *>()->verticalScrollBar()->setValue(0);
+        // The list filtered to one level.
         page->state()->setLevelFilter(QStringLiteral("A1"));
         qvtest::saveScreenshot(&host, QStringLiteral("grammar_list_a1"), lang, QSize(760, 1000));
     }

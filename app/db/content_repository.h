@@ -12,6 +12,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QSet>
 #include <QVariantMap>
 #include <optional>
 
@@ -205,6 +206,7 @@ public:
     static QString guestWotdKey(const QString &practiceDay, const QString &learnLang);
     QString guestWotdLetters(const QString &learnLang);
     void saveGuestWotd(const QString &learnLang, const QString &letters);
+
     // Today's flashcards of the words hub (words_hub_queries.cpp). Synchronous; database failures
     // reach the caller.
     // Meta srs_new_per_day as an integer; 10 when absent or not an integer.
@@ -221,6 +223,14 @@ public:
     TodayWords dueWords(const QString &level);
     // The order of the due list: by due day text, ascending.
     static bool compareByKey(const QPair<VocabWord, QString> &a, const QPair<VocabWord, QString> &b);
+
+    // Learned grammar topics (grammar_learned.cpp): the ids (in text form) the learner marked as
+    // learned, kept in meta grammar_learned as a JSON array of texts in the open file. A missing,
+    // empty or damaged value (bad JSON, not an array) reads as the empty set; the next change
+    // writes a valid array again. Database errors reach the caller.
+    QSet<QString> learnedGrammar();
+    // Adds the id (learned) or removes it (not learned) and stores the whole set again.
+    void setGrammarLearned(const QString &topicId, bool learned);
 
 Q_SIGNALS:
     void localUseCountChanged(int count);

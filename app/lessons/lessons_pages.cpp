@@ -2,12 +2,6 @@
 
 #include <QLocale>
 
-GrammarPage::GrammarPage(QWidget *parent)
-    : StandInPage("دستور زبان", "Grammar", "Grammatik", parent)
-{
-    setObjectName(QStringLiteral("grammarPage"));
-}
-
 StoriesPage::StoriesPage(QWidget *parent)
     : StandInPage("داستان‌ها", "Stories", "Geschichten", parent)
 {

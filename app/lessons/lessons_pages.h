@@ -12,11 +12,7 @@
 // Pages of this part of the app that are still stand-ins: each has its final name and arguments,
 // and later releases fill in their bodies.
 
-class GrammarPage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit GrammarPage(QWidget *parent = nullptr);
-};
+#include "lessons/grammar/grammar_page.h"
 
 #include "lessons/courses/course_lessons_page.h"
 #include "lessons/courses/hsk_course_page.h"

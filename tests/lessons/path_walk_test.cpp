@@ -19,9 +19,11 @@
 #include "support/test_paths.h"
 #include "support/widget_steps.h"
 #include "ui/kit/app_bar.h"
+#include "ui/kit/app_button.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/press_controls.h"
+#include "ui/theme/palette.h"
 #include "ui/ui_language.h"
 
 #include <QFileInfo>

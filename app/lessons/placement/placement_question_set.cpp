@@ -3,6 +3,7 @@
 #include "core/app_paths.h"
 #include "ui/values/json_values.h"
 
+#include <QCoroFuture>
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>

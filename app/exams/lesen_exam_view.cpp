@@ -512,7 +512,10 @@ LesenExamView::LesenExamView(QJsonObject detail, bool review, bool embedded, boo
 
 void LesenExamView::rebuild()
 {
-    const int scrolled = m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
+    // A score or the offline notice that has just appeared sits at the top: show it there.
+    const bool outcome = m_state->graded() || m_state->queued();
+    const int scrolled = m_scroll && !(outcome && !m_showedOutcome) ? m_scroll->verticalScrollBar()->value() : 0;
+    m_showedOutcome = outcome;
     if (m_content) {
         // Out of the tree at once (a tapped tile is still in its click), deleted later.
         m_host->removeWidget(m_content);

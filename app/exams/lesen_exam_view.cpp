@@ -542,8 +542,9 @@ void LesenExamView::rebuild()
     column->addWidget(new PageHeader(localizedField(detail, uiLanguageCode()), subtitle));
 
     if (s.graded()) {
+        // The date in an isolate: after Persian words its digits and dashes would run right to left.
         const QString line = s.review() ? textFor(QStringLiteral("w_lesen_submitted_prefix")) + QLatin1Char(' ')
-                + datePart(detail.value(QStringLiteral("submitted_at")))
+                + QChar(0x2066) + datePart(detail.value(QStringLiteral("submitted_at"))) + QChar(0x2069)
                                         : textFor(QStringLiteral("w_lesen_result_submitted"));
         column->addWidget(new ScoreCard(s.correct().value_or(0), s.total().value_or(0), line));
     }

@@ -281,7 +281,7 @@ void LesenExamTest::reviewShowsDateAndMarks()
     auto *card = view->findChild<ScoreCard *>();
     QVERIFY(card);
     QCOMPARE(card->scoreText(), QStringLiteral("4 / 8"));
-    QCOMPARE(card->subtitle(), textFor("w_lesen_submitted_prefix") + QStringLiteral(" 2024-05-01"));
+    QCOMPARE(card->subtitle(), textFor("w_lesen_submitted_prefix") + QStringLiteral(" \u20662024-05-01\u2069"));
     QCOMPARE(lesenTileStates(view, 0), (QStringList { "a:correct", "b:none", "a:correct", "b:wrong" }));
     for (AnswerTile *t : view->findChildren<AnswerTile *>()) {
         QVERIFY(t->state() != AnswerTileState::picked);
@@ -467,7 +467,8 @@ void LesenExamTest::reviewPageLoads()
     auto *view = page->findChild<LesenExamView *>();
     QVERIFY(view);
     QVERIFY(view->state()->review());
-    QCOMPARE(view->findChild<ScoreCard *>()->subtitle(), textFor("w_lesen_submitted_prefix") + " 2024-05-01");
+    QCOMPARE(view->findChild<ScoreCard *>()->subtitle(),
+        textFor("w_lesen_submitted_prefix") + QStringLiteral(" \u20662024-05-01\u2069"));
 }
 
 void LesenExamTest::termCardLoadsAndRetries()

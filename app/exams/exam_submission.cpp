@@ -32,7 +32,9 @@ std::optional<qint64> initialAttemptId(const QJsonObject &detail, bool review, b
 QString examOfflineNotice()
 {
     return pickByUiLanguage({
-        QStringLiteral("بدون اینترنت ثبت شد. به محض اتصال به اینترنت خودکار ارسال و تصحیح می‌شود و نتیجه "
+        QStringLiteral("بدون اینترنت ثبت شد. به محض اتصال به اینترنت خودکار ارسال و تصحیح می‌شود "
+                       "و "
+                       "نتیجه "
                        "در "
                        "تاریخچه‌ی آزمون‌ها می‌آید."),
         QStringLiteral("Saved without internet. It is sent and graded automatically as soon as you are online; the "

@@ -512,7 +512,10 @@ LesenExamView::LesenExamView(QJsonObject detail, bool review, bool embedded, boo
 
 void LesenExamView::rebuild()
 {
-    const int scrolled = m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
+    // A score or the offline notice that has just appeared sits at the top: show it there.
+    const bool outcome = m_state->graded() || m_state->queued();
+    const int scrolled = m_scroll && !(outcome && !m_showedOutcome) ? m_scroll->verticalScrollBar()->value() : 0;
+    m_showedOutcome = outcome;
     if (m_content) {
         // Out of the tree at once (a tapped tile is still in its click), deleted later.
         m_host->removeWidget(m_content);
@@ -539,8 +542,9 @@ void LesenExamView::rebuild()
     column->addWidget(new PageHeader(localizedField(detail, uiLanguageCode()), subtitle));
 
     if (s.graded()) {
+        // The date in an isolate: after Persian words its digits and dashes would run right to left.
         const QString line = s.review() ? textFor(QStringLiteral("w_lesen_submitted_prefix")) + QLatin1Char(' ')
-                + datePart(detail.value(QStringLiteral("submitted_at")))
+                + QChar(0x2066) + datePart(detail.value(QStringLiteral("submitted_at"))) + QChar(0x2069)
                                         : textFor(QStringLiteral("w_lesen_result_submitted"));
         column->addWidget(new ScoreCard(s.correct().value_or(0), s.total().value_or(0), line));
     }

@@ -135,4 +135,5 @@ private:
     QVBoxLayout *m_host = nullptr;
     QWidget *m_content = nullptr;
     AppButton *m_submit = nullptr;
+    bool m_showedOutcome = false;
 };

@@ -86,7 +86,7 @@ ExamTermCard::Builder ExamTermCard::lesenBuilder()
     };
 }
 
-void ExamTermCard::show(Showing showing, QWidget *widget)
+void ExamTermCard::display(Showing showing, QWidget *widget)
 {
     if (m_current) {
         m_layout->removeWidget(m_current);
@@ -119,14 +119,14 @@ void ExamTermCard::showError()
         BtnKind::ghost);
     retry->setObjectName(QStringLiteral("examTermRetry"));
     col->addWidget(retry, 0, Qt::AlignLeading);
-    show(Showing::error, box);
+    display(Showing::error, box);
 }
 
 void ExamTermCard::showLoading()
 {
     QLabel *loading = kit::label(textFor(QStringLiteral("w_lesen_loading_quizzes")), 13, 500, appPalette().textMuted);
     loading->setObjectName(QStringLiteral("examTermLoading"));
-    show(Showing::loading, loading);
+    display(Showing::loading, loading);
 }
 
 QCoro::Task<void> ExamTermCard::load()
@@ -149,5 +149,5 @@ QCoro::Task<void> ExamTermCard::load()
         showError();
         co_return;
     }
-    show(Showing::content, m_builder ? m_builder(detail, reply->fromCache) : new QWidget);
+    display(Showing::content, m_builder ? m_builder(detail, reply->fromCache) : new QWidget);
 }

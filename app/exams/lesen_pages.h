@@ -57,7 +57,7 @@ public:
     static Builder lesenBuilder();
 
 private:
-    void show(Showing showing, QWidget *widget);
+    void display(Showing showing, QWidget *widget);
     void showLoading();
     void showError();
 

@@ -5,6 +5,8 @@
 #include "ui/kit/future_loader.h"
 #include "ui/texts/text_lookup.h"
 
+#include <QScrollArea>
+
 using namespace examtest;
 
 namespace {
@@ -57,6 +59,9 @@ private Q_SLOTS:
     void cachedDetailOffersStartOffline();
     void handInQueuedForWhoOpenedIt();
     void syncSendsPayThenHandIn();
+    void reviewPageLoads_data();
+    void reviewPageLoads();
+    void termCardLoadsAndRetries();
 };
 
 void LesenExamTest::lockedUntilStarted()
@@ -276,7 +281,7 @@ void LesenExamTest::reviewShowsDateAndMarks()
     auto *card = view->findChild<ScoreCard *>();
     QVERIFY(card);
     QCOMPARE(card->scoreText(), QStringLiteral("4 / 8"));
-    QCOMPARE(card->subtitle(), textFor("w_lesen_submitted_prefix") + QStringLiteral(" 2024-05-01"));
+    QCOMPARE(card->subtitle(), textFor("w_lesen_submitted_prefix") + QStringLiteral(" \u20662024-05-01\u2069"));
     QCOMPARE(lesenTileStates(view, 0), (QStringList { "a:correct", "b:none", "a:correct", "b:wrong" }));
     for (AnswerTile *t : view->findChildren<AnswerTile *>()) {
         QVERIFY(t->state() != AnswerTileState::picked);
@@ -424,6 +429,73 @@ void LesenExamTest::syncSendsPayThenHandIn()
     QCOMPARE(
         f.server.last("lesen_submit").json(), (QJsonObject { { "payment_id", 77 }, { "tasks", lesenBodyTasks() } }));
     QTRY_VERIFY(f.outbox().isEmpty());
+}
+
+void LesenExamTest::reviewPageLoads_data()
+{
+    QTest::addColumn<bool>("cached");
+    QTest::addColumn<int>("showing");
+    QTest::newRow("from the server") << false << int(LoaderView::Showing::content);
+    // Offline with a stored session: the cached review, else the online-only view.
+    QTest::newRow("offline, cached") << true << int(LoaderView::Showing::content);
+    QTest::newRow("offline, nothing cached") << false << int(LoaderView::Showing::onlineOnly);
+}
+
+void LesenExamTest::reviewPageLoads()
+{
+    QFETCH(bool, cached);
+    QFETCH(int, showing);
+    const bool offline = cached || showing == int(LoaderView::Showing::onlineOnly);
+    ExamFixture f;
+    QVERIFY(f.started);
+    f.signIn();
+    QJsonObject review = lesenDetail(lesenGraded());
+    review.insert("submitted_at", "2024-05-01");
+    f.server.on("lesen_review", Reply::ok(review));
+    if (cached)
+        QCoro::waitFor(ApiClient::instance().get("lesen_review", ApiQuery { { "payment_id", 41 } }));
+    if (offline) {
+        f.server.on("lesen_review", Reply::drop());
+        AppState::instance().setOnline(false);
+    }
+    auto *page = f.put(new LesenReviewPage(41));
+    QCOMPARE(page->attemptId(), 41);
+    QTRY_COMPARE(int(page->loader()->showing()), showing);
+    QCOMPARE(f.server.last("lesen_review").queryValue("payment_id"), QStringLiteral("41"));
+    if (showing != int(LoaderView::Showing::content))
+        return;
+    auto *view = page->findChild<LesenExamView *>();
+    QVERIFY(view);
+    QVERIFY(view->state()->review());
+    QCOMPARE(view->findChild<ScoreCard *>()->subtitle(),
+        textFor("w_lesen_submitted_prefix") + QStringLiteral(" \u20662024-05-01\u2069"));
+}
+
+void LesenExamTest::termCardLoadsAndRetries()
+{
+    ExamFixture f;
+    QVERIFY(f.started);
+    f.signIn();
+    f.server.on("lesen_quiz_detail", Reply::fail("nope", 500).heldBack());
+    auto *card = f.put(new ExamTermCard("lesen_quiz_detail", 5, ExamTermCard::lesenBuilder()));
+    QCOMPARE(card->showing(), ExamTermCard::Showing::loading);
+    QCOMPARE(qobject_cast<QLabel *>(card->current())->text(), textFor("w_lesen_loading_quizzes"));
+    QTRY_COMPARE(f.server.count("lesen_quiz_detail"), 1);
+    QCOMPARE(f.server.last("lesen_quiz_detail").queryValue("id"), QStringLiteral("5"));
+    f.server.releaseHeld();
+    QTRY_COMPARE(card->showing(), ExamTermCard::Showing::error);
+    QCOMPARE(card->findChild<QLabel *>("examTermError")->text(), textFor("w_common_error"));
+    auto *retry = card->findChild<AppButton *>("examTermRetry");
+    QVERIFY(retry);
+    QCOMPARE(retry->kind(), BtnKind::ghost);
+    f.server.on("lesen_quiz_detail", Reply::ok(lesenDetail({ { "active_payment_id", 41 } })));
+    retry->click();
+    QTRY_COMPARE(card->showing(), ExamTermCard::Showing::content);
+    auto *view = qobject_cast<LesenExamView *>(card->current());
+    QVERIFY(view);
+    QVERIFY(view->embedded());
+    QVERIFY(!view->findChild<QScrollArea *>());
+    QCOMPARE(view->state()->attemptId(), std::optional<qint64>(41));
 }
 
 QV_TEST(LesenExamTest)

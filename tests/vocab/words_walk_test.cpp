@@ -30,6 +30,7 @@
 #include "ui/kit/overlays.h"
 #include "ui/kit/press_controls.h"
 #include "ui/texts/text_lookup.h"
+#include "ui/theme/palette.h"
 #include "ui/ui_language.h"
 #include "vocab/personal_words_page.h"
 #include "vocab/vocab_hub_page.h"

@@ -199,6 +199,13 @@ public:
     // fewer than 2 characters.
     QList<QPair<VocabWord, QList<FormMatch>>> matchInflectedForm(const QString &word);
 
+    // A guest's daily allowance of stories (guest_story_queries.cpp), in the meta keys
+    // guest_story_day (the practice day of the last counted story) and guest_story_used.
+    // Stories a guest may still open today, 0 to 3.
+    int guestStoriesLeft();
+    // Counts one opened story for today; a new practice day starts again at 3.
+    void countGuestStory();
+
 Q_SIGNALS:
     void localUseCountChanged(int count);
 

@@ -7,9 +7,3 @@ GrammarPage::GrammarPage(QWidget *parent)
 {
     setObjectName(QStringLiteral("grammarPage"));
 }
-
-StoriesPage::StoriesPage(QWidget *parent)
-    : StandInPage("داستان‌ها", "Stories", "Geschichten", parent)
-{
-    setObjectName(QStringLiteral("storiesPage"));
-}

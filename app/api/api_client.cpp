@@ -19,22 +19,14 @@ namespace {
 bool isSignInAction(const QString &action)
 {
     static const QSet<QString> actions = {
-        QStringLiteral("login"),
-        QStringLiteral("register"),
-        QStringLiteral("google_login"),
-        QStringLiteral("apple_login"),
-        QStringLiteral("forgot"),
-        QStringLiteral("reset"),
-        QStringLiteral("verify"),
-        QStringLiteral("resend_verification"),
-        QStringLiteral("email_check"),
-        QStringLiteral("app_login_handoff"),
-        QStringLiteral("logout"),
-        QStringLiteral("support_guest_create"),
-        QStringLiteral("me"),
-        QStringLiteral("client_error"),
-        QStringLiteral("push_register"),
-        QStringLiteral("push_unregister"),
+        QStringLiteral("login"),          QStringLiteral("register"),
+        QStringLiteral("google_login"),   QStringLiteral("apple_login"),
+        QStringLiteral("forgot"),         QStringLiteral("reset"),
+        QStringLiteral("verify"),         QStringLiteral("resend_verification"),
+        QStringLiteral("email_check"),    QStringLiteral("app_login_handoff"),
+        QStringLiteral("logout"),         QStringLiteral("support_guest_create"),
+        QStringLiteral("me"),             QStringLiteral("client_error"),
+        QStringLiteral("push_register"),  QStringLiteral("push_unregister"),
     };
     return actions.contains(action);
 }
@@ -56,8 +48,9 @@ QString envOr(const char *name, const char *fallback)
 // text is not exactly one JSON value.
 std::optional<QJsonValue> decodeJson(const QString &text)
 {
-    QJsonParseError err {};
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray("[") + text.toUtf8() + QByteArray("]"), &err);
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(
+        QByteArray("[") + text.toUtf8() + QByteArray("]"), &err);
     if (err.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)
         return std::nullopt;
     return doc.array().at(0);
@@ -89,7 +82,7 @@ void setPair(QList<std::pair<QString, QString>> &pairs, const QString &key, cons
             return;
         }
     }
-    pairs.append({ key, value });
+    pairs.append({key, value});
 }
 
 QList<std::pair<QString, QString>> normalized(const ApiQuery &query)
@@ -140,22 +133,17 @@ ApiClient &ApiClient::instance()
 }
 
 ApiClient::ApiClient()
-    : m_network(new QNetworkAccessManager(this))
-    , m_baseUrl(trimmedBase(defaultBaseUrl()))
-    , m_siteBaseUrl(trimmedBase(defaultSiteBaseUrl()))
-    , m_appVersion(AppInfo::version() + QLatin1Char('+') + QString::number(AppInfo::buildNumber()))
-{ }
+    : m_network(new QNetworkAccessManager(this)),
+      m_baseUrl(trimmedBase(defaultBaseUrl())),
+      m_siteBaseUrl(trimmedBase(defaultSiteBaseUrl())),
+      m_appVersion(AppInfo::version() + QLatin1Char('+') + QString::number(AppInfo::buildNumber()))
+{
+}
 
 ApiClient::~ApiClient() = default;
 
-QString ApiClient::defaultBaseUrl()
-{
-    return envOr("QV_API_BASE", QV_DEFAULT_API_BASE);
-}
-QString ApiClient::defaultSiteBaseUrl()
-{
-    return envOr("QV_SITE_BASE", QV_DEFAULT_SITE_BASE);
-}
+QString ApiClient::defaultBaseUrl() { return envOr("QV_API_BASE", QV_DEFAULT_API_BASE); }
+QString ApiClient::defaultSiteBaseUrl() { return envOr("QV_SITE_BASE", QV_DEFAULT_SITE_BASE); }
 
 void ApiClient::setBaseUrl(const QString &url)
 {
@@ -179,8 +167,8 @@ QUrl ApiClient::buildApiUri(const QString &action, const ApiQuery &query) const
     auto pairs = apiquery::normalized(query);
     apiquery::setPair(pairs, QStringLiteral("_p"), QStringLiteral("windows"));
     apiquery::setPair(pairs, QStringLiteral("_v"), m_appVersion);
-    const bool callerLang
-        = std::any_of(pairs.cbegin(), pairs.cend(), [](const auto &p) { return p.first == QLatin1String("_l"); });
+    const bool callerLang = std::any_of(pairs.cbegin(), pairs.cend(),
+                                        [](const auto &p) { return p.first == QLatin1String("_l"); });
     if (!m_learnLang.isEmpty() && !callerLang)
         apiquery::setPair(pairs, QStringLiteral("_l"), m_learnLang);
     if (!m_timeZone.isEmpty())
@@ -198,9 +186,9 @@ QUrl ApiClient::buildApiUri(const QString &action, const ApiQuery &query) const
 ApiHeaders ApiClient::apiHeaders() const
 {
     ApiHeaders headers;
-    headers.append({ QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json") });
+    headers.append({QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")});
     if (hasToken())
-        headers.append({ QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + m_token->toUtf8() });
+        headers.append({QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + m_token->toUtf8()});
     return headers;
 }
 
@@ -252,8 +240,8 @@ QCoro::Task<QJsonValue> ApiClient::send(Request request, std::optional<QString> 
     co_return co_await sendTracked(std::move(request), std::move(cacheKey), std::make_shared<SendState>());
 }
 
-QCoro::Task<QJsonValue> ApiClient::sendTracked(
-    Request request, std::optional<QString> cacheKey, std::shared_ptr<SendState> state)
+QCoro::Task<QJsonValue> ApiClient::sendTracked(Request request, std::optional<QString> cacheKey,
+                                               std::shared_ptr<SendState> state)
 {
     if (!isValidActionName(request.action))
         throw ApiRequestFailure(ApiRequestFailure::Kind::Network, QStringLiteral("invalid action name"));
@@ -312,8 +300,8 @@ QJsonValue ApiClient::parseResponse(const QString &text, int status, const std::
     }
 
     const QJsonValue message = envelope.value(QStringLiteral("message"));
-    ApiError error(
-        message.isString() && !message.toString().isEmpty() ? message.toString() : apitext::generic(), status);
+    ApiError error(message.isString() && !message.toString().isEmpty() ? message.toString() : apitext::generic(),
+                   status);
     const QJsonValue code = envelope.value(QStringLiteral("code"));
     if (code.isString())
         error.code = code.toString();
@@ -346,8 +334,9 @@ QCoro::Task<ApiTextReply> ApiClient::postKeepingText(QString action, QJsonObject
     auto state = std::make_shared<SendState>();
     try {
         QJsonValue data = co_await sendTracked(std::move(request), std::nullopt, state);
-        co_return ApiTextReply { std::move(data), state->text };
+        co_return ApiTextReply{std::move(data), state->text};
     } catch (ApiError &e) {
+        // As post: a signed-in user's 401 signs out and then asks to sign in again.
         if (e.status == 401 && !hasToken() && !e.handled && !isSignInAction(action)) {
             e.handled = true;
             if (m_onSignInPrompt)
@@ -405,7 +394,7 @@ QCoro::Task<ApiReply> ApiClient::getImpl(QString action, ApiQuery query, Ms time
     std::optional<ApiError> failure;
     try {
         QJsonValue data = co_await sendTracked(std::move(request), key, state);
-        co_return ApiReply { std::move(data), false };
+        co_return ApiReply{std::move(data), false};
     } catch (const ApiError &e) {
         const bool unreachable = e.status == 0;
         const bool guest401 = e.status == 401 && state->answered && !state->sentToken;
@@ -418,7 +407,7 @@ QCoro::Task<ApiReply> ApiClient::getImpl(QString action, ApiQuery query, Ms time
         throw *failure;
     // A stored answer was accepted once; status 200 runs no session callbacks.
     QJsonValue data = parseResponse(*cached, 200, std::nullopt);
-    co_return ApiReply { std::move(data), true };
+    co_return ApiReply{std::move(data), true};
 }
 
 QCoro::Task<QJsonValue> ApiClient::postBytes(QString action, QByteArray bytes, ApiQuery query)

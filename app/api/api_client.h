@@ -49,12 +49,12 @@ public:
 
     // Time limits of one attempt (the whole exchange up to the complete answer). Tests shorten them.
     struct Limits {
-        Ms post { 30000 };
-        Ms get { 25000 };
-        Ms postBytes { 120000 };
+        Ms post{30000};
+        Ms get{25000};
+        Ms postBytes{120000};
         // Downloads: until the status and headers, and between two chunks of the body.
-        Ms downloadHeaders { 45000 };
-        Ms downloadChunk { 45000 };
+        Ms downloadHeaders{45000};
+        Ms downloadChunk{45000};
         // Multiplies the fixed limits of the multipart uploads (60, 90, 120 s).
         double uploadScale = 1.0;
     };
@@ -96,10 +96,7 @@ public:
     // app state signs out to guest.
     void setOnSessionExpired(std::function<void()> callback) { m_onSessionExpired = std::move(callback); }
     // Asks the user to sign in; the reason is promptLogin() or promptLimit().
-    void setOnSignInPrompt(std::function<void(const QString &reason)> callback)
-    {
-        m_onSignInPrompt = std::move(callback);
-    }
+    void setOnSignInPrompt(std::function<void(const QString &reason)> callback) { m_onSignInPrompt = std::move(callback); }
 
     Limits limits() const { return m_limits; }
     void setLimits(const Limits &limits) { m_limits = limits; }
@@ -111,19 +108,19 @@ public:
     ApiHeaders apiHeaders() const;
 
     // JSON POST; the body is sent as {} when empty. Returns the envelope's data.
-    QCoro::Task<QJsonValue> post(QString action, QJsonObject body = {}, ApiQuery query = {}, Ms timeout = Ms { 0 });
+    QCoro::Task<QJsonValue> post(QString action, QJsonObject body = {}, ApiQuery query = {}, Ms timeout = Ms{0});
     // post with the answer's text kept beside its data (no query, the standard time limit).
     QCoro::Task<ApiTextReply> postKeepingText(QString action, QJsonObject body);
     // GET; when the server cannot be reached a cacheable action is answered from the response cache.
-    QCoro::Task<QJsonValue> get(QString action, ApiQuery query = {}, Ms timeout = Ms { 0 });
+    QCoro::Task<QJsonValue> get(QString action, ApiQuery query = {}, Ms timeout = Ms{0});
     // The same GET, telling whether the answer came from the cache.
-    QCoro::Task<ApiReply> getReply(QString action, ApiQuery query = {}, Ms timeout = Ms { 0 });
+    QCoro::Task<ApiReply> getReply(QString action, ApiQuery query = {}, Ms timeout = Ms{0});
     // POST of raw bytes (video chunks), with the retry rule and no sign-in prompt.
     QCoro::Task<QJsonValue> postBytes(QString action, QByteArray bytes, ApiQuery query = {});
     // Streams an http(s) address into targetPath through targetPath + ".part"; the target is
     // replaced only by a complete file. progress gets (received, total or 0).
-    QCoro::Task<void> download(
-        QString address, QString targetPath, std::function<void(qint64 received, qint64 total)> progress = {});
+    QCoro::Task<void> download(QString address, QString targetPath,
+                               std::function<void(qint64 received, qint64 total)> progress = {});
 
     // One request with the retry rule, decoded and unwrapped; cacheKey stores an accepted answer.
     struct Request {
@@ -132,7 +129,7 @@ public:
         ApiQuery query;
         QByteArray body;
         QByteArray contentType;
-        Ms timeout { 0 };
+        Ms timeout{0};
     };
     QCoro::Task<QJsonValue> send(Request request, std::optional<QString> cacheKey = std::nullopt);
 
@@ -144,10 +141,10 @@ public:
     // Response cache (api_cache/<key>.json in the support folder).
     static bool isCacheableAction(const QString &action);
     // Key of a GET for the current token and learned language; lang overrides the language.
-    QString responseCacheKey(
-        const QString &action, const ApiQuery &query, const std::optional<QString> &lang = std::nullopt) const;
-    static QString responseCacheKeyFor(
-        const QString &tokenOrDash, const QString &lang, const QString &action, const ApiQuery &query);
+    QString responseCacheKey(const QString &action, const ApiQuery &query,
+                             const std::optional<QString> &lang = std::nullopt) const;
+    static QString responseCacheKeyFor(const QString &tokenOrDash, const QString &lang, const QString &action,
+                                       const ApiQuery &query);
     QString cacheDir() const;
     void cacheResponse(const QString &key, const QString &text);
     bool writeCacheFile(const QString &key, const QString &text) const;
@@ -166,8 +163,8 @@ private:
     struct Attempt;
     struct SendState;
     QCoro::Task<Attempt> runAttempt(Request request);
-    QCoro::Task<QJsonValue> sendTracked(
-        Request request, std::optional<QString> cacheKey, std::shared_ptr<SendState> state);
+    QCoro::Task<QJsonValue> sendTracked(Request request, std::optional<QString> cacheKey,
+                                        std::shared_ptr<SendState> state);
     QCoro::Task<ApiReply> getImpl(QString action, ApiQuery query, Ms timeout);
     QNetworkRequest buildRequest(const Request &request) const;
 

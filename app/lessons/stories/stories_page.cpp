@@ -194,8 +194,10 @@ StoriesPage::StoriesPage(QWidget *parent)
     , m_state(new StoriesPageState(this))
 {
     setObjectName(QStringLiteral("storiesPage"));
-    auto *backdrop = new ArcadeBackground(storiesPink, body());
+    // The backdrop runs up behind the bar, which keeps only its back button.
+    auto *backdrop = new ArcadeBackground(storiesPink, this);
     backdrop->lower();
+    appBar()->setTransparent(true);
     m_box = new QVBoxLayout(body());
     m_box->setContentsMargins(0, 0, 0, 0);
     connect(m_state, &StoriesPageState::changed, this, &StoriesPage::rebuild);

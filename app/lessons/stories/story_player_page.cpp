@@ -50,8 +50,9 @@ QLabel *playerLabel(
         l->setLayoutDirection(Qt::LeftToRight);
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     } else if (uiDirection && uiLang() == Lang::fa) {
+        // The leading edge of a right-to-left label is its right one.
         l->setLayoutDirection(Qt::RightToLeft);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     }
     return l;
 }
@@ -161,7 +162,9 @@ QWidget *playerPill(const QString &text, QColor fill, QColor ink)
     face->setContentsMargins(0, 0, 0, 0);
     auto *h = new QHBoxLayout(face);
     h->setContentsMargins(10, 4, 10, 4);
-    h->addWidget(playerLabel(text, 11.5, 800, ink));
+    QLabel *label = playerLabel(text, 11.5, 800, ink);
+    label->setAlignment(Qt::AlignCenter);
+    h->addWidget(label);
     return face;
 }
 
@@ -287,7 +290,8 @@ void StoryPersonAvatar::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF circle(0, 0, m_size, m_size);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 31));
+    // The faint white disc of the dark look; on the light theme a faint pink one, so it shows.
+    p.setBrush(isLightTheme() ? kit::alpha(playerPink, 0.14) : QColor(255, 255, 255, 31));
     p.drawEllipse(circle);
     if (!m_image.isNull()) {
         QPainterPath clip;

@@ -47,8 +47,9 @@ QLabel *recapLabel(
         l->setLayoutDirection(Qt::LeftToRight);
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     } else if (uiDirection && uiLang() == Lang::fa) {
+        // The leading edge of a right-to-left label is its right one.
         l->setLayoutDirection(Qt::RightToLeft);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     }
     return l;
 }

@@ -5,6 +5,7 @@
 #include "core/ui_language_state.h"
 #include "games/word_game_look.h"
 #include "lessons/stories/story_recap_page.h"
+#include "quiz/quiz_text_rules.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/image_disk_cache.h"
@@ -581,9 +582,10 @@ QWidget *StoryPlayerPage::buildPick()
         int n = 0;
         for (const char *trait : traitOrder) {
             const QString value = person.trait(QLatin1String(trait));
+            // "Sie" and "du" inside a Persian text keep their place (isolated runs).
             const QString text = storyTraitEmoji(QLatin1String(trait), value) + QLatin1Char(' ')
-                + textFor(QStringLiteral("sts_%1_%2").arg(QLatin1String(trait), value),
-                    { { QStringLiteral("formal"), forms.formal }, { QStringLiteral("inf"), forms.informal } });
+                + isolateLatinRuns(textFor(QStringLiteral("sts_%1_%2").arg(QLatin1String(trait), value),
+                    { { QStringLiteral("formal"), forms.formal }, { QStringLiteral("inf"), forms.informal } }));
             QWidget *traitChip
                 = playerPill(text, isLightTheme() ? QColor(0xF3F1FB) : QColor(255, 255, 255, 20), playerInk());
             traitChip->setObjectName(QStringLiteral("storyTraitChip"));

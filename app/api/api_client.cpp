@@ -123,6 +123,7 @@ struct ApiClient::Attempt {
 struct ApiClient::SendState {
     bool answered = false;
     std::optional<QString> sentToken;
+    QString text;
 };
 
 ApiClient &ApiClient::instance()
@@ -264,6 +265,7 @@ QCoro::Task<QJsonValue> ApiClient::sendTracked(Request request, std::optional<QS
     state->answered = true;
     state->sentToken = attempt.sentToken;
     const QString text = QString::fromUtf8(attempt.body); // malformed sequences become U+FFFD
+    state->text = text;
     QJsonValue data = parseResponse(text, attempt.status, attempt.sentToken);
     // An answer that arrives after the cache was cleared (sign-out) belongs to the old session.
     if (cacheKey && generation == m_cacheGeneration)
@@ -319,6 +321,29 @@ QJsonValue ApiClient::parseResponse(const QString &text, int status, const std::
             m_onSignInPrompt(promptLimit());
     }
     throw error;
+}
+
+QCoro::Task<ApiTextReply> ApiClient::postKeepingText(QString action, QJsonObject body)
+{
+    Request request;
+    request.method = "POST";
+    request.action = action;
+    request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    request.contentType = "application/json; charset=utf-8";
+    request.timeout = m_limits.post;
+    auto state = std::make_shared<SendState>();
+    try {
+        QJsonValue data = co_await sendTracked(std::move(request), std::nullopt, state);
+        co_return ApiTextReply{std::move(data), state->text};
+    } catch (ApiError &e) {
+        // As post: a signed-in user's 401 signs out and then asks to sign in again.
+        if (e.status == 401 && !hasToken() && !e.handled && !isSignInAction(action)) {
+            e.handled = true;
+            if (m_onSignInPrompt)
+                m_onSignInPrompt(promptLogin());
+        }
+        throw;
+    }
 }
 
 QCoro::Task<QJsonValue> ApiClient::post(QString action, QJsonObject body, ApiQuery query, Ms timeout)

@@ -31,6 +31,13 @@ struct ApiReply {
     bool fromCache = false;
 };
 
+// The data of an answer with the answer's text as it came, for a caller that needs what the
+// decoded maps do not keep (the order of their keys).
+struct ApiTextReply {
+    QJsonValue data;
+    QString text;
+};
+
 // The one client for the app's server: every action goes through post, get or postBytes,
 // as <base>/<action>.php with the standard query pairs and the session token, and comes back
 // unwrapped from the {success, message, data} envelope. Failures are ApiError (status 0: the
@@ -102,6 +109,8 @@ public:
 
     // JSON POST; the body is sent as {} when empty. Returns the envelope's data.
     QCoro::Task<QJsonValue> post(QString action, QJsonObject body = {}, ApiQuery query = {}, Ms timeout = Ms{0});
+    // post with the answer's text kept beside its data (no query, the standard time limit).
+    QCoro::Task<ApiTextReply> postKeepingText(QString action, QJsonObject body);
     // GET; when the server cannot be reached a cacheable action is answered from the response cache.
     QCoro::Task<QJsonValue> get(QString action, ApiQuery query = {}, Ms timeout = Ms{0});
     // The same GET, telling whether the answer came from the cache.

@@ -232,6 +232,13 @@ public:
     // Adds the id (learned) or removes it (not learned) and stores the whole set again.
     void setGrammarLearned(const QString &topicId, bool learned);
 
+    // A guest's daily allowance of stories (guest_story_queries.cpp), in the meta keys
+    // guest_story_day (the practice day of the last counted story) and guest_story_used.
+    // Stories a guest may still open today, 0 to 3.
+    int guestStoriesLeft();
+    // Counts one opened story for today; a new practice day starts again at 3.
+    void countGuestStory();
+
 Q_SIGNALS:
     void localUseCountChanged(int count);
 

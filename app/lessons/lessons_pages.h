@@ -18,8 +18,4 @@
 #include "lessons/courses/hsk_course_page.h"
 #include "lessons/courses/turkish_guide_page.h"
 
-class StoriesPage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit StoriesPage(QWidget *parent = nullptr);
-};
+#include "lessons/stories/stories_page.h"

@@ -1,6 +1,7 @@
 #include "shell/side_nav.h"
 
 #include "account/account_pages.h"
+#include "account/user_display_name.h"
 #include "api/api_client.h"
 #include "citizenship/citizenship_pages.h"
 #include "core/app_state.h"
@@ -62,12 +63,6 @@ NavEntry pageEntry(const char *icon, QRgb colour, const char *key, std::function
 NavEntry tabEntry(const char *icon, QRgb colour, const char *key, int tab)
 {
     return NavEntry { QString::fromLatin1(icon), rgb(colour), QString::fromLatin1(key), {}, tab, false, std::nullopt };
-}
-
-// The record's name, or "" when it has none.
-QString displayNameOf(const UserProfile &user)
-{
-    return user.map().value(QLatin1String("name")).toString();
 }
 
 // Counts follow the UI language's digits like every other number the app shows.
@@ -413,7 +408,7 @@ QWidget *SideNavState::buildUserCard()
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
-    const QString name = displayNameOf(user);
+    const QString name = userDisplayName(user);
     std::optional<QString> photo;
     const QString photoUrl = user.map().value(QLatin1String("photo_thumb_url")).toString();
     if (!photoUrl.isEmpty())

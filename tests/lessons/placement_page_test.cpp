@@ -10,6 +10,7 @@
 #include "support/qv_test.h"
 #include "support/widget_steps.h"
 #include "ui/kit/app_button.h"
+#include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/sign_in_gates.h"
 #include "ui/speech/word_toast_card.h"

@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QSet>
 
-
 using namespace textcheck;
 
 namespace {
@@ -218,9 +217,9 @@ void OverlayTextTest::holdsItsKeysInMainOrder_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("size");
-    QTest::newRow("zh") << "zh" << 3987;
-    QTest::newRow("ar") << "ar" << 3659;
-    QTest::newRow("hi") << "hi" << 3659;
+    QTest::newRow("zh") << "zh" << 3990;
+    QTest::newRow("ar") << "ar" << 3662;
+    QTest::newRow("hi") << "hi" << 3662;
 }
 
 void OverlayTextTest::holdsItsKeysInMainOrder()

@@ -174,8 +174,16 @@ void AppBar::showEvent(QShowEvent *)
     }
 }
 
+void AppBar::setTransparent(bool transparent)
+{
+    m_transparent = transparent;
+    update();
+}
+
 void AppBar::paintEvent(QPaintEvent *)
 {
+    if (m_transparent)
+        return;
     const Palette &pal = appPalette();
     QPainter p(this);
     p.fillRect(rect(), pal.isDark ? pal.surface : pal.background);

@@ -53,6 +53,8 @@ public:
     void setLeading(QWidget *leading);
     // The title wraps to at most this many lines, the last one cut with an ellipsis (set once).
     void setTitleMaxLines(int lines);
+    // Draws no background of its own (a page whose backdrop runs up behind the bar).
+    void setTransparent(bool transparent);
 
 protected:
     void showEvent(QShowEvent *) override;
@@ -64,6 +66,7 @@ private:
     class ClampedText *m_clamped = nullptr;
     QHBoxLayout *m_row;
     bool m_hasLeading = false;
+    bool m_transparent = false;
 };
 
 // A page with an app bar over a body. With a title key the title follows the UI language.

@@ -12,6 +12,7 @@
 #include "ui/kit/elements.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/json_values.h"
@@ -232,10 +233,15 @@ QCoro::Task<void> LesenExamViewState::queueOffline(QJsonArray entries)
     std::optional<qint64> attempt;
     if (m_attemptId && *m_attemptId > 0)
         attempt = *m_attemptId;
-    co_await submitExamLater(
+    const bool stored = co_await submitExamLater(
         Outbox::instance(), examId(), QStringLiteral("lesen"), steps, std::nullopt, std::nullopt, attempt, m_owner);
     if (!self)
         co_return;
+    // Not written to disk, the exam waits in memory for this run only: the page must not say it
+    // was saved. It stays locked, so it is not handed in twice.
+    m_queueStored = stored;
+    if (!stored)
+        showToast(m_errorContext, textFor(QStringLiteral("error_generic")), true);
     m_queued = true;
     m_attemptId.reset();
     m_submitting = false;
@@ -548,7 +554,7 @@ void LesenExamView::rebuild()
                                         : textFor(QStringLiteral("w_lesen_result_submitted"));
         column->addWidget(new ScoreCard(s.correct().value_or(0), s.total().value_or(0), line));
     }
-    if (s.queued()) {
+    if (s.queued() && s.queueStored()) {
         auto *note = new InfoNote(examOfflineNotice());
         note->setObjectName(QStringLiteral("examOfflineNotice"));
         column->addWidget(note);

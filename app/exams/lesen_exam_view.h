@@ -44,6 +44,8 @@ public:
     bool graded() const { return m_correct.has_value(); }
     bool submitting() const { return m_submitting; }
     bool queued() const { return m_queued; }
+    // Whether the queued hand-in reached the Outbox's file (not only its memory for this run).
+    bool queueStored() const { return m_queueStored; }
     // The Outbox owner the attempt was opened under ("" before an attempt).
     QString owner() const { return m_owner; }
 
@@ -81,6 +83,7 @@ private:
     std::optional<int> m_total;
     bool m_submitting = false;
     bool m_queued = false;
+    bool m_queueStored = false;
     QString m_owner;
     QPointer<QWidget> m_errorContext;
 };

@@ -5,6 +5,8 @@
 #include "ui/kit/future_loader.h"
 #include "ui/texts/text_lookup.h"
 
+#include <QDir>
+#include <QFile>
 #include <QScrollArea>
 
 using namespace examtest;
@@ -52,6 +54,7 @@ private Q_SLOTS:
     void handInFailures_data();
     void handInFailures();
     void queuedWithAttemptReplaysWithoutPay();
+    void unstoredQueueIsNotCalledSaved();
     void reviewShowsDateAndMarks();
     void hintPaths();
     void otherTaskTypeShowsHeaderOnly();
@@ -241,6 +244,31 @@ void LesenExamTest::handInFailures()
     QCOMPARE(item.contains("attempt_id"), !offlineAttempt);
     if (!offlineAttempt)
         QCOMPARE(item.value("attempt_id").toInt(), 41);
+}
+
+void LesenExamTest::unstoredQueueIsNotCalledSaved()
+{
+    ExamFixture f;
+    QVERIFY(f.started);
+    f.signIn();
+    f.server.on("lesen_submit", Reply::drop());
+    // The preference file cannot be written: a folder stands where it belongs.
+    const QString prefs = PrefStore::instance().filePath();
+    PrefStore::resetInstance();
+    QFile::remove(prefs);
+    QVERIFY(QDir().mkpath(prefs));
+    auto *view = f.put(new LesenExamView(lesenDetail({ { "active_payment_id", 41 } }), false, false));
+    LesenExamViewState *s = view->state();
+    answerAllLesen(s);
+    view->submitButton()->click();
+    QTRY_VERIFY(s->queued());
+    QVERIFY(!s->queueStored());
+    QTRY_COMPARE(f.toasts(), QStringList { textFor(QStringLiteral("error_generic")) });
+    QVERIFY(!view->findChild<InfoNote *>("examOfflineNotice"));
+    QVERIFY(!view->submitButton());
+    QVERIFY(s->isLocked());
+    QDir(prefs).removeRecursively();
+    PrefStore::resetInstance();
 }
 
 void LesenExamTest::queuedWithAttemptReplaysWithoutPay()

@@ -784,17 +784,7 @@ void VocabHubPage::rebuild()
     }
     col->addStretch(1);
 
-    auto *holder = new QWidget;
-    auto *centre = new QHBoxLayout(holder);
-    centre->setContentsMargins(16, 12, 16, 28);
-    centre->addStretch(1);
-    centre->addWidget(column, 100);
-    centre->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(holder);
+    QScrollArea *scroll = centredScrollColumn(column, 16, 12, 16, 28);
     m_content = scroll;
     m_box->addWidget(m_content);
     m_content->show();

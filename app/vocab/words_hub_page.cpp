@@ -359,18 +359,8 @@ void WordsHubPage::rebuild()
     col->addWidget(buildTiles());
     col->addStretch(1);
 
-    auto *holder = new QWidget;
-    auto *centre = new QHBoxLayout(holder);
-    centre->setContentsMargins(16, 12, 16, 28);
-    centre->addStretch(1);
-    centre->addWidget(column, 100);
-    centre->addStretch(1);
-    auto *scroll = new QScrollArea;
+    QScrollArea *scroll = centredScrollColumn(column, 16, 12, 16, 28);
     scroll->setObjectName(QStringLiteral("wordsHubScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(holder);
     m_content = scroll;
     m_box->addWidget(m_content);
     m_content->show();

@@ -35,7 +35,10 @@ QVBoxLayout *column(QWidget *host, int spacing = 0)
     return col;
 }
 
-void fillWith(QWidget *host, QWidget *child) { column(host)->addWidget(child); }
+void fillWith(QWidget *host, QWidget *child)
+{
+    column(host)->addWidget(child);
+}
 
 QPainterPath rounded(const QRectF &r, qreal radius)
 {
@@ -51,7 +54,8 @@ AppCard *makeTintCard(QWidget *child, QMargins padding, std::optional<QColor> ti
     auto *card = new AppCard(child, padding, 26);
     if (pal.isDark) {
         const QColor t = tint.value_or(pal.accent);
-        card->setGradient(kit::blend(kit::alpha(t, 0.10), pal.surface), kit::blend(kit::alpha(pal.accent2, 0.07), pal.surface));
+        card->setGradient(
+            kit::blend(kit::alpha(t, 0.10), pal.surface), kit::blend(kit::alpha(pal.accent2, 0.07), pal.surface));
     } else {
         card->setColor(pal.surface);
     }
@@ -60,7 +64,8 @@ AppCard *makeTintCard(QWidget *child, QMargins padding, std::optional<QColor> ti
 
 // ---------------------------------------------------------------- headings
 
-PageHeading::PageHeading(QString title, QString subtitle, QWidget *parent) : QWidget(parent)
+PageHeading::PageHeading(QString title, QString subtitle, QWidget *parent)
+    : QWidget(parent)
 {
     const Palette &pal = appPalette();
     auto *col = column(this);
@@ -79,7 +84,11 @@ PageHeading::PageHeading(QString title, QString subtitle, QWidget *parent) : QWi
 namespace {
 class AccentBar : public QWidget {
 public:
-    explicit AccentBar(QWidget *parent) : QWidget(parent) { setFixedSize(4, 18); }
+    explicit AccentBar(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedSize(4, 18);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -91,7 +100,8 @@ protected:
 };
 } // namespace
 
-SectionHeader::SectionHeader(QString title, QString subtitle, QWidget *trailing, QWidget *parent) : QWidget(parent)
+SectionHeader::SectionHeader(QString title, QString subtitle, QWidget *trailing, QWidget *parent)
+    : QWidget(parent)
 {
     const Palette &pal = appPalette();
     auto *row = new QHBoxLayout(this);
@@ -117,8 +127,8 @@ SectionHeader::SectionHeader(QString title, QString subtitle, QWidget *trailing,
         row->addWidget(trailing, 0, Qt::AlignBottom);
 }
 
-SheetHeader::SheetHeader(QString title, QList<QWidget *> children, QWidget *footer, std::function<void()> onClose,
-                         QWidget *parent)
+SheetHeader::SheetHeader(
+    QString title, QList<QWidget *> children, QWidget *footer, std::function<void()> onClose, QWidget *parent)
     : QWidget(parent)
 {
     const Palette &pal = appPalette();
@@ -156,13 +166,19 @@ SheetHeader::SheetHeader(QString title, QList<QWidget *> children, QWidget *foot
 // ---------------------------------------------------------------- pills
 
 StatPill::StatPill(QString text, std::optional<QColor> color, QString icon, QWidget *parent)
-    : QWidget(parent), m_text(std::move(text)), m_color(color), m_icon(std::move(icon))
+    : QWidget(parent)
+    , m_text(std::move(text))
+    , m_color(color)
+    , m_icon(std::move(icon))
 {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setAccessibleName(m_text);
 }
 
-QColor StatPill::color() const { return m_color.value_or(appPalette().accent); }
+QColor StatPill::color() const
+{
+    return m_color.value_or(appPalette().accent);
+}
 
 QSize StatPill::sizeHint() const
 {
@@ -190,11 +206,13 @@ void StatPill::paintEvent(QPaintEvent *)
     p.setFont(f);
     p.setPen(c);
     p.drawText(content, Qt::AlignCenter | Qt::TextSingleLine,
-               QFontMetrics(f).elidedText(m_text, Qt::ElideRight, int(content.width()) + 1));
+        QFontMetrics(f).elidedText(m_text, Qt::ElideRight, int(content.width()) + 1));
 }
 
 LevelBadge::LevelBadge(QString level, std::optional<QString> learnLang, QWidget *parent)
-    : QWidget(parent), m_level(level), m_text(learnLang ? hskLevelName(level, *learnLang) : level)
+    : QWidget(parent)
+    , m_level(level)
+    , m_text(learnLang ? hskLevelName(level, *learnLang) : level)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(m_text);
@@ -224,8 +242,13 @@ StatPill *makeLevelStatPill(const QString &level, const QString &learnLang)
     return new StatPill(hskLevelName(level, learnLang), levelShadeGold(appPalette(), level));
 }
 
-LevelTag::LevelTag(QString label, bool selected, std::optional<QColor> color, std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent), m_label(std::move(label)), m_selected(selected), m_color(color), m_onTap(std::move(onTap))
+LevelTag::LevelTag(
+    QString label, bool selected, std::optional<QColor> color, std::function<void()> onTap, QWidget *parent)
+    : QWidget(parent)
+    , m_label(std::move(label))
+    , m_selected(selected)
+    , m_color(color)
+    , m_onTap(std::move(onTap))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (m_onTap)
@@ -263,17 +286,23 @@ void LevelTag::mouseReleaseEvent(QMouseEvent *e)
 
 // ---------------------------------------------------------------- LearnLangChip
 
-
-LearnLangChip::LearnLangChip(QString code, QWidget *parent) : QWidget(parent)
+LearnLangChip::LearnLangChip(QString code, QWidget *parent)
+    : QWidget(parent)
 {
-    const QStringList kept = {QStringLiteral("zh"), QStringLiteral("en"), QStringLiteral("tr")};
+    const QStringList kept = { QStringLiteral("zh"), QStringLiteral("en"), QStringLiteral("tr") };
     m_code = kept.contains(code) ? code : QStringLiteral("de");
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(text());
 }
 
-QString LearnLangChip::text() const { return textFor(QStringLiteral("learnlang_") + m_code); }
-QSize LearnLangChip::flagSize() const { return m_code == QLatin1String("en") ? QSize(22, 11) : QSize(20, 13); }
+QString LearnLangChip::text() const
+{
+    return textFor(QStringLiteral("learnlang_") + m_code);
+}
+QSize LearnLangChip::flagSize() const
+{
+    return m_code == QLatin1String("en") ? QSize(22, 11) : QSize(20, 13);
+}
 
 QSize LearnLangChip::sizeHint() const
 {
@@ -312,8 +341,12 @@ void LearnLangChip::paintEvent(QPaintEvent *)
 
 // ---------------------------------------------------------------- PillTabBar
 
-PillTabBar::PillTabBar(QList<Item> items, QString selected, std::function<void(const QString &)> onChanged, QWidget *parent)
-    : QWidget(parent), m_items(std::move(items)), m_selected(std::move(selected)), m_onChanged(std::move(onChanged))
+PillTabBar::PillTabBar(
+    QList<Item> items, QString selected, std::function<void(const QString &)> onChanged, QWidget *parent)
+    : QWidget(parent)
+    , m_items(std::move(items))
+    , m_selected(std::move(selected))
+    , m_onChanged(std::move(onChanged))
 {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -382,7 +415,7 @@ void PillTabBar::mouseReleaseEvent(QMouseEvent *e)
 // ---------------------------------------------------------------- cards
 
 QWidget *makeBannerCard(const QString &icon, const QString &title, const QString &subtitle, std::function<void()> onTap,
-                        std::optional<QColor> color)
+    std::optional<QColor> color)
 {
     const Palette &pal = appPalette();
     auto *content = new QWidget;
@@ -406,7 +439,11 @@ QWidget *makeBannerCard(const QString &icon, const QString &title, const QString
 namespace {
 class GridTileBody : public QWidget {
 public:
-    GridTileBody(QString icon, QColor c, QWidget *parent) : QWidget(parent), m_icon(std::move(icon)), m_c(c) {}
+    GridTileBody(QString icon, QColor c, QWidget *parent)
+        : QWidget(parent)
+        , m_icon(std::move(icon))
+        , m_c(c)
+    { }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -428,7 +465,10 @@ private:
 
 class TileIconBox : public QWidget {
 public:
-    TileIconBox(QString icon, QColor c, QWidget *parent) : QWidget(parent), m_icon(std::move(icon)), m_c(c)
+    TileIconBox(QString icon, QColor c, QWidget *parent)
+        : QWidget(parent)
+        , m_icon(std::move(icon))
+        , m_c(c)
     {
         setFixedSize(46, 46);
     }
@@ -462,7 +502,7 @@ private:
 } // namespace
 
 GridTileCard::GridTileCard(QString icon, QString title, QString subtitle, QColor color, std::function<void()> onTap,
-                           int badgeCount, QWidget *parent)
+    int badgeCount, QWidget *parent)
     : QWidget(parent)
 {
     const Palette &pal = appPalette();
@@ -503,15 +543,20 @@ GridTileCard::GridTileCard(QString icon, QString title, QString subtitle, QColor
 namespace {
 class Divider : public QWidget {
 public:
-    Divider(int startIndent, QWidget *parent) : QWidget(parent), m_indent(startIndent) { setFixedHeight(1); }
+    Divider(int startIndent, QWidget *parent)
+        : QWidget(parent)
+        , m_indent(startIndent)
+    {
+        setFixedHeight(1);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
-        p.fillRect(rtl ? QRect(0, 0, width() - m_indent, 1) : QRect(m_indent, 0, width() - m_indent, 1),
-                   appPalette().border);
+        p.fillRect(
+            rtl ? QRect(0, 0, width() - m_indent, 1) : QRect(m_indent, 0, width() - m_indent, 1), appPalette().border);
     }
 
 private:
@@ -549,8 +594,9 @@ HeaderCard::HeaderCard(std::optional<QColor> tint, QWidget *header, QList<QWidge
 }
 
 ActionRow::ActionRow(QString icon, std::optional<QColor> color, QString title, QString subtitle, QWidget *trailing,
-                     std::function<void()> onTap, bool danger, QWidget *parent)
-    : QWidget(parent), m_onTap(std::move(onTap))
+    std::function<void()> onTap, bool danger, QWidget *parent)
+    : QWidget(parent)
+    , m_onTap(std::move(onTap))
 {
     const Palette &pal = appPalette();
     const QColor c = danger ? pal.danger2 : color.value_or(pal.accent);
@@ -589,7 +635,8 @@ void ActionRow::mouseReleaseEvent(QMouseEvent *e)
         m_onTap();
 }
 
-ActionRowGroup::ActionRowGroup(QList<QWidget *> rows, QWidget *parent) : QWidget(parent)
+ActionRowGroup::ActionRowGroup(QList<QWidget *> rows, QWidget *parent)
+    : QWidget(parent)
 {
     auto *content = new QWidget;
     auto *col = column(content);
@@ -627,8 +674,8 @@ void StatTile::paintEvent(QPaintEvent *)
     p.strokePath(path, QPen(pal.border, 1));
 }
 
-QWidget *makeEmptyStateCard(const QString &icon, std::optional<QColor> color, const QString &title, const QString &body,
-                            QWidget *action)
+QWidget *makeEmptyStateCard(
+    const QString &icon, std::optional<QColor> color, const QString &title, const QString &body, QWidget *action)
 {
     const Palette &pal = appPalette();
     const QColor c = color.value_or(pal.accent);
@@ -653,7 +700,10 @@ QWidget *makeEmptyStateCard(const QString &icon, std::optional<QColor> color, co
 // ---------------------------------------------------------------- bars and rings
 
 ProgressBar::ProgressBar(qreal value, std::optional<QColor> color, qreal height, QWidget *parent)
-    : QWidget(parent), m_value(qBound(0.0, value, 1.0)), m_color(color), m_height(height)
+    : QWidget(parent)
+    , m_value(qBound(0.0, value, 1.0))
+    , m_color(color)
+    , m_height(height)
 {
     setFixedHeight(int(qCeil(height)));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -683,7 +733,10 @@ void ProgressBar::paintEvent(QPaintEvent *)
 }
 
 AnswerRatioRing::AnswerRatioRing(int correct, int wrong, int open, QWidget *parent)
-    : QWidget(parent), m_correct(qMax(0, correct)), m_wrong(qMax(0, wrong)), m_open(qMax(0, open))
+    : QWidget(parent)
+    , m_correct(qMax(0, correct))
+    , m_wrong(qMax(0, wrong))
+    , m_open(qMax(0, open))
 {
     setFixedSize(88, 88);
     setAccessibleName(centreText());
@@ -755,7 +808,8 @@ void SocialLogo::paintEvent(QPaintEvent *)
 
 // ---------------------------------------------------------------- layout boxes
 
-TwoColumnGrid::TwoColumnGrid(QList<QWidget *> children, QWidget *parent) : QWidget(parent)
+TwoColumnGrid::TwoColumnGrid(QList<QWidget *> children, QWidget *parent)
+    : QWidget(parent)
 {
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -835,8 +889,8 @@ private:
 };
 } // namespace
 
-PageList::PageList(QList<QWidget *> children, int maxWidth, QMargins outer, int itemSpacing, bool offlineBanner,
-                   QWidget *parent)
+PageList::PageList(
+    QList<QWidget *> children, int maxWidth, QMargins outer, int itemSpacing, bool offlineBanner, QWidget *parent)
     : QWidget(parent)
 {
     m_scroll = new QScrollArea(this);
@@ -866,7 +920,8 @@ PageList::PageList(QList<QWidget *> children, int maxWidth, QMargins outer, int 
     fillWith(this, m_scroll);
 }
 
-MaxWidthBox::MaxWidthBox(QWidget *child, int maxWidth, QWidget *parent) : QWidget(parent)
+MaxWidthBox::MaxWidthBox(QWidget *child, int maxWidth, QWidget *parent)
+    : QWidget(parent)
 {
     auto *col = column(this);
     child->setMaximumWidth(maxWidth);
@@ -875,7 +930,8 @@ MaxWidthBox::MaxWidthBox(QWidget *child, int maxWidth, QWidget *parent) : QWidge
     col->addStretch();
 }
 
-PageBackground::PageBackground(QWidget *child, QWidget *parent) : QWidget(parent)
+PageBackground::PageBackground(QWidget *child, QWidget *parent)
+    : QWidget(parent)
 {
     if (child)
         fillWith(this, child);
@@ -887,7 +943,8 @@ void PageBackground::paintEvent(QPaintEvent *)
     p.fillRect(rect(), appPalette().background);
 }
 
-SearchField::SearchField(QString hint, std::function<void(const QString &)> onChanged, QWidget *parent) : QWidget(parent)
+SearchField::SearchField(QString hint, std::function<void(const QString &)> onChanged, QWidget *parent)
+    : QWidget(parent)
 {
     const Palette &pal = appPalette();
     auto *row = new QHBoxLayout(this);
@@ -925,4 +982,20 @@ void SearchField::paintEvent(QPaintEvent *)
     const QPainterPath path = rounded(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14);
     p.fillPath(path, pal.surfaceAlt);
     p.strokePath(path, QPen(m_edit->hasFocus() ? pal.accent : pal.border, m_edit->hasFocus() ? 1.5 : 1));
+}
+
+QScrollArea *centredScrollColumn(QWidget *column, int left, int top, int right, int bottom)
+{
+    auto *holder = new QWidget;
+    auto *centre = new QHBoxLayout(holder);
+    centre->setContentsMargins(left, top, right, bottom);
+    centre->addStretch(1);
+    centre->addWidget(column, 100);
+    centre->addStretch(1);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(holder);
+    return scroll;
 }

@@ -38,7 +38,7 @@ class SheetHeader : public QWidget {
     Q_OBJECT
 public:
     SheetHeader(QString title, QList<QWidget *> children, QWidget *footer = nullptr, std::function<void()> onClose = {},
-                QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
 };
 
 // A small pill; used by the level pills and counters.
@@ -81,7 +81,7 @@ class LevelTag : public QWidget {
     Q_OBJECT
 public:
     LevelTag(QString label, bool selected, std::optional<QColor> color, std::function<void()> onTap,
-             QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
     QSize sizeHint() const override;
 
 protected:
@@ -147,8 +147,8 @@ class PillTabBar : public QWidget {
     Q_OBJECT
 public:
     using Item = QPair<QString, QString>; // value, label
-    PillTabBar(QList<Item> items, QString selected, std::function<void(const QString &)> onChanged,
-               QWidget *parent = nullptr);
+    PillTabBar(
+        QList<Item> items, QString selected, std::function<void(const QString &)> onChanged, QWidget *parent = nullptr);
     QString selected() const { return m_selected; }
     // The pill rectangles, in item order.
     QList<QRectF> pillRects() const;
@@ -166,14 +166,14 @@ private:
 
 // Badge, title and subtitle and a chevron, in a card.
 QWidget *makeBannerCard(const QString &icon, const QString &title, const QString &subtitle, std::function<void()> onTap,
-                        std::optional<QColor> color = std::nullopt);
+    std::optional<QColor> color = std::nullopt);
 
 // A grid tile: icon box, optional count, title and subtitle (dark: a large faint icon behind).
 class GridTileCard : public QWidget {
     Q_OBJECT
 public:
     GridTileCard(QString icon, QString title, QString subtitle, QColor color, std::function<void()> onTap,
-                 int badgeCount = 0, QWidget *parent = nullptr);
+        int badgeCount = 0, QWidget *parent = nullptr);
 };
 
 // A tinted card with a header element and a row of items under a divider.
@@ -192,8 +192,7 @@ class ActionRow : public QWidget {
     Q_OBJECT
 public:
     ActionRow(QString icon, std::optional<QColor> color, QString title, QString subtitle = {},
-              QWidget *trailing = nullptr, std::function<void()> onTap = {}, bool danger = false,
-              QWidget *parent = nullptr);
+        QWidget *trailing = nullptr, std::function<void()> onTap = {}, bool danger = false, QWidget *parent = nullptr);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *) override;
@@ -215,7 +214,7 @@ class StatTile : public QWidget {
     Q_OBJECT
 public:
     StatTile(QString icon, QString value, QString label, std::optional<QColor> color = std::nullopt,
-             QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -223,7 +222,7 @@ protected:
 
 // The tinted card of an empty list: badge, title, body and an optional action.
 QWidget *makeEmptyStateCard(const QString &icon, std::optional<QColor> color, const QString &title, const QString &body,
-                            QWidget *action = nullptr);
+    QWidget *action = nullptr);
 
 // A rounded bar filled from the start side.
 class ProgressBar : public QWidget {
@@ -269,7 +268,7 @@ class PageList : public QWidget {
     Q_OBJECT
 public:
     PageList(QList<QWidget *> children, int maxWidth = 760, QMargins outer = QMargins(16, 8, 16, 32),
-             int itemSpacing = 0, bool offlineBanner = false, QWidget *parent = nullptr);
+        int itemSpacing = 0, bool offlineBanner = false, QWidget *parent = nullptr);
     QScrollArea *scrollArea() const { return m_scroll; }
 
 private:
@@ -306,3 +305,7 @@ protected:
 private:
     QLineEdit *m_edit;
 };
+
+// A page's scrolling body: the column centred between two stretches inside the given margins,
+// scrolling up and down only. The column keeps the maximum width it has been given.
+QScrollArea *centredScrollColumn(QWidget *column, int left, int top, int right, int bottom);

@@ -74,10 +74,10 @@ public:
 
     // Time limits and periods of init and the periodic work; tests shorten them.
     struct Timing {
-        std::chrono::milliseconds connectivityLimit{5000};
-        std::chrono::milliseconds tokenLimit{8000};
-        std::chrono::milliseconds probeInterval{8000};
-        std::chrono::milliseconds syncInterval{5 * 60 * 1000};
+        std::chrono::milliseconds connectivityLimit { 5000 };
+        std::chrono::milliseconds tokenLimit { 8000 };
+        std::chrono::milliseconds probeInterval { 8000 };
+        std::chrono::milliseconds syncInterval { 5 * 60 * 1000 };
     };
 
     // What moved the generation on: another signed-in user (a sign-in, a sign-out, another
@@ -112,6 +112,8 @@ public:
     bool online() const { return m_online; }
     int unreadCount() const { return m_unreadCount; }
     bool syncing() const { return m_syncing; }
+    // Whether a sync, quiet or not, is on its way (syncing() is only the visible one).
+    bool syncRunning() const { return m_syncRuns > 0; }
     std::optional<QDateTime> lastSyncStart() const { return m_lastSyncStart; }
     bool syncFailed() const { return m_syncFailed; }
     int pendingAnswers() const { return m_pendingAnswers; }
@@ -172,8 +174,7 @@ public:
     // Setters for the synchronisation and the unread badge (they notify on change).
     void setUnreadCount(int count);
     void setOnline(bool online);
-    void setSyncStatus(bool syncing, bool failed, std::optional<QDateTime> lastStart,
-                       std::optional<QDateTime> lastOk);
+    void setSyncStatus(bool syncing, bool failed, std::optional<QDateTime> lastStart, std::optional<QDateTime> lastOk);
 
     // Periodic work (public so the lifecycle and tests can drive it).
     QCoro::Task<void> onConnectivityChanged(bool connected);
@@ -226,6 +227,7 @@ private:
     bool m_online = true;
     int m_unreadCount = 0;
     bool m_syncing = false;
+    int m_syncRuns = 0;
     std::optional<QDateTime> m_lastSyncStart;
     bool m_syncFailed = false;
     int m_pendingAnswers = 0;

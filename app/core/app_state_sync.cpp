@@ -47,6 +47,15 @@ QCoro::Task<void> AppState::sync(bool quiet)
         notify();
 
     QPointer<AppState> self(this);
+    ++m_syncRuns;
+    struct RunEnd {
+        QPointer<AppState> state;
+        ~RunEnd()
+        {
+            if (state)
+                --state->m_syncRuns;
+        }
+    } runEnd { self };
     try {
         OfflineSync &sync = OfflineSync::instance();
         const std::optional<QJsonObject> r = co_await sync.flushQueue();
@@ -96,8 +105,7 @@ QCoro::Task<void> AppState::sync(bool quiet)
     m_syncing = false;
     try {
         m_pendingAnswers = LocalDb::instance().isOpen() ? OfflineSync::instance().pendingAnswerCount() : 0;
-    } catch (...) {
-    }
+    } catch (...) { }
     notify();
 }
 
@@ -130,8 +138,7 @@ QCoro::Task<void> AppState::refreshUnreadCount()
             m_unreadCount = n;
             notify();
         }
-    } catch (...) {
-    }
+    } catch (...) { }
 }
 
 void AppState::bindOfflineHooks()

@@ -9,6 +9,7 @@
 #include "quiz/flashcards/flashcard_review_page.h"
 #include "quiz/flashcards/flashcard_review_state.h"
 #include "quiz/flashcards/flashcard_rules.h"
+#include "support/quiet_sync_wait.h"
 #include "support/qv_test.h"
 #include "support/task_wait.h"
 #include "support/widget_steps.h"
@@ -64,10 +65,7 @@ struct FlashcardFixture : ServerDb {
     }
     ~FlashcardFixture()
     {
-        // A quiet sync the test started (a grade or hide online) may still be sending: it ends
-        // before the services it uses go away.
-        (void)QTest::qWaitFor(
-            [] { return !OfflineSync::instance().busy() && !AppState::instance().syncing(); }, 10000);
+        qvtest::waitForQuietSync();
         resetFlashcardPrefsForTest();
         Outbox::resetInstance();
         OfflineSync::resetInstance();

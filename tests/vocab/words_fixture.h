@@ -8,6 +8,7 @@
 #include "db/offline_sync.h"
 #include "db/sync_fixture.h"
 #include "quiz/flashcards/flashcard_prefs.h"
+#include "support/quiet_sync_wait.h"
 #include "support/widget_steps.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/overlays.h"
@@ -46,6 +47,7 @@ struct WordsFixture : synctest::ServerDb {
         for (ModalOverlay *o : ModalOverlay::openOn(&window))
             o->finish();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qvtest::waitForQuietSync();
         AppState::resetInstance();
         OfflineSync::resetInstance();
         resetFlashcardPrefsForTest();

@@ -18,6 +18,7 @@
 #include "shell/app_theme.h"
 #include "shell/main_bottom_nav.h"
 #include "shell/main_shell.h"
+#include "support/quiet_sync_wait.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
 #include "support/test_paths.h"
@@ -308,6 +309,7 @@ void WordsWalkTest::signedInLearnerReviewsAndAddsAWord()
     setNavigatorKey(nullptr);
     QGuiApplication::setPalette(QPalette());
     resetFlashcardPrefsForTest();
+    qvtest::waitForQuietSync();
     Outbox::resetInstance();
     OfflineSync::resetInstance();
     AppState::resetInstance();
@@ -397,6 +399,7 @@ void WordsWalkTest::newGuestReviewsNewWordsOffline()
     setNavigatorKey(nullptr);
     QGuiApplication::setPalette(QPalette());
     resetFlashcardPrefsForTest();
+    qvtest::waitForQuietSync();
     OfflineSync::resetInstance();
     AppState::resetInstance();
 }

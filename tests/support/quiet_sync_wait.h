@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/app_state.h"
+#include "db/offline_sync.h"
+
+#include <QTest>
+
+namespace qvtest {
+
+// A quiet sync a page started (after a grade, an add or a hide) may still be sending when a test
+// ends: it has to finish before the services it runs on are reset, or it resumes on freed objects.
+inline void waitForQuietSync()
+{
+    (void)QTest::qWaitFor([] { return !OfflineSync::instance().busy() && !AppState::instance().syncRunning(); }, 10000);
+}
+
+} // namespace qvtest

@@ -239,6 +239,8 @@ void StoriesPageTest::chainedOpeningAndReload()
         return n;
     };
     QTRY_COMPARE(lists(), 2);
+    // The request is counted before its answer is shown: wait for the list it brings.
+    QTRY_COMPARE(storiesCards(w.page).size(), 3);
     // A player left with false stops the chain at once.
     qvtest::tap(storiesCards(w.page).at(0));
     QTRY_VERIFY((player = qvtest::shown<StoryPlayerPage>(&w.window)) && player->storyId() == 101);

@@ -290,7 +290,8 @@ void PracticeReviewQueueTest::failedRefreshKeepsTheItems()
     QTRY_VERIFY(queueSettled(page));
     QCOMPARE(
         f.server.last(QStringLiteral("srs_overview")).queryValue(QStringLiteral("offset")), QString::number(offset));
-    QCOMPARE(page->itemCards().size(), offset == 0 ? 40 : 80);
+    // The page redraws on the next turn of the event loop after the state settles.
+    QTRY_COMPARE(page->itemCards().size(), offset == 0 ? 40 : 80);
 }
 
 void PracticeReviewQueueTest::practiseTheseTakesTheFirstThirtyOnTheDevice()

@@ -10,6 +10,7 @@
 #include "citizenship/citizenship_view_parts.h"
 #include "core/app_state.h"
 #include "core/ui_language_state.h"
+#include "quiz/quiz_text_rules.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
@@ -368,7 +369,7 @@ QWidget *CitizenshipHomePage::buildHowCard()
         auto *dot = homeLabel(QStringLiteral("•"), 15, 900, citizenshipAmber());
         dot->setWordWrap(false);
         row->addWidget(dot, 0, Qt::AlignTop);
-        row->addWidget(homeLabel(textFor(QStringLiteral("einb_how_%1").arg(i)), 14, 500, pal.text), 1);
+        row->addWidget(homeLabel(isolateLatinRuns(textFor(QStringLiteral("einb_how_%1").arg(i))), 14, 500, pal.text), 1);
         col->addLayout(row);
     }
     return new AppCard(inner, QMargins(18, 16, 18, 16), 22);

@@ -4,6 +4,7 @@
 #include "citizenship/citizenship_view_parts.h"
 #include "citizenship/exam_option_tile.h"
 #include "quiz/quiz_controls.h"
+#include "quiz/quiz_text_rules.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
@@ -176,11 +177,14 @@ QWidget *buildResultView(CitizenshipMockExamState *state, std::function<void()> 
     // The score reads "17/33" in every language.
     score->setLayoutDirection(Qt::LeftToRight);
     cc->addWidget(score);
-    auto *rule = wrappedLabel(textFor(QStringLiteral("einb_result_rule"), { { QStringLiteral("p"), figures.passMark } }),
+    // The certificate's German name keeps its place in a Persian line (isolated Latin runs).
+    auto *rule = wrappedLabel(
+        isolateLatinRuns(textFor(QStringLiteral("einb_result_rule"), { { QStringLiteral("p"), figures.passMark } })),
         13.5, 600, pal.textMuted, Qt::AlignCenter);
     rule->setObjectName(QStringLiteral("resultRule"));
     cc->addWidget(rule);
-    auto *lid = wrappedLabel(textFor(QStringLiteral("einb_result_lid"), { { QStringLiteral("l"), figures.lidPassMark } }),
+    auto *lid = wrappedLabel(
+        isolateLatinRuns(textFor(QStringLiteral("einb_result_lid"), { { QStringLiteral("l"), figures.lidPassMark } })),
         13.5, 600, pal.textMuted, Qt::AlignCenter);
     lid->setObjectName(QStringLiteral("resultLid"));
     cc->addWidget(lid);

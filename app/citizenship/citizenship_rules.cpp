@@ -61,8 +61,9 @@ QString stateDisplayName(const QString &germanName)
     const QString name = textFor(QStringLiteral("einb_st_%1").arg(index));
     if (uiLang() != Lang::fa)
         return name;
-    // The German name keeps its own direction inside the Persian line.
-    return isolateLatinRuns(name + QStringLiteral(" (") + germanName + QLatin1Char(')'));
+    // The German name keeps its own direction inside the Persian line, its brackets the line's.
+    return name + QStringLiteral(" (") + isolateLatinRuns(name + QLatin1Char(' ') + germanName).mid(name.size() + 1)
+        + QLatin1Char(')');
 }
 
 std::optional<QString> examQuestionTag(const QJsonObject &question)

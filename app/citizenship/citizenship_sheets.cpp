@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QVBoxLayout>
 #include <QVariant>
 #include <memory>
 
@@ -67,7 +68,7 @@ void CitizenshipSheetRow::paintEvent(QPaintEvent *)
     const QFont f = rowFont(m_checked);
     p.setFont(f);
     p.setPen(pal.text);
-    QTextOption opt((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    QTextOption opt(Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     opt.setTextDirection(layoutDirection());
     opt.setWrapMode(QTextOption::NoWrap);
     p.drawText(inner, QFontMetricsF(f).elidedText(m_title, Qt::ElideRight, inner.width()), opt);
@@ -86,19 +87,25 @@ QCoro::Task<std::optional<QString>> runRowSheet(
     }
     QWidget *window = context->window();
     auto holder = std::make_shared<QPointer<ModalOverlay>>();
-    QList<QWidget *> children;
+    // One list, its rows packed at the top: a short list in a tall sheet keeps its spacing.
+    auto *list = new QWidget;
+    auto *column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
     for (const auto &row : rows) {
         const QString value = row.second;
         QObject::connect(row.first, &QAbstractButton::clicked, row.first, [holder, value] {
             if (*holder)
                 (*holder)->finish(value);
         });
-        children << row.first;
+        column->addWidget(row.first);
     }
-    auto *sheet = new SheetHeader(title, children, nullptr, [holder] {
+    column->addStretch(1);
+    auto *sheet = new SheetHeader(title, { list }, nullptr, [holder] {
         if (*holder)
             (*holder)->finish();
     });
+    sheet->setMinimumWidth(qMin(560, window->width() - 40));
     auto *overlay
         = new ModalOverlay(window, sheet, ModalOverlay::Placement::bottom, 640, QMargins(18, 18, 18, 18));
     overlay->setObjectName(name);

@@ -18,6 +18,9 @@ QScrollArea *citizenshipScrollColumn(const QList<QWidget *> &items, int spacing,
     col->addStretch(1);
     QScrollArea *scroll = centredScrollColumn(column, 16, 12, 16, 32);
     scroll->setObjectName(name);
+    // The page's own background runs on behind the column (the exam's top line sits on it too).
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->widget()->setAutoFillBackground(false);
     return scroll;
 }
 

@@ -8,6 +8,8 @@
 #include "db/local_db.h"
 #include "quiz/practice_quiz_source.h"
 #include "quiz/quiz_back_ends.h"
+#include "quiz/quiz_controls.h"
+#include "quiz/quiz_page_state.h"
 #include "quiz/quiz_pages.h"
 #include "support/qv_test.h"
 
@@ -87,6 +89,7 @@ private Q_SLOTS:
     void withoutCategoryPracticeIsUnavailable();
     void emptyAnswerOpensNothing();
     void failedRequestClearsBusy();
+    void leavingAnsweredOnlinePracticeReloadsStatus();
 };
 
 void CitizenshipPracticeTest::offlineFromTheDownloadedPack()
@@ -220,6 +223,28 @@ void CitizenshipPracticeTest::failedRequestClearsBusy()
     QTRY_VERIFY(!env.toasts().isEmpty());
     QTRY_VERIFY(!env.page->state()->busy());
     QCOMPARE(env.navigator->top(), env.page);
+}
+
+void CitizenshipPracticeTest::leavingAnsweredOnlinePracticeReloadsStatus()
+{
+    PracticeEnv env;
+    env.server.on("questions", Reply::ok(QJsonObject { { "session_id", "s9" }, { "questions", serverQuestions(10) } }));
+    env.server.on("quiz_answer", Reply::ok(QJsonObject { { "correct", true }, { "correct_index", 1 } }));
+    env.open();
+    env.button("einbPracticeStart")->click();
+    QTRY_VERIFY(env.quiz());
+    QuizPage *quiz = env.quiz();
+    OptionTile *option = nullptr;
+    QTRY_VERIFY((option = qvtest::shown<OptionTile>(quiz)));
+    QVERIFY(option->tap());
+    QTRY_VERIFY(quiz->state()->check());
+    const int loads = env.server.count("einb_mock_history");
+    qvtest::tap(quiz->findChild<QWidget *>(QStringLiteral("quizClose")));
+    QTRY_VERIFY(env.topOverlay());
+    QVERIFY(env.answerDialog("confirm"));
+    QTRY_COMPARE(env.navigator->top(), env.page);
+    QTRY_COMPARE(env.server.count("einb_mock_history"), loads + 1);
+    QTRY_VERIFY(!env.page->rebuildPending());
 }
 
 QV_TEST(CitizenshipPracticeTest)

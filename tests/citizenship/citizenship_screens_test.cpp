@@ -50,15 +50,9 @@ void scrollTo(QWidget *root, int y)
 class CitizenshipScreensTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init();
-    void cleanup();
     void shots_data();
     void shots();
 };
-
-void CitizenshipScreensTest::init() { setThemeBrightness(ThemeBrightness::dark); }
-
-void CitizenshipScreensTest::cleanup() { setThemeBrightness(ThemeBrightness::light); }
 
 void CitizenshipScreensTest::shots_data()
 {

@@ -153,7 +153,8 @@ QCoro::Task<void> CitizenshipHomeState::startMockExam()
             co_return;
         }
         opened = true;
-        co_await pushPage(m_screen, new CitizenshipMockExamPage(reply.data.toObject()));
+        auto *exam = new CitizenshipMockExamPage(reply.data.toObject());
+        co_await pushPage(m_screen, exam);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -617,8 +617,10 @@ QCoro::Task<void> CitizenshipMockExamPage::confirmLeaveExam()
         co_return;
     m_leaving = true;
     QPointer<CitizenshipMockExamPage> self(this);
-    const bool yes = co_await confirmDialog(this, textFor(QStringLiteral("einb_leave_title")),
-        textFor(QStringLiteral("einb_leave_body")), true, textFor(QStringLiteral("einb_leave")));
+    const QString title = textFor(QStringLiteral("einb_leave_title"));
+    const QString body = textFor(QStringLiteral("einb_leave_body"));
+    const QString leave = textFor(QStringLiteral("einb_leave"));
+    const bool yes = co_await confirmDialog(this, title, body, true, leave);
     if (!self)
         co_return;
     m_leaving = false;

@@ -99,7 +99,8 @@ QCoro::Task<void> startCitizenshipPractice(CitizenshipHomeState *home, std::opti
         auto *source = new SessionQuizSource(textFor(QStringLiteral("einb_practice_title")), questions, sessionId,
             *category, citizenshipSessionLevel());
         opened = true;
-        co_await pushPage(self->screen(), new QuizPage(source));
+        auto *quiz = new QuizPage(source);
+        co_await pushPage(self->screen(), quiz);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -145,9 +146,14 @@ QCoro::Task<void> pickTopic(CitizenshipHomeState *home)
         showApiError(self->screen(), failure);
         co_return;
     }
-    const std::optional<QString> picked = co_await showTopicSheet(self->screen(), asMapItems(answer));
+    // Named values, not temporaries, go into the awaited calls: GCC 12 destroys some temporaries
+    // of a co_await expression twice.
+    const QList<QJsonObject> topics = asMapItems(answer);
+    const std::optional<QString> picked = co_await showTopicSheet(self->screen(), topics);
     if (!self || !picked)
         co_return;
-    co_await startCitizenshipPractice(
-        self, picked->isEmpty() ? std::nullopt : std::optional<QString>(*picked));
+    std::optional<QString> subcategory;
+    if (!picked->isEmpty())
+        subcategory = *picked;
+    co_await startCitizenshipPractice(self, subcategory);
 }

@@ -128,8 +128,9 @@ QCoro::Task<std::optional<QString>> showStateSheet(QWidget *context, std::option
         row->setProperty("stateName", state);
         rows.append({ row, state });
     }
-    co_return co_await runRowSheet(
-        context, QStringLiteral("einbStateSheet"), textFor(QStringLiteral("einb_state_label")), rows);
+    const QString name = QStringLiteral("einbStateSheet");
+    const QString title = textFor(QStringLiteral("einb_state_label"));
+    co_return co_await runRowSheet(context, name, title, rows);
 }
 
 QCoro::Task<std::optional<QString>> showTopicSheet(QWidget *context, QList<QJsonObject> topics)
@@ -147,6 +148,7 @@ QCoro::Task<std::optional<QString>> showTopicSheet(QWidget *context, QList<QJson
         row->setProperty("topicName", name);
         rows.append({ row, name });
     }
-    co_return co_await runRowSheet(
-        context, QStringLiteral("einbTopicSheet"), textFor(QStringLiteral("einb_topic_label")), rows);
+    const QString name = QStringLiteral("einbTopicSheet");
+    const QString title = textFor(QStringLiteral("einb_topic_label"));
+    co_return co_await runRowSheet(context, name, title, rows);
 }

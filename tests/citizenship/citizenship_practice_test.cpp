@@ -124,7 +124,8 @@ void CitizenshipPracticeTest::topicWithoutLocalQuestionsGoesOnline()
     env.server.on("questions", Reply::ok(QJsonObject { { "session_id", 77 }, { "questions", serverQuestions(3) } }));
     env.open();
     env.server.clearLog();
-    auto run = startCitizenshipPractice(env.page->state(), QStringLiteral("Politik"));
+    const std::optional<QString> topic = QStringLiteral("Politik");
+    auto run = startCitizenshipPractice(env.page->state(), topic);
     QTRY_VERIFY(env.quiz());
     QCOMPARE(env.server.count("questions"), 1);
     const auto request = env.server.last("questions");

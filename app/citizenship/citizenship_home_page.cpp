@@ -13,6 +13,7 @@
 #include "quiz/quiz_text_rules.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/control_trace.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/kit_style.h"
@@ -227,6 +228,10 @@ CitizenshipHomePage::CitizenshipHomePage(QWidget *parent)
     m_box->setSpacing(0);
     connect(m_state, &CitizenshipHomeState::changed, this, &CitizenshipHomePage::scheduleRebuild);
     connect(&UiLanguageState::instance(), &UiLanguageState::changed, this, &CitizenshipHomePage::scheduleRebuild);
+    // For the tools that drive the real program.
+    traceControlPlaces(this,
+        { QStringLiteral("einbStateRow"), QStringLiteral("einbMockStart"), QStringLiteral("einbPracticeStart"),
+            QStringLiteral("einbTopicButton") });
     rebuild();
     m_state->start();
 }

@@ -10,6 +10,7 @@
 #include "quiz/quiz_controls.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/control_trace.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/flow_layout.h"
@@ -312,6 +313,10 @@ CitizenshipMockExamPage::CitizenshipMockExamPage(QJsonObject startMap, QWidget *
     m_box = new QVBoxLayout(body());
     m_box->setContentsMargins(0, 0, 0, 0);
     m_box->setSpacing(0);
+    // For the tools that drive the real program.
+    traceControlPlaces(this,
+        { QStringLiteral("examOption_0"), QStringLiteral("examOption_1"), QStringLiteral("examNext"),
+            QStringLiteral("examNavSubmit"), QStringLiteral("examClose") });
     connect(m_state, &CitizenshipMockExamState::changed, this, &CitizenshipMockExamPage::scheduleRebuild);
     connect(m_state, &CitizenshipMockExamState::clockChanged, this, [this] {
         // Only the pill repaints: a rebuild would close an open word popup and move the scroll.
@@ -534,6 +539,7 @@ QWidget *CitizenshipMockExamPage::buildQuestionCard(const QJsonObject &question)
                 if (state)
                     state->choose(i);
             });
+        tile->setObjectName(QStringLiteral("examOption_%1").arg(i));
         col->addWidget(tile);
     }
     auto *card = new AppCard(inner, QMargins(16, 16, 16, 16), 20);

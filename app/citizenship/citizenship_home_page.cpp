@@ -238,13 +238,7 @@ CitizenshipHomePage::CitizenshipHomePage(QWidget *parent)
 
 void CitizenshipHomePage::scheduleRebuild()
 {
-    if (m_rebuildQueued)
-        return;
-    m_rebuildQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_rebuildQueued)
-            rebuild();
-    });
+    requestRebuildLater(this, m_rebuildQueued, [this] { rebuild(); });
 }
 
 QWidget *CitizenshipHomePage::sourceNote()
@@ -459,13 +453,6 @@ void CitizenshipHomePage::rebuild()
     }
     if (!next)
         next = citizenshipScrollColumn(items, 14, QStringLiteral("einbScroll"));
-    if (m_content) {
-        m_box->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_content = next;
-    m_box->addWidget(m_content);
-    m_content->show();
+    replaceShownContent(m_box, m_content, next);
     restoreScrollPlace(qobject_cast<QScrollArea *>(m_content), keepScroll);
 }

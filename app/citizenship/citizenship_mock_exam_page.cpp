@@ -341,14 +341,7 @@ CitizenshipMockExamPage::~CitizenshipMockExamPage()
 
 void CitizenshipMockExamPage::scheduleRebuild()
 {
-    // Taps lead here from inside the tapped control: the old content goes on the next turn.
-    if (m_rebuildQueued)
-        return;
-    m_rebuildQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_rebuildQueued)
-            rebuild();
-    });
+    requestRebuildLater(this, m_rebuildQueued, [this] { rebuild(); });
 }
 
 void CitizenshipMockExamPage::rebuild()
@@ -377,14 +370,7 @@ void CitizenshipMockExamPage::rebuild()
     }
     const bool sameView = before == m_phase && (m_phase != QLatin1String("exam") || m_shownIndex == m_state->index());
     m_shownIndex = m_state->index();
-    if (m_content) {
-        m_box->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_content = next;
-    m_box->addWidget(m_content);
-    m_content->show();
+    replaceShownContent(m_box, m_content, next);
     // The same question or result again (an answer, the review filter): keep the place.
     QScrollArea *scroll = examScrollOf(m_content);
     if (sameView)

@@ -4,6 +4,7 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 QScrollArea *citizenshipScrollColumn(const QList<QWidget *> &items, int spacing, const QString &name)
@@ -35,5 +36,28 @@ void restoreScrollPlace(QScrollArea *scroll, int value)
             bar->setValue(qMin(value, max));
             once->deleteLater();
         }
+    });
+}
+
+void replaceShownContent(QVBoxLayout *box, QWidget *&content, QWidget *next)
+{
+    if (content) {
+        box->removeWidget(content);
+        content->hide();
+        content->deleteLater();
+    }
+    content = next;
+    box->addWidget(content);
+    content->show();
+}
+
+void requestRebuildLater(QObject *page, bool &queued, std::function<void()> rebuild)
+{
+    if (queued)
+        return;
+    queued = true;
+    QTimer::singleShot(0, page, [&queued, rebuild = std::move(rebuild)] {
+        if (queued)
+            rebuild();
     });
 }

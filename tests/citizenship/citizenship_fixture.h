@@ -11,6 +11,7 @@
 #include "core/pref_store.h"
 #include "db/local_db.h"
 #include "db/sync_fixture.h"
+#include "exams/exam_fixture.h"
 #include "support/widget_steps.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/navigator.h"
@@ -78,42 +79,27 @@ inline QJsonObject startMap(int n = 33, const QJsonValue &timeLimit = 3600)
     return m;
 }
 
-struct EinbFixture : synctest::ServerDb {
+// The exam screens' fixture (database, fake server, shown window, toasts and dialogs) with a
+// navigator filling the window, which the citizenship pages push onto.
+struct EinbFixture : examtest::ExamFixture {
     explicit EinbFixture(const QString &lang = QStringLiteral("en"))
+        : examtest::ExamFixture(lang)
     {
-        AppState::resetInstance();
-        setUiLanguageCode(lang);
-        installKitToastPresenter();
-        ApiClient::instance().setToken(std::nullopt);
         server.setDefault(Reply::ok());
-        auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         navigator = new Navigator(&window);
         layout->addWidget(navigator);
         navigator->setHome(new QWidget);
+        navigator->show();
         setNavigatorKey(navigator);
         window.resize(900, 820);
-        window.show();
     }
-    ~EinbFixture()
-    {
-        for (ModalOverlay *o : ModalOverlay::openOn(&window))
-            o->finish();
-        setNavigatorKey(nullptr);
-        delete navigator;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        AppState::resetInstance();
-        setUiLanguageCode(QStringLiteral("fa"));
-    }
+    ~EinbFixture() { setNavigatorKey(nullptr); }
     void signIn(const QString &level = QStringLiteral("B1"), qint64 id = 7)
     {
         ApiClient::instance().setToken(QStringLiteral("tok%1").arg(id));
         AppState::instance().setUserAndNotify(
             QJsonObject { { "id", id }, { "level", level }, { "learn_lang", "de" } });
-    }
-    void guest()
-    {
-        ApiClient::instance().setToken(std::nullopt);
     }
     template <typename W> W *push(W *page)
     {
@@ -121,42 +107,15 @@ struct EinbFixture : synctest::ServerDb {
         page->show();
         return page;
     }
-    QStringList toasts() const
-    {
-        QStringList out;
-        for (Toast *t : window.findChildren<Toast *>())
-            out << t->message();
-        return out;
-    }
     ModalOverlay *topOverlay()
     {
         const QList<ModalOverlay *> open = ModalOverlay::openOn(&window);
         return open.isEmpty() ? nullptr : open.first();
     }
-    // Presses a button of the topmost dialog ("cancel" or "confirm").
-    bool answerDialog(const QString &button)
-    {
-        ModalOverlay *o = topOverlay();
-        if (!o)
-            return false;
-        auto *b = o->findChild<AppButton *>(button);
-        if (!b)
-            return false;
-        b->click();
-        return true;
-    }
 
-    QWidget window;
     Navigator *navigator = nullptr;
 };
 
-inline QString compact(const QJsonValue &v)
-{
-    if (v.isObject())
-        return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
-    if (v.isArray())
-        return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
-    return v.toVariant().toString();
-}
+using examtest::compact;
 
 } // namespace einbtest

@@ -2,12 +2,6 @@
 
 #include <QLocale>
 
-CitizenshipHomePage::CitizenshipHomePage(QWidget *parent)
-    : StandInPage("آزمون شهروندی", "Citizenship test", "Einbürgerungstest", parent)
-{
-    setObjectName(QStringLiteral("citizenshipHomePage"));
-}
-
 ListeningClipsPage::ListeningClipsPage(QWidget *parent)
     : StandInPage("تمرین شنیداری", "Listening practice", "Hörübungen", parent)
 {

@@ -9,11 +9,7 @@
 // Pages of this part of the app that are still stand-ins: each has its final name and arguments,
 // and later releases fill in their bodies.
 
-class CitizenshipHomePage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit CitizenshipHomePage(QWidget *parent = nullptr);
-};
+#include "citizenship/citizenship_home_page.h"
 
 class ListeningClipsPage : public StandInPage {
     Q_OBJECT

@@ -1,10 +1,18 @@
 #include "core/clock.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 std::function<QDateTime()> &source()
 {
     static std::function<QDateTime()> s;
+    return s;
+}
+
+std::function<qint64()> &monotonicSource()
+{
+    static std::function<qint64()> s;
     return s;
 }
 
@@ -18,3 +26,17 @@ QDateTime Clock::now()
 }
 
 void Clock::setSource(std::function<QDateTime()> s) { source() = std::move(s); }
+
+qint64 Clock::monotonicMs()
+{
+    if (const auto &s = monotonicSource())
+        return s();
+    static const QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return started.elapsed();
+}
+
+void Clock::setMonotonicSource(std::function<qint64()> s) { monotonicSource() = std::move(s); }

@@ -31,7 +31,7 @@ QJsonObject walkUser()
 }
 
 // A guest who chose German and whose device already has its first-run setup behind it, in English.
-void writeWalkPreset(const ProgramFolder &folder)
+void writeWalkPreset(const ProgramFolder &folder, const QJsonObject &more = {})
 {
     QDir().mkpath(folder.supportFolder());
     const auto value = [](const char *type, const QJsonValue &v) {
@@ -40,10 +40,13 @@ void writeWalkPreset(const ProgramFolder &folder)
     const QJsonObject values { { QStringLiteral("qv_lang"), value("string", QStringLiteral("en")) },
         { QStringLiteral("guest_learn_lang"), value("string", QStringLiteral("de")) },
         { QStringLiteral("setup_done_device"), value("bool", true) } };
+    QJsonObject all = values;
+    for (auto it = more.begin(); it != more.end(); ++it)
+        all.insert(it.key(), value("string", it.value()));
     QFile f(folder.supportFolder() + QStringLiteral("/preferences.json"));
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(
-        QJsonDocument(QJsonObject { { QStringLiteral("version"), 1 }, { QStringLiteral("values"), values } }).toJson());
+        QJsonDocument(QJsonObject { { QStringLiteral("version"), 1 }, { QStringLiteral("values"), all } }).toJson());
 }
 
 } // namespace
@@ -53,6 +56,7 @@ class SignInWalkTest : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void guestRegistersConfirmsAndSignsIn();
+    void learnerOpensTheCitizenshipTest();
 
 private:
     // Waits until the trace has the line after the given offset; gives where it starts, or -1.
@@ -237,6 +241,93 @@ void SignInWalkTest::guestRegistersConfirmsAndSignsIn()
     m_display->x().askToClose(window);
     QVERIFY2(run.waitForExit(20000), run.err().constData());
     QCOMPARE(run.exitCode(), 0);
+}
+
+// A B1 learner signs in and opens the citizenship test from the side navigation: the home with the
+// stored federal state and a past exam, then a mock exam started, one question answered by a click
+// and the next one shown; the window's close ends the program cleanly.
+void SignInWalkTest::learnerOpensTheCitizenshipTest()
+{
+    qvtest::FakeApiServer server;
+    QVERIFY(server.start());
+    server.setDefault(Reply::ok(QJsonArray {}));
+    QJsonObject user = walkUser();
+    user.insert(QStringLiteral("level"), QStringLiteral("B1"));
+    server.on(QStringLiteral("app_version"), Reply::ok(QJsonObject { { "latest_code", 1 }, { "min_code", 0 } }));
+    server.on(QStringLiteral("lang_levels"), Reply::ok(QJsonObject { { "de", QJsonArray { "A1", "A2", "B1" } } }));
+    server.on(QStringLiteral("email_check"), Reply::ok(QJsonObject { { "exists", true } }));
+    server.on(QStringLiteral("login"),
+        Reply::ok(QJsonObject { { QStringLiteral("token"), QStringLiteral("walk-session") }, { QStringLiteral("user"), user } }));
+    server.on(QStringLiteral("me"), Reply::ok(user));
+    server.on(QStringLiteral("einb_mock_history"),
+        Reply::ok(QJsonObject { { "category_id", 31 },
+            { "results",
+                QJsonArray { QJsonObject { { "state", "Bayern" }, { "created_at", "2026-03-14 18:42:10" },
+                    { "level", "B1" }, { "correct", 29 }, { "total", 33 }, { "passed", true } } } } }));
+    QJsonArray questions;
+    for (int i = 1; i <= 33; ++i)
+        questions.append(QJsonObject { { "id", i }, { "einb_num", i },
+            { "prompt_de", QStringLiteral("Was gehört zur Demokratie in Deutschland? (%1)").arg(i) },
+            { "prompt_en", QStringLiteral("What belongs to democracy in Germany? (%1)").arg(i) },
+            { "options", QJsonArray { "freie Wahlen", "ein König", "eine Partei", "keine Gerichte" } } });
+    server.on(QStringLiteral("einb_mock_start"),
+        Reply::ok(QJsonObject { { "session_id", "walk-exam" }, { "time_limit_sec", 3600 }, { "questions", questions } }));
+
+    ProgramFolder folder(qvtest::buildPath(QV_REAL_APP));
+    QVERIFY(folder.ready());
+    folder.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    folder.setEnvironment(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display->name()));
+    folder.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+        QStringLiteral("unix:path=") + folder.path("runtime") + QStringLiteral("/no-bus"));
+    folder.setEnvironment(QStringLiteral("QV_API_BASE"), server.baseUrl());
+    folder.removeEnvironment(QStringLiteral("QV_TEST_RUN"));
+    writeWalkPreset(folder, QJsonObject { { QStringLiteral("qv_einb_state"), QStringLiteral("Bayern") } });
+
+    Run run(folder, {});
+    QVERIFY(waitForLine(run, "app: start screen shell") >= 0);
+    unsigned long window = 0;
+    QVERIFY(QTest::qWaitFor([&] { return (window = m_display->x().findWindow("Quorivelta")) != 0; }, kWalkStepMs));
+
+    clickControl(run, window, "loginButton");
+    QVERIFY(waitForLine(run, "app: sign-in step email") >= 0);
+    clickControl(run, window, "authEmail");
+    m_display->x().type("sara@example.com\n");
+    const qsizetype at = waitForLine(run, "app: sign-in step login");
+    QVERIFY(at >= 0);
+    clickControl(run, window, "authPassword");
+    m_display->x().type("secret12");
+    clickControl(run, window, "authSubmit");
+    QVERIFY(waitForLine(run, "app: sign-in closed", at) >= 0);
+    QVERIFY(placeOf(run, "bellButton"));
+
+    // The side navigation's exams section, its citizenship entry.
+    clickControl(run, window, "menuButton");
+    QVERIFY(placeOf(run, "userCard"));
+    clickControl(run, window, "header_menu_sec_exams");
+    // The opened section runs down behind the drawer's fixed rows: the learner scrolls it up.
+    const std::optional<QRect> header = placeOf(run, "header_menu_sec_exams");
+    QVERIFY(header);
+    m_display->x().scroll(m_display->x().geometry(window).topLeft() + header->center(), 5);
+    clickControl(run, window, "entry_wn_einb_nav");
+    QVERIFY(placeOf(run, "einbMockStart"));
+    QVERIFY(QTest::qWaitFor([&] { return server.count(QStringLiteral("einb_mock_history")) == 1; }, kWalkStepMs));
+    saveScreen(window, QStringLiteral("walk_citizenship_01_home"));
+
+    clickControl(run, window, "einbMockStart");
+    QVERIFY(placeOf(run, "examOption_1"));
+    QCOMPARE(server.last(QStringLiteral("einb_mock_start")).queryValue(QStringLiteral("state")), QStringLiteral("Bayern"));
+    QCOMPARE(server.last(QStringLiteral("einb_mock_start")).queryValue(QStringLiteral("level")), QStringLiteral("B1"));
+    clickControl(run, window, "examOption_1");
+    saveScreen(window, QStringLiteral("walk_citizenship_02_exam_answered"));
+    clickControl(run, window, "examNext");
+    QVERIFY(placeOf(run, "examOption_0"));
+    saveScreen(window, QStringLiteral("walk_citizenship_03_exam_next"));
+    QCOMPARE(server.count(QStringLiteral("einb_mock_submit")), 0);
+
+    m_display->x().askToClose(window);
+    QVERIFY2(run.waitForExit(20000), run.err().constData());
+    QCOMPARE(run.exitCode(), 0);
+    QVERIFY(!run.err().contains("walk-session"));
 }
 
 QV_TEST(SignInWalkTest)

@@ -1,0 +1,117 @@
+#include "exams/exam_page_parts.h"
+
+#include "exams/exam_text.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/overlays.h"
+#include "ui/theme/palette.h"
+#include "ui/values/digits.h"
+#include "ui/values/json_values.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+QScrollArea *examScrollColumn(QVBoxLayout **column, const QString &objectName)
+{
+    auto *page = new QWidget;
+    auto *centre = new QHBoxLayout(page);
+    centre->setContentsMargins(16, 12, 16, 32);
+    auto *content = new QWidget;
+    content->setMaximumWidth(760);
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(12);
+    centre->addStretch(0);
+    centre->addWidget(content, 1);
+    centre->addStretch(0);
+    auto *scroll = new QScrollArea;
+    if (!objectName.isEmpty())
+        scroll->setObjectName(objectName);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(page);
+    *column = col;
+    return scroll;
+}
+
+QLabel *examPlainLabel(const QString &text, qreal size, int weight, const QColor &color)
+{
+    QLabel *l = kit::label(text, size, weight, color);
+    l->setWordWrap(true);
+    return l;
+}
+
+QColor examStatusColor(const QString &status)
+{
+    if (status == QLatin1String("reviewed"))
+        return examDoneColor();
+    if (status == QLatin1String("submitted"))
+        return examOpenColor();
+    return appPalette().textMuted;
+}
+
+QString examTaskLabel(qint64 number)
+{
+    return QStringLiteral("Aufgabe ") + localizeDigits(QVariant(number));
+}
+
+QColor examFaintFill()
+{
+    return appPalette().isDark ? QColor(255, 255, 255, 10) : QColor(0x0F, 0x17, 0x2A, 10);
+}
+
+QCoro::Task<void> pushThen(QWidget *contextWidget, QWidget *page, std::function<void()> after)
+{
+    QPointer<QWidget> context(contextWidget);
+    if (!context) {
+        delete page;
+        co_return;
+    }
+    co_await pushPage(context, page);
+    if (context && after)
+        after();
+}
+
+QStringList examTextList(const QJsonValue &value)
+{
+    QStringList out;
+    if (!value.isArray())
+        return out;
+    for (const QJsonValue &item : value.toArray())
+        out << asText(item);
+    return out;
+}
+
+QWidget *examEnclosingPage(QWidget *w)
+{
+    for (QWidget *page = w; page; page = page->parentWidget()) {
+        if (auto *stack = qobject_cast<PageStack *>(page->parentWidget()); stack && stack->indexOf(page) >= 0)
+            return page;
+    }
+    return nullptr;
+}
+
+bool examCloseEnclosingPage(QWidget *w)
+{
+    QWidget *page = examEnclosingPage(w);
+    if (!page)
+        return false;
+    return PageStack::of(page)->closePage(page);
+}
+
+void examClearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        } else if (QLayout *inner = item->layout()) {
+            examClearLayout(inner);
+        }
+        delete item;
+    }
+}

@@ -175,7 +175,7 @@ QCoro::Task<void> SprechenRecorder::start()
 
 void SprechenRecorder::tick()
 {
-    if (m_state != RecorderState::recording)
+    if (m_state != RecorderState::recording || m_stopping)
         return;
     ++m_elapsed;
     if (m_time)
@@ -187,8 +187,10 @@ void SprechenRecorder::tick()
 
 QCoro::Task<void> SprechenRecorder::stop()
 {
-    if (m_state != RecorderState::recording)
+    // One stop at a time: the limit and the button may both ask for it.
+    if (m_state != RecorderState::recording || m_stopping)
         co_return;
+    m_stopping = true;
     m_ticker.stop();
     QPointer<SprechenRecorder> self(this);
     std::optional<QString> path;
@@ -202,6 +204,7 @@ QCoro::Task<void> SprechenRecorder::stop()
         deleteQuietly(path);
         co_return;
     }
+    m_stopping = false;
     if (failed || !path || path->isEmpty()) {
         m_path.reset();
         setState(RecorderState::idle);

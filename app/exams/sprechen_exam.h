@@ -77,6 +77,7 @@ private:
     int m_elapsed = 0;
     std::optional<QString> m_path;
     bool m_starting = false;
+    bool m_stopping = false;
     QTimer m_ticker;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_face = nullptr;

@@ -84,7 +84,7 @@ template <typename Make> std::function<void()> opener(QPointer<QWidget> context,
 
 namespace {
 
-QWidget *examHubBody(QWidget **offlineNote)
+QWidget *examHubBody()
 {
     const Palette &pal = appPalette();
     QVBoxLayout *col = nullptr;
@@ -109,7 +109,6 @@ QWidget *examHubBody(QWidget **offlineNote)
         if (notePtr)
             notePtr->setVisible(!AppState::instance().online());
     });
-    *offlineNote = note;
 
     col->addWidget(sectionTitle(hubExamText("exam_hub_families")));
     col->addWidget(wideCard(QStringLiteral("military_tech"), QColor(0xFB, 0xBF, 0x24), hubExamText("exam_family_osd"),
@@ -162,9 +161,10 @@ QWidget *examHubBody(QWidget **offlineNote)
 } // namespace
 
 ExamHubPage::ExamHubPage(QWidget *parent)
-    : ExamPageFrame(examText(QStringLiteral("exam_hub_title")), examHubBody(&m_offline), parent)
+    : ExamPageFrame(examText(QStringLiteral("exam_hub_title")), examHubBody(), parent)
 {
     setObjectName(QStringLiteral("examHubPage"));
+    m_offline = findChild<QWidget *>(QStringLiteral("examHubOffline"));
 }
 
 // ---------------------------------------------------------------- ExamFamilyPage
@@ -303,13 +303,23 @@ QCoro::Task<CourseExamLists> courseLoad(QString family)
         = courseList(QStringLiteral("writing_exams"), ApiQuery { { QStringLiteral("family"), family } });
     QCoro::Task<CourseListResult> speaking
         = courseList(QStringLiteral("sprechen_exams"), ApiQuery { { QStringLiteral("family"), family } });
-    const CourseListResult r[4] = { co_await lesen, co_await grammar, co_await writing, co_await speaking };
-    for (const CourseListResult &one : r) {
-        if (one.failure)
-            std::rethrow_exception(one.failure);
-    }
-    co_return CourseExamLists { examItemsOfLevel(r[0].items, level), examItemsOfLevel(r[1].items, level),
-        examItemsOfLevel(r[2].items, level), examItemsOfLevel(r[3].items, level) };
+    CourseExamLists lists;
+    std::exception_ptr failure;
+    CourseListResult one = co_await std::move(lesen);
+    failure = one.failure;
+    lists.lesen = examItemsOfLevel(one.items, level);
+    one = co_await std::move(grammar);
+    failure = failure ? failure : one.failure;
+    lists.grammar = examItemsOfLevel(one.items, level);
+    one = co_await std::move(writing);
+    failure = failure ? failure : one.failure;
+    lists.schreiben = examItemsOfLevel(one.items, level);
+    one = co_await std::move(speaking);
+    failure = failure ? failure : one.failure;
+    lists.sprechen = examItemsOfLevel(one.items, level);
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return lists;
 }
 
 } // namespace

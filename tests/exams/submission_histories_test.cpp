@@ -75,7 +75,7 @@ void SubmissionHistoriesTest::feedbackHeading_data()
     QTest::addColumn<QString>("heading");
     QTest::addColumn<bool>("text");
     QTest::addColumn<bool>("audio");
-    const QString label = textFor("w_writing_teacher_feedback_label");
+    const QString label = "{label}";
     QTest::newRow("named, text and audio")
         << QJsonObject { { "reviewer_name", "Frau Berger" }, { "created_at", "2024-05-01 12:30:00" },
                { "feedback_text", "Gut gemacht" }, { "feedback_audio_url", "/fb/1.m4a" } }
@@ -95,6 +95,7 @@ void SubmissionHistoriesTest::feedbackHeading()
     QFETCH(bool, text);
     QFETCH(bool, audio);
     ExamFixture f;
+    heading.replace("{label}", textFor("w_writing_teacher_feedback_label"));
     QCOMPARE(teacherFeedbackHeading(record), heading);
     auto *view = f.put(new TeacherFeedbackView(record));
     QCOMPARE(view->heading(), heading);

@@ -16,6 +16,7 @@
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRegularExpression>
@@ -69,7 +70,11 @@ ExamHistoryEntryCard::ExamHistoryEntryCard(const QJsonObject &entry, QWidget *pa
     auto *title = new ClampedText(m_title, kit::font(14.5, 800), pal.text, 2);
     title->setObjectName(QStringLiteral("examHistoryTitle"));
     texts->addWidget(title);
-    texts->addWidget(kit::label(m_skillName, 12, 500, pal.textMuted));
+    QLabel *skillName = kit::label(m_skillName, 12, 500, pal.textMuted);
+    // A Latin name under a Persian title still starts where the title starts.
+    skillName->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
+        | (QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    texts->addWidget(skillName);
     row->addLayout(texts, 1);
 
     auto *end = new QVBoxLayout;

@@ -265,6 +265,7 @@ void WritingTaskCard::addForm(QVBoxLayout *col, const QJsonObject &content)
         }
         auto *edit = new QLineEdit;
         edit->setObjectName(QStringLiteral("writingFormField"));
+        edit->setFont(kit::font(14, 500));
         edit->setLayoutDirection(Qt::LeftToRight);
         edit->setReadOnly(m_locked);
         if (type == QLatin1String("date")) {
@@ -305,6 +306,7 @@ void WritingTaskCard::addAnswerField(QVBoxLayout *col, const std::optional<QStri
         boxCol->addWidget(examPlainLabel(*starter, 13.5, 500, pal.textMuted));
     m_answer = new QPlainTextEdit;
     m_answer->setObjectName(QStringLiteral("writingAnswer"));
+    m_answer->setFont(kit::font(14, 500));
     m_answer->setLayoutDirection(Qt::LeftToRight);
     m_answer->setFrameShape(QFrame::NoFrame);
     m_answer->setReadOnly(m_locked);

@@ -1,8 +1,12 @@
 #include "exams/exam_page_parts.h"
 
 #include "exams/exam_text.h"
+#include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/navigator.h"
 #include "ui/kit/overlays.h"
+#include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
@@ -114,4 +118,38 @@ void examClearLayout(QLayout *layout)
         }
         delete item;
     }
+}
+
+QString examSavedOfflineToast()
+{
+    return pickByUiLanguage({
+        QStringLiteral("بدون اینترنت ثبت شد. به محض اتصال به اینترنت خودکار ارسال می\u200Cشود و نتیجه در تاریخچه "
+                       "می\u200Cآید."),
+        QStringLiteral("Saved without internet. It is sent automatically as soon as you are online; the result "
+                       "appears in your history."),
+        QStringLiteral("Ohne Internet gespeichert. Sobald du online bist, wird es automatisch gesendet; das Ergebnis "
+                       "erscheint im Verlauf."),
+    });
+}
+
+AppButton *examReplacingButton(QWidget *context, const QString &label, std::function<QWidget *()> makePage)
+{
+    QPointer<QWidget> self(context);
+    auto *button = new AppButton(label, [self, makePage] {
+        if (!self)
+            return;
+        if (QWidget *page = examEnclosingPage(self))
+            replacePageWith(page, makePage());
+    });
+    button->setIconName(QStringLiteral("history"));
+    return button;
+}
+
+AppCard *examSuccessCard(QWidget *child, QMargins padding)
+{
+    const Palette &pal = appPalette();
+    auto *card = new AppCard(child, padding, 18);
+    card->setColor(kit::blend(kit::alpha(pal.success, 0.08), pal.surface));
+    card->setBorderColor(kit::alpha(pal.success, 0.30));
+    return card;
 }

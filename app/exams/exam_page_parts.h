@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QCoroTask>
 #include <QJsonValue>
+#include <QMargins>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -52,3 +53,14 @@ bool examCloseEnclosingPage(QWidget *w);
 // Takes every item out of the layout: widgets leave the tree at once and are deleted later (a
 // tapped control may still be in its click).
 void examClearLayout(QLayout *layout);
+
+class AppButton;
+class AppCard;
+
+// The toast of a speaking recording or a writing exam saved for a later hand-in.
+QString examSavedOfflineToast();
+// The button that puts a submissions page (made by makePage) in the place of the page holding
+// context.
+AppButton *examReplacingButton(QWidget *context, const QString &label, std::function<QWidget *()> makePage);
+// A card tinted with the success colour (a finished or handed-in exam).
+AppCard *examSuccessCard(QWidget *child, QMargins padding);

@@ -39,17 +39,6 @@ namespace {
 
 const QColor kSpeakingColor(0x8B, 0x5C, 0xF6);
 
-QString sprechenOfflineToast()
-{
-    return pickByUiLanguage({
-        QStringLiteral("بدون اینترنت ثبت شد. به محض اتصال به اینترنت خودکار ارسال می\u200Cشود و نتیجه در تاریخچه "
-                       "می\u200Cآید."),
-        QStringLiteral("Saved without internet. It is sent automatically as soon as you are online; the result "
-                       "appears in your history."),
-        QStringLiteral("Ohne Internet gespeichert. Sobald du online bist, wird es automatisch gesendet; das Ergebnis "
-                       "erscheint im Verlauf."),
-    });
-}
 
 // Stopping and releasing the microphone when a recorder closes is not waited for; its failures
 // only mean there was nothing to stop.
@@ -335,7 +324,7 @@ QCoro::Task<bool> SprechenRecorder::queueLater()
         co_return false;
     }
     m_path.reset();
-    showToast(this, sprechenOfflineToast());
+    showToast(this, examSavedOfflineToast());
     if (m_onSubmitted)
         m_onSubmitted(false);
     co_return true;
@@ -778,20 +767,12 @@ void SprechenExamView::rebuild()
         QLabel *sub = examPlainLabel(textFor(QStringLiteral("w_sprechen_done_subtitle")), 13.5, 500, pal.textMuted);
         sub->setAlignment(Qt::AlignCenter);
         col->addWidget(sub);
-        QPointer<SprechenExamView> self(this);
-        auto *history = new AppButton(textFor(QStringLiteral("w_sprechen_view_history")), [self] {
-            if (!self)
-                return;
-            if (QWidget *page = examEnclosingPage(self))
-                replacePageWith(page, new SprechenHistoryPage);
-        });
+        auto *history = examReplacingButton(
+            this, textFor(QStringLiteral("w_sprechen_view_history")), [] { return new SprechenHistoryPage; });
         history->setObjectName(QStringLiteral("sprechenViewHistory"));
-        history->setIconName(QStringLiteral("history"));
         col->addWidget(history, 0, Qt::AlignHCenter);
-        auto *card = new AppCard(inner, QMargins(20, 24, 20, 24), 18);
+        AppCard *card = examSuccessCard(inner, QMargins(20, 24, 20, 24));
         card->setObjectName(QStringLiteral("sprechenDoneCard"));
-        card->setColor(kit::blend(kit::alpha(pal.success, 0.08), pal.surface));
-        card->setBorderColor(kit::alpha(pal.success, 0.30));
         m_column->addWidget(card);
         m_column->addStretch(1);
         return;

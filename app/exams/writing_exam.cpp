@@ -36,17 +36,6 @@ namespace {
 
 const QColor kWritingColor(0xF4, 0x72, 0xB6);
 
-QString writingOfflineToast()
-{
-    return pickByUiLanguage({
-        QStringLiteral("بدون اینترنت ثبت شد. به محض اتصال به اینترنت خودکار ارسال می\u200Cشود و نتیجه در تاریخچه "
-                       "می\u200Cآید."),
-        QStringLiteral("Saved without internet. It is sent automatically as soon as you are online; the result "
-                       "appears in your history."),
-        QStringLiteral("Ohne Internet gespeichert. Sobald du online bist, wird es automatisch gesendet; das Ergebnis "
-                       "erscheint im Verlauf."),
-    });
-}
 
 QWidget *borderedBox(QWidget *child)
 {
@@ -460,19 +449,12 @@ void WritingExamView::rebuildTop()
         texts->addWidget(examPlainLabel(textFor(QStringLiteral("w_writing_submitted_subtitle")), 13, 500, pal.textMuted));
         row->addLayout(texts, 1);
         col->addLayout(row);
-        auto *history = new AppButton(textFor(QStringLiteral("w_writing_history_link")), [self] {
-            if (!self)
-                return;
-            if (QWidget *page = examEnclosingPage(self))
-                replacePageWith(page, new WritingHistoryPage);
-        });
+        auto *history = examReplacingButton(
+            this, textFor(QStringLiteral("w_writing_history_link")), [] { return new WritingHistoryPage; });
         history->setObjectName(QStringLiteral("writingViewHistory"));
-        history->setIconName(QStringLiteral("history"));
         col->addWidget(history, 0, Qt::AlignLeading);
-        auto *card = new AppCard(inner, QMargins(16, 16, 16, 16), 18);
+        AppCard *card = examSuccessCard(inner, QMargins(16, 16, 16, 16));
         card->setObjectName(QStringLiteral("writingSubmittedCard"));
-        card->setColor(kit::blend(kit::alpha(pal.success, 0.08), pal.surface));
-        card->setBorderColor(kit::alpha(pal.success, 0.30));
         m_top->addWidget(card);
         return;
     }
@@ -570,7 +552,7 @@ QCoro::Task<void> WritingExamView::queueLater(QString text)
     m_submitted = true;
     for (WritingTaskCard *card : m_cards)
         card->setLocked(true);
-    showToast(this, stored ? writingOfflineToast() : textFor(QStringLiteral("error_generic")), !stored);
+    showToast(this, stored ? examSavedOfflineToast() : textFor(QStringLiteral("error_generic")), !stored);
     rebuildTop();
 }
 

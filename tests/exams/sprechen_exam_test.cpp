@@ -335,7 +335,8 @@ void SprechenExamTest::oneSubmissionForAnOfflineAttempt()
     recorder(view, 12)->primaryButton()->click();
     QTRY_VERIFY(view->submittedTasks().contains(12));
     serverBack();
-    qvtest::awaitTask(Outbox::instance().flush());
+    // The app's synchronisation replays the queue.
+    QCoro::waitFor(AppState::instance().sync());
     QTRY_VERIFY(f.outbox().isEmpty());
     QCOMPARE(f.server.count("sprechen_pay"), 1);
     const QList<qvtest::FakeApiServer::Request> uploads = f.server.requests("sprechen_submit_task");

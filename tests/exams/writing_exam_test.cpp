@@ -2,6 +2,7 @@
 // online, offline and after a lost connection, the failures, and the question before leaving.
 #include "exam_fixture.h"
 #include "exams/exam_catalog.h"
+#include "exams/exam_hub.h"
 #include "exams/exam_start_card.h"
 #include "exams/writing_exam.h"
 #include "support/qv_test.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 
 using namespace examtest;
 
@@ -69,6 +71,7 @@ private Q_SLOTS:
     void handIn();
     void serverErrorKeepsButton();
     void leaveAsksFirst();
+    void courseTermAsksBeforeLeaving();
 };
 
 void WritingExamTest::countWords_data()
@@ -240,6 +243,42 @@ void WritingExamTest::leaveAsksFirst()
     QTRY_VERIFY(ModalOverlay::openOn(&f.window).isEmpty());
     QVERIFY(alive);
     QCOMPARE(stack.currentWidget(), page);
+    stack.back();
+    QTRY_VERIFY(!ModalOverlay::openOn(&f.window).isEmpty());
+    QVERIFY(f.answerDialog("confirm"));
+    QTRY_VERIFY(!alive);
+    f.layout->removeWidget(&stack);
+}
+
+void WritingExamTest::courseTermAsksBeforeLeaving()
+{
+    ExamFixture f;
+    QVERIFY(f.started);
+    f.signIn();
+    f.server.on("lesen_quizzes", Reply::ok(QJsonArray {}));
+    f.server.on("sprechen_exams", Reply::ok(QJsonArray {}));
+    f.server.on("writing_exams", Reply::ok(QJsonArray { QJsonObject { { "id", 17 }, { "level", "A1" }, { "title_de", "Test" } } }));
+    f.server.on("writing_exam_detail", Reply::ok(writingDetail({ { "active_submission_id", 17 } })));
+    PageStack stack;
+    f.layout->addWidget(&stack);
+    stack.show();
+    stack.push(new QWidget);
+    auto *page = new ExamFamilyPage("netzwerk_a1");
+    stack.push(page);
+    CourseMockHubPage *course = nullptr;
+    QTRY_VERIFY((course = page->findChild<CourseMockHubPage *>()) && !course->units().isEmpty());
+    course->selectUnit(0);
+    WritingExamView *view = nullptr;
+    QTRY_VERIFY((view = page->findChild<WritingExamView *>()));
+    QVERIFY(view->embedded());
+    QVERIFY(!view->findChild<QScrollArea *>());
+    view->taskCards()[1]->answerField()->setPlainText("Angefangen");
+    QPointer<ExamFamilyPage> alive(page);
+    stack.back();
+    QTRY_VERIFY(!ModalOverlay::openOn(&f.window).isEmpty());
+    QVERIFY(f.answerDialog("cancel"));
+    QTRY_VERIFY(ModalOverlay::openOn(&f.window).isEmpty());
+    QVERIFY(alive);
     stack.back();
     QTRY_VERIFY(!ModalOverlay::openOn(&f.window).isEmpty());
     QVERIFY(f.answerDialog("confirm"));

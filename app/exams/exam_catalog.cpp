@@ -202,7 +202,7 @@ ExamCatalogView::ExamCatalogView(QList<QJsonObject> items, QString icon, QColor 
         row->addWidget(new IconBadge(icon, color, 44), 0, Qt::AlignTop);
         auto *texts2 = new QVBoxLayout;
         texts2->setSpacing(4);
-        QLabel *title = examPlainLabel(localizedField(item, uiLanguageCode()), 15, 800, pal.text);
+        QLabel *title = examStartLabel(localizedField(item, uiLanguageCode()), 15, 800, pal.text);
         title->setObjectName(QStringLiteral("catalogItemTitle"));
         texts2->addWidget(title);
         if (itemDone || open) {
@@ -220,7 +220,7 @@ ExamCatalogView::ExamCatalogView(QList<QJsonObject> items, QString icon, QColor 
         } else {
             const QString description = localizedField(item, uiLanguageCode(), QStringLiteral("description"));
             if (!description.isEmpty())
-                texts2->addWidget(examPlainLabel(description, 12.5, 500, pal.textMuted));
+                texts2->addWidget(examStartLabel(description, 12.5, 500, pal.textMuted));
         }
         row->addLayout(texts2, 1);
         row->addWidget(new IconView(QStringLiteral("chevron_right"), pal.textMuted, 22, true), 0, Qt::AlignVCenter);

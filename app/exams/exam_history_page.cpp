@@ -16,7 +16,6 @@
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRegularExpression>
@@ -70,11 +69,7 @@ ExamHistoryEntryCard::ExamHistoryEntryCard(const QJsonObject &entry, QWidget *pa
     auto *title = new ClampedText(m_title, kit::font(14.5, 800), pal.text, 2);
     title->setObjectName(QStringLiteral("examHistoryTitle"));
     texts->addWidget(title);
-    QLabel *skillName = kit::label(m_skillName, 12, 500, pal.textMuted);
-    // A Latin name under a Persian title still starts where the title starts.
-    skillName->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
-        | (QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
-    texts->addWidget(skillName);
+    texts->addWidget(examStartLabel(m_skillName, 12, 500, pal.textMuted));
     row->addLayout(texts, 1);
 
     auto *end = new QVBoxLayout;

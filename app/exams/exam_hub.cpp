@@ -60,9 +60,9 @@ QWidget *wideCard(const QString &icon, const QColor &color, const QString &title
     row->addWidget(new IconBadge(icon, color, 44), 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(examPlainLabel(title, 15, 800, pal.text));
+    texts->addWidget(examStartLabel(title, 15, 800, pal.text));
     if (!subtitle.isEmpty())
-        texts->addWidget(examPlainLabel(subtitle, 12.5, 500, pal.textMuted));
+        texts->addWidget(examStartLabel(subtitle, 12.5, 500, pal.textMuted));
     row->addLayout(texts, 1);
     row->addWidget(new IconView(QStringLiteral("chevron_right"), pal.textMuted, 22, true), 0, Qt::AlignVCenter);
     QWidget *card = tappableCard(new AppCard(inner, QMargins(14, 12, 14, 12), 16), std::move(onTap));
@@ -412,7 +412,7 @@ void CourseMockHubPage::showBody()
             row->addWidget(new IconView(QStringLiteral("assignment"), pal.accent, 24), 0, Qt::AlignVCenter);
             auto *texts = new QVBoxLayout;
             texts->setSpacing(2);
-            texts->addWidget(examPlainLabel(u.title, 15, 800, pal.text));
+            texts->addWidget(examStartLabel(u.title, 15, 800, pal.text));
             texts->addWidget(new ClampedText(localizedField(u.firstExam(), uiLanguageCode(), QStringLiteral("description")),
                 kit::font(12.5, 500), pal.textMuted, 1));
             row->addLayout(texts, 1);
@@ -477,11 +477,11 @@ void CourseMockHubPage::showBody()
                 Qt::AlignTop);
             auto *texts = new QVBoxLayout;
             texts->setSpacing(3);
-            texts->addWidget(examPlainLabel(localizedField(exam, uiLanguageCode()), 15, 800, pal.text));
-            texts->addWidget(examPlainLabel(hubText("w_mock_term_speaking_cta"), 12.5, 600, pal.accent));
+            texts->addWidget(examStartLabel(localizedField(exam, uiLanguageCode()), 15, 800, pal.text));
+            texts->addWidget(examStartLabel(hubText("w_mock_term_speaking_cta"), 12.5, 600, pal.accent));
             const QString description = localizedField(exam, uiLanguageCode(), QStringLiteral("description"));
             if (!description.isEmpty())
-                texts->addWidget(examPlainLabel(description, 12.5, 500, pal.textMuted));
+                texts->addWidget(examStartLabel(description, 12.5, 500, pal.textMuted));
             if (exam.value(QStringLiteral("has_completed_before")) == QJsonValue(true)) {
                 auto *pill = new StatPill(hubExamText("exam_done"), pal.success, QStringLiteral("check"));
                 pill->setObjectName(QStringLiteral("courseSpeakingDone"));

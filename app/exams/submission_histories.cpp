@@ -206,7 +206,7 @@ QWidget *submissionCard(const QJsonObject &sub, const QString &skill)
     titleRow->setSpacing(8);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    QLabel *title = examPlainLabel(localizedField(sub, uiLanguageCode()), 15, 800, pal.text);
+    QLabel *title = examStartLabel(localizedField(sub, uiLanguageCode()), 15, 800, pal.text);
     title->setObjectName(QStringLiteral("submissionTitle"));
     titles->addWidget(title);
     const QString de = asText(sub.value(QStringLiteral("title_de")));

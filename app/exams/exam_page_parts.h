@@ -14,7 +14,7 @@ class QLayout;
 class QScrollArea;
 class QVBoxLayout;
 
-// Pieces the exam lists, histories and exam pages share.
+// Helpers the exam lists, histories and exam pages share.
 
 // A scrolling page whose content is one column at most 760 wide, centred. column receives the
 // column's layout.

@@ -18,7 +18,7 @@ class QPlainTextEdit;
 class QScrollArea;
 class QVBoxLayout;
 
-// The words of a text: the pieces between runs of white space; a blank text has none.
+// The words of a text: what stands between runs of white space; a blank text has none.
 int countWords(const QString &text);
 // The answer of a form: one line "label: value" per field in order, "" for a field not filled in.
 QString formAnswerText(const QList<QJsonObject> &fields, const QHash<QString, QString> &values);

@@ -2,11 +2,16 @@
 
 #include "api/api_client.h"
 #include "api/api_error.h"
+#include "core/app_paths.h"
 #include "core/app_state.h"
+#include "core/clock.h"
 #include "core/client_error.h"
 #include "core/pref_store.h"
 #include "db/sql_values.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
@@ -17,6 +22,21 @@
 namespace {
 
 const QString kPrefKey = QStringLiteral("qv_outbox_v1");
+// Attempts opened for attempt keys: {"<owner>|<key>": {"id", "at"}}.
+const QString kAttemptsKey = QStringLiteral("qv_outbox_attempts_v1");
+// An offline attempt's key outlives its last item by this long (a page still open may queue more).
+constexpr qint64 kAttemptKeyKeepMs = 30LL * 24 * 3600 * 1000;
+
+QJsonObject loadAttemptKeys()
+{
+    const auto text = PrefStore::instance().getString(kAttemptsKey);
+    return text ? QJsonDocument::fromJson(text->toUtf8()).object() : QJsonObject();
+}
+
+QString attemptSlot(const QString &owner, const QString &key)
+{
+    return owner + QLatin1Char('|') + key;
+}
 
 std::unique_ptr<Outbox> &outboxHolder()
 {
@@ -139,6 +159,62 @@ QString Outbox::currentOwner() const
     if (ApiClient::instance().hasToken() && user)
         return QStringLiteral("u:%1").arg(user->id());
     return QStringLiteral("g:") + ApiClient::instance().guestId();
+}
+
+QString Outbox::audioDir()
+{
+    const QString dir = AppPaths::ensureSubdir(QStringLiteral("outbox_audio"));
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return dir;
+}
+
+bool Outbox::isQueuedAudioFile(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString dir = QFileInfo(AppPaths::supportDir() + QStringLiteral("/outbox_audio")).canonicalFilePath();
+    const QFileInfo file(path);
+    if (dir.isEmpty() || !file.isFile())
+        return false;
+    return file.canonicalFilePath().startsWith(dir + QLatin1Char('/'));
+}
+
+void Outbox::deleteQueuedFiles(const QJsonObject &item)
+{
+    QStringList files;
+    if (str(item, "kind") == QLatin1String("upload"))
+        files << str(item, "file");
+    for (const QJsonValue &step : item.value(QStringLiteral("steps")).toArray()) {
+        if (step.toObject().value(QStringLiteral("upload")).toBool())
+            files << str(step.toObject(), "file");
+    }
+    for (const QString &file : files) {
+        if (isQueuedAudioFile(file) && !QFile::remove(file))
+            reportClientError(QStringLiteral("outbox: a sent recording could not be deleted"));
+    }
+}
+
+std::optional<qint64> Outbox::attemptForKey(const QString &owner, const QString &key) const
+{
+    if (key.isEmpty())
+        return std::nullopt;
+    const QJsonValue entry = loadAttemptKeys().value(attemptSlot(owner, key));
+    const qint64 id = outboxIdOf(entry.toObject().value(QStringLiteral("id")));
+    if (id <= 0)
+        return std::nullopt;
+    return id;
+}
+
+bool Outbox::rememberAttempt(const QString &owner, const QString &key, qint64 attemptId)
+{
+    QJsonObject all = loadAttemptKeys();
+    const qint64 now = Clock::nowMs();
+    for (const QString &slot : all.keys()) {
+        if (now - qint64(all.value(slot).toObject().value(QStringLiteral("at")).toDouble()) > kAttemptKeyKeepMs)
+            all.remove(slot);
+    }
+    all.insert(attemptSlot(owner, key), QJsonObject { { QStringLiteral("id"), attemptId }, { QStringLiteral("at"), double(now) } });
+    return PrefStore::instance().setString(kAttemptsKey, QString::fromUtf8(QJsonDocument(all).toJson(QJsonDocument::Compact)));
 }
 
 bool Outbox::isKnownKind(const QString &kind)
@@ -309,10 +385,12 @@ QCoro::Task<void> Outbox::sendItem(QJsonObject item)
                 throw OutboxWriteFailure();
         };
         const QString examType = str(item, "exam_type");
+        const QString owner = str(item, "owner");
+        const QString attemptKey = str(item, "attempt_key");
         QJsonValue id = item.value(QStringLiteral("attempt_id"));
         if (!item.contains(QStringLiteral("attempt_id"))) {
-            std::optional<qint64> open;
-            if (item.value(QStringLiteral("pay_sent")).toBool())
+            std::optional<qint64> open = attemptForKey(owner, attemptKey);
+            if (!open && item.value(QStringLiteral("pay_sent")).toBool())
                 open = co_await openAttempt(item);
             if (open && *open > 0) {
                 id = QJsonValue(*open);
@@ -334,6 +412,12 @@ QCoro::Task<void> Outbox::sendItem(QJsonObject item)
                     id = answer.value(QStringLiteral("submission_id"));
                 if (id.isUndefined())
                     id = QJsonValue::Null;
+            }
+            if (!attemptKey.isEmpty() && outboxIdOf(id) > 0 && !attemptForKey(owner, attemptKey)) {
+                // Kept before any step goes out: a later item of the key must not open another.
+                if (!rememberAttempt(owner, attemptKey, outboxIdOf(id)))
+                    throw OutboxWriteFailure();
+                Q_EMIT attemptKeyResolved(owner, attemptKey, outboxIdOf(id));
             }
             store(QJsonObject { { QStringLiteral("attempt_id"), id }, { QStringLiteral("steps_done"), 0 } });
             item.remove(QStringLiteral("step_sending"));
@@ -469,6 +553,7 @@ QCoro::Task<int> Outbox::flush()
             reportClientError(QStringLiteral("outbox: the queue could not be saved"));
             break;
         }
+        deleteQueuedFiles(item);
     }
     co_return sent;
 }

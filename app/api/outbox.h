@@ -30,6 +30,14 @@
 // attempt is opened (reading, listening, writing and speaking exams; another exam type has no
 // such detail and pays again). A step that was being sent is sent again, except the hand-in of a reading or
 // writing exam, whose arrival the detail shows (the attempt is no longer open).
+//
+// Several items of one attempt opened offline (the recordings of a speaking exam) carry the same
+// "attempt_key": the first of them to be sent opens the attempt, its id is kept under the key
+// (per owner, beside the queue) and every later item of that key uses it instead of opening
+// another, so the teacher gets one complete submission.
+//
+// Files: an upload's file that lies in audioDir() is deleted once its item has left the queue,
+// sent or refused; files anywhere else belong to their callers and are never touched.
 class Outbox : public QObject {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
@@ -82,8 +90,18 @@ public:
 
     static bool isKnownKind(const QString &kind);
 
+    // The folder queued recordings are moved into (created with mode 0700).
+    static QString audioDir();
+    // Whether the path names a file inside audioDir() (after resolving links).
+    static bool isQueuedAudioFile(const QString &path);
+    // The attempt id an earlier item of this owner's attempt key opened, if any.
+    std::optional<qint64> attemptForKey(const QString &owner, const QString &key) const;
+
 Q_SIGNALS:
     void countChanged(int count);
+    // An item of an offline attempt opened its attempt on the server: a page still showing that
+    // attempt takes the id from here.
+    void attemptKeyResolved(const QString &owner, const QString &key, qint64 attemptId);
 
 private:
     Outbox();
@@ -95,6 +113,9 @@ private:
     // failed, true when it succeeded or no item has that uid.
     bool updateStored(const QString &uid, const QJsonObject &changes);
     bool removeStored(const QString &uid);
+    bool rememberAttempt(const QString &owner, const QString &key, qint64 attemptId);
+    // Deletes the item's upload files that lie in audioDir(); failures are only reported.
+    static void deleteQueuedFiles(const QJsonObject &item);
 
     Uploader m_uploader;
     std::function<QString()> m_ownerSource;

@@ -1,4 +1,5 @@
 #include "exams/exam_controls.h"
+#include "exams/exam_page_parts.h"
 
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
@@ -74,14 +75,14 @@ PageHeader::PageHeader(QString title, QString subtitle, QWidget *trailing, QWidg
     col->setSpacing(4);
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
-    QLabel *titleLabel = examWrappedLabel(m_title, 20, 900, pal.text);
+    QLabel *titleLabel = examStartLabel(m_title, 20, 900, pal.text);
     titleLabel->setObjectName(QStringLiteral("pageHeaderTitle"));
     row->addWidget(titleLabel, 1);
     if (trailing)
         row->addWidget(trailing, 0, Qt::AlignVCenter);
     col->addLayout(row);
     if (!m_subtitle.isEmpty()) {
-        QLabel *sub = examWrappedLabel(m_subtitle, 13, 500, pal.textMuted);
+        QLabel *sub = examStartLabel(m_subtitle, 13, 500, pal.textMuted);
         sub->setObjectName(QStringLiteral("pageHeaderSubtitle"));
         col->addWidget(sub);
     }
@@ -251,7 +252,7 @@ ScoreCard::ScoreCard(int correct, int total, QString subtitle, QWidget *parent)
     score->setObjectName(QStringLiteral("scoreText"));
     col->addWidget(score);
     if (!m_subtitle.isEmpty()) {
-        QLabel *sub = examWrappedLabel(m_subtitle, 13, 500, pal.textMuted);
+        QLabel *sub = examStartLabel(m_subtitle, 13, 500, pal.textMuted);
         sub->setObjectName(QStringLiteral("scoreSubtitle"));
         col->addWidget(sub);
     }

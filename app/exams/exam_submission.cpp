@@ -146,9 +146,9 @@ QJsonObject examPostStep(const QString &endpoint, const QJsonObject &body)
     return QJsonObject { { QStringLiteral("endpoint"), endpoint }, { QStringLiteral("body"), body } };
 }
 
-QCoro::Task<bool> submitExamLater(Outbox &outbox, qint64 examId, QString examType, QJsonArray steps,
-    std::optional<QJsonObject> payBody, std::optional<QString> payEndpoint, std::optional<qint64> attemptId,
-    std::optional<QString> owner)
+QJsonObject examOutboxItem(qint64 examId, const QString &examType, const QJsonArray &steps,
+    const std::optional<QJsonObject> &payBody, const std::optional<QString> &payEndpoint,
+    std::optional<qint64> attemptId, const std::optional<QString> &owner, const std::optional<QString> &attemptKey)
 {
     QJsonObject item;
     item.insert(QStringLiteral("kind"), QStringLiteral("exam"));
@@ -163,5 +163,15 @@ QCoro::Task<bool> submitExamLater(Outbox &outbox, qint64 examId, QString examTyp
         item.insert(QStringLiteral("attempt_id"), *attemptId);
     if (owner && !owner->isEmpty())
         item.insert(QStringLiteral("owner"), *owner);
-    co_return co_await outbox.add(item);
+    if (attemptKey && !attemptKey->isEmpty() && !(attemptId && *attemptId > 0))
+        item.insert(QStringLiteral("attempt_key"), *attemptKey);
+    return item;
+}
+
+QCoro::Task<bool> submitExamLater(Outbox &outbox, qint64 examId, QString examType, QJsonArray steps,
+    std::optional<QJsonObject> payBody, std::optional<QString> payEndpoint, std::optional<qint64> attemptId,
+    std::optional<QString> owner, std::optional<QString> attemptKey)
+{
+    co_return co_await outbox.add(
+        examOutboxItem(examId, examType, steps, payBody, payEndpoint, attemptId, owner, attemptKey));
 }

@@ -70,13 +70,20 @@ ExamTaskResults parseListeningDetails(const QJsonValue &value, bool photo);
 // A post step of an Outbox exam item.
 QJsonObject examPostStep(const QString &endpoint, const QJsonObject &body);
 
+// The Outbox item submitExamLater stores (for a caller that must be able to take it back).
+QJsonObject examOutboxItem(qint64 examId, const QString &examType, const QJsonArray &steps,
+    const std::optional<QJsonObject> &payBody, const std::optional<QString> &payEndpoint,
+    std::optional<qint64> attemptId, const std::optional<QString> &owner, const std::optional<QString> &attemptKey);
+
 // Queues a finished exam in the Outbox, to be sent by the next synchronisation: the item
 // {kind "exam", exam_type, exam_id, steps, pay_endpoint?, pay_body?}. With a known attempt
 // (attemptId > 0) the item carries it as attempt_id, so the replay opens no second attempt and
 // fills the steps' payment_id / submission_id with it; without one the replay opens an attempt
 // first. owner (an Outbox owner, "u:<id>") names whose the item is: the user who opened the
-// attempt, also when someone else is signed in by the time it is saved. Completes with whether
-// the item was stored.
+// attempt, also when someone else is signed in by the time it is saved. attemptKey joins the
+// items of one attempt opened offline, so that the replay opens it once for all of them.
+// Completes with whether the item was stored.
 QCoro::Task<bool> submitExamLater(Outbox &outbox, qint64 examId, QString examType, QJsonArray steps,
     std::optional<QJsonObject> payBody = std::nullopt, std::optional<QString> payEndpoint = std::nullopt,
-    std::optional<qint64> attemptId = std::nullopt, std::optional<QString> owner = std::nullopt);
+    std::optional<qint64> attemptId = std::nullopt, std::optional<QString> owner = std::nullopt,
+    std::optional<QString> attemptKey = std::nullopt);

@@ -1,5 +1,6 @@
 #include "api/outbox.h"
 #include "api_test_util.h"
+#include "core/app_paths.h"
 #include "core/client_error.h"
 #include "core/pref_store.h"
 #include "support/qv_test.h"
@@ -163,6 +164,9 @@ private Q_SLOTS:
     void addReportsAFailedWrite();
     void flushStopsAtAFailedWrite_data();
     void flushStopsAtAFailedWrite();
+    void queuedRecordingsDeleted_data();
+    void queuedRecordingsDeleted();
+    void attemptKeyOpensTheAttemptOnce();
 };
 
 void OutboxTest::firstItemFailure_data()
@@ -645,6 +649,131 @@ void OutboxTest::flushStopsAtAFailedWrite()
     QCOMPARE(f.server.count(QStringLiteral("b_post")), 0);
     QCOMPARE(clientErrorReportCount() - before, 1);
     QVERIFY(!outbox.flushing());
+}
+
+namespace {
+
+QString writeRecording(const QString &dir, const QString &name)
+{
+    QDir().mkpath(dir);
+    const QString path = dir + QLatin1Char('/') + name;
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("recording");
+    f.close();
+    return path;
+}
+
+QJsonObject speakingItem(const QString &file, const QString &key, const QString &task)
+{
+    const QJsonArray steps { QJsonObject { { QStringLiteral("upload"), true },
+        { QStringLiteral("endpoint"), QStringLiteral("sprechen_submit_task") }, { QStringLiteral("file"), file },
+        { QStringLiteral("field"), QStringLiteral("audio") },
+        { QStringLiteral("fields"),
+            QJsonObject { { QStringLiteral("submission_id"), QStringLiteral("0") }, { QStringLiteral("task_id"), task } } } } };
+    QJsonObject item { { QStringLiteral("kind"), QStringLiteral("exam") }, { QStringLiteral("exam_type"), QStringLiteral("sprechen") },
+        { QStringLiteral("exam_id"), 9 }, { QStringLiteral("steps"), steps },
+        { QStringLiteral("pay_endpoint"), QStringLiteral("sprechen_pay") },
+        { QStringLiteral("pay_body"), QJsonObject { { QStringLiteral("topic_id"), 9 } } } };
+    if (!key.isEmpty())
+        item.insert(QStringLiteral("attempt_key"), key);
+    return item;
+}
+
+// The submission_id and task_id fields of each upload the server saw.
+QStringList uploadedTasks(const qvtest::FakeApiServer &server)
+{
+    QStringList out;
+    for (const auto &r : server.requests(QStringLiteral("sprechen_submit_task"))) {
+        const QString body = QString::fromUtf8(r.body);
+        static const QRegularExpression field(QStringLiteral("name=\"(submission_id|task_id)\"\r\n\r\n([^\r]*)"));
+        QStringList parts;
+        auto it = field.globalMatch(body);
+        while (it.hasNext())
+            parts << it.next().captured(2);
+        out << parts.join(QLatin1Char(':'));
+    }
+    return out;
+}
+
+} // namespace
+
+void OutboxTest::queuedRecordingsDeleted_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("insideOutboxFolder");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("sent") << 200 << true << true;
+    QTest::newRow("refused") << 400 << true << true;
+    QTest::newRow("kept on a server error") << 500 << true << false;
+    QTest::newRow("sent, but not the Outbox's file") << 200 << false << false;
+    QTest::newRow("refused, not the Outbox's file") << 400 << false << false;
+}
+
+void OutboxTest::queuedRecordingsDeleted()
+{
+    QFETCH(int, status);
+    QFETCH(bool, insideOutboxFolder);
+    QFETCH(bool, deleted);
+    OutboxFixture f;
+    QVERIFY(f.started);
+    QCOMPARE(QFileInfo(Outbox::audioDir()).permissions() & 0x0077, QFile::Permissions());
+    const QString dir = insideOutboxFolder ? Outbox::audioDir() : AppPaths::supportDir() + QStringLiteral("/elsewhere");
+    const QString exam = writeRecording(dir, QStringLiteral("sprechen_1_1.m4a"));
+    const QString plain = writeRecording(dir, QStringLiteral("plain.m4a"));
+    f.server.on(QStringLiteral("sprechen_pay"), Reply::ok(QJsonObject { { QStringLiteral("submission_id"), 55 } }));
+    f.server.on(QStringLiteral("sprechen_submit_task"),
+        status == 200 ? Reply::ok() : Reply::fail(QStringLiteral("no"), status));
+    f.server.on(QStringLiteral("speak_upload"), status == 200 ? Reply::ok() : Reply::fail(QStringLiteral("no"), status));
+    QCoro::waitFor(Outbox::instance().add(speakingItem(exam, QString(), QStringLiteral("1"))));
+    QCoro::waitFor(Outbox::instance().add(QJsonObject { { QStringLiteral("kind"), QStringLiteral("upload") },
+        { QStringLiteral("endpoint"), QStringLiteral("speak_upload") }, { QStringLiteral("file"), plain },
+        { QStringLiteral("field"), QStringLiteral("audio") }, { QStringLiteral("fields"), QJsonObject() } }));
+    run(Outbox::instance().flush());
+    QCOMPARE(f.server.count(QStringLiteral("sprechen_submit_task")) > 0, true);
+    QCOMPARE(QFile::exists(exam), !deleted);
+    if (status != 500) {
+        QCOMPARE(Outbox::instance().count(), 0);
+        QCOMPARE(QFile::exists(plain), !deleted);
+    }
+    // A link out of the folder is not followed into a file elsewhere.
+    const QString outside = writeRecording(AppPaths::supportDir() + QStringLiteral("/elsewhere"), QStringLiteral("x.m4a"));
+    const QString link = Outbox::audioDir() + QStringLiteral("/link.m4a");
+    QFile::link(outside, link);
+    QVERIFY(!Outbox::isQueuedAudioFile(link));
+    QVERIFY(!Outbox::isQueuedAudioFile(Outbox::audioDir() + QStringLiteral("/../elsewhere/x.m4a")));
+}
+
+void OutboxTest::attemptKeyOpensTheAttemptOnce()
+{
+    OutboxFixture f;
+    QVERIFY(f.started);
+    f.server.enqueue(QStringLiteral("sprechen_pay"), Reply::ok(QJsonObject { { QStringLiteral("submission_id"), 55 } }));
+    f.server.on(QStringLiteral("sprechen_pay"), Reply::ok(QJsonObject { { QStringLiteral("submission_id"), 66 } }));
+    f.server.on(QStringLiteral("sprechen_submit_task"), Reply::ok());
+    QList<qint64> resolved;
+    QObject::connect(&Outbox::instance(), &Outbox::attemptKeyResolved,
+        [&resolved](const QString &, const QString &, qint64 id) { resolved << id; });
+    const QString dir = Outbox::audioDir();
+    QCoro::waitFor(Outbox::instance().add(speakingItem(writeRecording(dir, "a.m4a"), "K", "11")));
+    QCoro::waitFor(Outbox::instance().add(speakingItem(writeRecording(dir, "b.m4a"), "K", "12")));
+    QCOMPARE(*run(Outbox::instance().flush()).value, 2);
+    QCOMPARE(f.server.count(QStringLiteral("sprechen_pay")), 1);
+    QCOMPARE(uploadedTasks(f.server), (QStringList { "55:11", "55:12" }));
+    QCOMPARE(resolved, QList<qint64> { 55 });
+    QCOMPARE(Outbox::instance().attemptForKey(QStringLiteral("u:1"), QStringLiteral("K")), std::optional<qint64>(55));
+    // A later item of the key goes to the same submission; another user's key is not theirs.
+    QCoro::waitFor(Outbox::instance().add(speakingItem(writeRecording(dir, "c.m4a"), "K", "13")));
+    run(Outbox::instance().flush());
+    QCOMPARE(f.server.count(QStringLiteral("sprechen_pay")), 1);
+    QCOMPARE(uploadedTasks(f.server).last(), QStringLiteral("55:13"));
+    f.owner = QStringLiteral("u:2");
+    QVERIFY(!Outbox::instance().attemptForKey(QStringLiteral("u:2"), QStringLiteral("K")));
+    QCoro::waitFor(Outbox::instance().add(speakingItem(writeRecording(dir, "d.m4a"), "K", "14")));
+    run(Outbox::instance().flush());
+    QCOMPARE(f.server.count(QStringLiteral("sprechen_pay")), 2);
+    QCOMPARE(uploadedTasks(f.server).last(), QStringLiteral("66:14"));
+    QVERIFY(QDir(dir).entryList(QDir::Files).isEmpty());
 }
 
 QV_TEST(OutboxTest)

@@ -1,0 +1,50 @@
+#include "home/daily_page_parts.h"
+
+#include "api/api_error.h"
+#include "ui/kit/elements.h"
+#include "ui/kit/error_views.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+bool dailyIsOffline(const std::exception_ptr &error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError &e) {
+        return e.status == 0;
+    } catch (...) { }
+    return false;
+}
+
+DailyPageBody::DailyPageBody(QWidget *parent)
+    : QWidget(parent)
+{
+    m_box = new QVBoxLayout(this);
+    m_box->setContentsMargins(0, 0, 0, 0);
+}
+
+void DailyPageBody::show(QWidget *view, int maxWidth, bool fill)
+{
+    if (m_holder) {
+        m_holder->hide();
+        m_holder->deleteLater();
+    }
+    m_view = view;
+    if (fill) {
+        m_holder = view;
+    } else {
+        view->setMaximumWidth(maxWidth);
+        m_holder = centredScrollColumn(view, 16, 16, 16, 32);
+    }
+    m_box->addWidget(m_holder);
+}
+
+QWidget *dailyErrorView(const std::exception_ptr &error, std::function<void()> retry)
+{
+    if (dailyIsOffline(error))
+        return new OnlineOnlyView(std::move(retry));
+    return new ErrorView(error, std::move(retry));
+}

@@ -40,8 +40,14 @@ public:
         return run;
     }
     bool busy = false;
-    // The user record the server already took a freeze for.
+    // The user record (and the app state's generation it came with) the server already took a
+    // freeze for.
     std::optional<QJsonObject> spentFor;
+    quint64 spentGeneration = 0;
+    bool spentOn(const std::optional<UserProfile> &user) const
+    {
+        return spentFor && user && readAppState().isCurrent(spentGeneration) && user->map() == *spentFor;
+    }
     void set(bool on)
     {
         busy = on;
@@ -69,8 +75,10 @@ QCoro::Task<void> useStreakFreeze(QPointer<QWidget> card)
         co_return;
     }
     // The freeze is spent: a failed refresh must not offer it again.
-    if (before)
+    if (before) {
         run.spentFor = before->map();
+        run.spentGeneration = readAppState().generation();
+    }
     QWidget *context = card ? card.data() : static_cast<QWidget *>(navigatorKey());
     if (context)
         showToast(context, textFor(QStringLiteral("streakfreeze_done")));
@@ -159,7 +167,7 @@ StreakFreezeCard::StreakFreezeCard(qint64 streak, std::optional<QString> lastAct
     setObjectName(QStringLiteral("streakFreezeCard"));
     const FreezeRun &run = FreezeRun::instance();
     const std::optional<UserProfile> &user = readAppState().user();
-    const bool spent = run.spentFor && user && user->map() == *run.spentFor;
+    const bool spent = run.spentOn(user);
     m_offered = (m_missed == 1 || m_missed == 2) && !spent;
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 10, 12, 10);
@@ -202,7 +210,7 @@ void StreakFreezeCard::refreshButton()
         return;
     const FreezeRun &run = FreezeRun::instance();
     const std::optional<UserProfile> &user = readAppState().user();
-    if (run.spentFor && user && user->map() == *run.spentFor) {
+    if (run.spentOn(user)) {
         m_offered = false;
         hide();
         return;

@@ -9,6 +9,7 @@
 #include "core/pref_store.h"
 #include "support/qv_test.h"
 #include "ui/kit/app_button.h"
+#include "ui/kit/cards.h"
 #include "ui/texts/text_lookup.h"
 
 #include <QGridLayout>
@@ -73,8 +74,7 @@ void HomeCardsTest::featureTiles()
     QFETCH(bool, token);
     QFETCH(QString, tiles);
     HomeFixture f;
-    auto switching = AppState::instance().setLearnLang(learnLangFromCode(lang), true);
-    QTRY_COMPARE(AppState::instance().currentLearnLang(), learnLangFromCode(lang));
+    learnLanguage(learnLangFromCode(lang));
     if (user)
         f.signIn();
     if (!token)
@@ -136,8 +136,7 @@ void HomeCardsTest::spotlightTiles()
     QFETCH(bool, user);
     QFETCH(QString, tiles);
     HomeFixture f;
-    auto switching = AppState::instance().setLearnLang(learnLangFromCode(lang), true);
-    QTRY_COMPARE(AppState::instance().currentLearnLang(), learnLangFromCode(lang));
+    learnLanguage(learnLangFromCode(lang));
     if (user)
         f.signIn({ { "learn_lang", lang } });
     auto *grid = new HomeSpotlightGrid([](int) {});
@@ -161,6 +160,7 @@ void HomeCardsTest::ribbonMirrorsInRightToLeft()
     f.navigator->setHome(grid);
     QCOMPARE(grid->tiles().first()->ribbonAngle(), 45.0);
     setUiLanguageCode(QStringLiteral("fa"));
+    f.window.setLayoutDirection(Qt::RightToLeft);
     auto *rtl = new HomeSpotlightGrid([](int) {});
     f.navigator->setHome(rtl);
     QCOMPARE(rtl->tiles().first()->badge(), QStringLiteral("پرطرفدارترین"));
@@ -202,8 +202,7 @@ void HomeCardsTest::switcherChips()
     QFETCH(QString, ui);
     HomeFixture f;
     setUiLanguageCode(ui);
-    auto switching = AppState::instance().setLearnLang(LearnLang::tr, true);
-    QTRY_COMPARE(AppState::instance().currentLearnLang(), LearnLang::tr);
+    learnLanguage(LearnLang::tr);
     LearnLangSwitcher switcher;
     QStringList labels, names;
     QList<bool> selected;
@@ -232,6 +231,7 @@ void HomeCardsTest::switcherTapsSwitchAgain()
     QTest::mouseClick(switcher->chips().at(0), Qt::LeftButton);
     QTest::mouseClick(switcher->chips().at(2), Qt::LeftButton);
     QTRY_COMPARE(AppState::instance().currentLearnLang(), LearnLang::en);
+    QTRY_VERIFY(LocalDb::instance().lang() == QLatin1String("en") && LocalDb::instance().isOpen());
     QVERIFY(AppState::instance().generation() != before || notifications > 0);
     QTRY_VERIFY(switcher->chips().at(2)->isSelected());
 }
@@ -260,8 +260,7 @@ void HomeCardsTest::statsCard()
 void HomeCardsTest::statsCardChinese()
 {
     HomeFixture f;
-    auto switching = AppState::instance().setLearnLang(LearnLang::zh, true);
-    QTRY_COMPARE(AppState::instance().currentLearnLang(), LearnLang::zh);
+    learnLanguage(LearnLang::zh);
     f.signIn({ { "learn_lang", "zh" }, { "levels", QJsonObject { { "zh", "A2" } } }, { "level", "A2" } });
     HomeStatsCard card([] {}, QStringLiteral("Practise"), QStringLiteral("Statistics"));
     QVERIFY2(card.levelChipText().startsWith(QStringLiteral("HSK")), qPrintable(card.levelChipText()));

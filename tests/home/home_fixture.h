@@ -9,6 +9,7 @@
 #include "db/offline_sync.h"
 #include "db/sync_fixture.h"
 #include "support/quiet_sync_wait.h"
+#include "support/task_wait.h"
 #include "ui/app_state_scope.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/overlays.h"
@@ -102,6 +103,12 @@ struct HomeFixture : synctest::ServerDb {
     QWidget window;
     Navigator *navigator = nullptr;
 };
+
+// Switches the learned language and waits until its database is open.
+inline void learnLanguage(LearnLang lang)
+{
+    qvtest::awaitTask(AppState::instance().setLearnLang(lang, true));
+}
 
 inline QString labelText(const QWidget *root, const char *name)
 {

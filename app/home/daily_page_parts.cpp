@@ -36,8 +36,14 @@ void DailyPageBody::show(QWidget *view, int maxWidth, bool fill)
     if (fill) {
         m_holder = view;
     } else {
-        view->setMaximumWidth(maxWidth);
-        m_holder = centredScrollColumn(view, 16, 16, 16, 32);
+        // The view keeps its own height at the top; the room below stays empty.
+        auto *column = new QWidget;
+        auto *col = new QVBoxLayout(column);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->addWidget(view);
+        col->addStretch(1);
+        column->setMaximumWidth(maxWidth);
+        m_holder = centredScrollColumn(column, 16, 16, 16, 32);
     }
     m_box->addWidget(m_holder);
 }

@@ -310,9 +310,9 @@ HomePromptCard::HomePromptCard(Art art, QString title, QWidget *under, std::func
     col->addWidget(heading);
     if (m_content)
         col->addWidget(m_content);
-    col->addStretch();
     row->addLayout(col, 1);
     row->addWidget(new PromptCardArt(art), 0, Qt::AlignVCenter);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 
 void HomePromptCard::paintEvent(QPaintEvent *)

@@ -85,13 +85,13 @@ void SpotlightTile::paintEvent(QPaintEvent *)
     // right-to-left layouts (turned the other way).
     p.setClipPath(path);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const qreal reach = 34;
+    const qreal reach = 46;
     p.translate(rtl ? reach : width() - reach, reach);
     p.rotate(ribbonAngle());
     const QFont f = kit::font(9, 900);
     const QFontMetrics fm(f);
-    const qreal stripW = qMax<qreal>(fm.horizontalAdvance(m_badge) + 40, 140);
-    const QRectF strip(-stripW / 2, -22, stripW, 20);
+    const qreal stripW = qMax<qreal>(fm.horizontalAdvance(m_badge) + 60, 160);
+    const QRectF strip(-stripW / 2, -10, stripW, 20);
     p.fillRect(strip, QColor(0xE5, 0x48, 0x6A));
     p.setFont(f);
     p.setPen(Qt::white);

@@ -1,6 +1,5 @@
 #include "home/daily_page_parts.h"
 
-#include "api/api_error.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
 
@@ -9,14 +8,7 @@
 
 bool dailyIsOffline(const std::exception_ptr &error)
 {
-    if (!error)
-        return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError &e) {
-        return e.status == 0;
-    } catch (...) { }
-    return false;
+    return error && ErrorView::shownFor(error) == ErrorView::Shown::onlineOnly;
 }
 
 DailyPageBody::DailyPageBody(QWidget *parent)
@@ -48,9 +40,18 @@ void DailyPageBody::show(QWidget *view, int maxWidth, bool fill)
     m_box->addWidget(m_holder);
 }
 
-QWidget *dailyErrorView(const std::exception_ptr &error, std::function<void()> retry)
+bool DailyPageBody::showLoadState(
+    const std::exception_ptr &error, bool hasData, std::function<void()> retry, QString &shown)
 {
-    if (dailyIsOffline(error))
-        return new OnlineOnlyView(std::move(retry));
-    return new ErrorView(error, std::move(retry));
+    if (error) {
+        shown = dailyIsOffline(error) ? QStringLiteral("offline") : QStringLiteral("error");
+        show(new ErrorView(error, std::move(retry)), 0, true);
+        return true;
+    }
+    if (!hasData) {
+        shown = QStringLiteral("loading");
+        show(new LoadingView, 0, true);
+        return true;
+    }
+    return false;
 }

@@ -20,6 +20,9 @@ public:
     // Shows the view (the previous one goes); a full-size view (loading, error) fills the body.
     void show(QWidget *view, int maxWidth, bool fill = false);
     QWidget *view() const { return m_view; }
+    // The error view (OnlineOnlyView for status 0) or, without data, the loading view; false when
+    // the page has data to show itself. shown is set to "offline", "error" or "loading".
+    bool showLoadState(const std::exception_ptr &error, bool hasData, std::function<void()> retry, QString &shown);
 
 private:
     QVBoxLayout *m_box;
@@ -27,5 +30,3 @@ private:
     QWidget *m_holder = nullptr;
 };
 
-// The error views of a full page: OnlineOnlyView for status 0, ErrorView otherwise.
-QWidget *dailyErrorView(const std::exception_ptr &error, std::function<void()> retry);

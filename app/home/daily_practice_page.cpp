@@ -149,13 +149,9 @@ void DailyPracticePage::rebuild()
         if (state)
             auto loading = state->load();
     };
-    if (m_state->error()) {
-        m_shown = dailyIsOffline(m_state->error()) ? QStringLiteral("offline") : QStringLiteral("error");
-        m_bodySlot->show(dailyErrorView(m_state->error(), retry), 0, true);
-    } else if (!m_state->data()) {
-        m_shown = QStringLiteral("loading");
-        m_bodySlot->show(new LoadingView, 0, true);
-    } else if (m_state->done()) {
+    if (m_bodySlot->showLoadState(m_state->error(), m_state->data().has_value(), retry, m_shown))
+        return;
+    if (m_state->done()) {
         m_shown = QStringLiteral("result");
         m_bodySlot->show(buildResult(), kDailyResultWidth);
     } else {

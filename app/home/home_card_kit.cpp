@@ -32,6 +32,18 @@ void paintChevron(QPainter &p, const QRectF &box, const QColor &colour, bool rtl
     p.restore();
 }
 
+// A labelled button that runs the action on a click.
+void makeTapButton(QAbstractButton *button, const QString &label, std::function<void()> onTap)
+{
+    button->setText(label);
+    button->setAccessibleName(label);
+    button->setCursor(Qt::PointingHandCursor);
+    QObject::connect(button, &QAbstractButton::clicked, button, [onTap = std::move(onTap)] {
+        if (onTap)
+            onTap();
+    });
+}
+
 QPainterPath roundedPath(const QRectF &r, qreal radius)
 {
     QPainterPath path;
@@ -90,13 +102,7 @@ HomeSectionLink::HomeSectionLink(QString label, std::function<void()> onTap, QWi
     : QAbstractButton(parent)
 {
     setObjectName(QStringLiteral("homeSectionLink"));
-    setText(label);
-    setAccessibleName(label);
-    setCursor(Qt::PointingHandCursor);
-    connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] {
-        if (onTap)
-            onTap();
-    });
+    makeTapButton(this, label, std::move(onTap));
 }
 
 QSize HomeSectionLink::sizeHint() const
@@ -148,13 +154,7 @@ HomeSectionAction::HomeSectionAction(QString icon, QString label, std::function<
     , m_icon(std::move(icon))
 {
     setObjectName(QStringLiteral("homeSectionAction"));
-    setText(label);
-    setAccessibleName(label);
-    setCursor(Qt::PointingHandCursor);
-    connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] {
-        if (onTap)
-            onTap();
-    });
+    makeTapButton(this, label, std::move(onTap));
 }
 
 QSize HomeSectionAction::sizeHint() const
@@ -361,57 +361,50 @@ PathPromptCard::PathPromptCard(QString title, std::function<void()> onTap, QWidg
 
 // ---------------------------------------------------------------- pills
 
-HomeTagPill::HomeTagPill(QString text, QWidget *parent)
+HomePill::HomePill(QString text, QColor fill, QColor ink, QString icon, QWidget *parent)
     : QWidget(parent)
     , m_text(std::move(text))
+    , m_fill(std::move(fill))
+    , m_ink(std::move(ink))
+    , m_icon(std::move(icon))
 {
-    setObjectName(QStringLiteral("homeTagPill"));
     setAccessibleName(m_text);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QSize HomeTagPill::sizeHint() const
+QSize HomePill::sizeHint() const
 {
     const QFontMetrics fm(kit::font(10.5, 700));
-    return QSize(fm.horizontalAdvance(m_text) + 16, fm.height() + 6);
+    return QSize(fm.horizontalAdvance(m_text) + (m_icon.isEmpty() ? 16 : 34), fm.height() + 6);
 }
 
-void HomeTagPill::paintEvent(QPaintEvent *)
+void HomePill::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(roundedPath(QRectF(rect()), height() / 2.0), homeink::tag);
+    p.fillPath(roundedPath(QRectF(rect()), height() / 2.0), m_fill);
+    QRectF textBox(rect());
+    if (!m_icon.isEmpty()) {
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const qreal s = 12;
+        kit::paintIcon(p, QRectF(rtl ? width() - 8 - s : 8, (height() - s) / 2, s, s), m_icon, m_ink);
+        textBox.adjust(rtl ? 6 : 22, 0, rtl ? -22 : -6, 0);
+    }
     p.setFont(kit::font(10.5, 700));
-    p.setPen(homeink::indigo);
-    p.drawText(rect(), Qt::AlignCenter, m_text);
+    p.setPen(m_ink);
+    p.drawText(textBox, Qt::AlignCenter, m_text);
+}
+
+HomeTagPill::HomeTagPill(QString text, QWidget *parent)
+    : HomePill(std::move(text), homeink::tag, homeink::indigo, QString(), parent)
+{
+    setObjectName(QStringLiteral("homeTagPill"));
 }
 
 StarCountPill::StarCountPill(int number, QWidget *parent)
-    : QWidget(parent)
-    , m_text(localizeDigits(number))
+    : HomePill(localizeDigits(number), homeink::cream, homeink::brown, QStringLiteral("star"), parent)
 {
     setObjectName(QStringLiteral("starCountPill"));
-    setAccessibleName(m_text);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QSize StarCountPill::sizeHint() const
-{
-    const QFontMetrics fm(kit::font(10.5, 700));
-    return QSize(fm.horizontalAdvance(m_text) + 34, fm.height() + 6);
-}
-
-void StarCountPill::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(roundedPath(QRectF(rect()), height() / 2.0), homeink::cream);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const qreal s = 12;
-    kit::paintIcon(p, QRectF(rtl ? width() - 8 - s : 8, (height() - s) / 2, s, s), QStringLiteral("star"), homeink::brown);
-    p.setFont(kit::font(10.5, 700));
-    p.setPen(homeink::brown);
-    p.drawText(QRectF(rect()).adjusted(rtl ? 6 : 22, 0, rtl ? -22 : -6, 0), Qt::AlignCenter, m_text);
 }
 
 // ---------------------------------------------------------------- CacheAgeNote

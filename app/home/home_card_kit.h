@@ -152,35 +152,36 @@ public:
     PathPromptCard(QString title, std::function<void()> onTap, QWidget *parent = nullptr);
 };
 
-// A fully rounded grey tag with the text in indigo.
-class HomeTagPill : public QWidget {
+// A fully rounded tag: small bold text on a fill, with an optional icon before it.
+class HomePill : public QWidget {
+    Q_OBJECT
+public:
+    HomePill(QString text, QColor fill, QColor ink, QString icon = QString(), QWidget *parent = nullptr);
+    QString text() const { return m_text; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString m_text;
+    QColor m_fill, m_ink;
+    QString m_icon;
+};
+
+// A grey tag with the text in indigo (a ranked user's level).
+class HomeTagPill : public HomePill {
     Q_OBJECT
 public:
     explicit HomeTagPill(QString text, QWidget *parent = nullptr);
-    QString text() const { return m_text; }
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-
-private:
-    QString m_text;
 };
 using HomeLevelChip = HomeTagPill;
 
-// A cream tag with a star and the number in brown.
-class StarCountPill : public QWidget {
+// A cream tag with a star and the number in brown (a rating).
+class StarCountPill : public HomePill {
     Q_OBJECT
 public:
     explicit StarCountPill(int number, QWidget *parent = nullptr);
-    QString text() const { return m_text; }
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-
-private:
-    QString m_text;
 };
 using HomeRatingChip = StarCountPill;
 

@@ -77,16 +77,8 @@ void ProteinQuestionPage::rebuild()
         if (state)
             auto loading = state->load();
     };
-    if (m_state->error()) {
-        m_shown = dailyIsOffline(m_state->error()) ? QStringLiteral("offline") : QStringLiteral("error");
-        m_bodySlot->show(dailyErrorView(m_state->error(), retry), 0, true);
+    if (m_bodySlot->showLoadState(m_state->error(), m_state->data().has_value(), retry, m_shown))
         return;
-    }
-    if (!m_state->data()) {
-        m_shown = QStringLiteral("loading");
-        m_bodySlot->show(new LoadingView, 0, true);
-        return;
-    }
     const QJsonObject &data = *m_state->data();
     const QJsonValue question = data.value(QStringLiteral("question"));
     if (!question.isObject()) {

@@ -200,7 +200,7 @@ void DailyPagesTest::dailyOfflineAndCached()
     QTRY_VERIFY(settled(page));
     QCOMPARE(page->shownView(), QStringLiteral("offline"));
     QVERIFY(page->findChild<OnlineOnlyView *>());
-    QTRY_VERIFY(!AppState::instance().online());
+    QVERIFY(!page->startButton());
 }
 
 void DailyPagesTest::dailyClosedWhileLoading()

@@ -45,8 +45,8 @@ SpotlightTile::SpotlightTile(
     col->setContentsMargins(10, 10, 10, 12);
     col->setSpacing(8);
     auto *panel = new SpotIconTile(colour, icon);
-    panel->setMinimumHeight(92);
-    col->addWidget(panel, 1);
+    panel->setFixedHeight(96);
+    col->addWidget(panel);
     auto *row = new QHBoxLayout;
     row->setSpacing(6);
     auto *name = new ClampedText(m_title, kit::font(13.5, 800), homeink::indigo, 1);

@@ -16,7 +16,7 @@ void PetAvatar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal side = qMin(width(), height()) * 0.6;
+    const qreal side = qMin(qMin(width(), height()) * 0.6, 60.0);
     const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
     kit::paintMaterialIcon(p, box, QStringLiteral("pets"), m_look.tint.isValid() ? m_look.tint : QColor(0xF2A65A));
 }

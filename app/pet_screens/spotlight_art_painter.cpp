@@ -11,7 +11,7 @@ SpotlightArtPainter::SpotlightArtPainter(QString icon, QColor colour)
 
 void SpotlightArtPainter::paint(QPainter &p, const QRectF &rect) const
 {
-    const qreal side = qMin(rect.width(), rect.height()) * 0.55;
+    const qreal side = qMin(qMin(rect.width(), rect.height()) * 0.55, 56.0);
     const QRectF box(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
     kit::paintIcon(p, box, m_icon, m_colour);
 }

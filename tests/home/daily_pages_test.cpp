@@ -6,6 +6,7 @@
 #include "home/night_pill_card.h"
 #include "home/protein_question_page.h"
 #include "home_fixture.h"
+#include "quiz/quiz_back_ends.h"
 #include "quiz/quiz_page_state.h"
 #include "quiz/quiz_pages.h"
 #include "support/qv_test.h"
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void dailyIntro();
     void dailyResult_data();
     void dailyResult();
+    void dailySourceSendsTheSession();
     void dailyWithoutSessionOnlyReloads();
     void dailyQuizClosedReloadsThenSyncs();
     void dailyOfflineAndCached_data();
@@ -142,6 +144,29 @@ void DailyPagesTest::dailyResult()
     // The home button closes the page.
     QTest::mouseClick(page->findChild<AppButton *>(QStringLiteral("dailyHome")), Qt::LeftButton);
     QTRY_COMPARE(f.navigator->depth(), 1);
+}
+
+void DailyPagesTest::dailySourceSendsTheSession()
+{
+    HomeFixture f;
+    f.signIn();
+    f.server.on("quiz_answer", Reply::ok(QJsonObject { { "correct", true }, { "correct_index", 1 } }));
+    f.server.on("daily_submit", Reply::ok(QJsonObject { { "correct", 1 }, { "total", 2 }, { "points", 20 } }));
+    const Question q = Question::fromJson(dailyQuestion(4));
+    DailyQuizSource source({ q }, QStringLiteral("s7"), textFor("home_daily"));
+    const AnswerCheck check = qvtest::awaitTask(source.checkAnswer(q, 1, std::nullopt));
+    QVERIFY(check.correct);
+    QCOMPARE(f.server.last("quiz_answer").json(),
+        (QJsonObject { { "context", "daily" }, { "session_id", "s7" }, { "question_id", 4 }, { "chosen", 1 } }));
+    (void)qvtest::awaitTask(source.checkAnswer(q, -1, QStringLiteral("bellt")));
+    QCOMPARE(f.server.last("quiz_answer").json().value("text").toString(), QStringLiteral("bellt"));
+    QVERIFY(!f.server.last("quiz_answer").json().contains("chosen"));
+    const QuizOutcome outcome = qvtest::awaitTask(source.finish({}));
+    QCOMPARE(f.server.last("daily_submit").json(),
+        (QJsonObject { { "session_id", "s7" }, { "answers", QJsonArray() } }));
+    QCOMPARE(outcome.correct, 1);
+    QCOMPARE(outcome.total, 2);
+    QCOMPARE(outcome.points, std::optional<int>(20));
 }
 
 void DailyPagesTest::dailyWithoutSessionOnlyReloads()

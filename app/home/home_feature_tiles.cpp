@@ -201,12 +201,13 @@ GameHubCard::GameHubCard(std::function<void()> onTap, QColor first, QColor secon
     titleRow->setSpacing(8);
     auto *heading = new ClampedText(m_title, kit::font(15, 900), pal.text, 2);
     heading->setObjectName(QStringLiteral("gameHubTitle"));
-    titleRow->addWidget(heading, 1);
+    titleRow->addWidget(heading, m_badge.isEmpty() ? 1 : 0);
     if (!m_badge.isEmpty()) {
         auto *pill = kit::label(m_badge, 10, 900, QColor(0x45, 0x1A, 0x03));
         pill->setObjectName(QStringLiteral("gameHubBadge"));
         pill->setStyleSheet(QStringLiteral("background: #FBBF24; border-radius: 9px; padding: 2px 8px;"));
         titleRow->addWidget(pill, 0, Qt::AlignVCenter);
+        titleRow->addStretch(1);
     }
     col->addLayout(titleRow);
     col->addWidget(new ClampedText(subtitle, kit::font(12.5, 500), pal.textMuted, 4, 1.2));

@@ -1,6 +1,8 @@
 // The home's cards: the feature tiles and the games hub, the spotlight grid with its ribbon, the
 // first-steps card per user, the learned-language switcher, the stats card and the streak freeze.
+#include "home/guest_quota_banner.h"
 #include "home/home_card_kit.h"
+#include "ui/kit/sign_in_gates.h"
 #include "home/home_feature_tiles.h"
 #include "home/home_spotlight_grid.h"
 #include "home/home_stats_card.h"
@@ -50,6 +52,7 @@ private Q_SLOTS:
     void statsCard();
     void statsCardChinese();
     void dividedCardLines();
+    void quotaAtZeroAsksWithTheLimit();
     void freezeOneRequestWhileBusy();
     void freezeFailedPost();
     void freezeFailedRefresh();
@@ -273,6 +276,27 @@ void HomeCardsTest::dividedCardLines()
     QCOMPARE(one.lineCount(), 0);
     DividedCard three({ new QWidget, new QWidget, new QWidget });
     QCOMPARE(three.lineCount(), 2);
+}
+
+void HomeCardsTest::quotaAtZeroAsksWithTheLimit()
+{
+    HomeFixture f;
+    f.setLocalUsed(30);
+    auto *banner = new GuestQuotaBanner;
+    f.navigator->setHome(banner);
+    QCOMPARE(banner->left(), 0);
+    QCOMPARE(banner->colour(), appPalette().wrong);
+    QTest::mouseClick(banner, Qt::LeftButton);
+    QTRY_VERIFY(loginPromptShowing());
+    const QList<QLabel *> labels = f.window.findChildren<QLabel *>();
+    QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [](QLabel *l) { return l->text() == QLatin1String("Guest limit reached"); }));
+    auto *notNow = f.window.findChild<QWidget *>(QStringLiteral("notNow"));
+    QVERIFY(notNow);
+    QTest::mouseClick(notNow, Qt::LeftButton);
+    QTRY_VERIFY(!loginPromptShowing());
+    // A signed-in learner never sees it.
+    f.signIn();
+    QVERIFY(banner->isHidden());
 }
 
 void HomeCardsTest::freezeOneRequestWhileBusy()

@@ -156,6 +156,41 @@ private:
     bool m_filled;
 };
 
+// The level bar on the card's dark gradient: a faint white track, filled from the reading start.
+class StatsLevelBar : public QWidget {
+public:
+    StatsLevelBar(double value, QColor colour)
+        : m_value(std::clamp(value, 0.0, 1.0))
+        , m_colour(std::move(colour))
+    {
+        setObjectName(QStringLiteral("homeStatsProgress"));
+        setFixedHeight(8);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF track(rect());
+        QPainterPath tp;
+        tp.addRoundedRect(track, 4, 4);
+        p.fillPath(tp, QColor(255, 255, 255, 36));
+        if (m_value <= 0)
+            return;
+        const qreal w = track.width() * m_value;
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        QPainterPath fp;
+        fp.addRoundedRect(QRectF(rtl ? track.right() - w : 0, 0, w, track.height()), 4, 4);
+        p.fillPath(fp, m_colour);
+    }
+
+private:
+    double m_value;
+    QColor m_colour;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------- StreakFreezeCard
@@ -261,9 +296,7 @@ HomeStatsCard::HomeStatsCard(std::function<void()> action, QString buttonLabel, 
     m_levelText = hskLevelName(m_figures.level, lang);
     const QColor levelShade = levelColor(m_figures.level);
     levelRow->addWidget(new StatsLevelChip(m_levelText, levelShade, true), 0, Qt::AlignVCenter);
-    auto *bar = new ProgressBar(m_figures.progress, levelShade, 8);
-    bar->setObjectName(QStringLiteral("homeStatsProgress"));
-    levelRow->addWidget(bar, 1, Qt::AlignVCenter);
+    levelRow->addWidget(new StatsLevelBar(m_figures.progress, levelShade), 1, Qt::AlignVCenter);
     if (m_figures.nextLevel) {
         m_nextText = hskLevelName(*m_figures.nextLevel, lang);
         levelRow->addWidget(new StatsLevelChip(m_nextText, levelColor(*m_figures.nextLevel), false), 0, Qt::AlignVCenter);

@@ -69,8 +69,9 @@ void QuizNeighboursTest::quotaBannerOpensTheSignIn()
     QTRY_VERIFY(loginPromptShowing());
     auto *prompt = window.findChild<QWidget *>(QStringLiteral("qvLoginPrompt"));
     QVERIFY(prompt);
-    QVERIFY(!prompt->findChildren<QLabel *>().isEmpty());
-    const bool limitTitle = std::any_of(prompt->findChildren<QLabel *>().cbegin(), prompt->findChildren<QLabel *>().cend(),
+    const QList<QLabel *> labels = prompt->findChildren<QLabel *>();
+    QVERIFY(!labels.isEmpty());
+    const bool limitTitle = std::any_of(labels.cbegin(), labels.cend(),
         [](QLabel *l) { return l->text() == QStringLiteral("Guest limit reached"); });
     QVERIFY(!limitTitle);
     auto *notNow = prompt->findChild<QWidget *>(QStringLiteral("notNow"));

@@ -184,3 +184,11 @@ QString UserProfile::role() const { return text("role", QStringLiteral("student"
 qint64 UserProfile::streakCount() const { return number("streak_count"); }
 qint64 UserProfile::overallRating() const { return number("overall_rating"); }
 qint64 UserProfile::points() const { return number("points"); }
+
+std::optional<QString> UserProfile::lastActiveDate() const
+{
+    const QJsonValue v = m_map.value(QLatin1String("last_active_date"));
+    if (!v.isString())
+        return std::nullopt;
+    return v.toString();
+}

@@ -1,26 +1,35 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
-class AppButton;
 class ClampedText;
+class QLabel;
 
-// A guest's note of the practice questions left today, with the sign-up link; nothing when there
-// is no daily cap. Rebuilt when the local-use counter changes.
+// A guest's pill of the practice questions left today with the sign-up link, tinted by how many
+// are left; nothing for a signed-in user or without a daily cap. Follows the local-use counter, so
+// it counts down while the guest practises. A tap opens the sign-in prompt (its limit form at 0).
 class GuestQuotaBanner : public QWidget {
     Q_OBJECT
 public:
     explicit GuestQuotaBanner(QWidget *parent = nullptr);
     // The note shown, or "" while the banner is hidden.
     QString noteText() const;
-    AppButton *signUpLink() const { return m_link; }
+    QColor colour() const { return m_colour; }
+    int left() const { return m_left; }
+    QLabel *signUpLink() const { return m_link; }
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
 
 private:
     void rebuild();
 
     ClampedText *m_note;
-    AppButton *m_link = nullptr;
+    QLabel *m_link;
+    class IconView *m_icon = nullptr;
+    QColor m_colour;
+    int m_left = -1;
 };

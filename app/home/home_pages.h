@@ -1,5 +1,9 @@
 #pragma once
 
+#include "home/daily_practice_page.h"
+#include "home/home_tab.h"
+#include "home/night_pill_card.h"
+#include "home/protein_question_page.h"
 #include "ui/kit/stand_in_page.h"
 
 #include <QString>
@@ -9,38 +13,10 @@
 // Pages of this part of the app that are still stand-ins: each has its final name and arguments,
 // and later releases fill in their bodies.
 
-class HomeTab : public StandInPage {
-    Q_OBJECT
-public:
-    explicit HomeTab(std::function<void(int)> openFromHome = {}, QWidget *parent = nullptr);
-    std::function<void(int)> openFromHome() const { return m_openFromHome; }
-
-private:
-    std::function<void(int)> m_openFromHome;
-};
-
 class ProgressPage : public StandInPage {
     Q_OBJECT
 public:
     explicit ProgressPage(QWidget *parent = nullptr);
-};
-
-class DailyPracticePage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit DailyPracticePage(QWidget *parent = nullptr);
-};
-
-class NightPillCard : public StandInPage {
-    Q_OBJECT
-public:
-    explicit NightPillCard(QWidget *parent = nullptr);
-};
-
-class ProteinCard : public StandInPage {
-    Q_OBJECT
-public:
-    explicit ProteinCard(QWidget *parent = nullptr);
 };
 
 class RankingPage : public StandInPage {

@@ -8,6 +8,7 @@
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -111,6 +112,45 @@ void LangChipWrap::resizeEvent(QResizeEvent *)
     place(width(), true);
 }
 
+// ---------------------------------------------------------------- LearnLangSwitchChip
+
+LearnLangSwitchChip::LearnLangSwitchChip(LearnLang lang, bool selected, QWidget *parent)
+    : LangChoiceChip(learnLangCode(lang), learnLangNativeName(lang), selected, parent)
+    , m_colour(learnLangColour(lang))
+{
+    setObjectName(QStringLiteral("learnLang") + learnLangCode(lang));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize LearnLangSwitchChip::sizeHint() const
+{
+    const QFontMetrics fm(kit::font(11, 800));
+    return QSize(fm.horizontalAdvance(text()) + 12, qMax(30, fm.height() + 12));
+}
+
+QSize LearnLangSwitchChip::minimumSizeHint() const
+{
+    return QSize(40, sizeHint().height());
+}
+
+void LearnLangSwitchChip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (isSelected()) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        p.fillPath(path, kit::alpha(m_colour, 0.13));
+        p.setPen(QPen(kit::alpha(m_colour, 0.4), 1));
+        p.drawPath(path);
+    }
+    p.setFont(kit::font(11, 800));
+    p.setPen(isSelected() ? m_colour : QColor(0xA1, 0xA1, 0xAA));
+    p.drawText(rect(), Qt::AlignCenter, text());
+}
+
+// ---------------------------------------------------------------- LearnLangSwitcher
+
 LearnLangSwitcher::LearnLangSwitcher(QWidget *parent)
     : QWidget(parent)
 {
@@ -124,8 +164,9 @@ LearnLangSwitcher::LearnLangSwitcher(QWidget *parent)
 
 QList<LangChoiceChip *> LearnLangSwitcher::chips() const
 {
-    return m_wrap ? m_wrap->chips() : QList<LangChoiceChip *> {};
+    return m_chips;
 }
+
 QString LearnLangSwitcher::caption() const
 {
     return m_caption ? m_caption->text() : QString();
@@ -143,16 +184,42 @@ void LearnLangSwitcher::rebuild()
         }
         delete it;
     }
+    m_chips.clear();
     const Palette &pal = appPalette();
-    m_caption = kit::label(textFor(QStringLiteral("learnlang_title")).toUpper(), 11, 800, pal.textMuted, this);
+    const QColor slate(0x5C, 0x5C, 0x6E);
+    auto *captionRow = new QWidget;
+    auto *row = new QHBoxLayout(captionRow);
+    row->setContentsMargins(2, 0, 2, 0);
+    row->setSpacing(6);
+    row->addWidget(new IconView(QStringLiteral("translate"), slate, 14), 0, Qt::AlignVCenter);
+    m_caption = kit::label(textFor(QStringLiteral("learnlang_title")).toUpper(), 10.5, 800, slate);
+    QFont f = m_caption->font();
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    m_caption->setFont(f);
     m_caption->setObjectName(QStringLiteral("learnLangCaption"));
-    col->addWidget(m_caption);
-    m_wrap = new LangChipWrap(this);
+    row->addWidget(m_caption, 1, Qt::AlignVCenter);
+    col->addWidget(captionRow);
+
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("learnLangPanel"));
+    panel->setAttribute(Qt::WA_StyledBackground, true);
+    const QColor fill = kit::alpha(pal.surfaceAlt, 0.6);
+    panel->setStyleSheet(QStringLiteral("#learnLangPanel { background: rgba(%1,%2,%3,%4); border: 1px solid %5; border-radius: 12px; }")
+                             .arg(fill.red())
+                             .arg(fill.green())
+                             .arg(fill.blue())
+                             .arg(fill.alpha())
+                             .arg(pal.border.name(QColor::HexArgb)));
+    auto *chips = new QHBoxLayout(panel);
+    chips->setContentsMargins(4, 4, 4, 4);
+    chips->setSpacing(4);
     const LearnLang current = readAppState().currentLearnLang();
     for (const LearnLang lang : allLearnLangs()) {
-        auto *chip = new LangChoiceChip(learnLangCode(lang), learnLangNativeName(lang), lang == current);
+        auto *chip = new LearnLangSwitchChip(lang, lang == current);
+        // Every tap switches, the selected chip's too: the app state decides what that does.
         connect(chip, &QAbstractButton::clicked, this, [lang] { auto switching = readAppState().setLearnLang(lang); });
-        m_wrap->addChip(chip);
+        chips->addWidget(chip, 1);
+        m_chips << chip;
     }
-    col->addWidget(m_wrap);
+    col->addWidget(panel);
 }

@@ -3,6 +3,7 @@
 #include "core/user_profile.h"
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -44,8 +45,25 @@ private:
     QList<LangChoiceChip *> m_chips;
 };
 
-// The switch of the learned language: a caption over the four languages, the current one
-// highlighted; a tap switches the app state to that language.
+// One of the learned-language switcher's four equal chips, in the language's own colour.
+class LearnLangSwitchChip : public LangChoiceChip {
+    Q_OBJECT
+public:
+    LearnLangSwitchChip(LearnLang lang, bool selected, QWidget *parent = nullptr);
+    QColor colour() const { return m_colour; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QColor m_colour;
+};
+
+// The switch of the learned language in the side drawer: a caption over four equal chips with
+// the languages' own names, the current one tinted in its colour; every tap, also on the current
+// one, asks the app state to switch.
 class LearnLangSwitcher : public QWidget {
     Q_OBJECT
 public:
@@ -56,5 +74,5 @@ public:
 private:
     void rebuild();
     class QLabel *m_caption = nullptr;
-    LangChipWrap *m_wrap = nullptr;
+    QList<LangChoiceChip *> m_chips;
 };

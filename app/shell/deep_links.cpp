@@ -312,6 +312,6 @@ QWidget *pageForNotification(QWidget *context, const QString &type, int refId)
     if (type == QLatin1String("night_pill"))
         return new NightPillCard;
     if (type == QLatin1String("protein"))
-        return new ProteinCard;
+        return new ProteinQuestionPage;
     return new ProgressPage;
 }

@@ -1,5 +1,6 @@
 #include "account/share_result_card.h"
 #include "home/guest_quota_banner.h"
+#include "ui/kit/sign_in_gates.h"
 #include "pet_screens/pet_answer_buddy.h"
 #include "pet_screens/pet_mascot.h"
 #include "result_fixture.h"
@@ -32,7 +33,7 @@ void QuizNeighboursTest::quotaBannerForGuestsOnly()
     GuestQuotaBanner banner;
     QCOMPARE(plain(banner.noteText()), QStringLiteral("18 of 30 questions left today"));
     QVERIFY(!banner.isHidden());
-    QCOMPARE(banner.signUpLink()->shownText(), QStringLiteral("Sign up to practise more"));
+    QCOMPARE(banner.signUpLink()->text(), QStringLiteral("Sign up to practise more"));
     // A signed-in learner has no daily cap: nothing to show.
     f.signIn();
     QVERIFY(banner.isHidden());
@@ -58,22 +59,25 @@ void QuizNeighboursTest::quotaBannerOpensTheSignIn()
 {
     ResultFixture f;
     QVERIFY(f.started);
-    Navigator nav;
-    nav.setHome(new QWidget);
-    Navigator::setRouteFactory([](const QString &route) {
-        auto *page = new QWidget;
-        page->setObjectName(QStringLiteral("route") + route);
-        return page;
-    });
+    QWidget window;
+    window.resize(600, 400);
     auto *banner = new GuestQuotaBanner;
-    auto *page = new QWidget;
-    (new QVBoxLayout(page))->addWidget(banner);
-    nav.push(page);
-    nav.show();
-    QTest::mouseClick(banner->signUpLink(), Qt::LeftButton);
-    QCOMPARE(nav.top()->objectName(), QStringLiteral("route/login"));
-    QCOMPARE(nav.routeNameOf(nav.top()), QStringLiteral("/login"));
-    Navigator::setRouteFactory({});
+    (new QVBoxLayout(&window))->addWidget(banner);
+    window.show();
+    // A tap anywhere on the pill asks the guest to sign in.
+    QTest::mouseClick(banner, Qt::LeftButton);
+    QTRY_VERIFY(loginPromptShowing());
+    auto *prompt = window.findChild<QWidget *>(QStringLiteral("qvLoginPrompt"));
+    QVERIFY(prompt);
+    const QList<QLabel *> labels = prompt->findChildren<QLabel *>();
+    QVERIFY(!labels.isEmpty());
+    const bool limitTitle = std::any_of(labels.cbegin(), labels.cend(),
+        [](QLabel *l) { return l->text() == QStringLiteral("Guest limit reached"); });
+    QVERIFY(!limitTitle);
+    auto *notNow = prompt->findChild<QWidget *>(QStringLiteral("notNow"));
+    QVERIFY(notNow);
+    QTest::mouseClick(notNow, Qt::LeftButton);
+    QTRY_VERIFY(!loginPromptShowing());
 }
 
 void QuizNeighboursTest::answerBuddyReacts_data()

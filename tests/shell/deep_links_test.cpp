@@ -333,7 +333,7 @@ void DeepLinksTest::tapOpensThePageOfItsType_data()
     row("pet", "n:pet:0", "PetHomePage");
     row("srs", "n:srs:3", "WordsHubPage");
     row("night pill", "n:night_pill:0", "NightPillCard");
-    row("protein", "n:protein:0", "ProteinCard");
+    row("protein", "n:protein:0", "ProteinQuestionPage");
     row("unknown type", "n:something_new:3", "ProgressPage");
     row("types are exact", "n:Your_Turn:5", "ProgressPage");
     row("empty type", "n::0", "ProgressPage");

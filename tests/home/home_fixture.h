@@ -1,0 +1,120 @@
+#pragma once
+
+// The home's fixture: a German database and a fake server (as the sync tests have them), an app
+// state that starts as an online guest, and a shown window in English with the app's navigator.
+
+#include "core/app_state.h"
+#include "db/content_repository.h"
+#include "db/local_db.h"
+#include "db/offline_sync.h"
+#include "db/sync_fixture.h"
+#include "support/quiet_sync_wait.h"
+#include "support/task_wait.h"
+#include "ui/app_state_scope.h"
+#include "ui/kit/navigator.h"
+#include "ui/kit/overlays.h"
+#include "ui/theme/palette.h"
+#include "ui/ui_language.h"
+
+#include <QCoreApplication>
+#include <QJsonObject>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace hometest {
+
+using Reply = qvtest::FakeApiServer::Reply;
+
+inline QString plain(QString text)
+{
+    text.remove(QChar(0x2066));
+    text.remove(QChar(0x2069));
+    text.remove(QChar(0x200C));
+    return text;
+}
+
+struct HomeFixture : synctest::ServerDb {
+    HomeFixture()
+    {
+        AppState::resetInstance();
+        OfflineSync::resetInstance();
+        setUiLanguageCode(QStringLiteral("en"));
+        setThemeBrightness(ThemeBrightness::light);
+        installKitToastPresenter();
+        ApiClient::instance().setToken(std::nullopt);
+        AppState::instance().setOnline(true);
+        server.setDefault(Reply::ok(QJsonObject()));
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        navigator = new Navigator(&window);
+        setNavigatorKey(navigator);
+        layout->addWidget(navigator);
+        navigator->setHome(new QWidget);
+        window.resize(900, 1000);
+        window.show();
+    }
+    ~HomeFixture()
+    {
+        qvtest::waitForQuietSync();
+        setNavigatorKey(nullptr);
+        navigator->popToFirst();
+        navigator->setHome(new QWidget);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppState::resetInstance();
+        OfflineSync::resetInstance();
+        setUiLanguageCode(QStringLiteral("en"));
+        setThemeBrightness(ThemeBrightness::light);
+    }
+    void signIn(QJsonObject extra = {})
+    {
+        QJsonObject user { { "id", 7 }, { "level", "A1" }, { "learn_lang", "de" }, { "role", "student" },
+            { "placement_taken", true }, { "last_active_date", "2026-02-28" }, { "streak_count", 3 } };
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            user.insert(it.key(), it.value());
+        ApiClient::instance().setToken(QStringLiteral("tok"));
+        AppState::instance().setUserAndNotify(user);
+    }
+    void setLocalUsed(int used)
+    {
+        LocalDb &db = LocalDb::instance();
+        db.setMeta(QStringLiteral("local_used_day"), ContentRepository::instance().practiceDay());
+        db.setMeta(QStringLiteral("local_used"), QString::number(used));
+    }
+    void addPack(const QString &level)
+    {
+        LocalDb::instance().execute(
+            QStringLiteral("INSERT OR REPLACE INTO packs (level, version, count, vocab_count, bytes, downloaded_at) "
+                           "VALUES (?, '1', 10, 0, 100, '2026-03-01')"),
+            { level });
+    }
+    template <typename T>
+    T *open(T *page)
+    {
+        navigator->push(page);
+        return page;
+    }
+    QStringList toasts() const
+    {
+        QStringList out;
+        for (Toast *t : window.findChildren<Toast *>())
+            out << t->message();
+        return out;
+    }
+    QWidget window;
+    Navigator *navigator = nullptr;
+};
+
+// Switches the learned language and waits until its database is open.
+inline void learnLanguage(LearnLang lang)
+{
+    qvtest::awaitTask(AppState::instance().setLearnLang(lang, true));
+}
+
+inline QString labelText(const QWidget *root, const char *name)
+{
+    if (auto *l = root->findChild<QLabel *>(QLatin1String(name)))
+        return plain(l->text());
+    return QStringLiteral("<none>");
+}
+
+} // namespace hometest

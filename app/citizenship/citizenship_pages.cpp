@@ -7,9 +7,3 @@ CitizenshipHomePage::CitizenshipHomePage(QWidget *parent)
 {
     setObjectName(QStringLiteral("citizenshipHomePage"));
 }
-
-ListeningClipsPage::ListeningClipsPage(QWidget *parent)
-    : StandInPage("تمرین شنیداری", "Listening practice", "Hörübungen", parent)
-{
-    setObjectName(QStringLiteral("listeningClipsPage"));
-}

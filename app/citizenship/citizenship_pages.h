@@ -1,5 +1,6 @@
 #pragma once
 
+#include "citizenship/level_clips_page.h"
 #include "ui/kit/stand_in_page.h"
 
 #include <QString>
@@ -13,10 +14,4 @@ class CitizenshipHomePage : public StandInPage {
     Q_OBJECT
 public:
     explicit CitizenshipHomePage(QWidget *parent = nullptr);
-};
-
-class ListeningClipsPage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit ListeningClipsPage(QWidget *parent = nullptr);
 };

@@ -138,6 +138,8 @@ void SpeedChoiceChip::paintEvent(QPaintEvent *)
     p.drawPath(path);
     p.setPen(m_selected ? accent : pal.textMuted);
     p.setFont(chipFont());
+    // "0.75×" reads left to right in every language.
+    p.setLayoutDirection(Qt::LeftToRight);
     p.drawText(rect(), Qt::AlignCenter, m_label);
 }
 

@@ -473,6 +473,7 @@ void ClipPracticePage::rebuild()
         col->setSpacing(12);
         m_content = centredScrollColumn(column, 16, 12, 16, 28);
         m_box->addWidget(m_content);
+        m_content->show();
         m_progress = nullptr;
         buildPlaying();
         return;
@@ -486,6 +487,7 @@ void ClipPracticePage::rebuild()
     }
     m_content = content;
     m_box->addWidget(m_content);
+    m_content->show();
 }
 
 QWidget *ClipPracticePage::buildPlaying()
@@ -546,6 +548,8 @@ QWidget *ClipPracticePage::buildPlaying()
         m_exercise = exercise;
         col->addWidget(exercise);
         col->addStretch();
+        for (QWidget *w : column->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            w->show();
         return column;
     }
     // Same clip: hand on the threshold, keep everything else as it is.
@@ -668,6 +672,7 @@ QCoro::Task<void> ClipPracticePage::showThresholdSheet()
     const Palette &pal = appPalette();
     auto *sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("thresholdSheet"));
+    sheet->setMinimumWidth(qMax(240, qMin(516, window()->width() - 48)));
     auto *col = new QVBoxLayout(sheet);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QAbstractTextDocumentLayout>
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <cmath>
@@ -152,9 +153,8 @@ DictationExercise::DictationExercise(QJsonObject clip, double threshold, std::fu
     m_answer->setFont(kit::font(17, 700));
     m_answer->setTabChangesFocus(true);
     m_answer->installEventFilter(new OneParagraphFilter(m_answer));
-    const int line = QFontMetrics(m_answer->font()).lineSpacing() * 3 / 2;
-    m_answer->setMinimumHeight(2 * line + 18);
-    m_answer->setMaximumHeight(5 * line + 18);
+    m_answer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    fitAnswerHeight();
     m_answer->setStyleSheet(QStringLiteral("QPlainTextEdit{border:1px solid %1;border-radius:14px;padding:6px 8px;background:%2;color:%3;}")
             .arg(pal.border.name(), pal.surface.name(), pal.text.name()));
     QTextOption opt = m_answer->document()->defaultTextOption();
@@ -221,6 +221,14 @@ QCoro::Task<void> DictationExercise::suggest()
     }
 }
 
+void DictationExercise::fitAnswerHeight()
+{
+    // Two to five visible lines, growing with the answer.
+    const int line = QFontMetrics(m_answer->font()).lineSpacing();
+    const int lines = qBound(2, int(std::ceil(m_answer->document()->documentLayout()->documentSize().height())), 5);
+    m_answer->setFixedHeight(lines * line + 22);
+}
+
 void DictationExercise::onAnswerChanged()
 {
     const QString text = m_answer->toPlainText();
@@ -240,16 +248,19 @@ void DictationExercise::onAnswerChanged()
         c.setPosition(qBound(0, pos, int(clean.size())));
         m_answer->setTextCursor(c);
     }
+    fitAnswerHeight();
     refresh();
 }
 
 void DictationExercise::rebuildCards()
 {
     if (m_scriptCard) {
+        m_scriptCard->hide();
         m_scriptCard->deleteLater();
         m_scriptCard = nullptr;
     }
     if (m_translationCard) {
+        m_translationCard->hide();
         m_translationCard->deleteLater();
         m_translationCard = nullptr;
     }
@@ -258,12 +269,14 @@ void DictationExercise::rebuildCards()
         m_scriptCard = clipTextCard(referenceText(), pal.warning, true);
         m_scriptCard->setObjectName(QStringLiteral("scriptCard"));
         m_cards->addWidget(m_scriptCard);
+        m_scriptCard->show();
     }
     const std::optional<QString> translation = clipTranslation(m_clip);
     if (m_translationShown && translation) {
         m_translationCard = clipTextCard(*translation, pal.accent, false);
         m_translationCard->setObjectName(QStringLiteral("translationCard"));
         m_cards->addWidget(m_translationCard);
+        m_translationCard->show();
     }
 }
 

@@ -82,6 +82,7 @@ public:
 private:
     void refresh();
     void onAnswerChanged();
+    void fitAnswerHeight();
     QCoro::Task<void> suggest();
     void rebuildCards();
 

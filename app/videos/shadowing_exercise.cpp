@@ -489,8 +489,10 @@ void ShadowingExercise::refreshScript()
     if (signature == m_scriptSignature && m_scriptContent)
         return;
     m_scriptSignature = signature;
-    if (m_scriptContent)
+    if (m_scriptContent) {
+        m_scriptContent->hide();
         m_scriptContent->deleteLater();
+    }
     if (showTranslation) {
         auto *label = kit::label(*clipTranslation(s.clip()), kWordSize, 800, appPalette().text);
         label->setWordWrap(true);
@@ -500,6 +502,7 @@ void ShadowingExercise::refreshScript()
         m_scriptContent = hasCjk(s.scriptText()) ? buildChineseScript() : buildScriptWords();
     }
     m_scriptBox->addWidget(m_scriptContent);
+    m_scriptContent->show();
 }
 
 QList<QWidget *> ShadowingExercise::scriptPieces() const

@@ -16,6 +16,7 @@
 #include "ui/ui_language.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QVBoxLayout>
@@ -31,10 +32,18 @@ struct ClipFixture : synctest::ServerDb {
         AppState::resetInstance();
         Outbox::resetInstance();
         setUiLanguageCode(lang);
+        // As the app root sets it for the UI language.
+        const bool rtl = lang == QLatin1String("fa") || lang == QLatin1String("ar");
+        QGuiApplication::setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
         setThemeBrightness(ThemeBrightness::dark);
         installKitToastPresenter();
         ApiClient::instance().setToken(std::nullopt);
         layout = new QVBoxLayout(&window);
+        // The page background the app draws under every screen.
+        QPalette pal = window.palette();
+        pal.setColor(QPalette::Window, appPalette().background);
+        window.setPalette(pal);
+        window.setAutoFillBackground(true);
         window.resize(820, 900);
         window.show();
     }
@@ -48,6 +57,14 @@ struct ClipFixture : synctest::ServerDb {
         AppState::resetInstance();
         Outbox::resetInstance();
         setUiLanguageCode(QStringLiteral("fa"));
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+    void setLight()
+    {
+        setThemeBrightness(ThemeBrightness::light);
+        QPalette pal = window.palette();
+        pal.setColor(QPalette::Window, appPalette().background);
+        window.setPalette(pal);
     }
     void signIn(qint64 id = 7)
     {
@@ -56,9 +73,22 @@ struct ClipFixture : synctest::ServerDb {
     }
     template <typename W> W *put(W *widget)
     {
+        // Widgets stack at the top, as in a scrolling page.
+        if (layout->count() > 0 && !layout->itemAt(layout->count() - 1)->widget())
+            delete layout->takeAt(layout->count() - 1);
         layout->addWidget(widget);
+        layout->addStretch();
         widget->show();
         return widget;
+    }
+    // A page fills the window.
+    template <typename W> W *putPage(W *page)
+    {
+        if (layout->count() > 0 && !layout->itemAt(layout->count() - 1)->widget())
+            delete layout->takeAt(layout->count() - 1);
+        layout->addWidget(page, 1);
+        page->show();
+        return page;
     }
     QStringList toasts() const
     {

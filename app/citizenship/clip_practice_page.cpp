@@ -632,6 +632,7 @@ QWidget *ClipPracticePage::buildResult()
     col->addWidget(back);
     auto *card = makeTintCard(inner, QMargins(20, 22, 20, 20), colour);
     card->setObjectName(QStringLiteral("doneCard"));
+    card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     card->setProperty("qvColour", colour);
     return card;
 }

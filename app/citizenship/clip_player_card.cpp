@@ -145,6 +145,16 @@ QCoro::Task<void> ClipPlayerCardState::initPlayers()
     }
 }
 
+void ClipPlayerCardState::videoCallFailed(VideoPlayer *controller)
+{
+    // Only the current controller's failure counts; the card then offers the audio button.
+    if (!controller || m_video != controller || m_closed)
+        return;
+    m_videoFailed = true;
+    m_videoReady = false;
+    Q_EMIT changed();
+}
+
 void ClipPlayerCardState::setPlaying(bool playing)
 {
     if (m_playing == playing)
@@ -192,11 +202,8 @@ QCoro::Task<void> ClipPlayerCardState::togglePlay()
                     co_await v->play();
             }
         } catch (...) {
-            if (self && self->m_video == v && !self->m_closed) {
-                self->m_videoFailed = true;
-                self->m_videoReady = false;
-                Q_EMIT self->changed();
-            }
+            if (self)
+                self->videoCallFailed(v);
         }
         co_return;
     }
@@ -257,11 +264,8 @@ QCoro::Task<void> ClipPlayerCardState::replay()
             if (v)
                 co_await v->play();
         } catch (...) {
-            if (self && self->m_video == v && !self->m_closed) {
-                self->m_videoFailed = true;
-                self->m_videoReady = false;
-                Q_EMIT self->changed();
-            }
+            if (self)
+                self->videoCallFailed(v);
         }
         co_return;
     }

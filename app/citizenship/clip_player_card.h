@@ -85,6 +85,7 @@ private:
     void disposeVideo();
     void disposeAudio();
     void setPlaying(bool playing);
+    void videoCallFailed(VideoPlayer *controller);
 
     ClipPlayerInputs m_inputs;
     QPointer<VideoPlayer> m_video;

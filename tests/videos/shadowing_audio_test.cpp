@@ -12,6 +12,7 @@
 #include "support/null_sink_audio.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
+#include "support/wav_body.h"
 #include "videos/shadowing_exercise.h"
 
 #include <QDir>
@@ -32,46 +33,6 @@ private Q_SLOTS:
 private:
     QString m_skip;
 };
-
-namespace {
-
-struct Take {
-    bool found = false;
-    int channels = 0;
-    int sampleRate = 0;
-    double seconds = 0;
-};
-
-Take readTake(const QByteArray &body)
-{
-    Take t;
-    const qsizetype at = body.indexOf("RIFF");
-    if (at < 0 || body.mid(at + 8, 4) != "WAVE")
-        return t;
-    auto le16 = [&](qsizetype i) { return qFromLittleEndian<quint16>(body.constData() + i); };
-    auto le32 = [&](qsizetype i) { return qFromLittleEndian<quint32>(body.constData() + i); };
-    qsizetype chunk = at + 12;
-    int bits = 16;
-    while (chunk + 8 <= body.size()) {
-        const QByteArray id = body.mid(chunk, 4);
-        const quint32 size = le32(chunk + 4);
-        if (id == "fmt ") {
-            t.channels = le16(chunk + 10);
-            t.sampleRate = int(le32(chunk + 12));
-            bits = le16(chunk + 22);
-        } else if (id == "data") {
-            const qsizetype bytes = std::min<qsizetype>(size, body.size() - chunk - 8);
-            const int frame = std::max(1, t.channels * bits / 8);
-            t.seconds = t.sampleRate > 0 ? double(bytes / frame) / t.sampleRate : 0;
-            t.found = true;
-            return t;
-        }
-        chunk += 8 + size + (size & 1);
-    }
-    return t;
-}
-
-} // namespace
 
 void ShadowingAudioTest::initTestCase()
 {
@@ -94,10 +55,10 @@ void ShadowingAudioTest::spokenTakeReachesTheServer()
     qvtest::FakeApiServer server;
     QVERIFY(server.start());
     ApiClient::instance().setBaseUrl(server.baseUrl());
-    Take take;
+    qvtest::WavInBody take;
     QString language;
     server.on(QStringLiteral("shadow_transcribe"), [&](const qvtest::FakeApiServer::Request &r) {
-        take = readTake(r.body);
+        take = qvtest::readWavInBody(r.body);
         language = r.body.contains("name=\"language\"\r\n\r\nde") ? QStringLiteral("de") : QString();
         return Reply::ok(QJsonObject{{QStringLiteral("text"), QStringLiteral("guten morgen wie geht es dir")}});
     });

@@ -34,6 +34,7 @@ QCoro::Task<void> swallow(QCoro::Task<void> task)
 }
 
 const double kSpeeds[] = {0.5, 0.75, 1.0};
+const int kMaxVideoHeight = 360;
 
 } // namespace
 
@@ -368,7 +369,9 @@ int ClipMediaArea::heightForWidth(int w) const
     case Mode::audioButton:
         return 120;
     case Mode::video:
-        return int(w / (m_aspect > 0 ? m_aspect : 16.0 / 9.0));
+        // On a wide window a full-width video would push the answer and the buttons below the
+        // fold; past this height the video keeps its shape with bars at the sides.
+        return qMin(int(w / (m_aspect > 0 ? m_aspect : 16.0 / 9.0)), kMaxVideoHeight);
     }
     return 120;
 }

@@ -13,6 +13,7 @@
 #include "shell/main_shell.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
+#include "support/walk_window.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/navigator.h"
 
@@ -48,21 +49,10 @@ void ClipWalkTest::learnerWritesDownALevelClip()
             {"questions", QJsonArray{cliptest::clip(301, QStringLiteral("Ich bin müde."))}}}));
     api.server.on("solo_submit", Reply::ok(QJsonObject{{"points", 9}, {"streak", 3}}));
 
-    const AppTheme theme = buildAppTheme();
-    QGuiApplication::setPalette(theme.palette);
-    QWidget window;
-    window.setPalette(theme.palette);
-    window.setAutoFillBackground(true);
-    window.setStyleSheet(theme.styleSheet);
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *navigator = new Navigator(&window);
-    layout->addWidget(navigator);
-    setNavigatorKey(navigator);
-    navigator->setHome(new MainShell);
-    window.resize(1000, 900);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    qvtest::WalkWindow walk(QStringLiteral("clip_walk"), QSize(1000, 900));
+    QVERIFY(walk.exposed);
+    QWidget &window = walk.window;
+    Navigator *navigator = walk.navigator;
 
     std::optional<FeatureMenuItem> listening;
     for (const FeatureMenuGroup &group : FeatureMenu::groups())
@@ -87,13 +77,13 @@ void ClipWalkTest::learnerWritesDownALevelClip()
     for (const auto &c : platform.videoCalls())
         atSpeed = atSpeed || (c.method == QLatin1String("setRate") && c.args.value("rate").toDouble() == 0.75);
     QVERIFY(atSpeed);
-    qvtest::saveScreenshot(&window, QStringLiteral("clip_walk_01_playing"), QStringLiteral("en"), window.size());
+    walk.snap(QStringLiteral("playing"));
 
     exercise->answerBox()->setFocus();
     QTest::keyClicks(exercise->answerBox(), QStringLiteral("ich bin "));
     exercise->answerBox()->insertPlainText(QStringLiteral("müde"));
     QTRY_VERIFY(exercise->buttons()->learnedButton()->isEnabled());
-    qvtest::saveScreenshot(&window, QStringLiteral("clip_walk_02_typed"), QStringLiteral("en"), window.size());
+    walk.snap(QStringLiteral("typed"));
     qvtest::tap(exercise->buttons()->learnedButton());
 
     StatPill *points = nullptr;
@@ -102,8 +92,7 @@ void ClipWalkTest::learnerWritesDownALevelClip()
     const QJsonObject body = api.server.requests("solo_submit").first().json();
     QCOMPARE(body.value("category_id").toInt(), 10);
     QCOMPARE(body.value("answers").toArray().first().toObject().value("chosen").toInt(), 0);
-    qvtest::saveScreenshot(&window, QStringLiteral("clip_walk_03_done"), QStringLiteral("en"), window.size());
-    setNavigatorKey(nullptr);
+    walk.snap(QStringLiteral("done"));
 }
 
 QV_TEST(ClipWalkTest)

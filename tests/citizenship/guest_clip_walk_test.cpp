@@ -8,17 +8,15 @@
 #include "citizenship/level_clips_page.h"
 #include "db/offline_packs_page.h"
 #include "db/offline_page_fixture.h"
-#include "shell/app_theme.h"
-#include "shell/main_shell.h"
 #include "support/fake_plugins.h"
 #include "support/qv_test.h"
 #include "support/test_clip.h"
 #include "support/test_env.h"
+#include "support/walk_window.h"
 #include "support/widget_steps.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
-#include "ui/kit/navigator.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
@@ -27,7 +25,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
-#include <QVBoxLayout>
 
 using offlinetest::Reply;
 using offlinetest::Request;
@@ -36,20 +33,7 @@ class GuestClipWalkTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void guestPractisesDownloadedClipsOffline();
-
-private:
-    void snap(const QString &step);
-    QWidget *m_window = nullptr;
-    int m_shot = 0;
 };
-
-void GuestClipWalkTest::snap(const QString &step)
-{
-    QCoreApplication::processEvents();
-    qvtest::saveScreenshot(m_window,
-        QStringLiteral("guest_clip_walk_%1_%2").arg(++m_shot, 2, 10, QLatin1Char('0')).arg(step), QStringLiteral("en"),
-        m_window->size());
-}
 
 void GuestClipWalkTest::guestPractisesDownloadedClipsOffline()
 {
@@ -85,22 +69,9 @@ void GuestClipWalkTest::guestPractisesDownloadedClipsOffline()
         f.server.onPath(QStringLiteral("/media/c%1.webm").arg(401 + i),
             [&clipBytes](const Request &) { return Reply::raw(clipBytes, 200, "video/webm"); });
 
-    const AppTheme theme = buildAppTheme();
-    QGuiApplication::setPalette(theme.palette);
-    QWidget window;
-    m_window = &window;
-    window.setPalette(theme.palette);
-    window.setAutoFillBackground(true);
-    window.setStyleSheet(theme.styleSheet);
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *navigator = new Navigator(&window);
-    layout->addWidget(navigator);
-    setNavigatorKey(navigator);
-    navigator->setHome(new MainShell);
-    window.resize(1000, 900);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    qvtest::WalkWindow walk(QStringLiteral("guest_clip_walk"), QSize(1000, 900));
+    QVERIFY(walk.exposed);
+    Navigator *navigator = walk.navigator;
 
     // The offline page: the A1 pack, then its videos.
     auto *offline = new OfflinePacksPage;
@@ -115,7 +86,7 @@ void GuestClipWalkTest::guestPractisesDownloadedClipsOffline()
                                   QStringLiteral("odVidDownload"))) && videos->isEnabled(), 10000);
     qvtest::tap(videos);
     QTRY_VERIFY_WITH_TIMEOUT(!offline->state()->busy() && offline->state()->levelMedia(QStringLiteral("A1")).clipsStored == 3, 15000);
-    snap(QStringLiteral("downloaded"));
+    walk.snap(QStringLiteral("downloaded"));
     navigator->pop();
 
     // The server is gone.
@@ -134,14 +105,14 @@ void GuestClipWalkTest::guestPractisesDownloadedClipsOffline()
         if (call.method == QLatin1String("setSource"))
             played = call.args.value(QStringLiteral("url")).toString();
     QVERIFY2(played.startsWith(PackManager::instance().clipDir()), qPrintable(played));
-    snap(QStringLiteral("offline_clip"));
+    walk.snap(QStringLiteral("offline_clip"));
 
     // The first clip written down and learned, the other two given up.
     exercise->answerBox()->setFocus();
     QTest::keyClicks(exercise->answerBox(), QStringLiteral("ich bin "));
     exercise->answerBox()->insertPlainText(QStringLiteral("müde"));
     QTRY_VERIFY(exercise->buttons()->learnedButton()->isEnabled());
-    snap(QStringLiteral("typed"));
+    walk.snap(QStringLiteral("typed"));
     qvtest::tap(exercise->buttons()->learnedButton());
     for (int i = 1; i < 3; ++i) {
         DictationExercise *next = nullptr;
@@ -153,7 +124,7 @@ void GuestClipWalkTest::guestPractisesDownloadedClipsOffline()
     StatPill *points = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((points = qvtest::shown<StatPill>(page, QStringLiteral("pointsPill"))), 5000);
     QVERIFY2(points->text().startsWith(QStringLiteral("+0")), qPrintable(points->text()));
-    snap(QStringLiteral("done"));
+    walk.snap(QStringLiteral("done"));
 
     // The day's three clips are used: the next set is the guest limit.
     AppButton *again = qvtest::shown<AppButton>(page, QStringLiteral("again"));
@@ -162,9 +133,8 @@ void GuestClipWalkTest::guestPractisesDownloadedClipsOffline()
     MessagePanel *limit = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((limit = qvtest::shown<MessagePanel>(page, QStringLiteral("guestLimitPanel"))), 5000);
     QCOMPARE(limit->title(), textFor(QStringLiteral("limit_title")));
-    snap(QStringLiteral("guest_limit"));
+    walk.snap(QStringLiteral("guest_limit"));
     QVERIFY(Outbox::instance().load().isEmpty());
-    setNavigatorKey(nullptr);
 }
 
 QV_TEST(GuestClipWalkTest)

@@ -96,8 +96,10 @@ inline constexpr const char *kLanguages = "languages"; // -> list of language co
 
 namespace audio_recorder {
 inline constexpr const char *kChannel = "quorivelta/audio_recorder";
-// event: {"state": "recording"|"stopped", "duration": ms recorded so far}
+// event: {"state": "recording"|"stopped", "duration": ms recorded so far}; while recording also
+// {"state": "level", "level": dBFS}, the peak of each kLevelIntervalMs of input (-160 for silence)
 inline constexpr const char *kEvents = "quorivelta/audio_recorder/events";
+inline constexpr int kLevelIntervalMs = 120;
 inline constexpr const char *kHasPermission = "hasPermission"; // -> bool (an input device exists)
 // {path, encoder: "aac"|"wav", bitRate, sampleRate, numChannels}; answers once recording runs.
 // Errors: kNoInput (no microphone), kBusy (already recording), kFailed.

@@ -557,3 +557,30 @@ QCoro::Task<int> Outbox::flush()
     }
     co_return sent;
 }
+
+QCoro::Task<PostOrQueueResult> postOrQueue(
+    QString endpoint, QJsonObject body, std::optional<QString> owner, bool queueWhenFailed)
+{
+    PostOrQueueResult result;
+    bool keep = false;
+    try {
+        const QJsonValue reply = co_await ApiClient::instance().post(endpoint, body);
+        result.reply = reply.isObject() ? reply.toObject() : QJsonObject();
+        co_return result;
+    } catch (const ApiError &e) {
+        if (!e.keepsQueuedItem() || e.status == 401)
+            throw;
+        keep = true;
+    } catch (const ApiTimeout &) {
+        keep = true;
+    }
+    if (keep && queueWhenFailed) {
+        QJsonObject item{{QStringLiteral("kind"), QStringLiteral("post")}, {QStringLiteral("endpoint"), endpoint},
+            {QStringLiteral("body"), body}};
+        if (owner && !owner->isEmpty())
+            item.insert(QStringLiteral("owner"), *owner);
+        result.queued = co_await Outbox::instance().add(item);
+    }
+    co_return result;
+}
+

@@ -125,3 +125,15 @@ private:
     QString m_sendingUid;
     bool m_foreignReported = false;
 };
+
+// A submission that must not be lost: posted at once; when the server could not be reached,
+// timed out or had trouble of its own (not a 401), the same body goes into the Outbox as a "post"
+// item of owner (the current owner when none) and queued tells whether the Outbox stored it. A
+// refusal is thrown.
+struct PostOrQueueResult {
+    std::optional<QJsonObject> reply;
+    bool queued = false;
+};
+QCoro::Task<PostOrQueueResult> postOrQueue(
+    QString endpoint, QJsonObject body, std::optional<QString> owner = std::nullopt, bool queueWhenFailed = true);
+

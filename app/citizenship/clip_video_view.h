@@ -7,18 +7,19 @@
 
 class VideoPlayer;
 
-// True when a clip address may be played: an http or https address with a host.
-bool isPlayableClipAddress(const QString &address);
-
-// A network video of a clip: 16:9 until the video reports its own size, a tap plays or pauses.
-// Only http(s) addresses are played; anything else leaves the view empty.
+// A clip's video on its own (the flashcards show one): 16:9 until the video reports its size, a
+// tap plays or pauses. Plays only what clipMediaSource allows; a video that cannot be started
+// takes no space.
 class ClipVideoView : public QWidget {
     Q_OBJECT
 public:
     explicit ClipVideoView(QString address, QWidget *parent = nullptr);
     ~ClipVideoView() override;
     QString address() const { return m_address; }
-    bool isPlayable() const { return m_playable; }
+    // A new address disposes the current controller and starts again.
+    void setAddress(const QString &address);
+    bool hasFailed() const { return m_failed; }
+    VideoPlayer *controller() const;
     // Width over height: the video's once known, else 16:9.
     double aspectRatio() const;
 
@@ -27,14 +28,17 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void showEvent(QShowEvent *) override;
     void paintEvent(QPaintEvent *) override;
     void mouseReleaseEvent(QMouseEvent *) override;
     void resizeEvent(QResizeEvent *) override;
 
 private:
-    QCoro::Task<void> start();
+    QCoro::Task<void> initController();
+    void dispose();
     QString m_address;
-    bool m_playable;
-    VideoPlayer *m_player = nullptr;
+    bool m_failed = false;
+    bool m_started = false;
+    QPointer<VideoPlayer> m_player;
     QPointer<QWidget> m_video;
 };

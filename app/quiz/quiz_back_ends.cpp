@@ -95,23 +95,8 @@ QCoro::Task<AnswerCheck> backEndWriteCheck(
 // kept once the user or the learned language changed meanwhile.
 QCoro::Task<std::optional<QJsonObject>> backEndSubmit(QString endpoint, QJsonObject body, bool current)
 {
-    bool keep = false;
-    try {
-        const QJsonValue reply = co_await ApiClient::instance().post(endpoint, body);
-        co_return asJsonMapOrEmpty(reply);
-    } catch (const ApiError &e) {
-        if (!e.keepsQueuedItem() || e.status == 401)
-            throw;
-        keep = true;
-    } catch (const ApiTimeout &) {
-        keep = true;
-    }
-    if (keep && current) {
-        const QJsonObject item { { QStringLiteral("kind"), QStringLiteral("post") },
-            { QStringLiteral("endpoint"), endpoint }, { QStringLiteral("body"), body } };
-        co_await Outbox::instance().add(item);
-    }
-    co_return std::nullopt;
+    const PostOrQueueResult sent = co_await postOrQueue(std::move(endpoint), std::move(body), std::nullopt, current);
+    co_return sent.reply;
 }
 
 } // namespace

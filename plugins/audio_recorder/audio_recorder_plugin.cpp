@@ -5,6 +5,7 @@
 
 #include <QAudioDevice>
 #include <QAudioInput>
+#include <QAudioSource>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QMediaRecorder>
 #include <QTimer>
 #include <QUrl>
+#include <cmath>
 #include <engine/engine.h>
 #include <optional>
 #include <utility>
@@ -117,7 +119,73 @@ private:
         m_cancelling = false;
         m_pendingStart = result;
         m_recorder->record();
+        startLevels(device);
         armTimeLimit();
+    }
+
+    // The recorder itself reports no levels: a second reader of the same input measures the
+    // peak of each interval for the level events.
+    void startLevels(const QAudioDevice &device)
+    {
+        stopLevels();
+        QAudioFormat format;
+        format.setSampleRate(16000);
+        format.setChannelCount(1);
+        format.setSampleFormat(QAudioFormat::Int16);
+        if (!device.isFormatSupported(format))
+            format = device.preferredFormat();
+        m_levelSource = new QAudioSource(device, format, this);
+        m_levelPeak = 0;
+        m_levelIo = m_levelSource->start();
+        if (!m_levelIo) {
+            stopLevels();
+            return;
+        }
+        connect(m_levelIo, &QIODevice::readyRead, this, [this] { readLevels(); });
+        m_levelTimer = new QTimer(this);
+        m_levelTimer->setInterval(ch::kLevelIntervalMs);
+        connect(m_levelTimer, &QTimer::timeout, this, [this] {
+            readLevels();
+            const double peak = m_levelPeak;
+            m_levelPeak = 0;
+            QVariantMap event;
+            event.insert(QStringLiteral("state"), QStringLiteral("level"));
+            event.insert(QStringLiteral("level"), peak > 0 ? qMax(-160.0, 20.0 * std::log10(peak)) : -160.0);
+            m_messenger->publishEvent(str(ch::kEvents), event);
+        });
+        m_levelTimer->start();
+    }
+
+    void readLevels()
+    {
+        if (!m_levelIo || !m_levelSource)
+            return;
+        const QByteArray bytes = m_levelIo->readAll();
+        const QAudioFormat f = m_levelSource->format();
+        const int bytesPerSample = f.bytesPerSample();
+        if (bytesPerSample <= 0)
+            return;
+        const char *data = bytes.constData();
+        const qsizetype count = bytes.size() / bytesPerSample;
+        for (qsizetype i = 0; i < count; ++i) {
+            const float v = f.normalizedSampleValue(data + i * bytesPerSample);
+            m_levelPeak = qMax(m_levelPeak, double(std::fabs(v)));
+        }
+    }
+
+    void stopLevels()
+    {
+        if (m_levelTimer) {
+            m_levelTimer->stop();
+            m_levelTimer->deleteLater();
+            m_levelTimer = nullptr;
+        }
+        if (m_levelSource) {
+            m_levelSource->stop();
+            m_levelSource->deleteLater();
+            m_levelSource = nullptr;
+        }
+        m_levelIo = nullptr;
     }
 
     void stop(const std::shared_ptr<engine::MethodResult> &result, bool cancel)
@@ -135,6 +203,7 @@ private:
             pending->error(str(engine::channels::kFailed), QStringLiteral("the recording was stopped before it started"));
         m_cancelling = cancel;
         m_pendingStop = result;
+        stopLevels();
         m_recorder->stop();
         armTimeLimit();
     }
@@ -157,6 +226,7 @@ private:
         }
         if (state != QMediaRecorder::StoppedState)
             return;
+        stopLevels();
         publish(QStringLiteral("stopped"), m_recorder->duration());
         if (auto pending = std::exchange(m_pendingStart, nullptr)) {
             pending->error(str(engine::channels::kFailed),
@@ -210,6 +280,10 @@ private:
     // Channels and sample rate a WAV recording was asked for.
     std::optional<std::pair<int, int>> m_wavShape;
     int m_generation = 0;
+    QAudioSource *m_levelSource = nullptr;
+    QIODevice *m_levelIo = nullptr;
+    QTimer *m_levelTimer = nullptr;
+    double m_levelPeak = 0;
 };
 
 } // namespace

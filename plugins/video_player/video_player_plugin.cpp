@@ -3,6 +3,7 @@
 #include "common/media_player_handle.h"
 
 #include <QHash>
+#include <memory>
 #include <QPointer>
 #include <QVideoSink>
 #include <QVideoWidget>
@@ -65,18 +66,26 @@ private:
         auto *widget = new PlayerVideoWidget;
         auto *handle = new qvplugin::MediaPlayerHandle(id, m_messenger, ch::kEvents, this);
         handle->player()->setVideoOutput(widget);
+        // The GStreamer backend reports a new position while it holds the sink's frame lock, and
+        // the sink's size takes that lock: read inside a player signal it never returns. So the
+        // size is read on a later turn of the event loop and every event takes the kept one.
         QPointer<QVideoSink> sink(widget->videoSink());
-        handle->setExtraFields([sink](QVariantMap &event) {
-            const QSize size = sink ? sink->videoSize() : QSize();
-            event.insert(QStringLiteral("width"), size.width());
-            event.insert(QStringLiteral("height"), size.height());
+        auto size = std::make_shared<QSize>();
+        handle->setExtraFields([size](QVariantMap &event) {
+            event.insert(QStringLiteral("width"), size->width());
+            event.insert(QStringLiteral("height"), size->height());
         });
         if (sink) {
             QPointer<qvplugin::MediaPlayerHandle> h(handle);
-            connect(sink, &QVideoSink::videoSizeChanged, handle, [h] {
-                if (h)
+            connect(
+                sink, &QVideoSink::videoSizeChanged, handle,
+                [h, sink, size] {
+                    if (!h || !sink)
+                        return;
+                    *size = sink->videoSize();
                     h->publish(h->currentState());
-            });
+                },
+                Qt::QueuedConnection);
         }
         QPointer<VideoPlayerPlugin> self(this);
         widget->onDestroy = [self, id] {

@@ -4,6 +4,7 @@
 #include "audio_recorder/audio_recorder_plugin.h"
 #include "plugin_host.h"
 #include "support/qv_test.h"
+#include "support/test_clip.h"
 #include "video_player/video_player_plugin.h"
 
 #include <QAudioDevice>
@@ -64,6 +65,7 @@ private Q_SLOTS:
     void playerSourcesOnlyFromWebOrLocalFiles();
     void disposedOrUnknownPlayersAreRefused();
     void videoWidgetBelongsToTheCallerAndTakesThePlayerWithIt();
+    void videoPlaysAClipToItsEndWithItsFrameSize();
     void recorderWithoutMicrophone();
     void recorderWritesTheAppsFormatsWithAMicrophone_data();
     void recorderWritesTheAppsFormatsWithAMicrophone();
@@ -194,6 +196,38 @@ void MediaPluginsTest::videoWidgetBelongsToTheCallerAndTakesThePlayerWithIt()
     kept->resize(64, 36);
     kept->show();
     kept.reset();
+}
+
+void MediaPluginsTest::videoPlaysAClipToItsEndWithItsFrameSize()
+{
+    // Every position report carries the frame size; reading it must not wait on the backend's
+    // frame lock (it once hung here at the first position after the first frame).
+    plugintest::Host host;
+    registerVideoPlayerPlugin(host.registrar("video_player"));
+    QVariantMap created;
+    const int id = createPlayer(host.messenger(), ch::video_player::kChannel, &created);
+    std::unique_ptr<QWidget> widget(qvariant_cast<QWidget *>(created.value(QStringLiteral("widget"))));
+    QVERIFY(widget);
+    widget->resize(160, 90);
+    widget->show();
+    QSize size;
+    qint64 furthest = 0;
+    bool completed = false;
+    host.messenger()->subscribe(QString::fromLatin1(ch::video_player::kEvents), this, [&](const QVariant &v) {
+        const QVariantMap e = v.toMap();
+        if (e.value(QStringLiteral("id")).toInt() != id)
+            return;
+        size = QSize(e.value(QStringLiteral("width")).toInt(), e.value(QStringLiteral("height")).toInt());
+        furthest = qMax(furthest, e.value(QStringLiteral("position")).toLongLong());
+        completed = completed || e.value(QStringLiteral("state")).toString() == QLatin1String("completed");
+    });
+    QVERIFY(callAndWait(host.messenger(), ch::video_player::kChannel, ch::video_player::kSetSource,
+                        args({{QStringLiteral("id"), id}, {QStringLiteral("url"), qvtest::testClipPath()}})).ok);
+    QVERIFY(callAndWait(host.messenger(), ch::video_player::kChannel, ch::video_player::kPlay,
+                        args({{QStringLiteral("id"), id}})).ok);
+    QTRY_COMPARE_WITH_TIMEOUT(size, QSize(160, 90), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(completed, 10000);
+    QVERIFY2(furthest >= qvtest::kTestClipMs / 2, qPrintable(QString::number(furthest)));
 }
 
 void MediaPluginsTest::recorderWithoutMicrophone()

@@ -9,6 +9,7 @@
 #include "plugins/plugin_host.h"
 #include "support/null_sink_audio.h"
 #include "support/qv_test.h"
+#include "support/wav_body.h"
 #include "ui/kit/overlays.h"
 #include "ui/speech/pronunciation_check.h"
 
@@ -38,54 +39,7 @@ namespace {
 
 const char *const kPhrase = "Guten Morgen, wie geht es dir?";
 
-// What the server saw of the uploaded recording.
-struct Heard {
-    bool found = false;
-    int channels = 0;
-    int sampleRate = 0;
-    int bitsPerSample = 0;
-    double seconds = 0;
-    double rms = 0; // of 16-bit samples, 0 … 32768
-};
-
-// Reads the WAV file out of the multipart body.
-Heard readWav(const QByteArray &body)
-{
-    Heard h;
-    const qsizetype at = body.indexOf("RIFF");
-    if (at < 0 || body.mid(at + 8, 4) != "WAVE")
-        return h;
-    auto le16 = [&](qsizetype i) { return qFromLittleEndian<quint16>(body.constData() + i); };
-    auto le32 = [&](qsizetype i) { return qFromLittleEndian<quint32>(body.constData() + i); };
-    qsizetype chunk = at + 12;
-    while (chunk + 8 <= body.size()) {
-        const QByteArray id = body.mid(chunk, 4);
-        const quint32 size = le32(chunk + 4);
-        if (id == "fmt ") {
-            h.channels = le16(chunk + 10);
-            h.sampleRate = int(le32(chunk + 12));
-            h.bitsPerSample = le16(chunk + 22);
-        } else if (id == "data") {
-            const qsizetype start = chunk + 8;
-            const qsizetype bytes = std::min<qsizetype>(size, body.size() - start);
-            const int frame = std::max(1, h.channels * h.bitsPerSample / 8);
-            h.seconds = h.sampleRate > 0 ? double(bytes / frame) / h.sampleRate : 0;
-            if (h.bitsPerSample == 16) {
-                double sum = 0;
-                const qsizetype n = bytes / 2;
-                for (qsizetype i = 0; i < n; ++i) {
-                    const double v = qint16(le16(start + 2 * i));
-                    sum += v * v;
-                }
-                h.rms = n > 0 ? std::sqrt(sum / n) : 0;
-            }
-            h.found = true;
-            return h;
-        }
-        chunk += 8 + size + (size & 1);
-    }
-    return h;
-}
+using Heard = qvtest::WavInBody;
 
 } // namespace
 
@@ -113,7 +67,7 @@ void PronunciationAudioTest::spokenPhraseIsCheckedWordByWord()
     ApiClient::instance().setBaseUrl(server.baseUrl());
     Heard heard;
     server.on(QStringLiteral("shadow_transcribe"), [&heard](const qvtest::FakeApiServer::Request &r) {
-        heard = readWav(r.body);
+        heard = qvtest::readWavInBody(r.body);
         return Reply::ok(QJsonObject { { QStringLiteral("text"), QStringLiteral("guten morgen wie geht es dir") } });
     });
 

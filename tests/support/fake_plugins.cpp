@@ -1,5 +1,7 @@
 #include "support/fake_plugins.h"
 
+#include <utility>
+
 #include "core/platform/platform.h"
 
 #include <QDir>
@@ -51,6 +53,7 @@ struct FakePlatform::Impl {
 
     bool microphone = true;
     bool recording = false;
+    bool stopWithoutFile = false;
     QVariantMap recordingArgs;
 
     QStringList launched;
@@ -203,6 +206,8 @@ void FakePlatform::Impl::installAll()
                 QFile::remove(path);
                 return r->success();
             }
+            if (std::exchange(stopWithoutFile, false))
+                return r->success();
             QFile f(path);
             if (!f.open(QIODevice::WriteOnly))
                 return r->error(s(ch::kFailed), QStringLiteral("cannot write %1").arg(path));
@@ -336,6 +341,16 @@ int FakePlatform::speechStops() const { return d->speechStops; }
 void FakePlatform::setMicrophonePresent(bool present) { d->microphone = present; }
 bool FakePlatform::isRecording() const { return d->recording; }
 QVariantMap FakePlatform::lastRecordingArgs() const { return d->recordingArgs; }
+
+void FakePlatform::emitRecorderLevel(double dbfs)
+{
+    QVariantMap event;
+    event.insert(QStringLiteral("state"), QStringLiteral("level"));
+    event.insert(QStringLiteral("level"), dbfs);
+    d->publishLater(ch::audio_recorder::kEvents, event);
+}
+
+void FakePlatform::setNextStopWithoutFile(bool none) { d->stopWithoutFile = none; }
 
 QStringList FakePlatform::launchedUrls() const { return d->launched; }
 QList<QVariantMap> FakePlatform::shared() const { return d->shared; }

@@ -84,6 +84,10 @@ public:
     void setMicrophonePresent(bool present);
     bool isRecording() const;
     QVariantMap lastRecordingArgs() const;
+    // A level reading (dBFS) as the recorder publishes it while recording.
+    void emitRecorderLevel(double dbfs);
+    // The next stop answers with no file.
+    void setNextStopWithoutFile(bool none);
 
     // URL launcher (the URLs it was asked to launch, allowed or not) and sharing.
     QStringList launchedUrls() const;

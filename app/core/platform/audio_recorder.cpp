@@ -3,10 +3,12 @@
 #include "core/app_paths.h"
 #include "core/clock.h"
 #include "core/platform/channel_call.h"
+#include "core/platform/platform.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <engine/channel_names.h>
+#include <engine/messenger.h>
 
 namespace recorder = engine::channels::audio_recorder;
 
@@ -58,4 +60,36 @@ QString AudioRecorder::newRecordingPath(const QString &prefix, const RecordingSe
         .arg(Clock::nowMs())
         .arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QLatin1Char('0'))
         .arg(settings.fileSuffix());
+}
+
+RecorderLevelSubscription::RecorderLevelSubscription(std::function<void(double)> onLevel, QObject *owner)
+    : QObject(owner)
+{
+    engine::Messenger *messenger = Platform::messenger();
+    if (!messenger)
+        return;
+    m_connection = messenger->subscribe(QString::fromLatin1(recorder::kEvents), this,
+        [onLevel = std::move(onLevel)](const QVariant &event) {
+            const QVariantMap map = event.toMap();
+            if (map.value(QStringLiteral("state")).toString() != QLatin1String("level"))
+                return;
+            bool ok = false;
+            const double level = map.value(QStringLiteral("level")).toDouble(&ok);
+            if (ok && onLevel)
+                onLevel(level);
+        });
+}
+
+RecorderLevelSubscription::~RecorderLevelSubscription() { cancel(); }
+
+void RecorderLevelSubscription::cancel()
+{
+    if (m_connection)
+        QObject::disconnect(m_connection);
+    m_connection = {};
+}
+
+RecorderLevelSubscription *AudioRecorder::subscribeLevels(QObject *owner, std::function<void(double)> onLevel)
+{
+    return new RecorderLevelSubscription(std::move(onLevel), owner);
 }

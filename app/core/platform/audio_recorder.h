@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QMetaObject>
+#include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The app's recording settings: AAC-LC in an MPEG-4 audio file (".m4a") at 128000 bit/s,
@@ -22,6 +25,19 @@ struct RecordingSettings {
     QString fileSuffix() const { return encoder == Encoder::Wav ? QStringLiteral(".wav") : QStringLiteral(".m4a"); }
 };
 
+// The level readings of a running recording, until cancelled (or the owner goes).
+class RecorderLevelSubscription : public QObject {
+    Q_OBJECT
+public:
+    RecorderLevelSubscription(std::function<void(double dbfs)> onLevel, QObject *owner);
+    ~RecorderLevelSubscription() override;
+    void cancel();
+    bool isActive() const { return bool(m_connection); }
+
+private:
+    QMetaObject::Connection m_connection;
+};
+
 // The microphone. One recording at a time. Failures throw engine::ChannelError; codes from
 // engine::channels::audio_recorder: kNoInput (no microphone), kBusy (already recording).
 class AudioRecorder {
@@ -35,6 +51,8 @@ public:
     // Stops and removes the unfinished file.
     static QCoro::Task<void> cancel();
     static QCoro::Task<bool> isRecording();
+    // The input's peak in dBFS about every 120 ms while a recording runs, on the UI thread.
+    static RecorderLevelSubscription *subscribeLevels(QObject *owner, std::function<void(double dbfs)> onLevel);
 
     // A new file path in the app's own folder (mode 0700), never the shared temp folder:
     // prefix ("hw_", "fb_", "try_", ...; letters, digits, '_' and '-' only), time, random part.

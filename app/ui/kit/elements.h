@@ -230,6 +230,17 @@ class ProgressBar : public QWidget {
 public:
     ProgressBar(qreal value, std::optional<QColor> color = std::nullopt, qreal height = 8, QWidget *parent = nullptr);
     qreal value() const { return m_value; }
+    // For bars that follow a live value (a microphone level) without being rebuilt.
+    void setValue(qreal value)
+    {
+        m_value = qBound<qreal>(0, value, 1);
+        update();
+    }
+    void setColor(const QColor &color)
+    {
+        m_color = color;
+        update();
+    }
     QSize sizeHint() const override { return QSize(160, int(qCeil(m_height))); }
 
 protected:

@@ -216,15 +216,16 @@ void ModalOverlay::paintEvent(QPaintEvent *)
 
 void ModalOverlay::mousePressEvent(QMouseEvent *e)
 {
-    if (!m_card->geometry().contains(e->position().toPoint()))
+    if (m_dismissable && !m_card->geometry().contains(e->position().toPoint()))
         finish();
 }
 
 void ModalOverlay::keyPressEvent(QKeyEvent *e)
 {
-    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Back)
-        finish();
-    else
+    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Back) {
+        if (m_dismissable)
+            finish();
+    } else
         QWidget::keyPressEvent(e);
 }
 

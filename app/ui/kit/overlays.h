@@ -53,6 +53,10 @@ public:
         QMargins cardPadding = QMargins(22, 24, 22, 20));
     ~ModalOverlay() override;
     void finish(const QVariant &result = {});
+    // While not dismissable (a request that must not be abandoned is running), a tap on the
+    // backdrop and Escape do nothing; only finish() closes it.
+    void setDismissable(bool dismissable) { m_dismissable = dismissable; }
+    bool isDismissable() const { return m_dismissable; }
     QWidget *card() const { return m_card; }
     bool isFinished() const { return m_done; }
     // The overlays open over a window, topmost first.
@@ -70,6 +74,7 @@ protected:
 private:
     QWidget *m_card;
     bool m_done = false;
+    bool m_dismissable = true;
 };
 
 // Shows the overlay and completes with the value it closed with (invalid when dismissed).

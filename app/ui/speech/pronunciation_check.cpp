@@ -486,6 +486,15 @@ QCoro::Task<void> PronunciationCheck::start()
     refresh();
 }
 
+QCoro::Task<QString> transcribeSpeech(QString filePath, QString language)
+{
+    ApiFields fields;
+    fields.append({ QStringLiteral("language"), language });
+    const QJsonValue data
+        = co_await apiUploadFile(QStringLiteral("shadow_transcribe"), fields, QStringLiteral("audio"), filePath);
+    co_return asText(asJsonMapOrEmpty(data).value(QStringLiteral("text"))).trimmed();
+}
+
 QCoro::Task<void> PronunciationCheck::stopAndCheck()
 {
     QPointer<PronunciationCheck> self(this);
@@ -511,16 +520,11 @@ QCoro::Task<void> PronunciationCheck::stopAndCheck()
     refresh();
 
     const QString file = *path;
-    const QString action = QStringLiteral("shadow_transcribe");
-    const QString fileField = QStringLiteral("audio");
-    ApiFields fields;
-    fields.append({ QStringLiteral("language"), m_language });
     QString heard;
     bool answered = false;
     QString failure;
     try {
-        const QJsonValue data = co_await apiUploadFile(action, fields, fileField, file);
-        heard = asText(asJsonMapOrEmpty(data).value(QStringLiteral("text"))).trimmed();
+        heard = co_await transcribeSpeech(file, m_language);
         answered = true;
     } catch (...) {
         failure = errorText(std::current_exception());

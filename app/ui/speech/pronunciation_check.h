@@ -26,6 +26,9 @@ std::optional<QList<AlignedWord>> comparePronunciation(
 bool pronunciationPassed(const QList<AlignedWord> &results);
 // WAV, mono, 16 kHz: what the transcription expects.
 RecordingSettings pronunciationRecordingSettings();
+// The server's transcript of a recording (shadow_transcribe: field language, file part audio),
+// trimmed; empty when it heard nothing. Throws the request's failure.
+QCoro::Task<QString> transcribeSpeech(QString filePath, QString language);
 
 // A control under a word or sentence to say aloud: a tap records from the microphone, a second
 // tap (or the time limit) sends the recording to the server's transcription, and the target's

@@ -20,15 +20,18 @@ bool isScriptWhitespace(char32_t c)
         || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
 }
 
+bool hasCjk(const QString &text)
+{
+    for (const QChar c : text) {
+        if (isCjkIdeograph(c.unicode()))
+            return true;
+    }
+    return false;
+}
+
 QStringList tokenizeWords(const QString &text)
 {
-    bool hasCjk = false;
-    for (const QChar c : text) {
-        if (isCjkIdeograph(c.unicode())) {
-            hasCjk = true;
-            break;
-        }
-    }
+    const bool cjk = hasCjk(text);
     QStringList words;
     QString word;
     auto flush = [&] {
@@ -40,9 +43,9 @@ QStringList tokenizeWords(const QString &text)
     // Every unit of the ranges involved is a single UTF-16 unit, so the walk needs no surrogate care.
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (isScriptWhitespace(u) || (hasCjk && isCjkSeparator(u))) {
+        if (isScriptWhitespace(u) || (cjk && isCjkSeparator(u))) {
             flush();
-        } else if (hasCjk && isCjkIdeograph(u)) {
+        } else if (cjk && isCjkIdeograph(u)) {
             flush();
             words.append(QString(c));
         } else {

@@ -108,9 +108,14 @@ void GuestClipWalkTest::guestPractisesDownloadedClipsOffline()
     walk.snap(QStringLiteral("offline_clip"));
 
     // The first clip written down and learned, the other two given up.
+    // The set comes in a random order: the first word is typed by keys, the rest (with its
+    // umlauts) inserted as text.
+    const QString script = exercise->referenceText();
+    const qsizetype firstSpace = script.indexOf(QLatin1Char(' '));
+    QVERIFY2(firstSpace > 0, qPrintable(script));
     exercise->answerBox()->setFocus();
-    QTest::keyClicks(exercise->answerBox(), QStringLiteral("ich bin "));
-    exercise->answerBox()->insertPlainText(QStringLiteral("müde"));
+    QTest::keyClicks(exercise->answerBox(), script.left(firstSpace + 1));
+    exercise->answerBox()->insertPlainText(script.mid(firstSpace + 1));
     QTRY_VERIFY(exercise->buttons()->learnedButton()->isEnabled());
     walk.snap(QStringLiteral("typed"));
     qvtest::tap(exercise->buttons()->learnedButton());

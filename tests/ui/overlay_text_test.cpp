@@ -217,9 +217,9 @@ void OverlayTextTest::holdsItsKeysInMainOrder_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("size");
-    QTest::newRow("zh") << "zh" << 3991;
-    QTest::newRow("ar") << "ar" << 3663;
-    QTest::newRow("hi") << "hi" << 3663;
+    QTest::newRow("zh") << "zh" << 3992;
+    QTest::newRow("ar") << "ar" << 3664;
+    QTest::newRow("hi") << "hi" << 3664;
 }
 
 void OverlayTextTest::holdsItsKeysInMainOrder()

@@ -35,11 +35,9 @@ QLabel *textLabel(const QString &text, bool bold = false, std::optional<QColor> 
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    QString style;
+    QString style = QStringLiteral("color:%1;").arg(colour.value_or(appPalette().text).name());
     if (bold)
         style += QStringLiteral("font-weight:700;font-size:16px;");
-    if (colour)
-        style += QStringLiteral("color:%1;").arg(colour->name());
     label->setStyleSheet(style);
     return label;
 }
@@ -234,7 +232,7 @@ QWidget *MyVideosPage::buildUsage()
     const double total = double(l.totalMb) * 1048576.0;
     col->addWidget(meterRow(QStringLiteral("storage"),
                             pickByUiLanguage({QStringLiteral("فضای ذخیره"), QStringLiteral("Storage"), QStringLiteral("Speicher")}),
-                            formatByteSize(list.bytes) + QStringLiteral(" / ") + formatByteSize(l.totalMb * 1048576),
+                            localizeDigits(formatByteSize(list.bytes) + QStringLiteral(" / ") + formatByteSize(l.totalMb * 1048576)),
                             total > 0 ? double(list.bytes) / total : 0.0, appPalette().accent,
                             QStringLiteral("myvid_usage_storage")));
     auto *limits = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #include "ui/kit/app_button.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
+#include "ui/theme/palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,9 +20,11 @@ QCoro::Task<std::optional<QString>> askVideoTitle(QWidget *context, QString curr
     content->setObjectName(QStringLiteral("myvid_rename_dialog"));
     auto *col = new QVBoxLayout(content);
     auto *title = new QLabel(textFor(QStringLiteral("myvid_rename")));
-    title->setStyleSheet(QStringLiteral("font-weight:700;font-size:17px;"));
+    title->setStyleSheet(QStringLiteral("font-weight:700;font-size:17px;color:%1;").arg(appPalette().text.name()));
     col->addWidget(title);
-    col->addWidget(new QLabel(textFor(QStringLiteral("myvid_title_label"))));
+    auto *label = new QLabel(textFor(QStringLiteral("myvid_title_label")));
+    label->setStyleSheet(QStringLiteral("color:%1;").arg(appPalette().textSecondary.name()));
+    col->addWidget(label);
     auto *field = new QLineEdit(current);
     field->setObjectName(QStringLiteral("myvid_title_field"));
     field->setMaxLength(120);

@@ -15,6 +15,7 @@
 #include "videos/videos_pages.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -29,12 +30,13 @@ QLabel *plainLabel(const QString &text, bool bold = false, std::optional<QColor>
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    QString style;
+    QString style = QStringLiteral("color:%1;").arg(colour.value_or(appPalette().text).name());
     if (bold)
         style += QStringLiteral("font-weight:700;");
-    if (colour)
-        style += QStringLiteral("color:%1;").arg(colour->name());
     label->setStyleSheet(style);
+    // Server titles and reasons are often Latin: they still align to the UI's reading side.
+    label->setAlignment((QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft)
+                        | Qt::AlignAbsolute | Qt::AlignVCenter);
     return label;
 }
 
@@ -182,6 +184,10 @@ VideoCard::VideoCard(UserVideo video, bool offlineMode, MyVideosPageState *state
         menuButton->setObjectName(QStringLiteral("myvid_menu"));
         menuButton->setText(QStringLiteral("⋮"));
         menuButton->setPopupMode(QToolButton::InstantPopup);
+        menuButton->setAutoRaise(true);
+        menuButton->setStyleSheet(QStringLiteral("QToolButton{color:%1;font-size:18px;border:none;}"
+                                                 "QToolButton::menu-indicator{image:none;width:0;}")
+                                      .arg(pal.text.name()));
         auto *menu = new QMenu(menuButton);
         QAction *rename = menu->addAction(textFor(QStringLiteral("myvid_rename")));
         rename->setObjectName(QStringLiteral("myvid_rename"));
@@ -212,8 +218,8 @@ VideoCard::VideoCard(UserVideo video, bool offlineMode, MyVideosPageState *state
         auto *facts = new QHBoxLayout;
         facts->setSpacing(4);
         if (v.durationSec)
-            facts->addWidget(fact(QStringLiteral("timer"), formatMinSec(int(*v.durationSec))));
-        facts->addWidget(fact(QStringLiteral("storage"), formatByteSize(v.sizeBytes)));
+            facts->addWidget(fact(QStringLiteral("timer"), localizeDigits(formatMinSec(int(*v.durationSec)))));
+        facts->addWidget(fact(QStringLiteral("storage"), localizeDigits(formatByteSize(v.sizeBytes))));
         if (ready)
             facts->addWidget(fact(QStringLiteral("clips"),
                                   v.split ? textFor(QStringLiteral("myvid_sentence_clips"), {{QStringLiteral("n"), v.clips}})
@@ -316,7 +322,7 @@ VideoCard::VideoCard(UserVideo video, bool offlineMode, MyVideosPageState *state
         if (ready && state->offlineInfos.contains(v.id)) {
             const bool idle = !state->downloadingId;
             auto *saved = new AppButton(
-                textFor(QStringLiteral("myvid_dl_saved"), {{QStringLiteral("size"), formatByteSize(state->offlineInfos[v.id].bytes)}}),
+                textFor(QStringLiteral("myvid_dl_saved"), {{QStringLiteral("size"), localizeDigits(formatByteSize(state->offlineInfos[v.id].bytes))}}),
                 idle ? std::function<void()>([state, v] { state->removeDownload(v); }) : std::function<void()>(),
                 BtnKind::ghost);
             saved->setObjectName(QStringLiteral("myvid_dl_saved"));

@@ -11,6 +11,7 @@
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
+#include "ui/values/digits.h"
 #include "core/ui_language_state.h"
 
 #include <QCheckBox>
@@ -41,9 +42,7 @@ QLabel *sheetLabel(const QString &text, std::optional<QColor> colour = std::null
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    QString style;
-    if (colour)
-        style += QStringLiteral("color:%1;").arg(colour->name());
+    QString style = QStringLiteral("color:%1;").arg(colour.value_or(appPalette().text).name());
     if (bold)
         style += QStringLiteral("font-weight:700;font-size:17px;");
     label->setStyleSheet(style);
@@ -373,6 +372,7 @@ void VideoUploadDialog::rebuild()
     }
     m_content = next;
     layout()->addWidget(next);
+    next->show();
 }
 
 QWidget *VideoUploadDialog::buildDone()
@@ -394,7 +394,8 @@ QWidget *VideoUploadDialog::buildDone()
     if (!m_failures.isEmpty()) {
         QStringList lines;
         for (const auto &f : m_failures)
-            lines << f.second + QStringLiteral(": ") + f.first;
+            // The file name is isolated so a Latin name keeps its place in a Persian line.
+            lines << QChar(0x2068) + f.second + QChar(0x2069) + QStringLiteral(": ") + f.first;
         QColor tint = pal.wrong;
         auto *card = new AppCard(sheetLabel(lines.join(QLatin1Char('\n')), pal.wrong), QMargins(12, 10, 12, 10), 12);
         tint.setAlphaF(0.12);
@@ -451,6 +452,7 @@ QWidget *VideoUploadDialog::buildForm()
         QString facts = formatByteSize(f.size);
         if (f.duration)
             facts += QStringLiteral(" · ") + formatMinSec(int(std::lround(*f.duration)));
+        facts = localizeDigits(facts);
         texts->addWidget(sheetLabel(facts, pal.textMuted));
         h->addLayout(texts, 1);
         if (!uploading && !continuing()) {
@@ -514,6 +516,7 @@ QWidget *VideoUploadDialog::buildForm()
         auto *split = new QCheckBox(textFor(QStringLiteral("myvid_split_label")));
         split->setObjectName(QStringLiteral("myvid_split"));
         split->setChecked(m_split);
+        split->setStyleSheet(QStringLiteral("color:%1;").arg(pal.text.name()));
         split->setEnabled(!uploading);
         connect(split, &QCheckBox::toggled, this, [this](bool on) { m_split = on; });
         col->addWidget(split);

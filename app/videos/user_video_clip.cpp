@@ -5,7 +5,10 @@
 #include "db/pack_stream.h"
 #include "ui/values/json_values.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QHash>
+#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -36,6 +39,51 @@ std::optional<QString> nonEmpty(const QString &text)
 QString fileUri(const QString &path)
 {
     return QUrl::fromLocalFile(path).toString();
+}
+
+// Whether files exist, one folder listing per folder instead of one stat per file: a library
+// reload checks every clip of every copy on the UI thread.
+class ExistingFiles {
+public:
+    bool contains(const QString &path)
+    {
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        const QString dir = slash < 0 ? QStringLiteral(".") : path.left(std::max<qsizetype>(slash, 1));
+        const QString name = path.mid(slash + 1);
+        auto it = m_dirs.find(dir);
+        if (it == m_dirs.end()) {
+            const QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            it = m_dirs.insert(dir, QSet<QString>(names.begin(), names.end()));
+        }
+        return !name.isEmpty() && it->contains(name);
+    }
+
+private:
+    QHash<QString, QSet<QString>> m_dirs;
+};
+
+// The last index read or written, while the file is unchanged: reloads read it again and again.
+struct IndexCache {
+    QString path;
+    qint64 size = -1;
+    QDateTime modified;
+    QMap<QString, QJsonObject> index;
+};
+
+IndexCache &indexCache()
+{
+    static IndexCache cache;
+    return cache;
+}
+
+void remember(const QString &path, const QMap<QString, QJsonObject> &index)
+{
+    const QFileInfo info(path);
+    IndexCache &c = indexCache();
+    c.path = path;
+    c.size = info.size();
+    c.modified = info.lastModified();
+    c.index = index;
 }
 
 } // namespace
@@ -145,9 +193,16 @@ QString offlineIndexFile()
 QMap<QString, QJsonObject> readOfflineIndex()
 {
     QMap<QString, QJsonObject> index;
-    QFile file(offlineIndexFile());
+    const QString path = offlineIndexFile();
+    QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return index;
+    {
+        const QFileInfo info(path);
+        const IndexCache &c = indexCache();
+        if (c.path == path && c.size == info.size() && c.modified == info.lastModified())
+            return c.index;
+    }
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
     if (!doc.isObject())
         return index;
@@ -155,6 +210,8 @@ QMap<QString, QJsonObject> readOfflineIndex()
     for (auto it = top.begin(); it != top.end(); ++it)
         if (it.value().isObject())
             index.insert(it.key(), it.value().toObject());
+    file.close();
+    remember(path, index);
     return index;
 }
 
@@ -179,6 +236,7 @@ void saveOfflineIndex(const QMap<QString, QJsonObject> &index)
         QFile::remove(temp);
         throw std::runtime_error("cannot replace the offline video index");
     }
+    remember(target, index);
 }
 
 UserVideoClipSet loadOfflineClips(std::optional<qint64> videoId, std::optional<QString> level,
@@ -188,6 +246,8 @@ UserVideoClipSet loadOfflineClips(std::optional<qint64> videoId, std::optional<Q
     for (const char *l : {"A1", "A2", "B1", "B2", "C1"})
         set.levels.insert(QString::fromLatin1(l), 0);
     const QMap<QString, QJsonObject> index = readOfflineIndex();
+    ExistingFiles existing;
+    const bool countOnly = !videoId && !level;
     for (const QJsonObject &entry : index) {
         const QJsonValue video = entry.value(QStringLiteral("video"));
         std::optional<QString> videoLang;
@@ -195,16 +255,12 @@ UserVideoClipSet loadOfflineClips(std::optional<qint64> videoId, std::optional<Q
             videoLang = asText(video.toObject().value(QStringLiteral("lang")));
         QJsonValue fullAddress = QJsonValue::Null;
         const QString fullFile = asText(entry.value(QStringLiteral("full_file")));
-        if (!fullFile.isEmpty() && QFileInfo::exists(fullFile))
+        if (!countOnly && !fullFile.isEmpty() && QFileInfo::exists(fullFile))
             fullAddress = fileUri(fullFile);
         for (const QJsonObject &item : asMapItems(entry.value(QStringLiteral("clips")))) {
             const QString file = asText(item.value(QStringLiteral("file")));
-            if (file.isEmpty() || !QFileInfo::exists(file))
+            if (file.isEmpty() || !existing.contains(file))
                 continue;
-            QJsonObject copy = item;
-            copy.insert(QStringLiteral("video_url"), fileUri(file));
-            copy.insert(QStringLiteral("full_url"), fullAddress);
-            const UserVideoClip clip = UserVideoClip::fromJson(copy);
             if (lang) {
                 QString clipLang = asText(item.value(QStringLiteral("lang")));
                 if (clipLang.isEmpty())
@@ -214,14 +270,18 @@ UserVideoClipSet loadOfflineClips(std::optional<qint64> videoId, std::optional<Q
                 if (clipLang != *lang)
                     continue;
             }
-            set.levels[clip.level] += 1;
-            if (!videoId && !level)
+            const QString clipLevel = asText(item.value(QStringLiteral("level")), QStringLiteral("A1"));
+            set.levels[clipLevel] += 1;
+            if (countOnly)
                 continue;
-            if (videoId && clip.videoId != *videoId)
+            if (videoId && asInt(item.value(QStringLiteral("video_id"))) != *videoId)
                 continue;
-            if (level && clip.level != *level)
+            if (level && clipLevel != *level)
                 continue;
-            set.clips << clip;
+            QJsonObject copy = item;
+            copy.insert(QStringLiteral("video_url"), fileUri(file));
+            copy.insert(QStringLiteral("full_url"), fullAddress);
+            set.clips << UserVideoClip::fromJson(copy);
         }
     }
     std::stable_sort(set.clips.begin(), set.clips.end(), [](const UserVideoClip &a, const UserVideoClip &b) {

@@ -16,6 +16,7 @@
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"
 #include "videos/my_videos_page_state.h"
+#include "videos/video_labels.h"
 #include "videos/rename_dialog.h"
 #include "videos/video_card.h"
 #include "videos/video_upload_dialog.h"
@@ -30,17 +31,6 @@
 
 namespace {
 
-QLabel *textLabel(const QString &text, bool bold = false, std::optional<QColor> colour = std::nullopt)
-{
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    QString style = QStringLiteral("color:%1;").arg(colour.value_or(appPalette().text).name());
-    if (bold)
-        style += QStringLiteral("font-weight:700;font-size:16px;");
-    label->setStyleSheet(style);
-    return label;
-}
 
 struct Use {
     const char *title;
@@ -76,8 +66,8 @@ QWidget *meterRow(const QString &icon, const QString &label, const QString &valu
     col->setSpacing(6);
     auto *line = new QHBoxLayout;
     line->addWidget(new IconBadge(icon, colour, 24));
-    line->addWidget(textLabel(label), 1);
-    auto *v = textLabel(value);
+    line->addWidget(videoLabel(label), 1);
+    auto *v = videoLabel(value);
     v->setObjectName(name + QStringLiteral("_value"));
     v->setWordWrap(false);
     line->addWidget(v);
@@ -237,9 +227,9 @@ QWidget *MyVideosPage::buildUsage()
                             QStringLiteral("myvid_usage_storage")));
     auto *limits = new QHBoxLayout;
     limits->addWidget(new IconBadge(QStringLiteral("help_circle"), appPalette().textMuted, 20));
-    limits->addWidget(textLabel(textFor(QStringLiteral("myvid_usage_limits"),
+    limits->addWidget(videoLabel(textFor(QStringLiteral("myvid_usage_limits"),
                                         {{QStringLiteral("mb"), l.fileMb}, {QStringLiteral("min"), l.minutes}}),
-                                false, appPalette().textSecondary),
+                                 appPalette().textSecondary),
                       1);
     col->addLayout(limits);
     auto *card = new AppCard(inner);
@@ -285,7 +275,7 @@ QWidget *MyVideosPage::buildMine()
                 waiting = waiting || v.status == QLatin1String("queued") || v.status == QLatin1String("processing");
             if (waiting) {
                 QColor warn = appPalette().warning;
-                auto *notice = new AppCard(textLabel(textFor(QStringLiteral("myvid_queue_hint")), false, warn),
+                auto *notice = new AppCard(videoLabel(textFor(QStringLiteral("myvid_queue_hint")), warn),
                                            QMargins(12, 10, 12, 10), 12);
                 warn.setAlphaF(0.12);
                 notice->setColor(warn);
@@ -300,7 +290,7 @@ QWidget *MyVideosPage::buildMine()
         error->setObjectName(QStringLiteral("myvid_error"));
         col->addWidget(error);
         if (!m_state->offlineVideos.isEmpty()) {
-            col->addWidget(textLabel(textFor(QStringLiteral("myvid_dl_offline_title")), true));
+            col->addWidget(videoLabel(textFor(QStringLiteral("myvid_dl_offline_title")), std::nullopt, 16));
             for (const UserVideo &v : m_state->offlineVideos)
                 col->addWidget(new VideoCard(v, true, m_state));
         }
@@ -318,8 +308,8 @@ QWidget *MyVideosPage::buildPublic()
     auto *head = new QHBoxLayout;
     head->addWidget(new IconBadge(QStringLiteral("globe"), appPalette().accent2, 40), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
-    texts->addWidget(textLabel(textFor(QStringLiteral("myvid_public_title")), true));
-    texts->addWidget(textLabel(textFor(QStringLiteral("myvid_public_hint")), false, appPalette().textSecondary));
+    texts->addWidget(videoLabel(textFor(QStringLiteral("myvid_public_title")), std::nullopt, 16));
+    texts->addWidget(videoLabel(textFor(QStringLiteral("myvid_public_hint")), appPalette().textSecondary));
     head->addLayout(texts, 1);
     col->addLayout(head);
     const bool signedIn = MyVideosPageState::signedIn();
@@ -351,9 +341,8 @@ QWidget *MyVideosPage::buildPublic()
             auto *row = new QHBoxLayout;
             row->addWidget(new IconBadge(m_dictation ? QStringLiteral("headphones") : QStringLiteral("mic"), QColor(0xC084FC), 36));
             auto *names = new QVBoxLayout;
-            names->addWidget(textLabel(topicName(t), true));
-            names->addWidget(textLabel(textFor(QStringLiteral("myvid_topic_clips"), {{QStringLiteral("n"), t.n}}), false,
-                                       appPalette().textSecondary));
+            names->addWidget(videoLabel(topicName(t), std::nullopt, 16));
+            names->addWidget(videoLabel(textFor(QStringLiteral("myvid_topic_clips"), {{QStringLiteral("n"), t.n}}), appPalette().textSecondary));
             row->addLayout(names, 1);
             row->addWidget(new IconBadge(QStringLiteral("chevron_right"), appPalette().textMuted, 20));
             tc->addLayout(row);

@@ -264,21 +264,31 @@ void MyVideosPageState::toggleExpanded(const UserVideo &video)
 
 QCoro::Task<void> MyVideosPageState::changeLevel(UserVideo video, QString value)
 {
-    QPointer<MyVideosPageState> self(this);
     const quint64 generation = AppState::instance().generation();
     const std::optional<QString> chosen =
         value == QLatin1String("auto") ? std::nullopt : std::optional<QString>(value);
+    co_await serverChange(setUserVideoLevel(video.id, chosen), QStringLiteral("myvid_level_changed"), std::nullopt,
+                          generation);
+}
+
+QCoro::Task<void> MyVideosPageState::serverChange(QCoro::Task<void> call, QString toastKey, std::optional<qint64> removeCopy,
+                                                  quint64 generation)
+{
+    QPointer<MyVideosPageState> self(this);
     try {
-        co_await setUserVideoLevel(video.id, chosen);
+        co_await std::move(call);
+        if (removeCopy)
+            removeOfflineCopy(*removeCopy);
     } catch (...) {
         if (self && current(generation) && apiError)
             apiError(std::current_exception());
         co_return;
     }
+    // The toast only once the server confirmed the change.
     if (!self || !current(generation))
         co_return;
     if (toast)
-        toast(textFor(QStringLiteral("myvid_level_changed")));
+        toast(textFor(toastKey));
     co_await reload();
 }
 
@@ -294,18 +304,7 @@ QCoro::Task<void> MyVideosPageState::renameVideo(UserVideo video)
     const QString title = answer->trimmed();
     if (title == video.title)
         co_return;
-    try {
-        co_await renameUserVideo(video.id, title);
-    } catch (...) {
-        if (self && current(generation) && apiError)
-            apiError(std::current_exception());
-        co_return;
-    }
-    if (!self || !current(generation))
-        co_return;
-    if (toast)
-        toast(textFor(QStringLiteral("myvid_renamed")));
-    co_await reload();
+    co_await serverChange(renameUserVideo(video.id, title), QStringLiteral("myvid_renamed"), std::nullopt, generation);
 }
 
 QCoro::Task<void> MyVideosPageState::confirmDelete(UserVideo video)
@@ -317,19 +316,7 @@ QCoro::Task<void> MyVideosPageState::confirmDelete(UserVideo video)
     const bool confirmed = co_await askDelete(video);
     if (!self || !current(generation) || !confirmed)
         co_return;
-    try {
-        co_await deleteUserVideo(video.id);
-        removeOfflineCopy(video.id);
-    } catch (...) {
-        if (self && current(generation) && apiError)
-            apiError(std::current_exception());
-        co_return;
-    }
-    if (!self || !current(generation))
-        co_return;
-    if (toast)
-        toast(textFor(QStringLiteral("myvid_deleted")));
-    co_await reload();
+    co_await serverChange(deleteUserVideo(video.id), QStringLiteral("myvid_deleted"), video.id, generation);
 }
 
 void MyVideosPageState::removeDownload(const UserVideo &video)

@@ -98,6 +98,10 @@ private:
     bool current(quint64 generation) const;
     QString tabKey() const;
     QString learnLang() const;
+    // A card's change on the server: then the copy's removal (delete), the toast and a reload;
+    // a failure is shown instead.
+    QCoro::Task<void> serverChange(QCoro::Task<void> call, QString toastKey, std::optional<qint64> removeCopy,
+                                   quint64 generation);
     QCoro::Task<void> runUpload(std::optional<UserVideo> resume);
     QCoro::Task<void> runClipPractice(std::optional<QString> level, std::optional<qint64> videoId, bool wholeVideo);
 

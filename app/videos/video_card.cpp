@@ -12,6 +12,7 @@
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"
 #include "videos/my_videos_page_state.h"
+#include "videos/video_labels.h"
 #include "videos/videos_pages.h"
 
 #include <QComboBox>
@@ -25,20 +26,6 @@
 
 namespace {
 
-QLabel *plainLabel(const QString &text, bool bold = false, std::optional<QColor> colour = std::nullopt)
-{
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    QString style = QStringLiteral("color:%1;").arg(colour.value_or(appPalette().text).name());
-    if (bold)
-        style += QStringLiteral("font-weight:700;");
-    label->setStyleSheet(style);
-    // Server titles and reasons are often Latin: they still align to the UI's reading side.
-    label->setAlignment((QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft)
-                        | Qt::AlignAbsolute | Qt::AlignVCenter);
-    return label;
-}
 
 // A fact drawn left to right (icon, then text) also in a right-to-left interface.
 QWidget *fact(const QString &icon, const QString &text)
@@ -49,7 +36,7 @@ QWidget *fact(const QString &icon, const QString &text)
     h->setContentsMargins(0, 0, 8, 0);
     h->setSpacing(4);
     h->addWidget(new IconBadge(icon, appPalette().textMuted, 18));
-    h->addWidget(plainLabel(text, false, appPalette().textSecondary));
+    h->addWidget(videoLabel(text, appPalette().textSecondary));
     return row;
 }
 
@@ -158,7 +145,7 @@ VideoCard::VideoCard(UserVideo video, bool offlineMode, MyVideosPageState *state
                     0, Qt::AlignTop);
     auto *titleCol = new QVBoxLayout;
     titleCol->setSpacing(6);
-    auto *title = plainLabel(v.title.isEmpty() ? QStringLiteral("#") + localizeDigits(v.id) : v.title, true);
+    auto *title = videoLabel(v.title.isEmpty() ? QStringLiteral("#") + localizeDigits(v.id) : v.title, std::nullopt, 14);
     title->setObjectName(QStringLiteral("myvid_title"));
     title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 4);
     titleCol->addWidget(title);
@@ -198,7 +185,7 @@ VideoCard::VideoCard(UserVideo video, bool offlineMode, MyVideosPageState *state
         menuButton->setMenu(menu);
         hrow->addWidget(menuButton, 0, Qt::AlignTop);
     }
-    auto *arrow = plainLabel(expanded ? QStringLiteral("▲") : QStringLiteral("▼"), false, pal.textMuted);
+    auto *arrow = videoLabel(expanded ? QStringLiteral("▲") : QStringLiteral("▼"), pal.textMuted);
     arrow->setWordWrap(false);
     hrow->addWidget(arrow, 0, Qt::AlignTop);
     col->addWidget(header);
@@ -234,7 +221,7 @@ VideoCard::VideoCard(UserVideo video, bool offlineMode, MyVideosPageState *state
                                                {{QStringLiteral("p"), *w.knownPercent}, {QStringLiteral("n"), w.newCount}})
                                      : textFor(QStringLiteral("myvid_known_line_none"), {{QStringLiteral("n"), w.newCount}});
             QColor tint(0x38BDF8);
-            auto *box = new AppCard(plainLabel(line, false, tint), QMargins(12, 8, 12, 8), 12);
+            auto *box = new AppCard(videoLabel(line, tint), QMargins(12, 8, 12, 8), 12);
             tint.setAlphaF(0.14);
             box->setColor(tint);
             box->setObjectName(QStringLiteral("myvid_known"));
@@ -248,7 +235,7 @@ VideoCard::VideoCard(UserVideo video, bool offlineMode, MyVideosPageState *state
         }
         // 3.4 Failure reason.
         if (v.status == QLatin1String("failed") && v.error)
-            col->addWidget(plainLabel(*v.error, false, pal.wrong));
+            col->addWidget(videoLabel(*v.error, pal.wrong));
         // 3.5 Practice.
         if (ready) {
             auto *row = new QHBoxLayout;
@@ -280,7 +267,7 @@ VideoCard::VideoCard(UserVideo video, bool offlineMode, MyVideosPageState *state
             auto *bcol = new QVBoxLayout(boxInner);
             bcol->setContentsMargins(0, 0, 0, 0);
             auto *lrow = new QHBoxLayout;
-            lrow->addWidget(plainLabel(textFor(QStringLiteral("myvid_level_set")) + QStringLiteral("  ")));
+            lrow->addWidget(videoLabel(textFor(QStringLiteral("myvid_level_set")) + QStringLiteral("  ")));
             auto *combo = new QComboBox;
             combo->setObjectName(QStringLiteral("myvid_level"));
             for (const QString &value : levelValues(v))
@@ -294,17 +281,16 @@ VideoCard::VideoCard(UserVideo video, bool offlineMode, MyVideosPageState *state
             bcol->addLayout(lrow);
             if (v.subtitleState) {
                 const bool applied = *v.subtitleState == QLatin1String("applied");
-                bcol->addWidget(plainLabel(textFor(applied ? QStringLiteral("myvid_sub_applied") : QStringLiteral("myvid_sub_waiting")),
-                                           false, applied ? pal.success : pal.warning));
+                bcol->addWidget(videoLabel(textFor(applied ? QStringLiteral("myvid_sub_applied") : QStringLiteral("myvid_sub_waiting")), applied ? pal.success : pal.warning));
             }
             auto *box = new AppCard(boxInner, QMargins(12, 10, 12, 10), 12);
             box->setColor(pal.surfaceAlt);
             col->addWidget(box);
-            auto *hint = plainLabel(pickByUiLanguage(
+            auto *hint = videoLabel(pickByUiLanguage(
                 {QStringLiteral("سطح ویدیو = سختی زبان آن (A1 ساده تا C1 سخت). کلیپ‌های ویدیو در همین سطح دسته‌بندی می‌شوند و در «کلیپ‌های من بر اساس سطح» می‌آیند. برای آلمانی خودکار حدس زده می‌شود؛ اگر درست نبود، خودت عوض کن."),
                  QStringLiteral("Video level = how hard its language is (A1 easy to C1 hard). Its clips are filed under that level in \"My clips by level\". German is guessed automatically; change it if it is wrong."),
                  QStringLiteral("Videostufe = wie schwer die Sprache ist (A1 leicht bis C1 schwer). Die Clips erscheinen unter dieser Stufe. Bei Deutsch wird sie automatisch geschätzt; ändere sie, wenn sie nicht passt.")}),
-                false, pal.textMuted);
+                pal.textMuted);
             hint->setObjectName(QStringLiteral("myvid_level_hint"));
             col->addWidget(hint);
         }

@@ -1,4 +1,5 @@
 #include "videos/video_upload_dialog.h"
+#include "videos/video_labels.h"
 
 #include "api/api_error.h"
 #include "core/platform/file_selector.h"
@@ -37,17 +38,6 @@ bool audioKind(const QString &kind)
     return kind == QLatin1String("music") || kind == QLatin1String("podcast");
 }
 
-QLabel *sheetLabel(const QString &text, std::optional<QColor> colour = std::nullopt, bool bold = false)
-{
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    QString style = QStringLiteral("color:%1;").arg(colour.value_or(appPalette().text).name());
-    if (bold)
-        style += QStringLiteral("font-weight:700;font-size:17px;");
-    label->setStyleSheet(style);
-    return label;
-}
 
 QString fileName(const QString &path)
 {
@@ -355,7 +345,7 @@ void VideoUploadDialog::rebuild()
     const QString titleKey = m_kind == QLatin1String("music")     ? QStringLiteral("mymusic_modal_title")
                              : m_kind == QLatin1String("podcast") ? QStringLiteral("mypod_modal_title")
                                                                   : QStringLiteral("myvid_modal_title");
-    head->addWidget(sheetLabel(textFor(titleKey), std::nullopt, true), 1);
+    head->addWidget(videoLabel(textFor(titleKey), std::nullopt, 17), 1);
     if (m_phase != UploadPhase::uploading) {
         auto *close = new AppButton(QString(), [this] { Q_EMIT closeRequested(m_changed); }, BtnKind::ghost);
         close->setIconName(QStringLiteral("close"));
@@ -383,21 +373,21 @@ QWidget *VideoUploadDialog::buildDone()
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(0, 0, 0, 0);
     col->addWidget(new IconBadge(QStringLiteral("check_circle"), pal.success, 48), 0, Qt::AlignHCenter);
-    col->addWidget(sheetLabel(textFor(QStringLiteral("myvid_done_title")), std::nullopt, true));
+    col->addWidget(videoLabel(textFor(QStringLiteral("myvid_done_title")), std::nullopt, 17));
     if (m_files.size() > 1) {
-        auto *count = sheetLabel(textFor(QStringLiteral("myvid_done_count"),
+        auto *count = videoLabel(textFor(QStringLiteral("myvid_done_count"),
                                          {{QStringLiteral("ok"), m_uploaded}, {QStringLiteral("n"), int(m_files.size())}}));
         count->setObjectName(QStringLiteral("myvid_done_count"));
         col->addWidget(count);
     }
-    col->addWidget(sheetLabel(textFor(QStringLiteral("myvid_queue_hint")), pal.textSecondary));
+    col->addWidget(videoLabel(textFor(QStringLiteral("myvid_queue_hint")), pal.textSecondary));
     if (!m_failures.isEmpty()) {
         QStringList lines;
         for (const auto &f : m_failures)
             // The file name is isolated so a Latin name keeps its place in a Persian line.
             lines << QChar(0x2068) + f.second + QChar(0x2069) + QStringLiteral(": ") + f.first;
         QColor tint = pal.wrong;
-        auto *card = new AppCard(sheetLabel(lines.join(QLatin1Char('\n')), pal.wrong), QMargins(12, 10, 12, 10), 12);
+        auto *card = new AppCard(videoLabel(lines.join(QLatin1Char('\n')), pal.wrong), QMargins(12, 10, 12, 10), 12);
         tint.setAlphaF(0.12);
         card->setColor(tint);
         card->setObjectName(QStringLiteral("myvid_failures"));
@@ -420,7 +410,7 @@ QWidget *VideoUploadDialog::buildForm()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
     if (continuing())
-        col->addWidget(sheetLabel(textFor(QStringLiteral("myvid_continue_hint")), pal.warning));
+        col->addWidget(videoLabel(textFor(QStringLiteral("myvid_continue_hint")), pal.warning));
     QString pickLabel;
     if (m_files.isEmpty())
         pickLabel = textFor(continuing() ? QStringLiteral("myvid_pick_file")
@@ -434,7 +424,7 @@ QWidget *VideoUploadDialog::buildForm()
     pick->setObjectName(QStringLiteral("myvid_pick"));
     col->addWidget(pick);
     if (m_files.isEmpty()) {
-        col->addWidget(sheetLabel(textFor(audio ? QStringLiteral("myaudio_file_types") : QStringLiteral("myvid_file_types")),
+        col->addWidget(videoLabel(textFor(audio ? QStringLiteral("myaudio_file_types") : QStringLiteral("myvid_file_types")),
                                   pal.textMuted));
     }
     for (int i = 0; i < m_files.size(); ++i) {
@@ -446,14 +436,14 @@ QWidget *VideoUploadDialog::buildForm()
         if ((uploading && i < m_index) || f.uploaded)
             h->addWidget(new IconBadge(QStringLiteral("check"), pal.success, 22));
         auto *texts = new QVBoxLayout;
-        auto *name = sheetLabel(fileName(f.path));
+        auto *name = videoLabel(fileName(f.path));
         name->setWordWrap(false);
         texts->addWidget(name);
         QString facts = formatByteSize(f.size);
         if (f.duration)
             facts += QStringLiteral(" · ") + formatMinSec(int(std::lround(*f.duration)));
         facts = localizeDigits(facts);
-        texts->addWidget(sheetLabel(facts, pal.textMuted));
+        texts->addWidget(videoLabel(facts, pal.textMuted));
         h->addLayout(texts, 1);
         if (!uploading && !continuing()) {
             auto *remove = new AppButton(QString(), [this, i] { removeFile(i); }, BtnKind::ghost);
@@ -463,11 +453,11 @@ QWidget *VideoUploadDialog::buildForm()
         }
         col->addWidget(row);
     }
-    col->addWidget(sheetLabel(textFor(QStringLiteral("myvid_usage_limits"),
+    col->addWidget(videoLabel(textFor(QStringLiteral("myvid_usage_limits"),
                                       {{QStringLiteral("mb"), m_limits.fileMb}, {QStringLiteral("min"), m_limits.minutes}}),
                               pal.textSecondary));
     // Languages: the learned one first.
-    col->addWidget(sheetLabel(textFor(QStringLiteral("myvid_lang_label"))));
+    col->addWidget(videoLabel(textFor(QStringLiteral("myvid_lang_label"))));
     QStringList langs {QStringLiteral("de"), QStringLiteral("zh"), QStringLiteral("en"), QStringLiteral("tr")};
     if (langs.removeAll(m_learnLang) > 0)
         langs.prepend(m_learnLang);
@@ -480,10 +470,10 @@ QWidget *VideoUploadDialog::buildForm()
     langRow->addStretch();
     col->addLayout(langRow);
     if (!m_lang && !continuing())
-        col->addWidget(sheetLabel(textFor(QStringLiteral("myvid_lang_required")), pal.warning));
+        col->addWidget(videoLabel(textFor(QStringLiteral("myvid_lang_required")), pal.warning));
     if (m_lang && !continuing()) {
         const bool german = *m_lang == QLatin1String("de");
-        col->addWidget(sheetLabel(textFor(german ? QStringLiteral("myvid_level_set") : QStringLiteral("myvid_level_label"))));
+        col->addWidget(videoLabel(textFor(german ? QStringLiteral("myvid_level_set") : QStringLiteral("myvid_level_label"))));
         auto *levels = new QHBoxLayout;
         if (german) {
             auto *autoChip = new LevelTag(textFor(QStringLiteral("myvid_level_auto")), !m_level, std::nullopt,
@@ -500,12 +490,12 @@ QWidget *VideoUploadDialog::buildForm()
         }
         levels->addStretch();
         col->addLayout(levels);
-        col->addWidget(sheetLabel(textFor(german ? QStringLiteral("myvid_level_optional_hint") : QStringLiteral("myvid_level_hint")),
+        col->addWidget(videoLabel(textFor(german ? QStringLiteral("myvid_level_optional_hint") : QStringLiteral("myvid_level_hint")),
                                   pal.textMuted));
     }
     if (!continuing()) {
         if (m_files.size() <= 1) {
-            col->addWidget(sheetLabel(textFor(QStringLiteral("myvid_title_label"))));
+            col->addWidget(videoLabel(textFor(QStringLiteral("myvid_title_label"))));
             auto *title = new QLineEdit(m_title);
             title->setObjectName(QStringLiteral("myvid_title_field"));
             title->setMaxLength(120);
@@ -520,7 +510,7 @@ QWidget *VideoUploadDialog::buildForm()
         split->setEnabled(!uploading);
         connect(split, &QCheckBox::toggled, this, [this](bool on) { m_split = on; });
         col->addWidget(split);
-        col->addWidget(sheetLabel(textFor(QStringLiteral("myvid_split_hint")), pal.textMuted));
+        col->addWidget(videoLabel(textFor(QStringLiteral("myvid_split_hint")), pal.textMuted));
     }
     if (uploading) {
         const double overall = m_files.isEmpty() ? 0.0 : (m_index + m_fraction) / double(m_files.size());
@@ -532,18 +522,18 @@ QWidget *VideoUploadDialog::buildForm()
             line = textFor(QStringLiteral("myvid_video_n"), {{QStringLiteral("i"), m_index + 1}, {QStringLiteral("n"), int(m_files.size())}})
                    + QStringLiteral(" · ");
         line += textFor(QStringLiteral("myvid_uploading"), {{QStringLiteral("pct"), int(std::lround(m_fraction * 100))}});
-        auto *progress = sheetLabel(line);
+        auto *progress = videoLabel(line);
         progress->setObjectName(QStringLiteral("myvid_upload_line"));
         col->addWidget(progress);
-        col->addWidget(sheetLabel(textFor(QStringLiteral("myvid_keep_open")), pal.textMuted));
+        col->addWidget(videoLabel(textFor(QStringLiteral("myvid_keep_open")), pal.textMuted));
     }
     if (m_errorText) {
         QColor tint = pal.wrong;
         auto *inner = new QWidget;
         auto *ic = new QVBoxLayout(inner);
         ic->setContentsMargins(0, 0, 0, 0);
-        ic->addWidget(sheetLabel(*m_errorText, pal.wrong));
-        ic->addWidget(sheetLabel(textFor(QStringLiteral("myvid_upload_failed")), pal.wrong));
+        ic->addWidget(videoLabel(*m_errorText, pal.wrong));
+        ic->addWidget(videoLabel(textFor(QStringLiteral("myvid_upload_failed")), pal.wrong));
         auto *card = new AppCard(inner, QMargins(12, 10, 12, 10), 12);
         tint.setAlphaF(0.12);
         card->setColor(tint);

@@ -1,6 +1,6 @@
 #include "citizenship/clip_media.h"
 
-#include "core/app_paths.h"
+#include "db/local_db.h"
 #include "db/pack_manager.h"
 #include "exams/recording_files.h"
 
@@ -11,7 +11,7 @@
 
 QStringList clipMediaFolders()
 {
-    return {PackManager::instance().clipDir(), AppPaths::supportDir() + QStringLiteral("/my_videos")};
+    return {PackManager::instance().clipDir(), LocalDb::instance().folder() + QStringLiteral("/my_videos")};
 }
 
 std::optional<QString> clipMediaSource(const QString &address)

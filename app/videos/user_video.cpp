@@ -1,0 +1,296 @@
+#include "videos/user_video.h"
+
+#include "api/api_client.h"
+#include "ui/theme/palette.h"
+#include "ui/values/json_values.h"
+#include "ui/values/digits.h"
+#include "videos/user_video_clip.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A text field: absent or null gives none, another type than text fails the parse.
+std::optional<QString> strictText(const QJsonObject &json, const QString &key)
+{
+    const QJsonValue v = json.value(key);
+    if (v.isUndefined() || v.isNull())
+        return std::nullopt;
+    if (!v.isString())
+        throw JsonTypeError(QStringLiteral("%1 is not a text").arg(key).toStdString());
+    return v.toString();
+}
+
+std::optional<qint64> presentInt(const QJsonObject &json, const QString &key)
+{
+    const QJsonValue v = json.value(key);
+    if (v.isUndefined() || v.isNull())
+        return std::nullopt;
+    return asInt(v);
+}
+
+qint64 roundHalfAway(double v)
+{
+    return qint64(std::round(v));
+}
+
+qint64 wholeNumber(const QJsonValue &v)
+{
+    return v.isDouble() ? roundHalfAway(v.toDouble()) : asInt(v);
+}
+
+} // namespace
+
+UserVideo UserVideo::fromJson(const QJsonObject &json)
+{
+    UserVideo v;
+    v.id = asInt(json.value(QStringLiteral("id")));
+    v.title = asText(json.value(QStringLiteral("title")));
+    v.status = asText(json.value(QStringLiteral("status")));
+    v.lang = asText(json.value(QStringLiteral("lang")), QStringLiteral("de"));
+    v.level = strictText(json, QStringLiteral("level"));
+    v.error = strictText(json, QStringLiteral("error"));
+    v.split = json.value(QStringLiteral("split")) != QJsonValue(false);
+    const QString kind = asText(json.value(QStringLiteral("kind")));
+    v.kind = (kind == QLatin1String("music") || kind == QLatin1String("podcast")) ? kind : QStringLiteral("video");
+    v.levelManual = json.value(QStringLiteral("level_manual")) == QJsonValue(true);
+    const QJsonValue subtitle = json.value(QStringLiteral("subtitle"));
+    if (subtitle.isObject())
+        v.subtitleState = strictText(subtitle.toObject(), QStringLiteral("state"));
+    v.sizeBytes = asInt(json.value(QStringLiteral("size_bytes")));
+    v.clips = asInt(json.value(QStringLiteral("clips")));
+    v.durationSec = presentInt(json, QStringLiteral("duration_sec"));
+    v.received = presentInt(json, QStringLiteral("received"));
+    v.position = presentInt(json, QStringLiteral("position"));
+    const QJsonValue parts = json.value(QStringLiteral("parts"));
+    if (parts.isObject()) {
+        const QJsonObject p = parts.toObject();
+        v.learned = asInt(p.value(QStringLiteral("learned")));
+        v.notLearned = asInt(p.value(QStringLiteral("not_learned")));
+        v.newParts = asInt(p.value(QStringLiteral("new")));
+    } else {
+        v.newParts = v.clips;
+    }
+    return v;
+}
+
+QString UserVideo::shownStatus() const
+{
+    if (status == QLatin1String("uploading") && allBytesArrived())
+        return QStringLiteral("queued");
+    return status;
+}
+
+VideoWords VideoWords::fromJson(const QJsonObject &json)
+{
+    VideoWords w;
+    w.supported = json.value(QStringLiteral("supported")) == QJsonValue(true);
+    const QJsonValue words = json.value(QStringLiteral("words"));
+    if (words.isObject()) {
+        const QJsonObject o = words.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            w.words.insert(it.key(), asText(it.value()));
+    }
+    const QJsonValue known = json.value(QStringLiteral("known_percent"));
+    if (!known.isUndefined() && !known.isNull()) {
+        if (!known.isDouble())
+            throw JsonTypeError("known_percent is not a number");
+        w.knownPercent = int(roundHalfAway(known.toDouble()));
+    }
+    const QJsonValue counts = json.value(QStringLiteral("counts"));
+    if (counts.isObject() && counts.toObject().contains(QStringLiteral("new")))
+        w.newCount = wholeNumber(counts.toObject().value(QStringLiteral("new")));
+    else
+        w.newCount = wholeNumber(json.value(QStringLiteral("new")));
+    return w;
+}
+
+UserVideoLimits UserVideoLimits::fromJson(const QJsonObject &json)
+{
+    UserVideoLimits l;
+    l.videos = asInt(json.value(QStringLiteral("videos")));
+    l.lifetime = json.value(QStringLiteral("lifetime")) == QJsonValue(true);
+    l.fileMb = asInt(json.value(QStringLiteral("file_mb")));
+    l.minutes = asInt(json.value(QStringLiteral("minutes")));
+    l.totalMb = asInt(json.value(QStringLiteral("total_mb")));
+    l.perMonth = asInt(json.value(QStringLiteral("per_month")));
+    return l;
+}
+
+UserVideoList UserVideoList::fromJson(const QJsonObject &json)
+{
+    UserVideoList list;
+    list.limits = UserVideoLimits::fromJson(asJsonMapOrEmpty(json.value(QStringLiteral("limits"))));
+    const QJsonObject usage = asJsonMapOrEmpty(json.value(QStringLiteral("usage")));
+    list.lifetime = asInt(usage.value(QStringLiteral("lifetime")));
+    list.active = asInt(usage.value(QStringLiteral("active")));
+    list.bytes = asInt(usage.value(QStringLiteral("bytes")));
+    list.month = asInt(usage.value(QStringLiteral("month")));
+    for (const QJsonObject &item : asMapItems(json.value(QStringLiteral("videos"))))
+        list.videos << UserVideo::fromJson(item);
+    return list;
+}
+
+QColor videoStatusColour(const QString &status)
+{
+    if (status == QLatin1String("uploading"))
+        return QColor(0x0891B2);
+    if (status == QLatin1String("queued"))
+        return QColor(0xD97706);
+    if (status == QLatin1String("processing"))
+        return QColor(0x7C3AED);
+    if (status == QLatin1String("ready"))
+        return QColor(0x059669);
+    if (status == QLatin1String("failed"))
+        return QColor(0xE11D48);
+    return appPalette().textMuted;
+}
+
+QString videoStatusIcon(const QString &status)
+{
+    if (status == QLatin1String("processing"))
+        return QStringLiteral("sync");
+    if (status == QLatin1String("ready"))
+        return QStringLiteral("check_circle");
+    if (status == QLatin1String("failed"))
+        return QStringLiteral("error_outline");
+    return QStringLiteral("schedule");
+}
+
+QString formatByteSize(qint64 bytes)
+{
+    constexpr qint64 gib = 1073741824;
+    constexpr qint64 mib = 1048576;
+    if (bytes >= gib)
+        return QString::number(double(bytes) / double(gib), 'f', 1) + QStringLiteral(" GB");
+    if (bytes < mib)
+        return QString::number(std::max<qint64>(1, roundHalfAway(double(bytes) / 1024.0))) + QStringLiteral(" KB");
+    return QString::number(roundHalfAway(double(bytes) / double(mib))) + QStringLiteral(" MB");
+}
+
+QCoro::Task<UserVideoList> fetchVideoList(bool dictation)
+{
+    ApiQuery query;
+    if (dictation)
+        query.append({QStringLiteral("mode"), QStringLiteral("dictation")});
+    const QJsonValue data = co_await ApiClient::instance().get(QStringLiteral("user_videos_list"), query);
+    co_return UserVideoList::fromJson(asJsonMapOrEmpty(data));
+}
+
+namespace {
+
+QMap<qint64, VideoWords> readAllVideoWords(const QJsonObject &data)
+{
+    QMap<qint64, VideoWords> out;
+    const QJsonObject videos = asJsonMapOrEmpty(data.value(QStringLiteral("videos")));
+    for (auto it = videos.begin(); it != videos.end(); ++it) {
+        bool ok = false;
+        const qint64 id = it.key().toLongLong(&ok);
+        if (!ok)
+            continue;
+        if (!it.value().isObject())
+            throw JsonTypeError("a video's word figures are not an object");
+        const QJsonObject v = it.value().toObject();
+        out.insert(id, VideoWords::fromJson(QJsonObject {{QStringLiteral("supported"), true},
+                                                         {QStringLiteral("known_percent"), v.value(QStringLiteral("known_percent"))},
+                                                         {QStringLiteral("new"), v.value(QStringLiteral("new"))}}));
+    }
+    return out;
+}
+
+QJsonObject idBody(qint64 id)
+{
+    return QJsonObject {{QStringLiteral("id"), id}};
+}
+
+} // namespace
+
+QCoro::Task<QMap<qint64, VideoWords>> fetchAllVideoWords()
+{
+    const QJsonValue data = co_await ApiClient::instance().get(QStringLiteral("user_video_words"));
+    co_return readAllVideoWords(asJsonMapOrEmpty(data));
+}
+
+QCoro::Task<void> setUserVideoLevel(qint64 id, std::optional<QString> level)
+{
+    QJsonObject body = idBody(id);
+    body.insert(QStringLiteral("level"), level ? QJsonValue(*level) : QJsonValue(QJsonValue::Null));
+    co_await ApiClient::instance().post(QStringLiteral("user_video_level"), body);
+}
+
+QCoro::Task<void> renameUserVideo(qint64 id, QString title)
+{
+    QJsonObject body = idBody(id);
+    body.insert(QStringLiteral("title"), title);
+    co_await ApiClient::instance().post(QStringLiteral("user_video_rename"), body);
+}
+
+QCoro::Task<void> deleteUserVideo(qint64 id)
+{
+    co_await ApiClient::instance().post(QStringLiteral("user_video_delete"), idBody(id));
+}
+
+qint64 offlineFileSize(const std::optional<QString> &path)
+{
+    if (!path || path->isEmpty())
+        return 0;
+    const QFileInfo info(*path);
+    return info.isFile() ? info.size() : 0;
+}
+
+QMap<qint64, OfflineCopyInfo> readOfflineCopyInfos()
+{
+    QMap<qint64, OfflineCopyInfo> out;
+    const QMap<QString, QJsonObject> index = readOfflineIndex();
+    for (auto it = index.begin(); it != index.end(); ++it) {
+        bool ok = false;
+        const qint64 id = it.key().toLongLong(&ok);
+        if (!ok)
+            continue;
+        const QJsonValue full = it.value().value(QStringLiteral("full_file"));
+        OfflineCopyInfo info;
+        if (full.isString()) {
+            info.bytes = offlineFileSize(full.toString());
+            info.hasFullFile = QFileInfo::exists(full.toString());
+        }
+        const QJsonArray clips = it.value().value(QStringLiteral("clips")).toArray();
+        info.clipCount = int(clips.size());
+        for (const QJsonValue &clip : clips)
+            if (clip.isObject() && clip.toObject().contains(QStringLiteral("bytes")))
+                info.bytes += wholeNumber(clip.toObject().value(QStringLiteral("bytes")));
+        out.insert(id, info);
+    }
+    return out;
+}
+
+QList<UserVideo> readOfflineVideos()
+{
+    QList<UserVideo> out;
+    for (const QJsonObject &entry : readOfflineIndex()) {
+        const QJsonValue video = entry.value(QStringLiteral("video"));
+        if (!video.isObject())
+            continue;
+        try {
+            out << UserVideo::fromJson(video.toObject());
+        } catch (const JsonTypeError &) {
+            // A damaged entry hides only itself.
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const UserVideo &a, const UserVideo &b) { return a.id > b.id; });
+    return out;
+}
+
+void removeOfflineCopy(qint64 id)
+{
+    QMap<QString, QJsonObject> index = readOfflineIndex();
+    if (index.remove(QString::number(id)) > 0)
+        saveOfflineIndex(index);
+    // The folder name comes from the integer id alone, so no record can point the removal elsewhere.
+    QDir folder(QDir(myVideosDir()).filePath(QString::number(id)));
+    if (folder.exists())
+        folder.removeRecursively();
+}

@@ -50,7 +50,9 @@ void replaceContent(QVBoxLayout *col, QWidget *&current, QWidget *next)
 {
     if (current) {
         col->removeWidget(current);
+        // Out of the tree at once: the old content's controls must not be found or drawn again.
         current->hide();
+        current->setParent(nullptr);
         current->deleteLater();
     }
     current = next;

@@ -370,7 +370,9 @@ void RankingPage::rebuild()
     next->setObjectName(next->objectName().isEmpty() ? QStringLiteral("rankBody") : next->objectName());
     if (m_current) {
         m_host->removeWidget(m_current);
+        // Out of the tree at once: the old body's controls must not be found or drawn again.
         m_current->hide();
+        m_current->setParent(nullptr);
         m_current->deleteLater();
     }
     m_current = next;

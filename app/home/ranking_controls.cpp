@@ -26,9 +26,35 @@
 
 namespace {
 
+// A label whose text starts on the page's start side whatever script it is in: a Latin name in a
+// right-to-left page still starts on the right. A label given another alignment keeps it.
+class SideLabel : public QLabel {
+public:
+    SideLabel(const QString &text, QWidget *parent)
+        : QLabel(text, parent)
+    {
+        applySide();
+    }
+
+protected:
+    void changeEvent(QEvent *e) override
+    {
+        if (e->type() == QEvent::LayoutDirectionChange && (alignment() & Qt::AlignAbsolute))
+            applySide();
+        QLabel::changeEvent(e);
+    }
+
+private:
+    void applySide()
+    {
+        setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter
+            | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    }
+};
+
 QLabel *label(const QString &text, int px, int weight, const QColor &color, QWidget *parent = nullptr)
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = new SideLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
     QFont f = l->font();
     f.setPixelSize(px);
@@ -146,6 +172,8 @@ RankChip::RankChip(QString lbl, QColor color, bool selected, std::function<void(
     f.setPixelSize(13);
     f.setWeight(QFont::Bold);
     setFont(f);
+    // In a scrolling strip a chip keeps its whole label; the strip scrolls instead.
+    setMinimumWidth(sizeHint().width());
     connect(this, &QAbstractButton::clicked, this, [this, onTap = std::move(onTap)] {
         if (!m_selected && onTap)
             onTap();
@@ -192,7 +220,10 @@ void RankChip::paintEvent(QPaintEvent *)
         kit::paintIcon(p, iconBox, m_icon, ink);
     p.setPen(ink);
     p.setFont(font());
-    p.drawText(textBox, Qt::AlignCenter, fm.elidedText(text(), Qt::ElideRight, int(textBox.width())));
+    const QString shown = fm.horizontalAdvance(text()) <= textBox.width() + 1
+        ? text()
+        : fm.elidedText(text(), Qt::ElideRight, int(textBox.width()));
+    p.drawText(textBox.adjusted(-2, 0, 2, 0), Qt::AlignCenter, shown);
 }
 
 // ---- LeaderboardRow ----
@@ -240,12 +271,13 @@ LeaderboardRow::LeaderboardRow(QJsonObject entry, QString sort, bool isMe, bool 
     name->setObjectName(QStringLiteral("rankName"));
     name->setWordWrap(true);
     name->setMaximumHeight(QFontMetrics(name->font()).lineSpacing() * 2 + 2);
-    nameLine->addWidget(name, 1);
+    nameLine->addWidget(name);
     if (isMe) {
         m_you = label(text("w_ranking_you_tag"), 12, QFont::Bold, pal.accent);
         m_you->setObjectName(QStringLiteral("rankYouTag"));
         nameLine->addWidget(m_you);
     }
+    nameLine->addStretch(1);
     nameCol->addLayout(nameLine);
 
     auto *chips = new QWidget;
@@ -347,6 +379,7 @@ RankScopeSelector::RankScopeSelector(QString selected, std::function<void(const 
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("rankScopeSelector"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(6);

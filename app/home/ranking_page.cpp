@@ -336,7 +336,8 @@ QWidget *RankingPage::buildLoaded(const QList<QJsonObject> &rows)
         });
         next->setObjectName(QStringLiteral("rankNext"));
         next->setEnabled(p < paging.pages - 1);
-        auto *label = new QLabel(localizeDigits(p + 1) + QStringLiteral(" / ") + localizeDigits(paging.pages));
+        auto *label = kit::label(localizeDigits(p + 1) + QStringLiteral(" / ") + localizeDigits(paging.pages), 15, 800,
+            pal.text);
         label->setObjectName(QStringLiteral("rankPageLabel"));
         label->setTextFormat(Qt::PlainText);
         row->addStretch(1);

@@ -207,14 +207,25 @@ RankingPage::RankingPage(QWidget *parent)
     auto loading = m_state->load();
 }
 
-void RankingPage::showEvent(QShowEvent *e)
+void RankingPage::placeBar()
 {
-    // One bar on screen: the shell's for a tab, the outer one when a titled page wraps this one.
     bool wrapped = false;
     for (QWidget *w = parentWidget(); w && !wrapped; w = w->parentWidget())
         wrapped = qobject_cast<TitledPage *>(w) != nullptr;
     setAppBarVisible(!wrapped && !kit::insideBarScope(this));
+}
+
+void RankingPage::showEvent(QShowEvent *e)
+{
+    placeBar();
     TitledPage::showEvent(e);
+}
+
+bool RankingPage::event(QEvent *e)
+{
+    if (e->type() == QEvent::ParentChange)
+        placeBar();
+    return TitledPage::event(e);
 }
 
 QWidget *RankingPage::buildChoices()

@@ -74,8 +74,11 @@ public:
 
 protected:
     void showEvent(QShowEvent *) override;
+    bool event(QEvent *e) override;
 
 private:
+    // One bar on screen: the shell's for a tab, the outer one when a titled page wraps this one.
+    void placeBar();
     void rebuild();
     QWidget *buildChoices();
     QWidget *buildLoaded(const QList<QJsonObject> &rows);

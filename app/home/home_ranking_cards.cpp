@@ -40,12 +40,6 @@ QString str(const QJsonObject &o, const char *key)
     return v.isString() ? v.toString() : QString();
 }
 
-std::optional<QString> optStr(const QJsonObject &o, const char *key)
-{
-    const QString v = str(o, key);
-    return v.isEmpty() ? std::nullopt : std::optional<QString>(v);
-}
-
 void replaceContent(QVBoxLayout *col, QWidget *&current, QWidget *next)
 {
     if (current) {
@@ -62,48 +56,15 @@ void replaceContent(QVBoxLayout *col, QWidget *&current, QWidget *next)
 
 void openPage(QWidget *context, QWidget *page) { auto pushing = pushPage(context, page); }
 
-// The rank on a small circle over the avatar's top-left corner.
-class RankDot : public QWidget {
-public:
-    RankDot(int rank, QWidget *parent)
-        : QWidget(parent)
-        , m_rank(rank)
-    {
-        setFixedSize(20, 20);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(homeink::indigo);
-        p.setPen(QPen(Qt::white, 1.5));
-        p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-        p.setFont(kit::font(10, 800));
-        p.setPen(Qt::white);
-        p.drawText(rect(), Qt::AlignCenter, localizeDigits(m_rank));
-    }
-
-private:
-    int m_rank;
-};
-
 QWidget *avatarWithRank(const QJsonObject &entry, std::optional<qint64> userId, std::optional<int> rank)
 {
     auto *box = new QWidget;
     box->setFixedSize(50, 50);
-    FramedAvatarArgs args;
-    args.avatarKey = optStr(entry, "avatar");
-    args.frameCode = optStr(entry, "frame");
-    args.photoUrl = optStr(entry, "photo_thumb_url");
-    args.size = 46;
-    args.userId = userId;
-    QWidget *avatar = makeFramedAvatar(args, box);
+    QWidget *avatar = entryAvatar(entry, 46, userId);
+    avatar->setParent(box);
     avatar->move(4, 4);
     if (rank)
-        new RankDot(*rank, box);
+        new PlaceDot(*rank, homeink::indigo, Qt::white, Qt::white, box);
     return box;
 }
 

@@ -82,16 +82,6 @@ std::optional<QString> optStr(const QJsonObject &o, const char *key)
     return std::nullopt;
 }
 
-QWidget *avatarOf(const QJsonObject &entry, int size)
-{
-    FramedAvatarArgs args;
-    args.avatarKey = optStr(entry, "avatar");
-    args.frameCode = optStr(entry, "frame");
-    args.photoUrl = optStr(entry, "photo_thumb_url");
-    args.size = size;
-    args.userId = userIdOf(entry);
-    return makeFramedAvatar(args);
-}
 
 // An icon followed by a text, both in one colour.
 QWidget *iconText(const QString &icon, const QString &txt, const QColor &color, int px, int weight, QLabel **out)
@@ -115,6 +105,17 @@ QString levelLangOf(const QJsonObject &entry, LearnLang fallback)
 }
 
 } // namespace
+
+QWidget *entryAvatar(const QJsonObject &entry, int size, std::optional<qint64> userId)
+{
+    FramedAvatarArgs args;
+    args.avatarKey = optStr(entry, "avatar");
+    args.frameCode = optStr(entry, "frame");
+    args.photoUrl = optStr(entry, "photo_thumb_url");
+    args.size = size;
+    args.userId = userId;
+    return makeFramedAvatar(args);
+}
 
 // ---- RankSpinner ----
 
@@ -260,7 +261,7 @@ LeaderboardRow::LeaderboardRow(QJsonObject entry, QString sort, bool isMe, bool 
     }
     row->addWidget(m_place, 0, Qt::AlignVCenter);
 
-    QWidget *avatar = avatarOf(entry, 36);
+    QWidget *avatar = entryAvatar(entry, 36, userIdOf(entry));
     row->addWidget(avatar, 0, Qt::AlignVCenter);
 
     auto *nameCol = new QVBoxLayout;
@@ -516,7 +517,7 @@ LeaderboardPodium::LeaderboardPodium(QList<QJsonObject> entries, QString sort, L
         c.widget = cell;
         // The texts inside follow the UI language.
         cell->setLayoutDirection(QGuiApplication::layoutDirection());
-        col->addWidget(avatarOf(entry, avatarSize(place)), 0, Qt::AlignHCenter);
+        col->addWidget(entryAvatar(entry, avatarSize(place), userIdOf(entry)), 0, Qt::AlignHCenter);
         QLabel *name = label(str(entry, "name").trimmed(), 12, QFont::ExtraBold, pal.text);
         name->setAlignment(Qt::AlignHCenter);
         name->setMinimumWidth(10);
@@ -601,38 +602,31 @@ QColor LeaderboardRankRow::placeColor(int place)
     return QColor(0xD0, 0x8A, 0x4E);
 }
 
-namespace {
-// The place on a small ringed circle over the avatar's top corner.
-class PlaceBadge : public QWidget {
-public:
-    PlaceBadge(int place, QWidget *parent)
-        : QWidget(parent)
-        , m_place(place)
-    {
-        setFixedSize(20, 20);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
+PlaceDot::PlaceDot(int place, QColor fill, QColor ring, QColor ink, QWidget *parent)
+    : QWidget(parent)
+    , m_place(place)
+    , m_fill(fill)
+    , m_ring(ring)
+    , m_ink(ink)
+{
+    setFixedSize(20, 20);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
 
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(LeaderboardRankRow::placeColor(m_place));
-        p.setPen(QPen(appPalette().surface, 2));
-        p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-        QFont f = font();
-        f.setPixelSize(10);
-        f.setWeight(QFont::Black);
-        p.setFont(f);
-        p.setPen(QColor(0x1A, 0x10, 0x30));
-        p.drawText(rect(), Qt::AlignCenter, localizeDigits(m_place));
-    }
-
-private:
-    int m_place;
-};
-} // namespace
+void PlaceDot::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(m_fill);
+    p.setPen(QPen(m_ring, 2));
+    p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+    QFont f = font();
+    f.setPixelSize(10);
+    f.setWeight(QFont::Black);
+    p.setFont(f);
+    p.setPen(m_ink);
+    p.drawText(rect(), Qt::AlignCenter, localizeDigits(m_place));
+}
 
 LeaderboardRankRow::LeaderboardRankRow(int place, QJsonObject teacher, std::function<void()> onTap, QWidget *parent)
     : QWidget(parent)
@@ -648,10 +642,10 @@ LeaderboardRankRow::LeaderboardRankRow(int place, QJsonObject teacher, std::func
     row->setSpacing(12);
     auto *avatarBox = new QWidget;
     avatarBox->setFixedSize(52, 52);
-    QWidget *avatar = avatarOf(teacher, 46);
+    QWidget *avatar = entryAvatar(teacher, 46, userIdOf(teacher));
     avatar->setParent(avatarBox);
     avatar->move(6, 6);
-    auto *badge = new PlaceBadge(place, avatarBox);
+    auto *badge = new PlaceDot(place, placeColor(place), pal.surface, QColor(0x1A, 0x10, 0x30), avatarBox);
     badge->move(layoutDirection() == Qt::RightToLeft ? 32 : 0, 0);
     row->addWidget(avatarBox, 0, Qt::AlignVCenter);
 

@@ -9,9 +9,27 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class AppButton;
+
+// The framed avatar of a ranked entry (its avatar, frame and photo); a tap opens userId's profile.
+QWidget *entryAvatar(const QJsonObject &entry, int size, std::optional<qint64> userId);
+
+// A place number on a small ringed circle, laid over an avatar's corner.
+class PlaceDot : public QWidget {
+    Q_OBJECT
+public:
+    PlaceDot(int place, QColor fill, QColor ring, QColor ink, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    int m_place;
+    QColor m_fill, m_ring, m_ink;
+};
 
 // The small spinner of the rankings; it turns while shown.
 class RankSpinner : public QWidget {

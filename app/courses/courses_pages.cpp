@@ -19,3 +19,11 @@ TeachersPage::TeachersPage(QWidget *parent)
 {
     setObjectName(QStringLiteral("teachersPage"));
 }
+
+TeacherProfilePage::TeacherProfilePage(int teacherId, QWidget *parent)
+    : StandInPage("معلم", "Teacher", "Lehrkraft", parent)
+    , m_teacherId(teacherId)
+{
+    setObjectName(QStringLiteral("teacherProfilePage"));
+    setDetail(QString::number(teacherId));
+}

@@ -26,3 +26,13 @@ class TeachersPage : public StandInPage {
 public:
     explicit TeachersPage(QWidget *parent = nullptr);
 };
+
+class TeacherProfilePage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit TeacherProfilePage(int teacherId, QWidget *parent = nullptr);
+    int teacherId() const { return m_teacherId; }
+
+private:
+    int m_teacherId;
+};

@@ -8,18 +8,6 @@ ProgressPage::ProgressPage(QWidget *parent)
     setObjectName(QStringLiteral("progressPage"));
 }
 
-RankingPage::RankingPage(QWidget *parent)
-    : StandInPage("رتبه‌بندی", "Ranking", "Rangliste", parent)
-{
-    setObjectName(QStringLiteral("rankingPage"));
-}
-
-AchievementsPage::AchievementsPage(QWidget *parent)
-    : StandInPage("دستاوردها", "Achievements", "Erfolge", parent)
-{
-    setObjectName(QStringLiteral("achievementsPage"));
-}
-
 ExamReadinessPage::ExamReadinessPage(QWidget *parent)
     : StandInPage("آمادگی آزمون", "Exam readiness", "Prüfungsbereitschaft", parent)
 {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "home/achievements_page.h"
 #include "home/daily_practice_page.h"
 #include "home/home_tab.h"
 #include "home/night_pill_card.h"
 #include "home/protein_question_page.h"
+#include "home/ranking_page.h"
 #include "ui/kit/stand_in_page.h"
 
 #include <QString>
@@ -17,18 +19,6 @@ class ProgressPage : public StandInPage {
     Q_OBJECT
 public:
     explicit ProgressPage(QWidget *parent = nullptr);
-};
-
-class RankingPage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit RankingPage(QWidget *parent = nullptr);
-};
-
-class AchievementsPage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit AchievementsPage(QWidget *parent = nullptr);
 };
 
 class ExamReadinessPage : public StandInPage {

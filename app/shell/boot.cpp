@@ -15,6 +15,10 @@
 #include "db/pack_manager.h"
 #include "pet_screens/pet_mascot.h"
 #include "shell/app_root.h"
+#include "shell/main_shell.h"
+#include "social/social_pages.h"
+#include "ui/kit/avatars.h"
+#include "ui/kit/navigator.h"
 #include "shell/notification_poller.h"
 #include "shell/start_failure_screen.h"
 #include "ui/kit/boot_screen.h"
@@ -187,6 +191,12 @@ void bindBootServices()
     setLoginPagePresenter([](QWidget *context) { return showSignInPage(context); });
     // The arcade screens' reacting mascot is the learner's pet.
     setReactionMascotFactory([](QuoriReaction reaction, int size) { return new PetMascot(reaction, size); });
+    // A tap on another person's avatar or name opens their public profile.
+    setProfileOpener([](QWidget *context, qint64 userId) { auto pushing = pushPage(context, new UserProfilePage(int(userId))); });
+    setShellTabSelector([](int tab) {
+        if (MainShellState *shell = MainShellState::current())
+            shell->selectTab(tab);
+    });
 
     // New server notifications as desktop notifications while the app runs.
     NotificationPoller::instance().start();

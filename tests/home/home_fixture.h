@@ -16,7 +16,12 @@
 #include "ui/theme/palette.h"
 #include "ui/ui_language.h"
 
+#include "support/test_env.h"
+
 #include <QCoreApplication>
+#include <QFile>
+#include <QTest>
+#include <functional>
 #include <QJsonObject>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -115,6 +120,32 @@ inline QString labelText(const QWidget *root, const char *name)
     if (auto *l = root->findChild<QLabel *>(QLatin1String(name)))
         return plain(l->text());
     return QStringLiteral("<none>");
+}
+
+// Builds the page under the UI language and the theme and saves the window.
+template <typename Make>
+void shoot(HomeFixture &f, const QString &name, const QString &lang, bool dark, Make make, QSize size = QSize(1000, 1500),
+    std::function<bool(QWidget *)> ready = {})
+{
+    setUiLanguageCode(lang);
+    setThemeBrightness(dark ? ThemeBrightness::dark : ThemeBrightness::light);
+    const bool rtl = lang == QLatin1String("fa");
+    f.window.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    f.window.setAutoFillBackground(true);
+    QPalette pal = f.window.palette();
+    pal.setColor(QPalette::Window, appPalette().background);
+    f.window.setPalette(pal);
+    f.window.resize(size);
+    f.navigator->popToFirst();
+    QWidget *page = make();
+    f.navigator->setHome(page);
+    // Let the pages' own loads land.
+    if (ready)
+        QVERIFY(QTest::qWaitFor([&] { return ready(page); }, 5000));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    const QString path = qvtest::saveScreenshot(&f.window, name + (dark ? "_dark" : "_light"), lang, size);
+    QVERIFY(QFile::exists(path));
 }
 
 } // namespace hometest

@@ -184,6 +184,10 @@ void MainShellTest::guestFifthTabIsRankingAndSigningInSwapsIt()
     QCOMPARE(screenEvents(), QStringList { "tab/chat" });
     QPointer<QWidget> ranking = shell->tabPage(4);
     QPointer<QWidget> home = shell->tabPage(0);
+    // As a tab the ranking shows its lists under the shell's bar, not a bar of its own.
+    QCoreApplication::processEvents();
+    QVERIFY(qobject_cast<RankingPage *>(ranking.data()));
+    QVERIFY(!static_cast<RankingPage *>(ranking.data())->appBar()->isVisibleTo(ranking));
 
     env.signIn();
     QCOMPARE(shell->state()->currentTab(), 4);

@@ -104,10 +104,66 @@ UserAvatar::UserAvatar(QString name, std::optional<QString> photoUrl, int size, 
 
 bool UserAvatar::opensProfile() const
 {
-    if (!m_userId)
+    return UserLink::opensFor(m_userId);
+}
+
+bool UserLink::opensFor(std::optional<qint64> userId)
+{
+    if (!userId || *userId < 1)
         return false;
     const auto &user = readAppState().user();
-    return !(user && user->id() == *m_userId);
+    return !(user && user->id() == *userId);
+}
+
+void UserLink::profileRoute(QWidget *context, qint64 userId)
+{
+    if (profileOpener())
+        profileOpener()(context, userId);
+}
+
+UserLink::UserLink(std::optional<qint64> userId, QWidget *child, QWidget *parent)
+    : QWidget(parent)
+    , m_userId(userId)
+    , m_child(child)
+    , m_tappable(opensFor(userId))
+{
+    setObjectName(QStringLiteral("userLink"));
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(child);
+    if (m_tappable) {
+        setCursor(Qt::PointingHandCursor);
+        // Taps on the child's own controls (an avatar that would handle them) land here too.
+        child->installEventFilter(this);
+        for (QWidget *w : child->findChildren<QWidget *>())
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+}
+
+bool UserLink::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_child && event->type() == QEvent::MouseButtonRelease) {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (e->button() == Qt::LeftButton && m_child->rect().contains(e->position().toPoint()))
+            profileRoute(this, *m_userId);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void UserLink::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (m_tappable && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        profileRoute(this, *m_userId);
+}
+
+QWidget *makeFramedAvatar(const FramedAvatarArgs &args, QWidget *parent)
+{
+    QWidget *inner = framedFactory() ? framedFactory()(args) : new PlainFramedAvatar(args, nullptr);
+    inner->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    auto *link = new UserLink(args.userId, inner, parent);
+    link->setFixedSize(args.size, args.size);
+    return link;
 }
 
 void UserAvatar::loadPhoto(const QString &address, bool throughCache)
@@ -199,8 +255,8 @@ void UserAvatar::paintEvent(QPaintEvent *)
 
 void UserAvatar::mouseReleaseEvent(QMouseEvent *e)
 {
-    if (e->button() == Qt::LeftButton && opensProfile() && profileOpener() && rect().contains(e->position().toPoint()))
-        profileOpener()(this, *m_userId);
+    if (e->button() == Qt::LeftButton && opensProfile() && rect().contains(e->position().toPoint()))
+        UserLink::profileRoute(this, *m_userId);
 }
 
 PersonAvatar::PersonAvatar(QString name, std::optional<QString> photoUrl, int size, std::optional<QColor> color,

@@ -26,8 +26,35 @@ struct FramedAvatarArgs {
 using FramedAvatarFactory = std::function<QWidget *(const FramedAvatarArgs &)>;
 void setFramedAvatarFactory(FramedAvatarFactory factory);
 
-// Opens a user's profile; installed by the profile screens (none: taps do nothing).
+// Opens a user's profile; installed by the boot (none: taps do nothing).
 void setProfileOpener(std::function<void(QWidget *context, qint64 userId)> opener);
+
+// Shows a child that stands for a user; a tap anywhere on it (transparent parts too) opens that
+// user's profile. No id, an id below 1 or the signed-in user's own id leave the child inert. The
+// app state is read once, when the link is made: signing in later does not change it.
+class UserLink : public QWidget {
+    Q_OBJECT
+public:
+    UserLink(std::optional<qint64> userId, QWidget *child, QWidget *parent = nullptr);
+    QWidget *child() const { return m_child; }
+    bool isTappable() const { return m_tappable; }
+    // Whether a link for this id reacts to taps, by the signed-in user now.
+    static bool opensFor(std::optional<qint64> userId);
+    // Opens the profile for the id from the context (through the installed opener).
+    static void profileRoute(QWidget *context, qint64 userId);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
+
+private:
+    std::optional<qint64> m_userId;
+    QWidget *m_child;
+    bool m_tappable;
+};
+
+// The installed framed avatar (or the plain stand-in) inside a UserLink for args.userId.
+QWidget *makeFramedAvatar(const FramedAvatarArgs &args, QWidget *parent = nullptr);
 
 // A round avatar: the photo (through the disk cache) over the initial, or the framed avatar for
 // an avatar key or a kept picture; optionally inside a ring. A tap opens the user's profile

@@ -107,3 +107,21 @@ bool replacePageWith(QWidget *old, QWidget *next)
         delete next;
     return replaced;
 }
+
+namespace {
+std::function<void(int)> &shellTabSelector()
+{
+    static std::function<void(int)> f;
+    return f;
+}
+} // namespace
+
+void setShellTabSelector(std::function<void(int)> selector) { shellTabSelector() = std::move(selector); }
+
+bool selectShellTab(int tab)
+{
+    if (!shellTabSelector())
+        return false;
+    shellTabSelector()(tab);
+    return true;
+}

@@ -54,3 +54,7 @@ bool replacePageWith(QWidget *old, QWidget *next);
 // links, the tour). Null until the app root exists.
 Navigator *navigatorKey();
 void setNavigatorKey(Navigator *navigator);
+
+// Switches the main shell to a tab; installed by the shell while one runs. False when none is.
+void setShellTabSelector(std::function<void(int tab)> selector);
+bool selectShellTab(int tab);

@@ -216,7 +216,8 @@ void ShadowingExerciseTest::tapWhileCheckingOrStartingIsIgnored()
     e.tap();
     QTRY_VERIFY(e.s()->checking);
     e.tap(); // while checking
-    QTest::qWait(20);
+    // The upload has to reach the server before its held answer can be let go.
+    QTRY_COMPARE(f.server.requests(QStringLiteral("shadow_transcribe")).size(), 1);
     QCOMPARE(e.starts(), 1);
     QCOMPARE(e.view->statusText(), textFor(QStringLiteral("einb_checking")));
     f.server.releaseHeld();

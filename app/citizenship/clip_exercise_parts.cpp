@@ -1,5 +1,6 @@
 #include "citizenship/clip_exercise_parts.h"
 
+#include "citizenship/citizenship_rules.h"
 #include "citizenship/clip_controls.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
@@ -21,21 +22,8 @@ QString clipScript(const QJsonObject &clip) { return asText(clip.value(QStringLi
 
 std::optional<QString> clipTranslation(const QJsonObject &clip)
 {
-    QString key;
-    switch (UiLanguageState::instance().lang()) {
-    case Lang::fa:
-        key = QStringLiteral("prompt_fa");
-        break;
-    case Lang::en:
-        key = QStringLiteral("prompt_en");
-        break;
-    case Lang::de:
-        return std::nullopt;
-    }
-    const QString text = asText(clip.value(key));
-    if (text.trimmed().isEmpty())
-        return std::nullopt;
-    return text;
+    // A clip carries its translations under the same keys as a question.
+    return examPromptTranslation(clip);
 }
 
 ClipExerciseChips::ClipExerciseChips(Actions actions, QWidget *parent)

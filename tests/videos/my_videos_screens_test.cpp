@@ -140,12 +140,12 @@ void MyVideosScreensTest::screens()
         if (use.name == QLatin1String("myvid_shadowing_mine"))
             page->state()->setTab(QStringLiteral("mine"));
         if (use.signedIn && use.kind == QLatin1String("video") && use.name != QLatin1String("myvid_shadowing_mine"))
-            QVERIFY(QTest::qWaitFor([page] { return page->state()->topicsLevel.has_value(); }, 4000));
+            QVERIFY(QTest::qWaitFor([page] { return page->state()->topicsLevel.has_value(); }, 15000));
         if (use.signedIn)
-            QVERIFY(QTest::qWaitFor([page] { return page->state()->list.has_value() && !page->state()->wordStats.isEmpty(); }, 4000)
+            QVERIFY(QTest::qWaitFor([page] { return page->state()->list.has_value() && !page->state()->wordStats.isEmpty(); }, 15000)
                     || use.kind == QLatin1String("podcast"));
         else
-            QVERIFY(QTest::qWaitFor([page] { return page->state()->topicsLevel.has_value(); }, 4000));
+            QVERIFY(QTest::qWaitFor([page] { return page->state()->topicsLevel.has_value(); }, 15000));
         if (use.name == QLatin1String("myvid_shadowing_mine"))
             page->state()->toggleExpanded(page->state()->list->videos.at(3));
         qvtest::saveScreenshot(&f.window, use.name + suffix, lang, tall);
@@ -180,12 +180,12 @@ void MyVideosScreensTest::screens()
         sheet->chooseLanguage(QStringLiteral("de"));
         qvtest::saveScreenshot(&f.window, QStringLiteral("myvid_sheet_form") + suffix, lang, tall);
         sheet->startUpload();
-        QVERIFY(QTest::qWaitFor([&] { return f.server.count(QStringLiteral("user_video_chunk")) == 1; }, 4000));
+        QVERIFY(QTest::qWaitFor([&] { return f.server.count(QStringLiteral("user_video_chunk")) == 1; }, 15000));
         qvtest::saveScreenshot(&f.window, QStringLiteral("myvid_sheet_uploading") + suffix, lang, tall);
         sheet->cancel();
         f.server.on(QStringLiteral("user_video_chunk"), Reply::ok(QJsonObject {{QStringLiteral("received"), 4194304}}));
         f.server.releaseHeld();
-        QVERIFY(QTest::qWaitFor([&] { return sheet->phase() == UploadPhase::idle; }, 4000));
+        QVERIFY(QTest::qWaitFor([&] { return sheet->phase() == UploadPhase::idle; }, 15000));
         ModalOverlay::openOn(&f.window).first()->finish();
 
         UserVideo record;

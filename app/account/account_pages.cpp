@@ -2,12 +2,6 @@
 
 #include <QLocale>
 
-SettingsPage::SettingsPage(QWidget *parent)
-    : StandInPage("تنظیمات", "Settings", "Einstellungen", parent)
-{
-    setObjectName(QStringLiteral("settingsPage"));
-}
-
 NotificationsPage::NotificationsPage(QWidget *parent)
     : StandInPage("اعلان‌ها", "Notifications", "Benachrichtigungen", parent)
 {

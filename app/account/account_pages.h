@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/settings_page.h"
 #include "ui/kit/stand_in_page.h"
 
 #include <QString>
@@ -8,12 +9,6 @@
 
 // Pages of this part of the app that are still stand-ins: each has its final name and arguments,
 // and later releases fill in their bodies.
-
-class SettingsPage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit SettingsPage(QWidget *parent = nullptr);
-};
 
 class NotificationsPage : public StandInPage {
     Q_OBJECT

@@ -1,19 +1,45 @@
 #include "account/share_result_card.h"
 
-#include "core/platform/share_sheet.h"
+#include "account/review_reminders.h"
+#include "account/share_card.h"
+#include "core/app_state.h"
 #include "ui/kit/app_button.h"
 #include "ui/texts/text_lookup.h"
-#include "ui/ui_language.h"
-#include "ui/values/digits.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
+QString shareResultHeadline(int correct, int total)
+{
+    if (total == 0)
+        return QStringLiteral("\u2014");
+    // Integer halves away from zero, so 2 of 3 is 67 and 1 of 8 is 13 (12.5 rounds up).
+    const qint64 num = qint64(correct) * 100;
+    const qint64 den = total;
+    const qint64 twice = (2 * num) / den;
+    const qint64 rounded = twice >= 0 ? (twice + 1) / 2 : -((-twice + 1) / 2);
+    return QString::number(rounded) + QLatin1Char('%');
+}
+
+ShareResultCardState::ShareResultCardState(QWidget *button) : QObject(button), m_button(button) {}
+
+QCoro::Task<void> ShareResultCardState::recordPractice()
+{
+    if (!m_button || m_recorded)
+        co_return;
+    m_recorded = true;
+    try {
+        const auto &user = readAppState().user();
+        const qint64 streak = user ? user->streakCount() : 0;
+        co_await markPractisedToday();
+        co_await onStreakChanged(streak);
+    } catch (...) {
+    }
+}
+
 ShareResultCard::ShareResultCard(const QString &title, int correct, int total, QWidget *parent)
-    : QWidget(parent)
-    , m_title(title)
-    , m_correct(correct)
-    , m_total(total)
+    : QWidget(parent), m_title(title), m_correct(correct), m_total(total)
 {
     setObjectName(QStringLiteral("shareResultCard"));
     auto *col = new QVBoxLayout(this);
@@ -21,40 +47,36 @@ ShareResultCard::ShareResultCard(const QString &title, int correct, int total, Q
     m_button = new AppButton(textFor(QStringLiteral("share_result")), {}, BtnKind::ghost, this);
     m_button->setObjectName(QStringLiteral("shareResult"));
     m_button->setIconName(QStringLiteral("share"));
-    m_button->setOnPressed([this] {
-        if (m_sharing)
-            return;
-        auto run = [](QPointer<ShareResultCard> self, QString text) -> QCoro::Task<void> {
-            self->m_sharing = true;
-            self->m_button->setLoading(true);
-            try {
-                co_await ShareSheet::share(text, self->m_title);
-            } catch (...) {
-                // Nothing could be shared; the button is simply ready again.
-            }
-            if (!self)
-                co_return;
-            self->m_sharing = false;
-            self->m_button->setLoading(false);
-        };
-        auto task = run(this, shareText());
+    QPointer<ShareResultCard> self(this);
+    m_button->setOnPressed([self] {
+        if (self)
+            auto run = shareResult(QPointer<QWidget>(self.data()), self->m_title, self->m_correct, self->m_total);
     });
     col->addWidget(m_button);
+    m_state = new ShareResultCardState(m_button);
 }
 
-QString ShareResultCard::shareText() const
+void ShareResultCard::showEvent(QShowEvent *e)
 {
-    QString percent = QStringLiteral("\u2014");
-    if (m_total > 0) {
-        const qint64 c = qMax(0, m_correct);
-        const int p = int((c * 200 + m_total) / (qint64(m_total) * 2));
-        percent = localizeDigits(p) + (uiLang() == Lang::fa ? QStringLiteral("\u066A") : QStringLiteral("%"));
-    }
-    QStringList lines;
-    if (!m_title.trimmed().isEmpty())
-        lines << m_title;
-    lines << percent;
-    lines << textFor(
-        QStringLiteral("share_card_result"), { { QStringLiteral("c"), m_correct }, { QStringLiteral("t"), m_total } });
-    return lines.join(QLatin1Char('\n'));
+    QWidget::showEvent(e);
+    if (m_firstShown)
+        return;
+    m_firstShown = true;
+    // After the first frame, as the result is on screen.
+    QPointer<ShareResultCardState> state(m_state);
+    QTimer::singleShot(0, this, [state] {
+        if (state)
+            auto run = state->recordPractice();
+    });
+}
+
+QCoro::Task<void> ShareResultCard::shareResult(QPointer<QWidget> context, QString title, int correct, int total)
+{
+    ShareCard card;
+    card.headline = shareResultHeadline(correct, total);
+    card.lines = {title.trimmed().isEmpty() ? QString() : title, textFor(QStringLiteral("share_card_result"), {{QStringLiteral("c"), correct}, {QStringLiteral("t"), total}})};
+    card.lines.removeAll(QString());
+    card.icon = QStringLiteral("emoji_events");
+    const QString text = shareText();
+    co_await showShareCardDialog(context, card, text);
 }

@@ -271,6 +271,23 @@ bool Outbox::save(const QList<QJsonObject> &items)
     return ok;
 }
 
+int Outbox::dropOwner(const QString &owner)
+{
+    QList<QJsonObject> kept, dropped;
+    for (const QJsonObject &item : load()) {
+        if (item.value(QLatin1String("owner")).toString() == owner)
+            dropped << item;
+        else
+            kept << item;
+    }
+    if (dropped.isEmpty())
+        return 0;
+    save(kept);
+    for (const QJsonObject &item : dropped)
+        deleteQueuedFiles(item);
+    return int(dropped.size());
+}
+
 QCoro::Task<bool> Outbox::add(QJsonObject item)
 {
     co_return addWithUid(std::move(item)).stored;

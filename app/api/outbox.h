@@ -80,6 +80,9 @@ public:
     // Stores the items, followed by the stored elements that are no objects, unchanged. False
     // when the write failed (the preference store keeps the text in memory for this run).
     bool save(const QList<QJsonObject> &items);
+    // Takes every item of that owner out of the queue (an account that was deleted); other
+    // owners' items stay. Returns how many went; their queued files are deleted.
+    int dropOwner(const QString &owner);
     // Sends the current owner's items one at a time, in order; returns how many were sent.
     // Returns 0 at once while another flush runs. Stops, keeping the rest, when the queue cannot
     // be written: nothing is sent whose progress or removal could not be stored.

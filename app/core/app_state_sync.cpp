@@ -113,12 +113,15 @@ QCoro::Task<void> AppState::refreshMe()
 {
     QPointer<AppState> self(this);
     const quint64 generation = m_generation;
-    const QJsonValue me = co_await ApiClient::instance().get(QStringLiteral("me"));
+    const ApiReply me = co_await ApiClient::instance().getReply(QStringLiteral("me"));
     // The state may have been replaced, or another user or learned language taken over, while
     // the answer was on its way: the record is of the one before.
     if (!self || !self->isCurrent(generation))
         co_return;
-    setUserAndNotify(me.toObject());
+    // A stored copy is never newer than the record in memory (a change just confirmed by the
+    // server would come back undone).
+    if (!me.fromCache)
+        setUserAndNotify(me.data.toObject());
     auto quiet = sync(true);
 }
 

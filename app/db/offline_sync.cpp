@@ -489,6 +489,23 @@ QList<QJsonObject> readPendingGrades(PrefStore &prefs)
     return out;
 }
 
+void dropPendingGradesOf(PrefStore &prefs, const QString &owner)
+{
+    const QList<QJsonObject> all = readPendingGrades(prefs);
+    QJsonArray kept;
+    for (const QJsonObject &e : all) {
+        const QJsonValue u = e.value(QStringLiteral("u"));
+        if (!(u.isString() && u.toString() == owner))
+            kept.append(e);
+    }
+    if (kept.size() == all.size())
+        return;
+    if (kept.isEmpty())
+        prefs.remove(kGradesKey);
+    else
+        prefs.setString(kGradesKey, compact(kept));
+}
+
 void addPendingGrade(qint64 questionId, const QString &grade)
 {
     PrefStore &prefs = PrefStore::instance();

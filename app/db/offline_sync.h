@@ -73,6 +73,9 @@ private:
 
 // qv_pending_grades decoded: {q, g, u} entries; any failure gives an empty list.
 QList<QJsonObject> readPendingGrades(PrefStore &prefs);
+// Removes the pending grades tagged with that owner (an account that was deleted); entries of
+// other owners stay.
+void dropPendingGradesOf(PrefStore &prefs, const QString &owner);
 // Queues a review grade that could not reach the server, replacing an earlier one of the same
 // question for the same user.
 void addPendingGrade(qint64 questionId, const QString &grade);

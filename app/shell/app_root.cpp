@@ -3,6 +3,7 @@
 #include "account/auth_page.h"
 #include "core/analytics_tracker.h"
 #include "core/app_state.h"
+#include "shell/account_links.h"
 #include "shell/app_gate.h"
 #include "shell/app_theme.h"
 #include "shell/guided_tour.h"
@@ -76,6 +77,7 @@ AppRoot::AppRoot(AppState &state, QWidget *parent) : AppStateScope(state, parent
             return new LoginPage;
         return nullptr;
     });
+    bindAccountShellLinks();
     AnalyticsTracker &tracker = AnalyticsTracker::instance();
     connect(m_navigator, &Navigator::pushed, &tracker,
             [&tracker](QWidget *page, const QString &name) { tracker.onRoutePushed(page, name); });

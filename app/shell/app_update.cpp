@@ -9,6 +9,8 @@
 #include "shell/notify_task.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/elements.h"
+#include "ui/kit/kit_style.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
@@ -376,4 +378,78 @@ QCoro::Task<void> showWhatsNew(AppState &)
     fillSheetWidth(overlay, context);
     *holder = overlay;
     co_await runModal(overlay);
+}
+
+// ---------------------------------------------------------------- settings page notice
+
+QString updatePageAddress(const QString &versionName, int buildCode)
+{
+    QString base = ApiClient::instance().siteBaseUrl();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    // Form encoding of a query value, written out because QUrlQuery leaves a space as "%20".
+    QString name = QString::fromLatin1(versionName.toUtf8().toPercentEncoding());
+    name.replace(QStringLiteral("%20"), QStringLiteral("+"));
+    return base + QStringLiteral("/download?n=") + name + QStringLiteral("&v=") + QString::number(buildCode);
+}
+
+QCoro::Task<void> openUpdatePage()
+{
+    const QUrl url(updatePageAddress(appVersionName, appBuildCode), QUrl::StrictMode);
+    if (!url.isValid() || !UrlLauncher::isAllowedLink(url))
+        co_return;
+    try {
+        co_await UrlLauncher::launch(url);
+    } catch (...) {
+    }
+}
+
+UpdateNoticeCard::UpdateNoticeCard(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("updateNoticeCard"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    connect(&UpdateNotifier::instance(), &UpdateNotifier::updateAvailableChanged, this, &UpdateNoticeCard::rebuild);
+    rebuild();
+}
+
+void UpdateNoticeCard::rebuild()
+{
+    m_shown = UpdateNotifier::instance().updateAvailable();
+    if (m_card) {
+        m_card->hide();
+        m_card->deleteLater();
+        m_card = nullptr;
+    }
+    setVisible(m_shown.has_value());
+    if (!m_shown)
+        return;
+    const Palette &pal = appPalette();
+    auto *inner = new QWidget;
+    auto *col = new QVBoxLayout(inner);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(8);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(10);
+    head->addWidget(new IconView(QStringLiteral("system_update"), pal.accent, 24));
+    auto *title = kit::label(textFor(QStringLiteral("upd_title")), 16, 800, pal.text);
+    head->addWidget(title, 1);
+    col->addLayout(head);
+    auto *body = new ClampedText(textFor(QStringLiteral("upd_body"), {{QStringLiteral("v"), *m_shown}}),
+        kit::font(14), pal.textMuted);
+    body->setObjectName(QStringLiteral("updBody"));
+    col->addWidget(body);
+    col->addSpacing(4);
+    auto *download = new AppButton(updateButtonLabel(this), [] { auto open = openDownloadPage(); });
+    download->setIconName(QStringLiteral("download")).setExpand(true);
+    download->setObjectName(QStringLiteral("updNoticeDownload"));
+    col->addWidget(download);
+    m_card = makeTintCard(inner, QMargins(16, 16, 16, 16));
+    auto *box = new QWidget;
+    auto *boxCol = new QVBoxLayout(box);
+    boxCol->setContentsMargins(0, 0, 0, 12);
+    boxCol->addWidget(m_card);
+    m_card = box;
+    layout()->addWidget(box);
 }

@@ -5,10 +5,10 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <optional>
 
 class AppState;
-class QWidget;
 
 // The two update notifiers: whether this build is older than the oldest build the server still
 // accepts, and the name of a newer version while one exists (the settings page shows its card
@@ -72,3 +72,24 @@ QString downloadPageAddress();
 // browser could not be started.
 QCoro::Task<bool> openDownloadPage();
 QString updateButtonLabel(QWidget *context);
+
+// The download page for the installed version: the site address, "/download?n=", the version
+// name in query-component form (a space as "+") and "&v=" with the build number.
+QString updatePageAddress(const QString &versionName, int buildCode);
+// Opens updatePageAddress of this build in the browser; the outcome is not reported.
+QCoro::Task<void> openUpdatePage();
+
+// The settings page's notice of a newer version: nothing while updateAvailable holds none, else
+// a card with the version and the download button, followed by a gap. Follows the notifier.
+class UpdateNoticeCard : public QWidget {
+    Q_OBJECT
+public:
+    explicit UpdateNoticeCard(QWidget *parent = nullptr);
+    // The version shown, or none while the card is empty.
+    std::optional<QString> shownVersion() const { return m_shown; }
+
+private:
+    void rebuild();
+    QWidget *m_card = nullptr;
+    std::optional<QString> m_shown;
+};

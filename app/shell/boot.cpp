@@ -45,6 +45,7 @@
 
 QString appVersionName;
 int appBuildCode = 0;
+QString appVersionText;
 
 namespace Pro {
 
@@ -59,7 +60,9 @@ QCoro::Task<void> loadInfo()
 {
     try {
         appVersionName = AppInfo::version();
-        appBuildCode = parseBuildCode(QString::number(AppInfo::buildNumber()));
+        const QString build = QString::number(AppInfo::buildNumber());
+        appBuildCode = parseBuildCode(build);
+        appVersionText = build.isEmpty() ? appVersionName : appVersionName + QLatin1Char('+') + build;
     } catch (...) {
     }
     co_return;

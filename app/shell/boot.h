@@ -16,6 +16,8 @@ class View;
 // The installed package's version text and build number, read once at start-up.
 extern QString appVersionName;
 extern int appBuildCode;
+// Version and build joined by "+" (the version alone without a build), as the about row shows it.
+extern QString appVersionText;
 
 namespace Pro {
 // Publishes appVersionName and appBuildCode from the package information; a failure keeps both.

@@ -1,4 +1,5 @@
 #include "account/share_result_card.h"
+#include "api/api_client.h"
 #include "home/guest_quota_banner.h"
 #include "ui/kit/sign_in_gates.h"
 #include "pet_screens/pet_answer_buddy.h"
@@ -108,11 +109,13 @@ void QuizNeighboursTest::shareText_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<int>("correct");
     QTest::addColumn<int>("total");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("7 of 10") << "en" << 7 << 10 << "Topic\n70%\n7 of 10 correct";
-    QTest::newRow("empty session") << "en" << 0 << 0 << "Topic\n\u2014\n0 of 0 correct";
-    QTest::newRow("Persian") << "fa" << 1 << 3 << "Topic\n\u06F3\u06F3\u066A\n\u06F1 از \u06F3 درست";
-    QTest::newRow("German") << "de" << 2 << 3 << "Topic\n67%\n2 von 3 richtig";
+    QTest::addColumn<QString>("headline");
+    QTest::newRow("7 of 10") << "en" << 7 << 10 << "70%";
+    QTest::newRow("2 of 3 rounds up") << "en" << 2 << 3 << "67%";
+    QTest::newRow("a half rounds away from zero") << "en" << 1 << 8 << "13%";
+    QTest::newRow("empty session") << "en" << 0 << 0 << "\u2014";
+    // The picture carries Latin digits in every interface.
+    QTest::newRow("Persian") << "fa" << 1 << 3 << "33%";
 }
 
 void QuizNeighboursTest::shareText()
@@ -120,25 +123,32 @@ void QuizNeighboursTest::shareText()
     QFETCH(QString, lang);
     QFETCH(int, correct);
     QFETCH(int, total);
-    QFETCH(QString, text);
+    QFETCH(QString, headline);
     setUiLanguageCode(lang);
-    ShareResultCard card(QStringLiteral("Topic"), correct, total);
-    QCOMPARE(plain(card.shareText()), text);
+    QCOMPARE(shareResultHeadline(correct, total), headline);
     setUiLanguageCode(QStringLiteral("en"));
 }
 
 void QuizNeighboursTest::shareGoesToTheShareSheet()
 {
     setUiLanguageCode(QStringLiteral("en"));
+    qvtest::TempSupportDir support;
     qvtest::FakePlatform platform;
-    ShareResultCard card(QStringLiteral("Topic"), 3, 4);
-    QCOMPARE(card.button()->shownText(), QStringLiteral("Share result"));
-    QCOMPARE(card.button()->iconName(), QStringLiteral("share"));
-    QTest::mouseClick(card.button(), Qt::LeftButton);
+    QWidget window;
+    window.resize(480, 800);
+    auto *card = new ShareResultCard(QStringLiteral("Topic"), 3, 4, &window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(card->button()->shownText(), QStringLiteral("Share result"));
+    QCOMPARE(card->button()->iconName(), QStringLiteral("share"));
+    QTest::mouseClick(card->button(), Qt::LeftButton);
+    // The result opens as a picture first; its share button hands it over.
+    QTRY_VERIFY(window.findChild<QWidget *>(QStringLiteral("shareGo")));
+    auto *go = window.findChild<AppButton *>(QStringLiteral("shareGo"));
+    QTest::mouseClick(go, Qt::LeftButton);
     QTRY_COMPARE(platform.shared().size(), 1);
-    QCOMPARE(platform.shared().first().value(QStringLiteral("text")).toString(),
-        QStringLiteral("Topic\n75%\n3 of 4 correct"));
-    QTRY_VERIFY(!card.button()->isLoading());
+    QVERIFY(platform.shared().first().value(QStringLiteral("text")).toString().contains(ApiClient::instance().siteBaseUrl()));
+    QTRY_VERIFY(!window.findChild<QWidget *>(QStringLiteral("shareGo")));
 }
 
 QV_TEST(QuizNeighboursTest)

@@ -1,0 +1,407 @@
+#include "account/review_reminders.h"
+
+#include "account/faq_page.h"
+#include "account/share_card.h"
+#include "account/user_display_name.h"
+#include "api/api_client.h"
+#include "api/api_errors.h"
+#include "core/app_state.h"
+#include "core/clock.h"
+#include "core/pref_store.h"
+#include "duels/share_invite.h"
+#include "ui/kit/app_button.h"
+#include "ui/kit/elements.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/overlays.h"
+#include "ui/texts/text_lookup.h"
+#include "ui/theme/palette.h"
+#include "ui/values/digits.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QtMath>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QString kOn = QStringLiteral("srs_on");
+const QString kHour = QStringLiteral("srs_hour");
+const QString kWeekly = QStringLiteral("weekly_email");
+
+bool isOnValue(const QJsonValue &v)
+{
+    return (v.isBool() && v.toBool()) || (v.isDouble() && v.toDouble() == 1.0);
+}
+
+ReviewPrefsSheetState::HourPicker &hourPicker()
+{
+    static ReviewPrefsSheetState::HourPicker picker;
+    return picker;
+}
+
+} // namespace
+
+QString practiceDayKey(const QDateTime &when)
+{
+    const QDate d = when.date();
+    return QStringLiteral("%1-%2-%3").arg(d.year()).arg(d.month()).arg(d.day());
+}
+
+QCoro::Task<void> onPracticeRecorded() { co_return; }
+
+QCoro::Task<void> onStreakChanged(qint64) { co_return; }
+
+QCoro::Task<void> markPractisedToday()
+{
+    PrefStore::instance().setString(QStringLiteral("qv_rem_practised_day"), practiceDayKey(Clock::now().toLocalTime()));
+    co_await onPracticeRecorded();
+}
+
+std::optional<ReviewPrefs> parseReviewPrefs(const QJsonObject &record)
+{
+    ReviewPrefs prefs;
+    prefs.on = isOnValue(record.value(kOn));
+    prefs.weekly = isOnValue(record.value(kWeekly));
+    const QJsonValue hour = record.value(kHour);
+    if (hour.isUndefined() || hour.isNull())
+        prefs.hour = 18;
+    else if (hour.isDouble())
+        prefs.hour = qBound(0, int(std::trunc(hour.toDouble())), 23);
+    else
+        return std::nullopt;
+    return prefs;
+}
+
+// ---------------------------------------------------------------- state
+
+void ReviewPrefsSheetState::setHourPicker(HourPicker picker) { hourPicker() = std::move(picker); }
+
+ReviewPrefsSheetState::ReviewPrefsSheetState(QWidget *sheet) : QObject(sheet), m_sheet(sheet) {}
+
+QString ReviewPrefsSheetState::hourText() const
+{
+    const QString text = QStringLiteral("%1:00").arg(m_prefs.hour, 2, 10, QLatin1Char('0'));
+    return uiLang() == Lang::fa ? toPersianDigits(text) : text;
+}
+
+QCoro::Task<void> ReviewPrefsSheetState::load()
+{
+    QPointer<ReviewPrefsSheetState> self(this);
+    try {
+        const QJsonValue answer = co_await ApiClient::instance().get(QStringLiteral("review_prefs"));
+        if (!self)
+            co_return;
+        const std::optional<ReviewPrefs> prefs = parseReviewPrefs(answer.toObject());
+        if (!prefs)
+            co_return;
+        m_prefs = *prefs;
+        m_loaded = true;
+        Q_EMIT changed();
+    } catch (...) {
+        // The section stays hidden; there is no retry.
+    }
+}
+
+void ReviewPrefsSheetState::apply(const QString &key, int value)
+{
+    if (key == kOn)
+        m_prefs.on = value == 1;
+    else if (key == kWeekly)
+        m_prefs.weekly = value == 1;
+    else if (key == kHour)
+        m_prefs.hour = value;
+}
+
+QCoro::Task<void> ReviewPrefsSheetState::save(QString key, int value)
+{
+    QPointer<ReviewPrefsSheetState> self(this);
+    const ReviewPrefs before = m_prefs;
+    const int change = ++m_changes[key];
+    apply(key, value);
+    Q_EMIT changed();
+    try {
+        QJsonObject body{{key, value}};
+        co_await ApiClient::instance().post(QStringLiteral("review_prefs"), body);
+    } catch (...) {
+        if (!self)
+            co_return;
+        // Only this key goes back, and only when nothing newer was chosen for it meanwhile.
+        if (m_changes.value(key) == change) {
+            const int old = key == kOn ? int(before.on) : key == kWeekly ? int(before.weekly) : before.hour;
+            apply(key, old);
+            Q_EMIT changed();
+        }
+        showApiError(m_sheet, std::current_exception());
+    }
+}
+
+QCoro::Task<void> ReviewPrefsSheetState::pickHour()
+{
+    QPointer<ReviewPrefsSheetState> self(this);
+    const HourPicker picker = hourPicker() ? hourPicker() : HourPicker(showHourDial);
+    const std::optional<QTime> picked = co_await picker(m_sheet, m_prefs.hour);
+    if (!self || !picked || !picked->isValid())
+        co_return;
+    co_await save(kHour, picked->hour());
+}
+
+// ---------------------------------------------------------------- switch
+
+RowSwitch::RowSwitch(bool on, std::function<void(bool)> onChange, QWidget *parent) : QAbstractButton(parent)
+{
+    setCheckable(true);
+    setChecked(on);
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(46, 28);
+    connect(this, &QAbstractButton::toggled, this, [onChange](bool value) {
+        if (onChange)
+            onChange(value);
+    });
+}
+
+void RowSwitch::paintEvent(QPaintEvent *)
+{
+    const Palette &pal = appPalette();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF track = QRectF(rect()).adjusted(1, 3, -1, -3);
+    p.setPen(Qt::NoPen);
+    p.setBrush(isChecked() ? pal.accent : pal.borderStrong);
+    p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+    const qreal d = track.height() - 4;
+    const bool atEnd = isChecked() != (layoutDirection() == Qt::RightToLeft);
+    const qreal x = atEnd ? track.right() - 2 - d : track.left() + 2;
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(x, track.top() + 2, d, d));
+}
+
+// ---------------------------------------------------------------- sheet
+
+ReviewPrefsSheet::ReviewPrefsSheet(QWidget *parent) : QWidget(parent), m_state(new ReviewPrefsSheetState(this))
+{
+    setObjectName(QStringLiteral("reviewPrefsSheet"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    connect(m_state, &ReviewPrefsSheetState::changed, this, &ReviewPrefsSheet::rebuild);
+    rebuild();
+    auto loading = m_state->load();
+}
+
+void ReviewPrefsSheet::rebuild()
+{
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+        m_body = nullptr;
+    }
+    setVisible(m_state->loaded());
+    if (!m_state->loaded())
+        return;
+    const Palette &pal = appPalette();
+    const ReviewPrefs &prefs = m_state->prefs();
+    QPointer<ReviewPrefsSheetState> state(m_state);
+    QList<QWidget *> rows;
+    auto *reminder = new RowSwitch(prefs.on, [state](bool on) {
+        if (state)
+            auto run = state->save(QStringLiteral("srs_on"), on ? 1 : 0);
+    });
+    reminder->setObjectName(QStringLiteral("reminderSwitch"));
+    auto *reminderRow = new ActionRow(QStringLiteral("notifications_active"), pal.streak, textFor(QStringLiteral("rs_title")),
+        textFor(QStringLiteral("rs_srs")), reminder);
+    reminderRow->setObjectName(QStringLiteral("reminderRow"));
+    rows << reminderRow;
+    if (prefs.on) {
+        auto *hourRow = new ActionRow(QStringLiteral("schedule"), pal.accent, textFor(QStringLiteral("rs_hour")),
+            m_state->hourText(), nullptr, [state] {
+                if (state)
+                    auto run = state->pickHour();
+            });
+        hourRow->setObjectName(QStringLiteral("reminderHourRow"));
+        hourRow->setProperty("subtitle", m_state->hourText());
+        rows << hourRow;
+    }
+    auto *weekly = new RowSwitch(prefs.weekly, [state](bool on) {
+        if (state)
+            auto run = state->save(QStringLiteral("weekly_email"), on ? 1 : 0);
+    });
+    weekly->setObjectName(QStringLiteral("weeklySwitch"));
+    auto *weeklyRow = new ActionRow(QStringLiteral("mark_email_unread"), pal.accent2, textFor(QStringLiteral("rs_weekly")),
+        textFor(QStringLiteral("rs_weekly_hint")), weekly);
+    weeklyRow->setObjectName(QStringLiteral("weeklyRow"));
+    rows << weeklyRow;
+    m_body = new ActionRowGroup(rows);
+    layout()->addWidget(m_body);
+}
+
+// ---------------------------------------------------------------- block
+
+RemindersAndSharingBlock::RemindersAndSharingBlock(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("remindersBlock"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    if (readAppState().user() && ApiClient::instance().hasToken()) {
+        col->addWidget(new ReviewPrefsSheet);
+        auto *gap = new QWidget;
+        gap->setFixedHeight(12);
+        col->addWidget(gap);
+    }
+    const Palette &pal = appPalette();
+    QPointer<RemindersAndSharingBlock> self(this);
+    auto *share = new ActionRow(QStringLiteral("share"), pal.accent, textFor(QStringLiteral("share_progress")), QString(),
+        nullptr, [self] { auto run = shareProgress(QPointer<QWidget>(self.data())); });
+    share->setObjectName(QStringLiteral("rowShareProgress"));
+    auto *invite = new ActionRow(QStringLiteral("person_add"), pal.accent2, textFor(QStringLiteral("share_invite")),
+        textFor(QStringLiteral("share_invite_sub")), nullptr, [self] { auto run = shareInviteLink(QPointer<QWidget>(self.data())); });
+    invite->setObjectName(QStringLiteral("rowInvite"));
+    auto *faq = new ActionRow(QStringLiteral("help"), pal.gold, textFor(QStringLiteral("faq_title")),
+        textFor(QStringLiteral("faq_sub")), nullptr, [self] {
+            if (self)
+                auto pushing = pushPage(self, new FaqPage);
+        });
+    faq->setObjectName(QStringLiteral("rowFaq"));
+    col->addWidget(new ActionRowGroup({share, invite, faq}));
+}
+
+QCoro::Task<void> RemindersAndSharingBlock::shareProgress(QPointer<QWidget> context)
+{
+    if (!context)
+        co_return;
+    const auto &user = readAppState().user();
+    const qint64 streak = user ? user->streakCount() : 0;
+    const QString level = user ? userLevelLabel(*user) : QStringLiteral("A1");
+    const qint64 points = user ? user->points() : 0;
+    ShareCard card;
+    card.headline = textFor(QStringLiteral("share_card_streak"), {{QStringLiteral("n"), streak}});
+    card.lines = {textFor(QStringLiteral("share_card_level"), {{QStringLiteral("l"), level}}),
+        textFor(QStringLiteral("share_card_points"), {{QStringLiteral("n"), points}})};
+    card.icon = QStringLiteral("local_fire_department");
+    const QString text = shareText();
+    co_await showShareCardDialog(context, card, text);
+}
+
+// ---------------------------------------------------------------- hour dial
+
+HourDial::HourDial(int hour, QWidget *parent) : QWidget(parent), m_hour(qBound(0, hour, 23))
+{
+    setObjectName(QStringLiteral("hourDial"));
+    setMinimumSize(220, 220);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void HourDial::setHour(int hour)
+{
+    hour = qBound(0, hour, 23);
+    if (hour == m_hour)
+        return;
+    m_hour = hour;
+    update();
+    Q_EMIT hourChanged(hour);
+}
+
+QPointF HourDial::hourCentre(int hour) const
+{
+    // 0 to 11 on the outer ring, 12 to 23 on the inner one, 0 and 12 at the top, clockwise.
+    const QPointF c = QRectF(rect()).center();
+    const qreal outer = qMin(width(), height()) / 2.0 - 20;
+    const qreal r = hour < 12 ? outer : outer - 34;
+    const qreal angle = (hour % 12) * M_PI / 6.0;
+    return {c.x() + r * std::sin(angle), c.y() - r * std::cos(angle)};
+}
+
+void HourDial::paintEvent(QPaintEvent *)
+{
+    const Palette &pal = appPalette();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c = QRectF(rect()).center();
+    const qreal radius = qMin(width(), height()) / 2.0 - 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(pal.surfaceAlt);
+    p.drawEllipse(c, radius, radius);
+    const QPointF sel = hourCentre(m_hour);
+    p.setPen(QPen(pal.accent, 2));
+    p.drawLine(c, sel);
+    p.setPen(Qt::NoPen);
+    p.setBrush(pal.accent);
+    p.drawEllipse(c, 4, 4);
+    p.drawEllipse(sel, 17, 17);
+    for (int h = 0; h < 24; ++h) {
+        const QPointF at = hourCentre(h);
+        p.setFont(kit::font(h < 12 ? 13 : 11, h == m_hour ? 800 : 500));
+        p.setPen(h == m_hour ? pal.onAccent : (h < 12 ? pal.text : pal.textSecondary));
+        QString label = QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0'));
+        if (uiLang() == Lang::fa)
+            label = toPersianDigits(label);
+        p.drawText(QRectF(at.x() - 16, at.y() - 12, 32, 24), Qt::AlignCenter, label);
+    }
+}
+
+void HourDial::pickAt(const QPointF &pos)
+{
+    int best = m_hour;
+    qreal bestDistance = 1e9;
+    for (int h = 0; h < 24; ++h) {
+        const QPointF d = hourCentre(h) - pos;
+        const qreal distance = d.x() * d.x() + d.y() * d.y();
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = h;
+        }
+    }
+    setHour(best);
+}
+
+void HourDial::mousePressEvent(QMouseEvent *e) { pickAt(e->position()); }
+
+void HourDial::mouseMoveEvent(QMouseEvent *e)
+{
+    if (e->buttons() & Qt::LeftButton)
+        pickAt(e->position());
+}
+
+QCoro::Task<std::optional<QTime>> showHourDial(QPointer<QWidget> context, int hour)
+{
+    if (!context || !context->window())
+        co_return std::nullopt;
+    const Palette &pal = appPalette();
+    auto *content = new QWidget;
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(12);
+    auto *title = kit::label(textFor(QStringLiteral("rs_hour")), 16, 800, pal.text);
+    title->setAlignment(Qt::AlignCenter);
+    col->addWidget(title);
+    auto *dial = new HourDial(hour);
+    col->addWidget(dial, 0, Qt::AlignHCenter);
+    auto holder = std::make_shared<QPointer<ModalOverlay>>();
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    auto *cancel = new AppButton(textFor(QStringLiteral("cancel")), [holder] {
+        if (*holder)
+            (*holder)->finish();
+    }, BtnKind::secondary);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setExpand(true);
+    QPointer<HourDial> dialRef(dial);
+    auto *ok = new AppButton(textFor(QStringLiteral("ok")), [holder, dialRef] {
+        if (*holder && dialRef)
+            (*holder)->finish(QTime(dialRef->hour(), 0));
+    });
+    ok->setObjectName(QStringLiteral("confirm"));
+    ok->setExpand(true);
+    buttons->addWidget(cancel, 1);
+    buttons->addWidget(ok, 1);
+    col->addLayout(buttons);
+    auto *overlay = new ModalOverlay(context->window(), content);
+    overlay->setObjectName(QStringLiteral("hourDialOverlay"));
+    *holder = overlay;
+    const QVariant result = co_await runModal(overlay);
+    if (!result.isValid())
+        co_return std::nullopt;
+    co_return result.toTime();
+}

@@ -1,0 +1,18 @@
+#include "duels/share_invite.h"
+
+#include "api/api_client.h"
+#include "core/platform/share_sheet.h"
+#include "ui/kit/overlays.h"
+#include "ui/texts/text_lookup.h"
+
+QCoro::Task<void> shareInviteLink(QPointer<QWidget> context)
+{
+    const QString text = textFor(QStringLiteral("share_invite_text"),
+        {{QStringLiteral("url"), ApiClient::instance().siteBaseUrl()}});
+    try {
+        const ShareSheet::Outcome outcome = co_await ShareSheet::share(text, QStringLiteral("Quorivelta"));
+        if (outcome == ShareSheet::Outcome::CopiedToClipboard && context)
+            showToast(context, textFor(QStringLiteral("w_settings_copied")));
+    } catch (...) {
+    }
+}

@@ -83,6 +83,7 @@ QWidget *linkCard(const char *name, const QString &icon, const QColor &colour, c
     row->addLayout(texts, 1);
     auto *end = new IconView(trailing, pal.textMuted, trailingSide, mirrored);
     end->setObjectName(QStringLiteral("trailingIcon"));
+    end->setProperty("mirrored", mirrored);
     end->setFixedSize(trailingSide, trailingSide);
     row->addWidget(end, 0, Qt::AlignVCenter);
     QWidget *card = tappableCard(new AppCard(inner, QMargins(16, 14, 16, 14), 16), std::move(onTap));

@@ -343,7 +343,13 @@ void SettingsPage::build()
     // 18. footer
     children << item(buildFooter(), "settingsFooter");
 
+    QStringList names;
+    for (QWidget *w : m_items)
+        names << w->objectName();
     m_list = new PageList(children, 760, QMargins(16, 12, 16, 32), 0, false);
+    // The list numbers its children; the items keep their own names.
+    for (int i = 0; i < m_items.size(); ++i)
+        m_items[i]->setObjectName(names[i]);
     m_list->setObjectName(QStringLiteral("settingsList"));
     layout()->addWidget(m_list);
     refresh();
@@ -553,7 +559,15 @@ QCoro::Task<void> SettingsPage::setDailyGoal(int goal)
     try {
         QJsonObject body{{QStringLiteral("daily_goal_xp"), goal}};
         co_await ApiClient::instance().post(QStringLiteral("set_daily_goal"), body);
-        co_await readAppState().refreshMe();
+        // The server took the goal: the record in memory shows it even when the reload below can
+        // only reach a stored copy.
+        AppState &state = readAppState();
+        if (state.user()) {
+            QJsonObject record = state.user()->map();
+            record.insert(QStringLiteral("daily_goal_xp"), goal);
+            state.setUserAndNotify(record);
+        }
+        co_await state.refreshMe();
     } catch (...) {
         failure = std::current_exception();
     }

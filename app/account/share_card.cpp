@@ -197,7 +197,7 @@ QCoro::Task<void> shareCardImage(QPointer<ShareCardView> view, QString text)
         // A fixed name in the app's own folder (mode 0700), so nobody else can plant a link
         // there; QSaveFile replaces the earlier picture instead of writing through it.
         const QString path = sharedPicturePath();
-        const bool written = co_await QtConcurrent::run([image, path] {
+        auto encodeAndWrite = [image, path] {
             QByteArray png;
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
@@ -207,11 +207,14 @@ QCoro::Task<void> shareCardImage(QPointer<ShareCardView> view, QString text)
             if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size())
                 return false;
             return file.commit();
-        });
+        };
+        QFuture<bool> writing = QtConcurrent::run(encodeAndWrite);
+        const bool written = co_await writing;
         if (!written)
             co_return;
         QList<ShareSheet::File> files{{path, QStringLiteral("image/png")}};
-        const ShareSheet::Outcome outcome = co_await ShareSheet::share(text, QString(), files);
+        const QString noSubject;
+        const ShareSheet::Outcome outcome = co_await ShareSheet::share(text, noSubject, files);
         if (outcome == ShareSheet::Outcome::CopiedToClipboard && view)
             showToast(view->window(), textFor(QStringLiteral("share_copied")));
     } catch (...) {

@@ -10,7 +10,9 @@ QCoro::Task<void> shareInviteLink(QPointer<QWidget> context)
     const QString text = textFor(QStringLiteral("share_invite_text"),
         {{QStringLiteral("url"), ApiClient::instance().siteBaseUrl()}});
     try {
-        const ShareSheet::Outcome outcome = co_await ShareSheet::share(text, QStringLiteral("Quorivelta"));
+        const QString subject = QStringLiteral("Quorivelta");
+        const QList<ShareSheet::File> noFiles;
+        const ShareSheet::Outcome outcome = co_await ShareSheet::share(text, subject, noFiles);
         if (outcome == ShareSheet::Outcome::CopiedToClipboard && context)
             showToast(context, textFor(QStringLiteral("w_settings_copied")));
     } catch (...) {

@@ -4,7 +4,10 @@
 #include "shell/gate_test_util.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
+#include "api/api_client.h"
+#include "core/pref_store.h"
 #include "ui/kit/app_button.h"
+#include "ui/kit/cards.h"
 #include "ui/texts/text_lookup.h"
 
 #include <QJsonArray>
@@ -89,6 +92,9 @@ private Q_SLOTS:
     void whatsNewAfterUpdate();
     void whatsNewFirstInstallAndBrokenFile();
     void screenshots();
+    void updatePageAddress_data();
+    void updatePageAddress();
+    void noticeCardFollowsTheNotifier();
 };
 
 void AppUpdateTest::storedMinimumBlocksOffline()
@@ -343,6 +349,58 @@ void AppUpdateTest::screenshots()
         QVERIFY(QFile::exists(qvtest::saveScreenshot(&t.nav, QStringLiteral("whats_new"), lang, QSize(520, 800))));
         setUiLanguage(QStringLiteral("en"));
     }
+}
+
+void AppUpdateTest::updatePageAddress_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<int>("build");
+    QTest::addColumn<QString>("query");
+    QTest::newRow("a space becomes a plus") << "1.2.0 beta" << 57 << "/download?n=1.2.0+beta&v=57";
+    QTest::newRow("plain") << "1.4.43" << 143 << "/download?n=1.4.43&v=143";
+    QTest::newRow("reserved characters escaped") << "2.0+rc&1" << 0 << "/download?n=2.0%2Brc%261&v=0";
+}
+
+void AppUpdateTest::updatePageAddress()
+{
+    QFETCH(QString, version);
+    QFETCH(int, build);
+    QFETCH(QString, query);
+    UpdateSetup t(build);
+    QCOMPARE(::updatePageAddress(version, build), ApiClient::instance().siteBaseUrl() + query);
+    appVersionName = version;
+    auto opening = openUpdatePage();
+    QTRY_COMPARE(t.f.platform.launchedUrls().size(), 1);
+    QCOMPARE(t.f.platform.launchedUrls().first(), ApiClient::instance().siteBaseUrl() + query);
+}
+
+void AppUpdateTest::noticeCardFollowsTheNotifier()
+{
+    UpdateSetup t(100);
+    // No name in the answer: the card names the build code.
+    t.f.server.on(QStringLiteral("app_version"), versionAnswer(120, 0));
+    UpdateNoticeCard card;
+    card.resize(400, 200);
+    QVERIFY(card.isHidden());
+    QVERIFY(!card.shownVersion());
+    PrefStore::instance().setInt(updatekeys::skippedCode(), 120);
+    PrefStore::instance().setInt(updatekeys::notifiedCode(), 120);
+    Running run;
+    QTRY_VERIFY(run.done);
+    QCOMPARE(card.shownVersion().value_or(QString()), QStringLiteral("120"));
+    QVERIFY(!card.isHidden());
+    auto *body = card.findChild<ClampedText *>(QStringLiteral("updBody"));
+    QVERIFY(body);
+    QCOMPARE(body->text(), textFor(QStringLiteral("upd_body"), {{QStringLiteral("v"), QStringLiteral("120")}}));
+    auto *download = card.findChild<AppButton *>(QStringLiteral("updNoticeDownload"));
+    QVERIFY(download);
+    QCOMPARE(download->shownText(), updateButtonLabel(&card));
+    download->click();
+    QTRY_COMPARE(t.f.platform.launchedUrls().size(), 1);
+    QCOMPARE(t.f.platform.launchedUrls().first(), downloadPageAddress());
+    QVERIFY(downloadPageAddress().endsWith(QStringLiteral("/download")));
+    UpdateNotifier::instance().setUpdateAvailable(std::nullopt);
+    QVERIFY(card.isHidden());
 }
 
 QV_TEST(AppUpdateTest)

@@ -1,0 +1,291 @@
+#include "account/account_card.h"
+#include "account/delete_account_page.h"
+#include "account/user_display_name.h"
+#include "api/outbox.h"
+#include "core/pref_store.h"
+#include "db/local_db.h"
+#include "db/offline_sync.h"
+#include "settings_fixture.h"
+#include "support/qv_test.h"
+
+#include <QCoroSignal>
+#include <QLineEdit>
+#include <QTimer>
+
+using namespace settingstest;
+using accounttest::showsText;
+using accounttest::typeInto;
+
+class AccountCardTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void saveName_data();
+    void saveName();
+    void passwordFields_data();
+    void passwordFields();
+    void changePassword_data();
+    void changePassword();
+    void guestSeesNoCard();
+    void photoRowRunsThePhotoChange();
+    void deletionBody_data();
+    void deletionBody();
+    void deletionNeedsTheServer();
+    void deletionEndsAsGuestAndWipesTheAccount();
+};
+
+namespace {
+
+QLineEdit *field(SettingsEnv &env, const QString &name) { return env.find<QLineEdit>(name); }
+
+void typeField(QLineEdit *f, const QString &text)
+{
+    f->setFocus();
+    f->selectAll();
+    QTest::keyClick(f, Qt::Key_Delete);
+    typeInto(f, text);
+}
+
+} // namespace
+
+void AccountCardTest::saveName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("toastKey");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("one letter in spaces") << " a " << "account_name_short" << "";
+    QTest::newRow("Cyrillic") << "Иван" << "name_latin_only" << "";
+    QTest::newRow("Persian") << "سارا" << "name_latin_only" << "";
+    QTest::newRow("accented Latin with apostrophe and hyphen")
+        << "  Zoë O'Neil-Brandt " << "w_settings_name_saved_toast" << "Zoë O'Neil-Brandt";
+}
+
+void AccountCardTest::saveName()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, toastKey);
+    QFETCH(QString, sent);
+    SettingsEnv env;
+    QVERIFY(env.ok);
+    env.f.server.on("update_profile", [](const qvtest::FakeApiServer::Request &r) {
+        return Reply::ok(userRecord({{"name", r.json().value("name")}}));
+    });
+    env.openSettings();
+    QLineEdit *name = field(env, "accountName");
+    QVERIFY(name);
+    QCOMPARE(name->text(), QStringLiteral("Sara"));
+    QCOMPARE(name->maxLength(), 60);
+    typeField(name, typed);
+    env.tap("accountSaveName");
+    QTRY_COMPARE(env.toast(), textFor(toastKey));
+    QCOMPARE(env.toastIsError(), sent.isEmpty());
+    if (sent.isEmpty()) {
+        QCOMPARE(env.f.server.count("update_profile"), 0);
+        return;
+    }
+    QCOMPARE(env.f.server.last("update_profile").json(), (QJsonObject{{"name", sent}}));
+    // The new name everywhere: the app state and the page header; the field keeps what was typed.
+    QCOMPARE(userDisplayName(*env.state().user()), sent);
+    QTRY_VERIFY(env.find<QLabel>("headerName") && env.find<QLabel>("headerName")->text() == sent);
+    QCOMPARE(field(env, "accountName")->text(), typed);
+}
+
+void AccountCardTest::passwordFields_data()
+{
+    QTest::addColumn<QJsonObject>("extra");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("key missing") << QJsonObject{} << true;
+    QTest::newRow("has a password") << QJsonObject{{"has_password", true}} << true;
+    QTest::newRow("no password of its own") << QJsonObject{{"has_password", false}} << false;
+}
+
+void AccountCardTest::passwordFields()
+{
+    QFETCH(QJsonObject, extra);
+    QFETCH(bool, shown);
+    SettingsEnv env(QStringLiteral("fa"), userRecord(extra));
+    QVERIFY(env.ok);
+    env.openSettings();
+    QVERIFY(env.find("accountName"));
+    QCOMPARE(field(env, "accountCurrentPassword") != nullptr, shown);
+    QCOMPARE(field(env, "accountNewPassword") != nullptr, shown);
+    QCOMPARE(env.find("accountChangePassword") != nullptr, shown);
+    if (!shown)
+        return;
+    QCOMPARE(field(env, "accountCurrentPassword")->echoMode(), QLineEdit::Password);
+    QCOMPARE(field(env, "accountNewPassword")->layoutDirection(), Qt::LeftToRight);
+    // Typing into the current password alone enables the change.
+    QVERIFY(!env.find("accountChangePassword")->isEnabled());
+    typeField(field(env, "accountCurrentPassword"), "x");
+    QVERIFY(env.find("accountChangePassword")->isEnabled());
+    typeField(field(env, "accountCurrentPassword"), "");
+    QVERIFY(!env.find("accountChangePassword")->isEnabled());
+}
+
+void AccountCardTest::changePassword_data()
+{
+    QTest::addColumn<bool>("succeeds");
+    QTest::newRow("taken: both cleared") << true;
+    QTest::newRow("refused: both kept") << false;
+}
+
+void AccountCardTest::changePassword()
+{
+    QFETCH(bool, succeeds);
+    SettingsEnv env;
+    QVERIFY(env.ok);
+    env.f.server.on("change_password",
+        succeeds ? Reply::ok(QJsonObject{}) : accounttest::refusal("wrong_password", {}, "رمز فعلی درست نیست"));
+    env.openSettings();
+    typeField(field(env, "accountCurrentPassword"), " old pw ");
+    typeField(field(env, "accountNewPassword"), "new pw 2 ");
+    env.tap("accountChangePassword");
+    QTRY_COMPARE(env.f.server.count("change_password"), 1);
+    QCOMPARE(env.f.server.last("change_password").json(), (QJsonObject{{"current", " old pw "}, {"new", "new pw 2 "}}));
+    QTRY_VERIFY(!env.toast().isEmpty());
+    QCOMPARE(env.toastIsError(), !succeeds);
+    if (succeeds)
+        QCOMPARE(env.toast(), textFor("w_settings_password_changed_toast"));
+    QCOMPARE(field(env, "accountCurrentPassword")->text(), succeeds ? QString() : QStringLiteral(" old pw "));
+    QCOMPARE(field(env, "accountNewPassword")->text(), succeeds ? QString() : QStringLiteral("new pw 2 "));
+    QTRY_VERIFY(!env.find<AppButton>("accountSaveName")->isLoading());
+}
+
+void AccountCardTest::guestSeesNoCard()
+{
+    SettingsEnv env(QStringLiteral("en"), std::nullopt);
+    QVERIFY(env.ok);
+    AccountPage card;
+    QVERIFY(card.isHidden());
+    QCOMPARE(card.height(), 0);
+    env.openSettings();
+    QVERIFY(!env.find("accountCard"));
+    QVERIFY(!env.find("accountName"));
+}
+
+void AccountCardTest::photoRowRunsThePhotoChange()
+{
+    SettingsEnv env;
+    QVERIFY(env.ok);
+    int calls = 0;
+    // The upload runs until the test lets it end.
+    QTimer gate;
+    gate.setSingleShot(true);
+    QTimer *gateRef = &gate;
+    AccountPageState::setPhotoChanger([&calls, gateRef](QPointer<QWidget> context) -> QCoro::Task<void> {
+        ++calls;
+        if (context)
+            co_await qCoro(gateRef, &QTimer::timeout);
+    });
+    env.openSettings();
+    QCOMPARE(env.find<QLabel>("accountPhotoHint")->text(), textFor("w_settings_photo_hint"));
+    env.tap("accountPhoto");
+    QTRY_COMPARE(calls, 1);
+    QTRY_COMPARE(env.find<QLabel>("accountPhotoHint")->text(), textFor("w_shared_uploading"));
+    QVERIFY(env.find("accountPhoto")->property("uploading").toBool());
+    // A tap while uploading does nothing.
+    env.tap("accountPhoto");
+    QCoreApplication::processEvents();
+    QCOMPARE(calls, 1);
+    gate.start(0);
+    QTRY_COMPARE(env.find<QLabel>("accountPhotoHint")->text(), textFor("w_settings_photo_hint"));
+    AccountPageState::setPhotoChanger({});
+}
+
+void AccountCardTest::deletionBody_data()
+{
+    QTest::addColumn<bool>("password");
+    QTest::addColumn<QString>("identity");
+    QTest::addColumn<QString>("confirm");
+    QTest::addColumn<QJsonObject>("body");
+    QTest::newRow("password as typed") << true << " pw " << " DELETE "
+                                       << QJsonObject{{"confirm", "DELETE"}, {"password", " pw "}};
+    QTest::newRow("no password: the e-mail trimmed") << false << " a@b.c " << " DELETE "
+                                                     << QJsonObject{{"confirm", "DELETE"}, {"confirm_email", "a@b.c"}};
+}
+
+void AccountCardTest::deletionBody()
+{
+    QFETCH(bool, password);
+    QFETCH(QString, identity);
+    QFETCH(QString, confirm);
+    QFETCH(QJsonObject, body);
+    QCOMPARE(accountDeleteBody(identity, confirm, password), body);
+
+    SettingsEnv env(QStringLiteral("en"), userRecord({{"has_password", password}}));
+    QVERIFY(env.ok);
+    env.f.server.on("account_delete", accounttest::refusal("bad_confirm"));
+    auto *page = new DeleteAccountPage;
+    env.push(page);
+    QCOMPARE(page->identityField()->echoMode(), password ? QLineEdit::Password : QLineEdit::Normal);
+    QVERIFY(showsText(env.root.get(), textFor(password ? "auth_password" : "auth_email")));
+    typeField(page->identityField(), identity);
+    typeField(page->confirmField(), confirm);
+    env.tap("deleteSubmit");
+    QTRY_COMPARE(env.f.server.count("account_delete"), 1);
+    QCOMPARE(env.f.server.last("account_delete").json(), body);
+    // A refusal keeps the user and the fields.
+    QTRY_VERIFY(env.toastIsError());
+    QVERIFY(env.state().user());
+    QCOMPARE(page->identityField()->text(), identity);
+}
+
+void AccountCardTest::deletionNeedsTheServer()
+{
+    SettingsEnv env;
+    QVERIFY(env.ok);
+    auto *page = new DeleteAccountPage;
+    env.push(page);
+    QVERIFY(page->submitButton()->isEnabled());
+    env.state().setOnline(false);
+    QTRY_VERIFY(!page->submitButton()->isEnabled());
+    env.state().setOnline(true);
+    QTRY_VERIFY(page->submitButton()->isEnabled());
+}
+
+void AccountCardTest::deletionEndsAsGuestAndWipesTheAccount()
+{
+    SettingsEnv env;
+    QVERIFY(env.ok);
+    env.state().bindOfflineHooks();
+    env.f.server.on("account_delete", Reply::ok(QJsonObject{}));
+    // What the account left on the device: a queued answer, an Outbox item and a pending grade,
+    // beside another account's Outbox item and grade.
+    OfflineSync &sync = OfflineSync::instance();
+    const QString row = sync.openQueueEntry(QStringLiteral("quiz"));
+    sync.appendAnswer(row, QJsonObject{{"question_id", 5}, {"text", "x"}});
+    sync.closeQueueEntry(row);
+    Outbox &outbox = Outbox::instance();
+    QJsonObject mine{{"kind", "post"}, {"endpoint", "placement_submit"}, {"body", QJsonObject{}}, {"owner", "u:7"}};
+    QJsonObject theirs{{"kind", "post"}, {"endpoint", "placement_submit"}, {"body", QJsonObject{}}, {"owner", "u:9"}};
+    outbox.addWithUid(mine);
+    outbox.addWithUid(theirs);
+    PrefStore::instance().setString("qv_pending_grades",
+        R"([{"q":1,"g":"hard","u":"u:7"},{"q":2,"g":"easy","u":"u:9"}])");
+    env.state().refreshPendingCount();
+    env.state().setUnreadCount(4);
+    QTRY_VERIFY(env.state().pendingAnswers() > 0);
+
+    env.openSettings();
+    auto *page = new DeleteAccountPage;
+    env.push(page);
+    QCOMPARE(navigatorKey()->depth(), 3);
+    typeField(page->identityField(), "pw");
+    typeField(page->confirmField(), "DELETE");
+    env.tap("deleteSubmit");
+    QTRY_VERIFY(!env.state().user());
+    QVERIFY(!ApiClient::instance().hasToken());
+    QTRY_COMPARE(navigatorKey()->depth(), 1);
+    QCOMPARE(env.state().unreadCount(), 0);
+    QTRY_COMPARE(env.state().pendingAnswers(), 0);
+    QCOMPARE(sync.pendingAnswerCount(), 0);
+    const QList<QJsonObject> left = outbox.load();
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.first().value("owner").toString(), QStringLiteral("u:9"));
+    const QList<QJsonObject> grades = readPendingGrades(PrefStore::instance());
+    QCOMPARE(grades.size(), 1);
+    QCOMPARE(grades.first().value("u").toString(), QStringLiteral("u:9"));
+    env.state().hooks() = {};
+}
+
+QV_TEST(AccountCardTest)
+#include "account_card_test.moc"

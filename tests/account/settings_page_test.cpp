@@ -192,8 +192,8 @@ void SettingsPageTest::dailyGoal()
     env.f.server.releaseHeld();
     QTRY_COMPARE(env.f.server.count("me"), 1);
     QTRY_VERIFY(!page->goalBusy());
-    QTRY_VERIFY(env.find("goalChip50") && env.find("goalChip50")->property("selected").toBool());
-    QVERIFY(env.find("goalChip50")->isEnabled());
+    QTRY_VERIFY(env.find("goalChip50") && env.find("goalChip50")->property("selected").toBool()
+        && env.find("goalChip50")->isEnabled());
 }
 
 void SettingsPageTest::cachedMeKeepsTheNewGoal()
@@ -210,7 +210,7 @@ void SettingsPageTest::cachedMeKeepsTheNewGoal()
     env.tap("goalChip50");
     QTRY_VERIFY(env.f.server.count("me") >= 2);
     QTRY_VERIFY(!page->goalBusy());
-    QVERIFY(env.find("goalChip50")->property("selected").toBool());
+    QTRY_VERIFY(env.find("goalChip50") && env.find("goalChip50")->property("selected").toBool());
     QCOMPARE(userDailyGoalXp(*env.state().user()), 50);
 }
 

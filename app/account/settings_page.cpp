@@ -5,6 +5,7 @@
 #include "account/account_shell_links.h"
 #include "account/delete_account_page.h"
 #include "account/review_reminders.h"
+#include "account/share_card.h"
 #include "account/settings_cards.h"
 #include "account/user_display_name.h"
 #include "api/api_client.h"
@@ -73,11 +74,29 @@ void fillSlot(QWidget *slot, QWidget *content)
     col->addWidget(content);
 }
 
-QWidget *gap(int height)
+// Blank space between two items (the list sizes its items by their size hints).
+class Gap : public QWidget {
+public:
+    explicit Gap(int height) : m_height(height) { setFixedHeight(height); }
+    QSize sizeHint() const override { return {0, m_height}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    int m_height;
+};
+
+QWidget *gap(int height) { return new Gap(height); }
+
+// The reading start of the interface, whatever the text's own direction.
+Qt::Alignment readingStart()
 {
-    auto *w = new QWidget;
-    w->setFixedHeight(height);
-    return w;
+    return (uiLang() == Lang::fa ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
+}
+
+// A Latin fragment (a level code) inside a Persian line keeps its own order.
+QString isolated(const QString &text)
+{
+    return uiLang() == Lang::fa ? QChar(0x2068) + text + QChar(0x2069) : text;
 }
 
 int shownGoal()
@@ -92,20 +111,8 @@ QLabel *logoLabel(int side, int radius)
     auto *logo = new QLabel;
     logo->setObjectName(QStringLiteral("appLogo"));
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    const QPixmap source(AppPaths::assetPath(QStringLiteral("logo.png")));
-    QPixmap rounded(QSize(side, side) * ratio);
-    rounded.setDevicePixelRatio(ratio);
-    rounded.fill(Qt::transparent);
-    if (!source.isNull()) {
-        QPainter p(&rounded);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(0, 0, side, side), radius, radius);
-        p.setClipPath(clip);
-        p.drawPixmap(QRectF(0, 0, side, side), source, source.rect());
-    }
-    logo->setPixmap(rounded);
+    Q_UNUSED(ratio);
+    logo->setPixmap(roundedLogo(side, radius));
     logo->setFixedSize(side, side);
     return logo;
 }
@@ -158,7 +165,8 @@ QString syncRowSubtitle(const std::optional<QDateTime> &lastOk)
 {
     if (!lastOk)
         return textFor(QStringLiteral("sync_never"));
-    return textFor(QStringLiteral("sync_last"), {{QStringLiteral("time"), syncTimeText(*lastOk)}});
+    const QString time = syncTimeText(*lastOk);
+    return textFor(QStringLiteral("sync_last"), {{QStringLiteral("time"), uiLang() == Lang::fa ? toPersianDigits(time) : time}});
 }
 
 // ---------------------------------------------------------------- page
@@ -391,11 +399,12 @@ QWidget *SettingsPage::buildHeader()
     who->setSpacing(2);
     auto *nameLabel = kit::label(name, 18, 800, pal.text);
     nameLabel->setObjectName(QStringLiteral("headerName"));
+    nameLabel->setAlignment(readingStart());
     who->addWidget(nameLabel);
     auto *emailLabel = kit::label(email, 13, 400, pal.textMuted);
     emailLabel->setObjectName(QStringLiteral("headerEmail"));
     emailLabel->setLayoutDirection(Qt::LeftToRight);
-    emailLabel->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    emailLabel->setAlignment(readingStart());
     who->addWidget(emailLabel);
     auto *pills = new QWidget;
     auto *flow = new FlowLayout(pills, 6, 6);
@@ -404,7 +413,7 @@ QWidget *SettingsPage::buildHeader()
     const QString level = user ? user->levelFor(lang) : QStringLiteral("A1");
     const QString levelText = user && lang == LearnLang::zh
         ? userLevelLabel(*user)
-        : textFor(QStringLiteral("level_n"), {{QStringLiteral("level"), level}});
+        : textFor(QStringLiteral("level_n"), {{QStringLiteral("level"), isolated(level)}});
     auto *pill = new StatPill(levelText, pal.levelShade(level), QStringLiteral("school"));
     pill->setObjectName(QStringLiteral("headerLevel"));
     flow->addWidget(pill);

@@ -20,6 +20,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QSaveFile>
+#include <QSvgRenderer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -94,20 +95,25 @@ QString siteAddressWithoutScheme()
 
 QPixmap roundedLogo(int side, qreal radius)
 {
-    const QPixmap source(AppPaths::assetPath(QStringLiteral("logo.png")));
     const qreal ratio = 3.0;
     QPixmap rounded(QSize(side, side) * ratio);
     rounded.setDevicePixelRatio(ratio);
     rounded.fill(Qt::transparent);
-    if (source.isNull())
-        return rounded;
     QPainter p(&rounded);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     QPainterPath clip;
     clip.addRoundedRect(QRectF(0, 0, side, side), radius, radius);
     p.setClipPath(clip);
-    p.drawPixmap(QRectF(0, 0, side, side), source, QRectF(source.rect()));
+    // The vector logo stays sharp in the picture at three times its size; the PNG otherwise.
+    QSvgRenderer svg(AppPaths::assetPath(QStringLiteral("logo.svg")));
+    if (svg.isValid()) {
+        svg.render(&p, QRectF(0, 0, side, side));
+        return rounded;
+    }
+    const QPixmap source(AppPaths::assetPath(QStringLiteral("logo.png")));
+    if (!source.isNull())
+        p.drawPixmap(QRectF(0, 0, side, side), source, QRectF(source.rect()));
     return rounded;
 }
 

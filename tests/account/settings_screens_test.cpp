@@ -3,6 +3,7 @@
 #include "account/share_card.h"
 #include "account/share_result_card.h"
 #include "settings_fixture.h"
+#include "shell/app_theme.h"
 #include "shell/app_update.h"
 #include "support/qv_test.h"
 #include "support/test_paths.h"
@@ -36,6 +37,8 @@ void SettingsScreensTest::screens()
     QFETCH(QString, lang);
     QFETCH(bool, dark);
     setThemeBrightness(dark ? ThemeBrightness::dark : ThemeBrightness::light);
+    // The window's background follows the theme as in the app.
+    QGuiApplication::setPalette(buildAppTheme().palette);
     const QString tag = lang + (dark ? QStringLiteral("_dark") : QStringLiteral("_light"));
     {
         SettingsEnv env(lang, std::nullopt);
@@ -103,6 +106,7 @@ void SettingsScreensTest::screens()
         snapScreen(env.root.get(), QStringLiteral("faq_two_open"), tag);
     }
     setThemeBrightness(ThemeBrightness::light);
+    QGuiApplication::setPalette(QPalette());
 }
 
 QV_TEST(SettingsScreensTest)

@@ -4,6 +4,7 @@
 // with answers that cannot be sent, after confirming. Run by CTest on a virtual display
 // (settings_walk); skipped elsewhere. Screens: build/screens/settings_walk_*_en.png.
 #include "account/review_reminders.h"
+#include "db/offline_sync.h"
 #include "settings_fixture.h"
 #include "shell/account_links.h"
 #include "shell/app_theme.h"
@@ -70,13 +71,15 @@ void SettingsWalkTest::learnerWalksThroughTheSettings()
     env.f.server.on("update_profile", [](const qvtest::FakeApiServer::Request &r) {
         return Reply::ok(userRecord({{"name", r.json().value("name")}, {"daily_goal_xp", 50}}));
     });
-    // Two answers wait and the server cannot take them.
-    env.state().hooks().pendingAnswers = [] { return 2; };
-    env.state().hooks().flushQueue = []() -> QCoro::Task<void> {
-        throw std::runtime_error("unreachable");
-        co_return;
-    };
+    // Two answers wait in the queue and the server takes none of them.
+    env.state().bindOfflineHooks();
+    OfflineSync &sync = OfflineSync::instance();
+    const QString row = sync.openQueueEntry(QStringLiteral("quiz"));
+    sync.appendAnswer(row, QJsonObject{{"question_id", 5}, {"text", "x"}});
+    sync.appendAnswer(row, QJsonObject{{"question_id", 6}, {"text", "y"}});
+    sync.closeQueueEntry(row);
     env.state().refreshPendingCount();
+    QTRY_COMPARE(env.state().pendingAnswers(), 2);
 
     // The side navigation leads to the settings.
     auto *shell = qobject_cast<MainShell *>(walk.navigator->home());
@@ -160,13 +163,13 @@ void SettingsWalkTest::learnerWalksThroughTheSettings()
     scrollTo(find("rowLogout"));
     tapNamed("rowLogout");
     QTRY_VERIFY(find("confirm"));
+    QVERIFY(accounttest::showsText(win, textFor("logout_pending_body", {{"n", 2}})));
     snap("sign_out_confirm");
     tapNamed("confirm");
     QTRY_VERIFY(!env.state().user());
     QTRY_COMPARE(navigatorKey()->depth(), 1);
     snap("signed_out");
-    env.state().hooks().flushQueue = {};
-    env.state().hooks().pendingAnswers = {};
+    env.state().hooks() = {};
     QGuiApplication::setPalette(QPalette());
 }
 

@@ -34,9 +34,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -110,8 +107,6 @@ QLabel *logoLabel(int side, int radius)
 {
     auto *logo = new QLabel;
     logo->setObjectName(QStringLiteral("appLogo"));
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    Q_UNUSED(ratio);
     logo->setPixmap(roundedLogo(side, radius));
     logo->setFixedSize(side, side);
     return logo;

@@ -266,10 +266,14 @@ QCoro::Task<void> showShareCardDialog(QPointer<QWidget> context, ShareCard card,
                 (*h)->finish(true);
         }(holder, viewRef, text);
     });
+    // Side by side when both labels fit on one line in half the dialog, else one under the other.
+    const int inner = qMin(context->window()->width() - 40, 460) - 40;
+    if (qMax(cancel->sizeHint().width(), share->sizeHint().width()) > (inner - row->spacing()) / 2)
+        row->setDirection(QBoxLayout::TopToBottom);
     row->addWidget(cancel, 1);
     row->addWidget(share, 1);
     col->addLayout(row);
-    auto *overlay = new ModalOverlay(context->window(), content, ModalOverlay::Placement::centre, 380,
+    auto *overlay = new ModalOverlay(context->window(), content, ModalOverlay::Placement::centre, 460,
         QMargins(20, 20, 20, 20));
     overlay->setObjectName(QStringLiteral("shareDialogOverlay"));
     *holder = overlay;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// Small layout helpers of the progress, readiness, focus and history pages.
+namespace progressbox {
+// The items side by side / one under the other, without margins; stretch by index.
+QWidget *hbox(const QList<QWidget *> &items, int spacing = 8, const QList<int> &stretch = {});
+QWidget *vbox(const QList<QWidget *> &items, int spacing = 8, int alignment = 0);
+// A 1-high line in the border colour.
+QWidget *divider();
+QLabel *named(QLabel *label, const QString &name);
+} // namespace progressbox

@@ -323,7 +323,20 @@ QWidget *CustomizeProfilePage::buildContent(const QJsonObject &answer)
     save->setLoading(m_state->saving());
     save->setObjectName(QStringLiteral("customizeSave"));
     items << save;
-    return new PageList(items, 760, QMargins(16, 8, 16, 32), 12, false);
+    // PageList renames its direct children: the named pickers sit in holders to keep their names.
+    QList<QWidget *> held;
+    for (QWidget *item : items) {
+        if (item->objectName().isEmpty()) {
+            held << item;
+            continue;
+        }
+        auto *holder = new QWidget;
+        auto *col = new QVBoxLayout(holder);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->addWidget(item);
+        held << holder;
+    }
+    return new PageList(held, 760, QMargins(16, 8, 16, 32), 12, false);
 }
 
 void CustomizeProfilePage::showSelection()

@@ -546,7 +546,7 @@ void ActivityHistoryPage::rebuild()
     }
     items << content;
 
-    QWidget *next = new PageList(items, 760, QMargins(16, 8, 16, 32), 12, true);
+    QWidget *next = pageList(items, true, 12);
     next->setObjectName(QStringLiteral("historyBody"));
     if (m_current) {
         m_host->removeWidget(m_current);

@@ -219,7 +219,7 @@ QWidget *ExamReadinessPage::content(const QJsonObject &rec)
             textFor(QStringLiteral("w_readiness_none_subtitle")), cta);
         panel->setObjectName(QStringLiteral("readinessNone"));
         items << panel;
-        return new PageList(items, 760, QMargins(16, 8, 16, 32), 14, true);
+        return pageList(items, true, 14);
     }
 
     const ReadinessResult result = readinessScore(rec, target);
@@ -279,7 +279,7 @@ QWidget *ExamReadinessPage::content(const QJsonObject &rec)
         [] { return new ExamFamilyPage(QStringLiteral("osd")); });
     items << recommendationRow(QStringLiteral("fitness_center"), levelColorWarm(QStringLiteral("A2")),
         textFor(QStringLiteral("w_readiness_reco_practice")), [] { return new TrainingHubPage; });
-    return new PageList(items, 760, QMargins(16, 8, 16, 32), 14, true);
+    return pageList(items, true, 14);
 }
 
 QCoro::Task<void> ExamReadinessPage::shareResult()

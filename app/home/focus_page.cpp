@@ -300,7 +300,7 @@ QWidget *FocusPage::buildContent(const QJsonObject &data)
             textFor(QStringLiteral("w_focus_none_subtitle")), cta);
         panel->setObjectName(QStringLiteral("focusNone"));
         items << panel;
-        return new PageList(items, 760, QMargins(16, 8, 16, 32), 12, false);
+        return pageList(items, false, 12);
     }
 
     const bool strong = FocusPageState::allStrong(data);
@@ -419,7 +419,7 @@ QWidget *FocusPage::buildContent(const QJsonObject &data)
         grid->setObjectName(QStringLiteral("untriedGrid"));
         items << grid;
     }
-    return new PageList(items, 760, QMargins(16, 8, 16, 32), 12, false);
+    return pageList(items, false, 12);
 }
 
 void FocusPage::rebuild()

@@ -1,5 +1,6 @@
 #include "home/progress_boxes.h"
 
+#include "ui/kit/elements.h"
 #include "ui/theme/palette.h"
 
 #include <QFrame>
@@ -43,6 +44,23 @@ QLabel *named(QLabel *label, const QString &name)
 {
     label->setObjectName(name);
     return label;
+}
+
+QWidget *pageList(const QList<QWidget *> &items, bool offlineBanner, int spacing)
+{
+    QList<QWidget *> held;
+    for (QWidget *item : items) {
+        if (item->objectName().isEmpty()) {
+            held << item;
+            continue;
+        }
+        auto *holder = new QWidget;
+        auto *col = new QVBoxLayout(holder);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->addWidget(item);
+        held << holder;
+    }
+    return new PageList(held, 760, QMargins(16, 8, 16, 32), spacing, offlineBanner);
 }
 
 } // namespace progressbox

@@ -14,4 +14,7 @@ QWidget *vbox(const QList<QWidget *> &items, int spacing = 8, int alignment = 0)
 // A 1-high line in the border colour.
 QWidget *divider();
 QLabel *named(QLabel *label, const QString &name);
+// A PageList of the items; items with a name of their own keep it (PageList renames its direct
+// children), so tests and the walks can find the sections.
+QWidget *pageList(const QList<QWidget *> &items, bool offlineBanner, int spacing = 14);
 } // namespace progressbox

@@ -723,7 +723,7 @@ QWidget *ProgressPage::buildReport(const QJsonObject &progress)
             items << group;
         }
     }
-    return new PageList(items, 760, QMargins(16, 8, 16, 32), 14, false);
+    return pageList(items, false, 14);
 }
 
 void ProgressPage::rebuild()

@@ -108,6 +108,7 @@ private:
 class RematchButton : public QWidget {
 public:
     RematchButton() { setFixedSize(36, 36); }
+    QSize sizeHint() const override { return { 36, 36 }; }
 
 protected:
     void paintEvent(QPaintEvent *) override

@@ -9,6 +9,7 @@
 #include "ui/kit/elements.h"
 #include "ui/kit/framed_avatar.h"
 #include "ui/texts/text_lookup.h"
+#include "ui/values/json_values.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

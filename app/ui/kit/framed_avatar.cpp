@@ -9,6 +9,8 @@
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QHash>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -54,6 +56,20 @@ QCoro::Task<void> loadInto(QPointer<FramedAvatar> avatar, QString file, std::fun
     const QImage image = co_await QtConcurrent::run(readPicture, file);
     if (avatar && !image.isNull())
         apply(image);
+}
+
+QImage decodePicture(const QByteArray &bytes)
+{
+    QImage image;
+    image.loadFromData(bytes);
+    return image;
+}
+
+QCoro::Task<void> decodeInto(QPointer<FramedAvatar> avatar, QByteArray bytes)
+{
+    const QImage image = co_await QtConcurrent::run(decodePicture, bytes);
+    if (avatar && !image.isNull())
+        avatar->setPicture(image);
 }
 
 } // namespace
@@ -138,7 +154,19 @@ FramedAvatar::FramedAvatar(const FramedAvatarArgs &args, QWidget *parent)
                     if (done == address && ok && m_picture.isNull())
                         loadPicture(path);
                 });
+            return;
         }
+        // Without a cache folder the picture comes straight from the network this time.
+        static QNetworkAccessManager *network = new QNetworkAccessManager;
+        QNetworkReply *reply = network->get(QNetworkRequest(source.url));
+        reply->setParent(this);
+        connect(reply, &QNetworkReply::finished, this, [this, reply] {
+            reply->deleteLater();
+            if (reply->error() != QNetworkReply::NoError)
+                return;
+            QPointer<FramedAvatar> self(this);
+            auto decoding = decodeInto(self, reply->readAll());
+        });
         return;
     }
     if (const auto file = LegacyAvatars::fileFor(args.userId))
@@ -154,6 +182,12 @@ void FramedAvatar::loadPicture(const QString &file)
         self->m_picture = std::move(image);
         self->update();
     });
+}
+
+void FramedAvatar::setPicture(const QImage &picture)
+{
+    m_picture = picture;
+    update();
 }
 
 void FramedAvatar::paintEvent(QPaintEvent *)

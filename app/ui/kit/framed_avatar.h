@@ -34,6 +34,8 @@ public:
     QPair<QColor, QColor> frame() const { return m_frame; }
     bool showsPicture() const { return !m_picture.isNull(); }
     static qreal ringWidth(int size) { return 1 + 0.045 * size; }
+    // The decoded photo or kept picture, once it is there.
+    void setPicture(const QImage &picture);
 
 protected:
     void paintEvent(QPaintEvent *) override;

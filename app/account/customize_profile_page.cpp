@@ -240,14 +240,12 @@ QWidget *CustomizeProfilePage::buildFramePicker(const QJsonObject &answer)
         name->setStyleSheet(QStringLiteral("color:%1;").arg(pal.textSecondary.name()));
         name->setAlignment(Qt::AlignCenter);
         name->setMinimumWidth(10);
-        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         auto *content = new QWidget;
         auto *col = new QVBoxLayout(content);
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(6);
         col->addWidget(new FrameSwatch(code), 0, Qt::AlignHCenter);
         col->addWidget(name);
-        content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         auto *tile = new CustomizeItemTile(code == m_state->selectedFrame(), false, [state, code] {
             if (state)
                 state->selectFrame(code);

@@ -501,12 +501,14 @@ void ActivityHistoryPage::rebuild()
     }, BtnKind::secondary);
     customize->setIconName(QStringLiteral("palette"));
     customize->setObjectName(QStringLiteral("customizeButton"));
+    customize->setExpand(true);
     auto *achievements = new AppButton(textFor(QStringLiteral("w_home_feature_achievements")), [self] {
         if (self)
             self->openPage(new AchievementsPage);
     }, BtnKind::secondary);
     achievements->setIconName(QStringLiteral("emoji_events"));
     achievements->setObjectName(QStringLiteral("achievementsButton"));
+    achievements->setExpand(true);
     items << hbox({ customize, achievements }, 10, { 1, 1 });
 
     auto *chips = hbox({ buildTabChip(QStringLiteral("solo"), QStringLiteral("track_changes"), QStringLiteral("w_home_solo")),

@@ -232,7 +232,7 @@ QWidget *ExamReadinessPage::content(const QJsonObject &rec)
     });
 
     auto *ring = new ReadinessRing(result.score / 100.0, colour, localizeDigits(result.score) + percentSign());
-    auto *scoreLine = kit::label(textFor(QStringLiteral("w_readiness_score_label")) + QStringLiteral(" · ") + target, 12.5, 500, pal.textMuted);
+    auto *scoreLine = kit::label(textFor(QStringLiteral("w_readiness_score_label")) + QStringLiteral(" · ") + isolated(target), 12.5, 500, pal.textMuted);
     scoreLine->setObjectName(QStringLiteral("readinessScoreLine"));
     auto *verdict = kit::label(textFor(QStringLiteral("w_readiness_verdict_") + readinessVerdict(result.score)), 14, 600, pal.text);
     verdict->setObjectName(QStringLiteral("readinessVerdict"));
@@ -245,6 +245,8 @@ QWidget *ExamReadinessPage::content(const QJsonObject &rec)
     share->setIconName(QStringLiteral("share"));
     share->setObjectName(QStringLiteral("readinessShare"));
     auto *scoreCard = makeTintCard(vbox({ ring, scoreLine, verdict, share }, 10, Qt::AlignHCenter), QMargins(16, 20, 16, 20), colour);
+    if (!pal.isDark)
+        scoreCard->setColor(kit::blend(kit::alpha(colour, 0.08), pal.surface));
     scoreCard->setObjectName(QStringLiteral("readinessScoreCard"));
     items << scoreCard;
 
@@ -263,7 +265,7 @@ QWidget *ExamReadinessPage::content(const QJsonObject &rec)
     }
     if (!result.accuracyCounted) {
         const QColor amber(0xFB, 0xBF, 0x24);
-        auto *hintText = new ClampedText(textFor(QStringLiteral("w_readiness_no_data_at_level"), { { QStringLiteral("level"), target } }),
+        auto *hintText = new ClampedText(textFor(QStringLiteral("w_readiness_no_data_at_level"), { { QStringLiteral("level"), isolated(target) } }),
             kit::font(12.5, 500), amber);
         auto *hint = hbox({ new IconView(QStringLiteral("gps_fixed"), amber, 18), hintText }, 8, { 0, 1 });
         hint->setObjectName(QStringLiteral("readinessHint"));

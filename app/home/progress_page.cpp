@@ -354,8 +354,8 @@ QString ProgressPageState::nextLevelSentence(const QJsonObject &ex, const QStrin
     if (needed.isNull() || needed.isUndefined())
         return QString();
     return textFor(QStringLiteral("w_progressdetail_correct_needed_template"),
-        { { QStringLiteral("n"), needed.toVariant() }, { QStringLiteral("next_level"), asText(next) },
-            { QStringLiteral("label"), level } });
+        { { QStringLiteral("n"), needed.toVariant() }, { QStringLiteral("next_level"), isolated(asText(next)) },
+            { QStringLiteral("label"), isolated(level) } });
 }
 
 QList<QJsonObject> ProgressPageState::orderedAspects(const QList<QJsonObject> &aspects)
@@ -413,7 +413,7 @@ QWidget *ProgressPageState::ratingExplainerSection(const QJsonObject &progress)
     const double ceil = record::number(*ex, QStringLiteral("band_ceil"), 100);
     const double rating = record::number(*ex, QStringLiteral("rating"), 0);
 
-    auto *band = kit::label(textFor(QStringLiteral("w_progressdetail_band_prefix")) + u' ' + level + QStringLiteral(": ")
+    auto *band = kit::label(textFor(QStringLiteral("w_progressdetail_band_prefix")) + u' ' + isolated(level) + QStringLiteral(": ")
             + localizedRounded(floor) + u' ' + textFor(QStringLiteral("w_progressdetail_band_to")) + u' '
             + localizedRounded(ceil),
         12.5, 500, pal.textMuted);
@@ -526,7 +526,7 @@ QList<QWidget *> ProgressPageState::levelBreakdownSection(const QJsonObject &pro
         row->setObjectName(QStringLiteral("levelRow"));
         rows << row;
     }
-    auto *closing = named(kit::label(textFor(QStringLiteral("w_progressdetail_hardest_prefix")) + u' ' + *hardest + u' '
+    auto *closing = named(kit::label(textFor(QStringLiteral("w_progressdetail_hardest_prefix")) + u' ' + isolated(*hardest) + u' '
                                   + textFor(QStringLiteral("w_progressdetail_hardest_suffix")),
                               12.5, 500, pal.textMuted),
         QStringLiteral("hardestLevel"));

@@ -273,14 +273,21 @@ QWidget *ExamReadinessPage::content(const QJsonObject &rec)
     }
     auto *recoTitle = kit::label(textFor(QStringLiteral("w_readiness_reco_title")), 15, 800, pal.text);
     items << recoTitle;
-    items << recommendationRow(QStringLiteral("gps_fixed"), pal.danger2, textFor(QStringLiteral("w_readiness_reco_focus")),
-        [] { return new FocusPage(false); });
-    items << recommendationRow(QStringLiteral("menu_book"), pal.accent2, textFor(QStringLiteral("w_readiness_reco_grammar")),
-        [] { return new GrammarPage; });
-    items << recommendationRow(QStringLiteral("school"), pal.accent, textFor(QStringLiteral("w_readiness_reco_mock")),
-        [] { return new ExamFamilyPage(QStringLiteral("osd")); });
-    items << recommendationRow(QStringLiteral("fitness_center"), levelColorWarm(QStringLiteral("A2")),
-        textFor(QStringLiteral("w_readiness_reco_practice")), [] { return new TrainingHubPage; });
+    const QList<QWidget *> rows {
+        recommendationRow(QStringLiteral("gps_fixed"), pal.danger2, textFor(QStringLiteral("w_readiness_reco_focus")),
+            [] { return new FocusPage(false); }),
+        recommendationRow(QStringLiteral("menu_book"), pal.accent2, textFor(QStringLiteral("w_readiness_reco_grammar")),
+            [] { return new GrammarPage; }),
+        recommendationRow(QStringLiteral("school"), pal.accent, textFor(QStringLiteral("w_readiness_reco_mock")),
+            [] { return new ExamFamilyPage(QStringLiteral("osd")); }),
+        recommendationRow(QStringLiteral("fitness_center"), levelColorWarm(QStringLiteral("A2")),
+            textFor(QStringLiteral("w_readiness_reco_practice")), [] { return new TrainingHubPage; }),
+    };
+    const char *names[] = { "recoFocus", "recoGrammar", "recoMock", "recoPractice" };
+    for (int i = 0; i < rows.size(); ++i) {
+        rows.at(i)->setObjectName(QLatin1String(names[i]));
+        items << rows.at(i);
+    }
     return pageList(items, true, 14);
 }
 

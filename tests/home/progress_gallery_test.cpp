@@ -23,14 +23,14 @@ using namespace hometest;
 
 namespace {
 
-QJsonObject json(const char *text)
+QJsonObject galleryJson(const char *text)
 {
     return QJsonDocument::fromJson(QByteArray(text)).object();
 }
 
 QJsonObject galleryProgress()
 {
-    return json(R"({"level":"B1","points":1840,"wins":12,"overall_rating":67.5,
+    return galleryJson(R"({"level":"B1","points":1840,"wins":12,"overall_rating":67.5,
         "rating_explainer":{"level":"B1","band_floor":40,"band_ceil":60,"rating":55,"next_level":"B2","correct_needed_for_next_level":12},
         "timeline":[{"day":"2024-05-01","points":10},{"day":"2024-05-02","points":0},{"day":"2024-05-03","points":25},
                     {"day":"2024-05-04","points":40},{"day":"2024-05-05","points":18},{"day":"2024-05-06","points":32},{"day":"2024-05-07","points":12}],
@@ -52,7 +52,7 @@ QJsonObject galleryProgress()
 
 QJsonObject galleryHistory()
 {
-    return json(R"({"solo":[
+    return galleryJson(R"({"solo":[
         {"category_id":1,"category_name_fa":"گرامر","level":"A2","correct":8,"total":10,"points":16,"created_at":"2024-05-07 18:20:11"},
         {"category_id":2,"category_name_fa":"واژگان","level":"B1","correct":4,"total":10,"points":8,"created_at":"2024-05-06 09:02:00"},
         {"category_id":3,"category_name_fa":"شنیداری","level":"A1","correct":0,"total":0,"points":0,"created_at":"2024-05-05 12:00:00"}],
@@ -64,7 +64,7 @@ QJsonObject galleryHistory()
 
 QJsonObject galleryRooms()
 {
-    return json(R"({"total":3,"recent":[{"id":5,"level":"A2","status":"open"},
+    return galleryJson(R"({"total":3,"recent":[{"id":5,"level":"A2","status":"open"},
         {"id":6,"level":"B1","status":"active","partner":{"id":44,"name":"Mina","avatar":"owl","frame":"sunset"}},
         {"id":7,"level":"B1","status":"closed","partner":{"id":45,"name":"Jonas"}}]})");
 }
@@ -141,7 +141,7 @@ void ProgressGalleryTest::progress()
         [](QWidget *p) { return static_cast<ProgressPage *>(p)->state()->progress().has_value(); });
     // A later visit while the server fails: the stored report with the cached notice.
     f.server.on("progress", Reply::fail(QStringLiteral("boom"), 500));
-    shoot(f, "progress_cached", lang, dark, [] { return new ProgressPage; }, QSize(900, 1100),
+    shoot(f, "progress_cached", lang, dark, [] { return new ProgressPage; }, QSize(900, 3000),
         [](QWidget *p) { return static_cast<ProgressPage *>(p)->state()->showingCached(); });
 }
 
@@ -157,14 +157,14 @@ void ProgressGalleryTest::readiness()
     QFETCH(QString, lang);
     QFETCH(bool, dark);
     HomeFixture f;
-    f.server.on("progress", Reply::ok(json(R"({"level":"B1","overall_rating":86,
+    f.server.on("progress", Reply::ok(galleryJson(R"({"level":"B1","overall_rating":86,
         "level_breakdown":[{"level":"B1","attempts":30,"accuracy":88}],
         "aspect_ratings":[{"attempts":3},{"attempts":5},{"attempts":2},{"attempts":9}]})")));
     const auto loaded = [](QWidget *p) {
         return static_cast<ExamReadinessPage *>(p)->loader()->showing() == LoaderView::Showing::content;
     };
     shoot(f, "readiness_ready", lang, dark, [] { return new ExamReadinessPage; }, QSize(900, 1900), loaded);
-    f.server.on("progress", Reply::ok(json(R"({"level":"A2","overall_rating":80,
+    f.server.on("progress", Reply::ok(galleryJson(R"({"level":"A2","overall_rating":80,
         "level_breakdown":[{"level":"B2","attempts":2,"accuracy":90}],"aspect_ratings":[{"attempts":3},{"attempts":1}]})")));
     shoot(f, "readiness_building", lang, dark, [] {
         auto *page = new ExamReadinessPage;
@@ -191,7 +191,7 @@ void ProgressGalleryTest::focus()
     f.server.on("progress", Reply::ok(galleryProgress()));
     const auto loaded = [](QWidget *p) { return static_cast<FocusPage *>(p)->state()->data().has_value(); };
     shoot(f, "focus_weak", lang, dark, [] { return new FocusPage(false); }, QSize(900, 2000), loaded);
-    f.server.on("progress", Reply::ok(json(R"({"aspect_ratings":[
+    f.server.on("progress", Reply::ok(galleryJson(R"({"aspect_ratings":[
         {"category_id":1,"name_fa":"گرامر","icon":"grammar","attempts":12,"rating":78},
         {"category_id":2,"name_fa":"واژگان","icon":"vocab","attempts":30,"rating":91},
         {"category_id":4,"name_fa":"خواندن","icon":"reading","attempts":0}],

@@ -551,12 +551,5 @@ void ActivityHistoryPage::rebuild()
 
     QWidget *next = pageList(items, true, 12);
     next->setObjectName(QStringLiteral("historyBody"));
-    if (m_current) {
-        m_host->removeWidget(m_current);
-        m_current->hide();
-        m_current->setParent(nullptr);
-        m_current->deleteLater();
-    }
-    m_current = next;
-    m_host->addWidget(next);
+    m_current = replaceBody(m_host, m_current, next);
 }

@@ -439,12 +439,5 @@ void FocusPage::rebuild()
         next = buildContent(*m_state->data());
         next->setObjectName(QStringLiteral("focusContent"));
     }
-    if (m_current) {
-        m_host->removeWidget(m_current);
-        m_current->hide();
-        m_current->setParent(nullptr);
-        m_current->deleteLater();
-    }
-    m_current = next;
-    m_host->addWidget(next);
+    m_current = replaceBody(m_host, m_current, next);
 }

@@ -6,6 +6,10 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace progressbox {
@@ -44,6 +48,32 @@ QLabel *named(QLabel *label, const QString &name)
 {
     label->setObjectName(name);
     return label;
+}
+
+QWidget *replaceBody(QVBoxLayout *host, QWidget *current, QWidget *next)
+{
+    int position = 0;
+    if (current) {
+        if (auto *scroll = current->findChild<QScrollArea *>())
+            position = scroll->verticalScrollBar()->value();
+        host->removeWidget(current);
+        // Out of the tree at once: the old body's controls must not be found or drawn again.
+        current->hide();
+        current->setParent(nullptr);
+        current->deleteLater();
+    }
+    host->addWidget(next);
+    if (position > 0) {
+        if (auto *scroll = next->findChild<QScrollArea *>()) {
+            QPointer<QScrollArea> target(scroll);
+            // Once the new body is laid out and its range known.
+            QTimer::singleShot(0, scroll, [target, position] {
+                if (target)
+                    target->verticalScrollBar()->setValue(position);
+            });
+        }
+    }
+    return next;
 }
 
 QWidget *pageList(const QList<QWidget *> &items, bool offlineBanner, int spacing)

@@ -17,4 +17,7 @@ QLabel *named(QLabel *label, const QString &name);
 // A PageList of the items; items with a name of their own keep it (PageList renames its direct
 // children), so tests and the walks can find the sections.
 QWidget *pageList(const QList<QWidget *> &items, bool offlineBanner, int spacing = 14);
+// Puts next in place of current inside host, keeping the reading position of a scrolling body
+// (a rebuild after a toggle or a new tab does not jump back to the top). Returns next.
+QWidget *replaceBody(class QVBoxLayout *host, QWidget *current, QWidget *next);
 } // namespace progressbox

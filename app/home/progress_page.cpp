@@ -743,12 +743,5 @@ void ProgressPage::rebuild()
         next = buildReport(*m_state->progress());
         next->setObjectName(QStringLiteral("progressReport"));
     }
-    if (m_current) {
-        m_host->removeWidget(m_current);
-        m_current->hide();
-        m_current->setParent(nullptr);
-        m_current->deleteLater();
-    }
-    m_current = next;
-    m_host->addWidget(next);
+    m_current = replaceBody(m_host, m_current, next);
 }

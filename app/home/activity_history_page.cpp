@@ -257,7 +257,7 @@ QWidget *ActivityHistoryPage::buildProfileCard()
     auto *nameText = new ClampedText(name, kit::font(17, 800), pal.text, 2);
     nameText->setObjectName(QStringLiteral("profileName"));
     const LearnLang lang = learnLangFromCode(textOrNone(m, QStringLiteral("learn_lang")));
-    QList<QWidget *> col { hbox({ nameText, new LevelBadge(user->levelFor(lang), learnLangCode(lang)) }, 8, { 1, 0 }) };
+    QList<QWidget *> col { hboxStart({ nameText, new LevelBadge(user->levelFor(lang), learnLangCode(lang)) }, 8) };
     const QString title = record::text(m, QStringLiteral("title"));
     if (!title.isEmpty()) {
         auto *t = named(kit::label(title, 12.5, 600, pal.accent), QStringLiteral("profileTitle"));
@@ -333,7 +333,7 @@ QWidget *ActivityHistoryPage::buildSoloList(const QJsonObject &history)
         name->setObjectName(QStringLiteral("soloName"));
         auto *date = named(kit::label(historyDatePart(record::text(q, QStringLiteral("created_at"))), 12, 500, pal.textMuted),
             QStringLiteral("soloDate"));
-        auto *left = vbox({ name, hbox({ new LevelBadge(record::text(q, QStringLiteral("level"))), date }, 8, { 0, 1 }) }, 4);
+        auto *left = vbox({ name, hboxStart({ new LevelBadge(record::text(q, QStringLiteral("level"))), date }, 8) }, 4);
         auto *score = named(kit::label(localizeDigits(numberOf(q, QStringLiteral("correct"))) + u'/'
                                     + localizeDigits(numberOf(q, QStringLiteral("total"))),
                                 18, 900, scoreBandColour(answerRatio(correct, total))),
@@ -378,7 +378,7 @@ QWidget *ActivityHistoryPage::buildMatchList(const QJsonObject &history)
         name->setObjectName(QStringLiteral("matchName"));
         const LearnLang oppLang = learnLangFromCode(textOrNone(m, QStringLiteral("opponent_level_lang")));
         auto *date = kit::label(historyDatePart(record::text(m, QStringLiteral("created_at"))), 12, 500, pal.textMuted);
-        auto *mid = vbox({ name, hbox({ new LevelBadge(record::text(m, QStringLiteral("opponent_level")), learnLangCode(oppLang)), date }, 8, { 0, 1 }) }, 4);
+        auto *mid = vbox({ name, hboxStart({ new LevelBadge(record::text(m, QStringLiteral("opponent_level")), learnLangCode(oppLang)), date }, 8) }, 4);
         auto *mine = kit::label(localizeDigits(numberOf(m, QStringLiteral("your_score"))), 18, 900, colour);
         auto *theirs = kit::label(QStringLiteral(" - ") + localizeDigits(numberOf(m, QStringLiteral("opponent_score"))), 13, 600, pal.textMuted);
         auto *score = hbox({ mine, theirs }, 0);
@@ -463,7 +463,7 @@ QWidget *ActivityHistoryPage::buildPartnerTab()
                                                                     : pal.textMuted;
         auto *statusText = named(kit::label(textFor(QStringLiteral("w_admin_video_calls_sp_status_") + status), 11.5, 700, statusColour),
             QStringLiteral("roomStatus"));
-        parts << vbox({ name, hbox({ new LevelBadge(record::text(room, QStringLiteral("level"))), statusText }, 8, { 0, 1 }) }, 4);
+        parts << vbox({ name, hboxStart({ new LevelBadge(record::text(room, QStringLiteral("level"))), statusText }, 8) }, 4);
         parts << new IconView(QStringLiteral("chevron_right"), pal.textMuted, 20, true);
         const qint64 roomId = record::id(room, QStringLiteral("id")).value_or(0);
         auto *row = new TapRow([self, roomId] {

@@ -25,6 +25,13 @@ QWidget *hbox(const QList<QWidget *> &items, int spacing, const QList<int> &stre
     return w;
 }
 
+QWidget *hboxStart(const QList<QWidget *> &items, int spacing)
+{
+    QWidget *w = hbox(items, spacing);
+    static_cast<QHBoxLayout *>(w->layout())->addStretch(1);
+    return w;
+}
+
 QWidget *vbox(const QList<QWidget *> &items, int spacing, int alignment)
 {
     auto *w = new QWidget;

@@ -10,6 +10,8 @@ class QWidget;
 namespace progressbox {
 // The items side by side / one under the other, without margins; stretch by index.
 QWidget *hbox(const QList<QWidget *> &items, int spacing = 8, const QList<int> &stretch = {});
+// The items side by side from the reading start, the free room after them.
+QWidget *hboxStart(const QList<QWidget *> &items, int spacing = 8);
 QWidget *vbox(const QList<QWidget *> &items, int spacing = 8, int alignment = 0);
 // A 1-high line in the border colour.
 QWidget *divider();

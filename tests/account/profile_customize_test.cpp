@@ -125,6 +125,7 @@ private Q_SLOTS:
     void saveSendsTheChoice_data();
     void saveSendsTheChoice();
     void saveFailureKeepsTheSelection();
+    void photoShownWhateverTheAvatar();
     void photoUpload_data();
     void photoUpload();
     void photoTooBig();
@@ -229,6 +230,25 @@ void ProfileCustomizeTest::saveFailureKeepsTheSelection()
     QTRY_VERIFY(!page->state()->saving());
     QCOMPARE(page->state()->selectedFrame(), QStringLiteral("zzz"));
     QVERIFY(!f.toasts().contains(textFor("w_customize_saved")));
+}
+
+void ProfileCustomizeTest::photoShownWhateverTheAvatar()
+{
+    HomeFixture f;
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    image.save(&out, "PNG");
+    f.server.onPath(QStringLiteral("/photos/me.png"), [png](const auto &) { return Reply::raw(png, 200, "image/png"); });
+    f.signIn({ { "photo_thumb_url", f.server.rootUrl() + QStringLiteral("/photos/me.png") } });
+    f.server.on("customize", Reply::ok(customizeAnswer()));
+    auto *page = f.open(new CustomizeProfilePage);
+    QTRY_VERIFY(page->state()->answer().has_value());
+    QTRY_VERIFY(page->findChild<FramedAvatar *>() && page->findChild<FramedAvatar *>()->showsPicture());
+    page->state()->selectAvatar(QStringLiteral("dragon"));
+    QTRY_VERIFY(page->findChild<FramedAvatar *>()->showsPicture());
 }
 
 void ProfileCustomizeTest::photoUpload_data()

@@ -335,6 +335,13 @@ void FocusHistoryTest::historyLists()
     QTRY_COMPARE(page->state()->tab(), QStringLiteral("match"));
     auto *pill = page->findChild<QWidget *>(QStringLiteral("outcomePill"));
     QCOMPARE(pill->accessibleName(), textFor("w_match_outcome_draw"));
+    // A tap beside the rematch button opens the match itself.
+    auto *matchRow = page->findChild<QWidget *>(QStringLiteral("matchRow"));
+    QTest::mouseClick(matchRow, Qt::LeftButton, {}, QPoint(matchRow->width() / 2, matchRow->height() / 2));
+    QTRY_VERIFY(qobject_cast<MatchPage *>(f.navigator->top()));
+    QCOMPARE(qobject_cast<MatchPage *>(f.navigator->top())->matchId(), 12);
+    f.navigator->pop();
+    QTRY_COMPARE(f.navigator->top(), static_cast<QWidget *>(page));
 
     tapWidget(page->findChild<QWidget *>(QStringLiteral("tab_sprechen")));
     QTRY_COMPARE(page->state()->tab(), QStringLiteral("sprechen"));

@@ -244,7 +244,18 @@ QWidget *ExamReadinessPage::content(const QJsonObject &rec)
     });
     share->setIconName(QStringLiteral("share"));
     share->setObjectName(QStringLiteral("readinessShare"));
-    auto *scoreCard = makeTintCard(vbox({ ring, scoreLine, verdict, share }, 10, Qt::AlignHCenter), QMargins(16, 20, 16, 20), colour);
+    // The ring and the button keep their own width; the two lines take the card's and wrap.
+    scoreLine->setAlignment(Qt::AlignCenter);
+    scoreLine->setWordWrap(true);
+    auto *scoreColumn = new QWidget;
+    auto *scoreCol = new QVBoxLayout(scoreColumn);
+    scoreCol->setContentsMargins(0, 0, 0, 0);
+    scoreCol->setSpacing(10);
+    scoreCol->addWidget(ring, 0, Qt::AlignHCenter);
+    scoreCol->addWidget(scoreLine);
+    scoreCol->addWidget(verdict);
+    scoreCol->addWidget(share, 0, Qt::AlignHCenter);
+    auto *scoreCard = makeTintCard(scoreColumn, QMargins(16, 20, 16, 20), colour);
     if (!pal.isDark)
         scoreCard->setColor(kit::blend(kit::alpha(colour, 0.08), pal.surface));
     scoreCard->setObjectName(QStringLiteral("readinessScoreCard"));

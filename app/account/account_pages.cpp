@@ -27,9 +27,3 @@ SupportTicketPage::SupportTicketPage(int ticketId, QWidget *parent)
         detail << part;
     setDetail(detail.join(QStringLiteral(" · ")));
 }
-
-CustomizeProfilePage::CustomizeProfilePage(QWidget *parent)
-    : StandInPage("سفارشی‌سازی پروفایل", "Customise profile", "Profil anpassen", parent)
-{
-    setObjectName(QStringLiteral("customizeProfilePage"));
-}

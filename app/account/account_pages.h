@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/customize_profile_page.h"
 #include "account/settings_page.h"
 #include "ui/kit/stand_in_page.h"
 
@@ -36,10 +37,4 @@ public:
 
 private:
     int m_ticketId;
-};
-
-class CustomizeProfilePage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit CustomizeProfilePage(QWidget *parent = nullptr);
 };

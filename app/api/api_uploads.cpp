@@ -245,6 +245,20 @@ QCoro::Task<void> apiUploadSupportImage(qint64 ticketId, QByteArray imageBytes, 
     co_await runUpload(std::move(upload));
 }
 
+QCoro::Task<QJsonValue> apiUploadProfilePhoto(QByteArray jpegBytes)
+{
+    Upload upload;
+    upload.endpoint = QStringLiteral("photo_upload");
+    upload.withTimeZone = true;
+    upload.hasFile = true;
+    upload.fieldName = QStringLiteral("photo");
+    upload.fileName = QStringLiteral("photo.jpg");
+    upload.bytes = std::move(jpegBytes);
+    upload.limitSeconds = 60;
+    upload.offlineKinds = 0;
+    co_return co_await runUpload(std::move(upload));
+}
+
 QCoro::Task<QJsonObject> uploadOutboxFile(QString endpoint, QString filePath, QString fieldName, ApiFields fields)
 {
     const qsizetype cut = qMax(filePath.lastIndexOf(QLatin1Char('/')), filePath.lastIndexOf(QLatin1Char('\\')));

@@ -30,5 +30,9 @@ QCoro::Task<QJsonObject> apiSendChatAudio(qint64 userId, QString filePath);
 // An image picked for a support ticket, held in memory; a message of only spaces is left out.
 QCoro::Task<void> apiUploadSupportImage(qint64 ticketId, QByteArray imageBytes, QString imageExtension,
                                         QString message = QString());
+// The user's new profile photo (JPEG bytes) as the part "photo" of photo_upload, named
+// "photo.jpg"; 60 s. A time-out or a broken connection reaches the caller as it is, not as an
+// ApiError.
+QCoro::Task<QJsonValue> apiUploadProfilePhoto(QByteArray jpegBytes);
 // The Outbox's uploader: apiUploadMultipart with the file's own name.
 QCoro::Task<QJsonObject> uploadOutboxFile(QString endpoint, QString filePath, QString fieldName, ApiFields fields);

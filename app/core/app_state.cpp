@@ -737,6 +737,9 @@ void AppState::logoutToGuest()
         m_hooks.narratorLearnLang(textLearnLang);
     UiLanguageState::instance().setLearnLangCode(textLearnLang);
     prefs.remove(kPending);
+    // The stored progress report was the user's own; a guest never sees it.
+    if (m_user)
+        LocalDb::instance().removeCacheKeysEverywhere({ QStringLiteral("progress"), QStringLiteral("history") });
     m_user.reset();
     m_unreadCount = 0;
     if (m_hooks.clearPetCache)

@@ -184,6 +184,7 @@ QString UserProfile::role() const { return text("role", QStringLiteral("student"
 qint64 UserProfile::streakCount() const { return number("streak_count"); }
 qint64 UserProfile::overallRating() const { return number("overall_rating"); }
 qint64 UserProfile::points() const { return number("points"); }
+qint64 UserProfile::wins() const { return number("wins"); }
 
 std::optional<QString> UserProfile::lastActiveDate() const
 {

@@ -77,6 +77,8 @@ public:
     qint64 streakCount() const;
     qint64 overallRating() const;
     qint64 points() const;
+    // wins as a whole number, 0 when missing.
+    qint64 wins() const;
     // last_active_date as the server wrote it, or none when missing or not text.
     std::optional<QString> lastActiveDate() const;
 

@@ -436,6 +436,38 @@ void LocalDb::wipeUserData()
         throw SQLite::Exception("user data wipe incomplete: " + utf8(failures.join(QStringLiteral("; "))));
 }
 
+void LocalDb::removeCacheKeysEverywhere(const QStringList &keys)
+{
+    const auto remove = [&keys](SQLite::Database &db) {
+        for (const QString &key : keys) {
+            SQLite::Statement st(db, "DELETE FROM cache WHERE key = ?");
+            st.bind(1, utf8(key));
+            st.exec();
+        }
+    };
+    if (m_db) {
+        try {
+            remove(*m_db);
+        } catch (const std::exception &e) {
+            qWarning("LocalDb: cache rows of %s not removed: %s", qPrintable(m_lang), e.what());
+        }
+    }
+    const QString dir = folder();
+    for (const QString &code : learnedLanguageCodes()) {
+        if (m_db && code == m_lang)
+            continue;
+        const QString path = dir + QLatin1Char('/') + offlineDbFileName(code);
+        if (!QFileInfo::exists(path))
+            continue;
+        try {
+            auto other = openOfflineDb(path);
+            remove(*other);
+        } catch (const std::exception &e) {
+            qWarning("LocalDb: cache rows of %s not removed: %s", qPrintable(code), e.what());
+        }
+    }
+}
+
 std::optional<QString> getMeta(const QString &key)
 {
     return LocalDb::instance().getMeta(key);

@@ -81,6 +81,11 @@ public:
     // created. Every file is tried; when any of them could not be wiped the error is thrown after.
     void wipeUserData();
 
+    // Deletes the cache rows of these keys in the open file and in every other learned language's
+    // file that exists (a sign-out: the rows were the signed-in user's). Files that do not exist
+    // are not created; a file that cannot be opened is skipped.
+    void removeCacheKeysEverywhere(const QStringList &keys);
+
     // Installs an already opened connection (tests and tools that open files themselves).
     void adopt(std::unique_ptr<SQLite::Database> db, const QString &languageCode, const QString &filePath);
     void close();

@@ -13,6 +13,10 @@ public:
         bool selected, bool locked, std::function<void()> onTap, QWidget *child, int width, QWidget *parent = nullptr);
 
     bool isSelected() const { return m_selected; }
+    // Selects or clears the tile in place; fill and border change over 200 ms.
+    void setSelected(bool selected);
+    // 0 unselected … 1 selected, as drawn now.
+    qreal selectedProgress() const { return m_progress; }
     bool isLocked() const { return m_locked; }
     // Where the lock icon is drawn (empty when unlocked): the reading-end top corner.
     QRectF lockRect() const;
@@ -27,4 +31,6 @@ private:
     bool m_locked;
     bool m_pressed = false;
     std::function<void()> m_onTap;
+    qreal m_progress;
+    class QVariantAnimation *m_anim = nullptr;
 };

@@ -22,6 +22,7 @@
 #include "shell/notification_poller.h"
 #include "shell/start_failure_screen.h"
 #include "ui/kit/boot_screen.h"
+#include "ui/kit/framed_avatar.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/sign_in_gates.h"
 #include "ui/painters/arcade.h"
@@ -196,6 +197,8 @@ void bindBootServices()
     setReactionMascotFactory([](QuoriReaction reaction, int size) { return new PetMascot(reaction, size); });
     // A tap on another person's avatar or name opens their public profile.
     setProfileOpener([](QWidget *context, qint64 userId) { auto pushing = pushPage(context, new UserProfilePage(int(userId))); });
+    // Every avatar with a chosen emoji, frame or kept picture is drawn in its frame.
+    installFramedAvatar();
     setShellTabSelector([](int tab) {
         if (MainShellState *shell = MainShellState::current())
             shell->selectTab(tab);

@@ -328,7 +328,7 @@ void PracticeReviewMistakesTest::reviewTabs()
     QVERIFY(mistakes && mistakes->embedded());
     QVERIFY(mistakes->appBar()->isHidden());
     auto *focus = qobject_cast<FocusPage *>(page->tabPage(1));
-    QVERIFY(focus && focus->flag());
+    QVERIFY(focus && focus->embedded());
     QTest::mouseClick(page->tabs().at(1 - shown), Qt::LeftButton);
     QCOMPARE(page->currentTab(), 1 - shown);
     QVERIFY(page->tabs().at(1 - shown)->isChecked());

@@ -95,7 +95,7 @@ void MorePageTest::rowsOpenTheirPages()
     QCOMPARE(stage.nav->depth(), 3);
     QCOMPARE(QString(stage.nav->top()->metaObject()->className()), pageClass);
     if (pageClass == "FocusPage")
-        QVERIFY(!qobject_cast<FocusPage *>(stage.nav->top())->flag());
+        QVERIFY(!qobject_cast<FocusPage *>(stage.nav->top())->embedded());
     // Each tap makes a new page.
     QWidget *first = stage.nav->top();
     page->menuRows().at(row)->activate();

@@ -83,19 +83,18 @@ QByteArray ImagePicker::scaleImageBytes(const QByteArray &bytes, const Request &
     QImage image = reader.read();
     if (image.isNull())
         return {};
-    if (request.output == Output::Jpeg) {
-        if (image.hasAlphaChannel()) {
-            // JPEG has no transparency: lay the picture on white rather than on black.
-            QImage flat(image.size(), QImage::Format_RGB32);
-            flat.fill(Qt::white);
-            QPainter painter(&flat);
-            painter.drawImage(0, 0, image);
-            painter.end();
-            image = flat;
-        }
-        return encode(image, "jpeg", request.quality);
-    }
-    return encode(image, format == "jpg" ? QByteArray("jpeg") : format, request.quality);
+    // The picture alone goes out: a decoded image keeps the file's comments and text chunks
+    // (a place, a name), which the writers would store again; a fresh image holds none.
+    QImage fresh(image.size(), request.output == Output::Jpeg || !image.hasAlphaChannel() ? QImage::Format_RGB32
+                                                                                      : QImage::Format_ARGB32);
+    // JPEG has no transparency: lay the picture on white rather than on black.
+    fresh.fill(request.output == Output::Jpeg || !image.hasAlphaChannel() ? QColor(Qt::white) : QColor(Qt::transparent));
+    QPainter painter(&fresh);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    if (request.output == Output::Jpeg)
+        return encode(fresh, "jpeg", request.quality);
+    return encode(fresh, format == "jpg" ? QByteArray("jpeg") : format, request.quality);
 }
 
 QCoro::Task<std::optional<QByteArray>> ImagePicker::pick(Request request)

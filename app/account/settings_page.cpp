@@ -1,3 +1,4 @@
+#include "ui/ui_language.h"
 #include "account/settings_page.h"
 
 #include "account/account_card.h"
@@ -90,11 +91,6 @@ Qt::Alignment readingStart()
     return (uiLang() == Lang::fa ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
 }
 
-// A Latin fragment (a level code) inside a Persian line keeps its own order.
-QString isolated(const QString &text)
-{
-    return uiLang() == Lang::fa ? QChar(0x2068) + text + QChar(0x2069) : text;
-}
 
 int shownGoal()
 {

@@ -1,3 +1,4 @@
+#include "ui/ui_language.h"
 #include "home/exam_readiness_page.h"
 
 #include "api/api_client.h"

@@ -26,12 +26,6 @@ double answerRatio(double correct, double total)
     return total < 1 ? 0.0 : correct / total;
 }
 
-QString isolated(const QString &fragment)
-{
-    if (uiLang() != Lang::fa || fragment.isEmpty())
-        return fragment;
-    return QChar(0x2066) + fragment + QChar(0x2069);
-}
 
 qint64 roundedScore(double value)
 {

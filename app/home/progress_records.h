@@ -18,9 +18,6 @@ QColor scoreBandColour(double fraction);
 // correct / total as a fraction; 0 when total is below 1.
 double answerRatio(double correct, double total);
 
-// A Latin fragment (a level, a code) kept in its own direction inside a Persian line.
-QString isolated(const QString &fragment);
-
 // The nearest whole number, halves away from zero.
 qint64 roundedScore(double value);
 // "٪" in the Persian interface, "%" otherwise.

@@ -72,3 +72,10 @@ void loadUiLanguageFromPrefs()
     applyUiLanguageCode(prefs.getString(kLangPref).value_or(QStringLiteral("fa")));
     UiLanguageState::instance().setLatinDigits(prefs.getBool(kLatinDigitsPref).value_or(false));
 }
+
+QString isolated(const QString &fragment)
+{
+    if (uiLang() != Lang::fa || fragment.isEmpty())
+        return fragment;
+    return QChar(0x2066) + fragment + QChar(0x2069);
+}

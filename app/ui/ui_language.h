@@ -19,3 +19,7 @@ void setUiLanguage(const QString &code);
 
 // Start-up: the language from qv_lang (missing: Persian) and the switch from qv_latin_digits.
 void loadUiLanguageFromPrefs();
+
+// A Latin fragment (a level, a code) kept in its own direction inside a Persian line; unchanged
+// in the other languages.
+QString isolated(const QString &fragment);

@@ -349,12 +349,13 @@ QCoro::Task<void> MyVideosPageState::downloadVideo(UserVideo video)
     Q_EMIT changed();
     bool ok = true;
     try {
-        co_await downloadOfflineCopy(video, [self](double progress) {
+        std::function<void(double)> onProgress = [self](double progress) {
             if (!self || self->m_closed)
                 return;
             self->downloadProgress = qBound(0.0, progress, 1.0);
             Q_EMIT self->changed();
-        });
+        };
+        co_await downloadOfflineCopy(video, onProgress);
     } catch (...) {
         ok = false;
     }

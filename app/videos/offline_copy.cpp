@@ -136,9 +136,10 @@ QCoro::Task<void> downloadOfflineCopy(UserVideo video, std::function<void(double
                 std::exception_ptr failure;
                 try {
                     const QString url = clip.videoUrl;
-                    co_await ApiClient::instance().download(url, path, [&](qint64 r, qint64 e) {
+                    std::function<void(qint64, qint64)> onBytes = [&](qint64 r, qint64 e) {
                         report((done + (e >= 1 ? double(r) / double(e) : 0.0)) / total);
-                    });
+                    };
+                    co_await ApiClient::instance().download(url, path, onBytes);
                 } catch (...) {
                     failure = std::current_exception();
                 }
@@ -173,9 +174,10 @@ QCoro::Task<void> downloadOfflineCopy(UserVideo video, std::function<void(double
     if (needFull) {
         const QString path = dir.filePath(QStringLiteral("full.mp4"));
         const QString url = *fullUrl;
-        co_await ApiClient::instance().download(url, path, [&](qint64 r, qint64 e) {
+        std::function<void(qint64, qint64)> onBytes = [&](qint64 r, qint64 e) {
             report((done + (e >= 1 ? double(r) * n / double(e) : 0.0)) / total);
-        });
+        };
+        co_await ApiClient::instance().download(url, path, onBytes);
         writeOfflineEntry(readOfflineIndex(), video, stored, path);
     }
     report(1.0);

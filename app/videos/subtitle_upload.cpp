@@ -28,7 +28,7 @@ bool isSubtitleFileName(const QString &name)
 
 QCoro::Task<QByteArray> readSubtitleFile(QString path)
 {
-    const std::optional<QByteArray> bytes = co_await QtConcurrent::run([path]() -> std::optional<QByteArray> {
+    auto read = [path]() -> std::optional<QByteArray> {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return std::nullopt;
@@ -37,7 +37,9 @@ QCoro::Task<QByteArray> readSubtitleFile(QString path)
         if (data.size() > kSubtitleFileMaxBytes)
             return std::nullopt;
         return data;
-    });
+    };
+    QFuture<std::optional<QByteArray>> reading = QtConcurrent::run(read);
+    const std::optional<QByteArray> bytes = co_await reading;
     if (!bytes)
         throw ApiRequestFailure(ApiRequestFailure::Kind::File, QStringLiteral("cannot read the subtitle file"));
     co_return *bytes;

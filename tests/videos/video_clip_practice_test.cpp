@@ -7,6 +7,7 @@
 #include "db/local_db.h"
 #include "support/fake_plugins.h"
 #include "support/qv_test.h"
+#include "ui/texts/text_lookup.h"
 #include "ui/kit/overlays.h"
 #include "ui/theme/palette.h"
 #include "videos/video_clip_practice_page.h"

@@ -6,6 +6,7 @@
 #include "db/local_db.h"
 #include "support/fake_plugins.h"
 #include "support/qv_test.h"
+#include "ui/texts/text_lookup.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/overlays.h"
 #include "videos/video_watch_page.h"

@@ -63,6 +63,11 @@ public:
     TeacherTextField(const QString &text, int minLines, int maxLines, Qt::LayoutDirection dir)
         : m_minLines(minLines), m_maxLines(maxLines)
     {
+        const Palette &pal = appPalette();
+        setFont(kit::font(14, 500));
+        setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; "
+                                     "border-radius: 12px; padding: 4px; }")
+                          .arg(pal.surfaceAlt.name(), pal.text.name(), pal.border.name()));
         setPlainText(text.left(2000));
         setTabChangesFocus(true);
         setLayoutDirection(dir);
@@ -70,6 +75,7 @@ public:
         option.setTextDirection(dir);
         option.setAlignment(dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
         document()->setDefaultTextOption(option);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(this, &QPlainTextEdit::textChanged, this, [this] {
             const QString t = toPlainText();
             if (t.size() > 2000) {
@@ -77,17 +83,22 @@ public:
                 setPlainText(t.left(2000));
                 moveCursor(QTextCursor::End);
             }
-            setFixedHeight(heightFor());
+            updateGeometry();
         });
-        setFixedHeight(heightFor());
+    }
+    QSize sizeHint() const override
+    {
+        const int lines = qBound(m_minLines, int(document()->size().height()), m_maxLines);
+        return QSize(300, lines * fontMetrics().lineSpacing() + 24);
+    }
+    QSize minimumSizeHint() const override { return QSize(120, m_minLines * fontMetrics().lineSpacing() + 24); }
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QPlainTextEdit::resizeEvent(e);
+        setFixedHeight(sizeHint().height());
     }
 
 private:
-    int heightFor() const
-    {
-        const int lines = qBound(m_minLines, int(document()->size().height()), m_maxLines);
-        return lines * fontMetrics().lineSpacing() + 16;
-    }
     int m_minLines, m_maxLines;
 };
 
@@ -105,6 +116,10 @@ QComboBox *teacherSubcategoryBox(const QList<QJsonObject> &subcategories, const 
             selected = box->count() - 1;
     }
     box->setCurrentIndex(selected);
+    const Palette &pal = appPalette();
+    box->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %3; border-radius: 10px; "
+                                      "padding: 4px 10px; } QComboBox QAbstractItemView { background: %1; color: %2; }")
+                           .arg(pal.surfaceAlt.name(), pal.text.name(), pal.border.name()));
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(12);
     return box;
@@ -502,11 +517,8 @@ QWidget *TeacherClipsPage::buildList()
             col->addWidget(buildClipCard(clip));
     }
     col->addStretch();
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(new MaxWidthBox(column, 760));
+    column->setMaximumWidth(760);
+    QScrollArea *scroll = centredScrollColumn(column, 0, 0, 0, 0);
     scroll->setObjectName(QStringLiteral("tclipsList"));
     return scroll;
 }

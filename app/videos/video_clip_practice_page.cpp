@@ -68,6 +68,11 @@ public:
     {
         setPlainText(text.left(maxChars));
         setTabChangesFocus(true);
+        const Palette &pal = appPalette();
+        setFont(kit::font(14, 500));
+        setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; "
+                                     "border-radius: 12px; padding: 4px; }")
+                          .arg(pal.surfaceAlt.name(), pal.text.name(), pal.border.name()));
         connect(this, &QPlainTextEdit::textChanged, this, [this] {
             const QString t = toPlainText();
             if (t.size() > m_maxChars) {
@@ -83,9 +88,9 @@ public:
     {
         const int lines = qBound(m_minLines, int(document()->size().height()), m_maxLines);
         const int line = fontMetrics().lineSpacing();
-        return QSize(300, lines * line + 16);
+        return QSize(300, lines * line + 24);
     }
-    QSize minimumSizeHint() const override { return QSize(120, m_minLines * fontMetrics().lineSpacing() + 16); }
+    QSize minimumSizeHint() const override { return QSize(120, m_minLines * fontMetrics().lineSpacing() + 24); }
     void resizeEvent(QResizeEvent *e) override
     {
         QPlainTextEdit::resizeEvent(e);
@@ -139,8 +144,10 @@ private:
         const QFontMetricsF fm(m_font);
         const qreal lineH = fm.height() + 4;
         qreal x = 0, y = 0;
-        if (p)
+        if (p) {
             p->setFont(m_font);
+            p->setLayoutDirection(Qt::LeftToRight);
+        }
         for (const QString &t : m_tokens) {
             const qreal w = fm.horizontalAdvance(t);
             const bool blank = t.trimmed().isEmpty();
@@ -152,7 +159,10 @@ private:
                 const bool marked = isMarked(t);
                 p->setPen(marked ? kEditDoubt : appPalette().text);
                 const QRectF r(x, y, w, fm.height());
-                p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, t);
+                QTextOption option(Qt::AlignLeft | Qt::AlignVCenter);
+                option.setTextDirection(Qt::LeftToRight);
+                option.setWrapMode(QTextOption::NoWrap);
+                p->drawText(r, t, option);
                 if (marked) {
                     QPainterPath wave;
                     const qreal base = r.bottom();
@@ -479,17 +489,13 @@ void VideoClipPracticePage::rebuild()
         QWidget *inner = key == QLatin1String("empty") ? buildEmpty()
             : key == QLatin1String("summary")          ? buildSummary()
                                                        : buildPractising();
-        auto *scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         auto *padded = new QWidget;
         auto *pl = new QVBoxLayout(padded);
-        pl->setContentsMargins(16, 12, 16, 28);
+        pl->setContentsMargins(0, 0, 0, 0);
         pl->addWidget(inner);
         pl->addStretch();
-        scroll->setWidget(new MaxWidthBox(padded, 760));
-        content = scroll;
+        padded->setMaximumWidth(760);
+        content = centredScrollColumn(padded, 16, 12, 16, 28);
     }
     m_content = content;
     m_box->addWidget(content);

@@ -56,7 +56,10 @@ class WatchVideoFrame : public QWidget {
 public:
     explicit WatchVideoFrame(QWidget *parent = nullptr) : QWidget(parent)
     {
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        setMinimumHeight(120);
         m_layout = new QVBoxLayout(this);
         m_layout->setContentsMargins(0, 0, 0, 0);
     }
@@ -65,7 +68,7 @@ public:
         const double r = ratio > 0.01 ? ratio : 16.0 / 9.0;
         if (qAbs(r - m_ratio) > 1e-6) {
             m_ratio = r;
-            updateGeometry();
+            fitHeight();
         }
     }
     double ratio() const { return m_ratio; }
@@ -81,6 +84,12 @@ public:
     QSize sizeHint() const override { return QSize(640, int(640 / m_ratio)); }
 
 protected:
+    // The boxes around it do not ask for a height by the width, so it keeps its shape itself.
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QWidget::resizeEvent(e);
+        fitHeight();
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -91,6 +100,12 @@ protected:
     }
 
 private:
+    void fitHeight()
+    {
+        const int h = qMax(120, int(width() / m_ratio));
+        if (h != minimumHeight() || h != maximumHeight())
+            setFixedHeight(h);
+    }
     QVBoxLayout *m_layout;
     double m_ratio = 16.0 / 9.0;
 };
@@ -651,7 +666,7 @@ void VideoWatchPage::buildWatching()
     m_slider->setStyleSheet(QStringLiteral("QSlider::groove:horizontal{height:6px;border-radius:3px;background:%1;}"
                                            "QSlider::sub-page:horizontal{background:%2;border-radius:3px;}"
                                            "QSlider::handle:horizontal{background:%2;width:16px;height:16px;margin:-5px 0;border-radius:8px;}")
-                                .arg(pal.border.name(), pal.accent.name()));
+                                .arg(pal.border.name(), clipAccent().name()));
     connect(m_slider, &QSlider::sliderPressed, this, [this] { m_dragging = true; });
     connect(m_slider, &QSlider::sliderReleased, this, [this] {
         m_dragging = false;
@@ -725,13 +740,8 @@ void VideoWatchPage::buildWatching()
     col->addWidget(m_legend);
     col->addStretch();
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *box = new MaxWidthBox(column, 760);
-    scroll->setWidget(box);
-    m_content = scroll;
+    column->setMaximumWidth(760);
+    m_content = centredScrollColumn(column, 0, 0, 0, 0);
 
     if (m_state->player) {
         connect(m_state->player, &MediaPlayerBase::changed, this, &VideoWatchPage::refreshSlider);
@@ -775,7 +785,8 @@ void VideoWatchPage::refreshWatching()
         m_loopButton->setIconName(s.loopMode == QLatin1String("inf") ? QStringLiteral("repeat_on")
                                   : s.loopMode == QLatin1String("3") ? QStringLiteral("repeat_one")
                                                                      : QStringLiteral("repeat"));
-        m_loopButton->setIconColor(s.loopMode == QLatin1String("off") ? pal.text : pal.accent);
+        // The clip accent of the user-video screens (the palette's accent is near white on dark).
+        m_loopButton->setIconColor(s.loopMode == QLatin1String("off") ? pal.text : clipAccent());
         m_loopButton->setToolTip(textFor(loopKey));
         m_loopButton->setAccessibleName(textFor(loopKey));
     }
@@ -790,8 +801,10 @@ void VideoWatchPage::refreshWatching()
         m_switchRow->setProperty("qvKey", switchesKey);
         auto *sf = static_cast<FlowLayout *>(m_switchRow->layout());
         while (QLayoutItem *item = sf->takeAt(0)) {
-            if (item->widget())
+            if (item->widget()) {
+                item->widget()->hide();
                 item->widget()->deleteLater();
+            }
             delete item;
         }
         auto addSwitch = [&](const QString &name, const QString &key, bool on, std::function<void()> tap) {
@@ -810,8 +823,10 @@ void VideoWatchPage::refreshWatching()
 
         auto *mf = static_cast<FlowLayout *>(m_modeRow->layout());
         while (QLayoutItem *item = mf->takeAt(0)) {
-            if (item->widget())
+            if (item->widget()) {
+                item->widget()->hide();
                 item->widget()->deleteLater();
+            }
             delete item;
         }
         auto *label = kit::label(textFor(QStringLiteral("myvid_sub_mode_label")), 13, 600, pal.textMuted);

@@ -225,7 +225,7 @@ void VideoPagesScreensTest::screens()
         f.server.on(QStringLiteral("lang_levels"), Reply::ok(QJsonObject {{"de", QJsonArray {"A1", "A2", "B1", "B2", "C1"}}}));
         auto *page = new TeacherClipsPage;
         f.stack.push(page);
-        QVERIFY(QTest::qWaitFor([page] { return page->state()->clips.has_value() && !page->state()->subcategories.isEmpty(); }, 15000));
+        QVERIFY(QTest::qWaitFor([page] { return page->findChild<QWidget *>(QStringLiteral("tclipsUploadCard")) != nullptr; }, 15000));
         QCoreApplication::processEvents();
         qvtest::saveScreenshot(&f.window, QStringLiteral("tclips_page") + suffix, lang, QSize(760, 1500));
         AppState::instance().setSignedInUser(QJsonObject {{"id", 8}, {"role", "student"}});

@@ -170,11 +170,11 @@ void VideoPagesScreensTest::screens()
         PagesScreenFixture f(lang, light);
         const QJsonObject ready {{"id", 14}, {"status", "ready"}, {"title", "Ein Tag in Berlin"}, {"kind", "video"},
                                  {"size_bytes", 48234567}, {"duration_sec", 3725}, {"clips", 12}, {"level", "B1"},
-                                 {"subtitle", "applied"}};
+                                 {"subtitle", QJsonObject {{"state", "applied"}}}};
         QJsonObject second = ready;
         second.insert("id", 16);
         second.insert("title", "Interview mit Anna");
-        second.insert("subtitle", "waiting");
+        second.insert("subtitle", QJsonObject {{"state", "waiting"}});
         f.server.on(QStringLiteral("user_videos_list"),
                     Reply::ok(QJsonObject {{"limits", QJsonObject {{"videos", 10}, {"total_mb", 2048}, {"file_mb", 500}, {"minutes", 30}}},
                                            {"usage", QJsonObject {{"active", 2}, {"bytes", 96469134}}},
@@ -204,7 +204,7 @@ void VideoPagesScreensTest::screens()
         page->state()->downloadProgress = 0.42;
         Q_EMIT page->state()->changed();
         QCoreApplication::processEvents();
-        qvtest::saveScreenshot(&f.window, QStringLiteral("vcards_copies") + suffix, lang, QSize(760, 1600));
+        qvtest::saveScreenshot(&f.window, QStringLiteral("vcards_copies") + suffix, lang, QSize(760, 2300));
         page->state()->downloadingId.reset();
     }
     // The teacher page: the upload card, own and others' clips; then the denied panel.

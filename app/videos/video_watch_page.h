@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/platform/video_player.h"
 #include "ui/kit/app_bar.h"
 #include "videos/user_video.h"
 #include "videos/user_video_clip.h"
@@ -14,7 +15,6 @@
 #include <exception>
 #include <optional>
 
-class VideoPlayer;
 class QLabel;
 class QSlider;
 class QVBoxLayout;

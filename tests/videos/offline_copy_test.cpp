@@ -118,6 +118,7 @@ private Q_SLOTS:
     void editAndOtherEntrySavedMeanwhileSurvive();
     void storedFileOutsideTheFolderIsKept();
     void libraryRunsOneAtATime();
+    void libraryClosedMidDownload();
     void anotherUsersSignInRemovesCopies();
 };
 
@@ -308,6 +309,31 @@ void OfflineCopyTest::libraryRunsOneAtATime()
     QCOMPARE(toasts, QStringList {textFor(QStringLiteral("myvid_dl_done"))});
     QCOMPARE(state.downloadProgress, 1.0);
     QCOMPARE(f.server.count(QStringLiteral("user_video_clips")), 1);
+}
+
+void OfflineCopyTest::libraryClosedMidDownload()
+{
+    CopyFixture f;
+    f.server.onPath(QStringLiteral("/media/c2.mp4"), [](const qvtest::FakeApiServer::Request &) {
+        return Reply::raw(QByteArray(100, '2'), 200, "video/mp4").heldBack();
+    });
+    auto *state = new MyVideosPageState(QStringLiteral("video"), false);
+    int toasts = 0;
+    state->toast = [&toasts](const QString &) { toasts += 1; };
+    auto running = state->downloadVideo(videoFive());
+    QTRY_VERIFY([&f] {
+        for (const auto &r : f.server.requests())
+            if (r.path == QLatin1String("/media/c2.mp4"))
+                return true;
+        return false;
+    }());
+    state->close();
+    delete state;
+    QCOMPARE(f.server.releaseHeld(), 1);
+    // The copy is finished without the library; nothing reaches the closed one.
+    QTRY_VERIFY(f.entry().contains(QStringLiteral("full_file")));
+    QCOMPARE(storedIds(f.entry()), (QJsonArray {1, 2, 3, 4}));
+    QCOMPARE(toasts, 0);
 }
 
 void OfflineCopyTest::anotherUsersSignInRemovesCopies()

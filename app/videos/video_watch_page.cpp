@@ -583,6 +583,9 @@ VideoWatchPage::VideoWatchPage(qint64 videoId, QString title, QWidget *parent)
       m_videoId(videoId), m_title(std::move(title)), m_state(new VideoWatchPageState(videoId, this))
 {
     setObjectName(QStringLiteral("videoWatchPage"));
+    // The learner's own title, as the server keeps it: never markup.
+    if (QLabel *label = appBar()->titleLabel())
+        label->setTextFormat(Qt::PlainText);
     m_box = new QVBoxLayout(body());
     m_box->setContentsMargins(0, 0, 0, 0);
     connect(m_state, &VideoWatchPageState::changed, this, &VideoWatchPage::rebuild);

@@ -7,6 +7,7 @@
 #include "support/fake_plugins.h"
 #include "support/qv_test.h"
 #include "ui/texts/text_lookup.h"
+#include "ui/kit/app_bar.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/overlays.h"
 #include "videos/video_watch_page.h"
@@ -608,7 +609,8 @@ void VideoWatchPageTest::failingWordsHideChipAndLegend()
     f.server.on(QStringLiteral("user_video_words"), Reply::fail(QStringLiteral("no"), 500));
     PageStack stack;
     stack.resize(800, 900);
-    auto *page = new VideoWatchPage(5, QStringLiteral("Talk"));
+    auto *page = new VideoWatchPage(5, QStringLiteral("<b>Talk</b>"));
+    QCOMPARE(page->appBar()->titleLabel()->textFormat(), Qt::PlainText);
     stack.push(page);
     stack.show();
     QTRY_VERIFY(page->state()->player);

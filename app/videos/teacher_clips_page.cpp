@@ -725,6 +725,7 @@ QCoro::Task<std::optional<TeacherClipEdit>> TeacherClipsPage::showEditDialog(QJs
     }
     col->addWidget(levels);
     if (!m_state->subcategories.isEmpty()) {
+        col->addWidget(kit::label(textFor(QStringLiteral("w_myclips_subcategory_label")), 12, 700, pal.textSecondary));
         QComboBox *box = teacherSubcategoryBox(m_state->subcategories, result->subcategory);
         box->setObjectName(QStringLiteral("tclipsEditSubcategory"));
         connect(box, &QComboBox::activated, content, [box, result](int i) { result->subcategory = box->itemData(i).toString(); });

@@ -228,6 +228,11 @@ void VideoPagesScreensTest::screens()
         QVERIFY(QTest::qWaitFor([page] { return page->findChild<QWidget *>(QStringLiteral("tclipsUploadCard")) != nullptr; }, 15000));
         QCoreApplication::processEvents();
         qvtest::saveScreenshot(&f.window, QStringLiteral("tclips_page") + suffix, lang, QSize(760, 1500));
+        auto editing = page->state()->editClip(page->state()->clips->first());
+        QVERIFY(QTest::qWaitFor([&f] { return !ModalOverlay::openOn(&f.window).isEmpty(); }, 5000));
+        qvtest::saveScreenshot(&f.window, QStringLiteral("tclips_edit") + suffix, lang, size);
+        ModalOverlay::openOn(&f.window).first()->finish(false);
+        QCoreApplication::processEvents();
         AppState::instance().setSignedInUser(QJsonObject {{"id", 8}, {"role", "student"}});
         Q_EMIT page->state()->changed();
         QCoreApplication::processEvents();

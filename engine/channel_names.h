@@ -141,6 +141,9 @@ inline constexpr const char *kPause = "pause";
 inline constexpr const char *kSeek = "seek";           // {id, position}
 inline constexpr const char *kSetRate = "setRate";     // {id, rate}
 inline constexpr const char *kSetVolume = "setVolume"; // {id, volume}
+// {id, interval (ms)}: the shortest time between two position events of this player while it
+// plays (200 unless set; kept within 20..1000)
+inline constexpr const char *kSetPositionInterval = "setPositionInterval";
 inline constexpr const char *kDispose = "dispose";
 } // namespace video_player
 

@@ -432,6 +432,11 @@ void LocalDb::wipeUserData()
             failures << code + QStringLiteral(": ") + QString::fromUtf8(e.what());
         }
     }
+    // The offline copies of the previous user's own uploads are private too: the next user's
+    // library would list them after a failed load.
+    const QString copies = dir + QStringLiteral("/my_videos");
+    if (QFileInfo::exists(copies) && !QDir(copies).removeRecursively())
+        failures << QStringLiteral("my_videos");
     if (!failures.isEmpty())
         throw SQLite::Exception("user data wipe incomplete: " + utf8(failures.join(QStringLiteral("; "))));
 }

@@ -1,5 +1,7 @@
 #include "db/pack_manager.h"
 
+#include "db/path_inside.h"
+
 #include "api/api_error.h"
 #include "api/api_transport.h"
 #include "core/app_paths.h"
@@ -377,10 +379,6 @@ QString PackManager::clipDir() const { return LocalDb::instance().folder() + QSt
 
 void PackManager::deleteMediaFile(const QString &file, const QString &folder)
 {
-    if (file.isEmpty())
-        return;
-    const QString clean = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
-    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + QLatin1Char('/');
-    if (clean.startsWith(root))
-        removeIfExists(clean);
+    if (isPathInside(file, folder))
+        removeIfExists(QDir::cleanPath(QFileInfo(file).absoluteFilePath()));
 }

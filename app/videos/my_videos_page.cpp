@@ -104,6 +104,10 @@ MyVideosPage::MyVideosPage(QString kind, bool dictation, QWidget *parent)
         if (page)
             showToast(page, text);
     };
+    m_state->errorToast = [page](const QString &text) {
+        if (page)
+            showToast(page, text, true);
+    };
     m_state->apiError = [page](const std::exception_ptr &error) {
         if (page)
             showApiError(page, error);

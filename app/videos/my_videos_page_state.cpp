@@ -1,10 +1,14 @@
 #include "videos/my_videos_page_state.h"
 
+#include "videos/offline_copy.h"
+#include "videos/subtitle_upload.h"
+
 #include "api/api_client.h"
 #include "core/app_state.h"
 #include "core/user_profile.h"
 #include "quiz/practice/practice_category_rules.h"
 #include "ui/texts/text_lookup.h"
+#include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 
 #include <QPointer>
@@ -333,6 +337,82 @@ void MyVideosPageState::removeDownload(const UserVideo &video)
     Q_EMIT changed();
     if (toast)
         toast(textFor(QStringLiteral("myvid_dl_removed")));
+}
+
+QCoro::Task<void> MyVideosPageState::downloadVideo(UserVideo video)
+{
+    if (downloadingId || m_closed)
+        co_return;
+    QPointer<MyVideosPageState> self(this);
+    downloadingId = video.id;
+    downloadProgress = 0;
+    Q_EMIT changed();
+    bool ok = true;
+    try {
+        std::function<void(double)> onProgress = [self](double progress) {
+            if (!self || self->m_closed)
+                return;
+            self->downloadProgress = qBound(0.0, progress, 1.0);
+            Q_EMIT self->changed();
+        };
+        co_await downloadOfflineCopy(video, onProgress);
+    } catch (...) {
+        ok = false;
+    }
+    if (!self || self->m_closed)
+        co_return;
+    if (ok && self->toast)
+        self->toast(textFor(QStringLiteral("myvid_dl_done")));
+    else if (!ok && self->errorToast)
+        self->errorToast(textFor(QStringLiteral("myvid_dl_failed")));
+    self->offlineInfos = readOfflineCopyInfos();
+    self->offlineVideos = readOfflineVideos();
+    self->downloadingId.reset();
+    Q_EMIT self->changed();
+}
+
+QCoro::Task<void> MyVideosPageState::uploadSubtitle(UserVideo video)
+{
+    if (subtitleUploadId || m_closed)
+        co_return;
+    QPointer<MyVideosPageState> self(this);
+    // Taken at once, so a second tap while the picker is open starts nothing.
+    subtitleUploadId = video.id;
+    Q_EMIT changed();
+    try {
+        const std::optional<PickedSubtitleFile> picked = co_await pickSubtitleFile();
+        if (picked && self && !self->m_closed) {
+            // The name first, and nothing large is read: a video picked by mistake stays on disk.
+            if (!isSubtitleFileName(picked->name) || picked->size > kSubtitleFileMaxBytes) {
+                if (self->errorToast)
+                    self->errorToast(textFor(QStringLiteral("myvid_sub_bad_type")));
+            } else {
+                const QByteArray bytes = co_await readSubtitleFile(picked->path);
+                if (self && !self->m_closed) {
+                    const QString name = picked->name;
+                    const QJsonObject answer = co_await sendSubtitleFile(video.id, name, bytes);
+                    if (self && !self->m_closed) {
+                        if (self->toast) {
+                            if (asText(answer.value(QStringLiteral("status"))) == QLatin1String("applied"))
+                                self->toast(textFor(QStringLiteral("myvid_sub_done_applied"),
+                                                    {{QStringLiteral("n"), localizeDigits(asInt(answer.value(QStringLiteral("clips_changed"))))},
+                                                     {QStringLiteral("m"), localizeDigits(asInt(answer.value(QStringLiteral("clips_total"))))}}));
+                            else
+                                self->toast(textFor(QStringLiteral("myvid_sub_done_waiting")));
+                        }
+                        self->reload();
+                    }
+                }
+            }
+        }
+    } catch (...) {
+        if (self && !self->m_closed && self->apiError)
+            self->apiError(std::current_exception());
+    }
+    if (!self || self->m_closed)
+        co_return;
+    self->subtitleUploadId.reset();
+    Q_EMIT self->changed();
 }
 
 void MyVideosPageState::openUpload(std::optional<UserVideo> resume)

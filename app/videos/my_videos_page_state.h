@@ -45,6 +45,10 @@ public:
     QCoro::Task<void> renameVideo(UserVideo video);
     QCoro::Task<void> confirmDelete(UserVideo video);
     void removeDownload(const UserVideo &video);
+    // Keeps the video on the device; one copy at a time (nothing while one runs).
+    QCoro::Task<void> downloadVideo(UserVideo video);
+    // Sends a subtitle file the learner picks for the video; one at a time.
+    QCoro::Task<void> uploadSubtitle(UserVideo video);
 
     void openUpload(std::optional<UserVideo> resume = std::nullopt);
     void openClipPractice(std::optional<QString> level, std::optional<qint64> videoId, bool wholeVideo = false);
@@ -76,10 +80,12 @@ public:
     std::optional<QString> topicsLevel;
     std::optional<qint64> subtitleUploadId;
     QString tab = QStringLiteral("public");
+    bool isClosed() const { return m_closed; }
     QHash<qint64, bool> expanded;
 
     // Hooks of the page. Each may be empty (then nothing is shown or opened).
     std::function<void(const QString &text)> toast;
+    std::function<void(const QString &text)> errorToast;
     std::function<void(const std::exception_ptr &error)> apiError;
     std::function<QCoro::Task<std::optional<QString>>(UserVideo video)> askTitle;
     std::function<QCoro::Task<bool>(UserVideo video)> askDelete;

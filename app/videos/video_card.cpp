@@ -279,6 +279,16 @@ VideoCard::VideoCard(UserVideo video, bool offlineMode, MyVideosPageState *state
             lrow->addWidget(combo);
             lrow->addStretch();
             bcol->addLayout(lrow);
+            if (v.status != QLatin1String("uploading")) {
+                const bool idle = !state->subtitleUploadId;
+                auto *sub = new AppButton(
+                    textFor(v.subtitleState ? QStringLiteral("myvid_sub_replace") : QStringLiteral("myvid_sub_button")),
+                    idle ? std::function<void()>([state, v] { state->uploadSubtitle(v); }) : std::function<void()>(),
+                    BtnKind::ghost);
+                sub->setIconName(QStringLiteral("subtitles"));
+                sub->setObjectName(QStringLiteral("myvid_sub_button"));
+                bcol->addWidget(sub, 0, Qt::AlignLeading);
+            }
             if (v.subtitleState) {
                 const bool applied = *v.subtitleState == QLatin1String("applied");
                 bcol->addWidget(videoLabel(textFor(applied ? QStringLiteral("myvid_sub_applied") : QStringLiteral("myvid_sub_waiting")), applied ? pal.success : pal.warning));
@@ -312,7 +322,21 @@ VideoCard::VideoCard(UserVideo video, bool offlineMode, MyVideosPageState *state
                 idle ? std::function<void()>([state, v] { state->removeDownload(v); }) : std::function<void()>(),
                 BtnKind::ghost);
             saved->setObjectName(QStringLiteral("myvid_dl_saved"));
+            saved->setIconName(QStringLiteral("download_done"));
             col->addWidget(saved, 0, Qt::AlignLeading);
+        }
+        // Download, or complete a copy that lacks the whole video.
+        const bool held = state->offlineInfos.contains(v.id);
+        if (ready && !offlineMode
+            && (!held || (!state->offlineInfos.value(v.id).hasFullFile && state->downloadingId != v.id))) {
+            const bool idle = !state->downloadingId;
+            auto *dl = new AppButton(textFor(QStringLiteral("myvid_dl_button")),
+                                     idle ? std::function<void()>([state, v] { state->downloadVideo(v); })
+                                          : std::function<void()>(),
+                                     BtnKind::ghost);
+            dl->setIconName(QStringLiteral("download"));
+            dl->setObjectName(QStringLiteral("myvid_dl_button"));
+            col->addWidget(dl, 0, Qt::AlignLeading);
         }
     }
 

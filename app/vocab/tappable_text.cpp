@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -397,7 +398,24 @@ void TappableText::paintEvent(QPaintEvent *)
         p.setFont(piece.style.font);
         p.setPen(piece.style.color);
         p.drawText(piece.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, piece.text);
-        if (piece.underline) {
+        if (piece.style.wavyUnderline) {
+            // A small zigzag under the word, two pixels high.
+            QPainterPath wave;
+            const qreal y = piece.rect.bottom() - 2;
+            const qreal step = 2.5;
+            wave.moveTo(piece.rect.left(), y);
+            bool up = true;
+            for (qreal x = piece.rect.left() + step; x <= piece.rect.right() + 0.01; x += step) {
+                wave.lineTo(x, up ? y - 2 : y);
+                up = !up;
+            }
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(*piece.style.wavyUnderline, 1.2));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(wave);
+            p.restore();
+        } else if (piece.underline) {
             p.fillRect(QRectF(piece.rect.left(), piece.rect.bottom() - 1, piece.rect.width(), 1), piece.underlineColor);
         }
     }

@@ -18,6 +18,8 @@ class QLabel;
 struct TappableStyle {
     QFont font;
     QColor color;
+    // A wavy line under the piece in this colour (a doubtful word).
+    std::optional<QColor> wavyUnderline = std::nullopt;
 };
 
 // Everything a screen can ask of a tappable text besides its text, font and colour.

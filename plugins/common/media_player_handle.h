@@ -43,7 +43,7 @@ public:
         connect(m_player, &QMediaPlayer::positionChanged, this, [this] {
             // The backend reports positions many times a second; a few updates are enough for a
             // progress bar and keep the channel quiet.
-            if (!m_sincePosition.isValid() || m_sincePosition.elapsed() >= 200)
+            if (!m_sincePosition.isValid() || m_sincePosition.elapsed() >= m_positionIntervalMs)
                 publish(m_state);
         });
     }
@@ -68,6 +68,10 @@ public:
     const QString &currentState() const { return m_state; }
     QMediaPlayer *player() const { return m_player; }
     void setExtraFields(ExtraFields extra) { m_extra = std::move(extra); }
+    // A screen that follows the play head closely (a sentence loop) asks for more position
+    // events; the default keeps the channel quiet.
+    void setPositionInterval(qint64 ms) { m_positionIntervalMs = qBound(qint64(20), ms, qint64(1000)); }
+    qint64 positionInterval() const { return m_positionIntervalMs; }
 
     void publish(const QString &state)
     {
@@ -138,6 +142,7 @@ private:
     QAudioOutput *m_output;
     QString m_state = QStringLiteral("stopped");
     QElapsedTimer m_sincePosition;
+    qint64 m_positionIntervalMs = 200;
     ExtraFields m_extra;
 };
 

@@ -51,6 +51,18 @@ public:
             result->success();
             return;
         }
+        if (call.method == QLatin1String(ch::kSetPositionInterval)) {
+            const QVariant interval = call.args().value(QStringLiteral("interval"));
+            if (!handle)
+                qvplugin::invalidArguments(result, QStringLiteral("no video player %1").arg(id));
+            else if (!interval.canConvert<qint64>() || interval.toLongLong() <= 0)
+                qvplugin::invalidArguments(result, QStringLiteral("interval must be above 0"));
+            else {
+                handle->setPositionInterval(interval.toLongLong());
+                result->success();
+            }
+            return;
+        }
         if (!qvplugin::MediaPlayerHandle::isSharedMethod(call.method))
             result->notImplemented();
         else if (!handle)

@@ -66,6 +66,9 @@ private Q_SLOTS:
     void disposedOrUnknownPlayersAreRefused();
     void videoWidgetBelongsToTheCallerAndTakesThePlayerWithIt();
     void videoPlaysAClipToItsEndWithItsFrameSize();
+    void videoPositionIntervalArguments_data();
+    void videoPositionIntervalArguments();
+    void videoReportsPositionsMoreOftenWhenAsked();
     void recorderWithoutMicrophone();
     void recorderWritesTheAppsFormatsWithAMicrophone_data();
     void recorderWritesTheAppsFormatsWithAMicrophone();
@@ -228,6 +231,63 @@ void MediaPluginsTest::videoPlaysAClipToItsEndWithItsFrameSize()
     QTRY_COMPARE_WITH_TIMEOUT(size, QSize(160, 90), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(completed, 10000);
     QVERIFY2(furthest >= qvtest::kTestClipMs / 2, qPrintable(QString::number(furthest)));
+}
+
+void MediaPluginsTest::videoPositionIntervalArguments_data()
+{
+    QTest::addColumn<QVariant>("interval");
+    QTest::addColumn<bool>("knownPlayer");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("50 ms") << QVariant(50) << true << true;
+    QTest::newRow("zero") << QVariant(0) << true << false;
+    QTest::newRow("not a number") << QVariant(QStringLiteral("often")) << true << false;
+    QTest::newRow("unknown player") << QVariant(50) << false << false;
+}
+
+void MediaPluginsTest::videoPositionIntervalArguments()
+{
+    QFETCH(QVariant, interval);
+    QFETCH(bool, knownPlayer);
+    QFETCH(bool, ok);
+    plugintest::Host host;
+    registerVideoPlayerPlugin(host.registrar("video_player"));
+    QVariantMap created;
+    const int id = createPlayer(host.messenger(), ch::video_player::kChannel, &created);
+    std::unique_ptr<QWidget> widget(qvariant_cast<QWidget *>(created.value(QStringLiteral("widget"))));
+    const auto out = callAndWait(host.messenger(), ch::video_player::kChannel, ch::video_player::kSetPositionInterval,
+                                 args({{QStringLiteral("id"), knownPlayer ? id : id + 100}, {QStringLiteral("interval"), interval}}));
+    QCOMPARE(out.ok, ok);
+}
+
+void MediaPluginsTest::videoReportsPositionsMoreOftenWhenAsked()
+{
+    // At the default interval a 3 s clip gives at most about 15 position reports; a sentence loop
+    // asks for 50 ms and gets more.
+    plugintest::Host host;
+    registerVideoPlayerPlugin(host.registrar("video_player"));
+    QVariantMap created;
+    const int id = createPlayer(host.messenger(), ch::video_player::kChannel, &created);
+    std::unique_ptr<QWidget> widget(qvariant_cast<QWidget *>(created.value(QStringLiteral("widget"))));
+    widget->resize(160, 90);
+    widget->show();
+    QSet<qint64> positions;
+    bool completed = false;
+    host.messenger()->subscribe(QString::fromLatin1(ch::video_player::kEvents), this, [&](const QVariant &v) {
+        const QVariantMap e = v.toMap();
+        if (e.value(QStringLiteral("id")).toInt() != id)
+            return;
+        if (e.value(QStringLiteral("state")).toString() == QLatin1String("playing"))
+            positions.insert(e.value(QStringLiteral("position")).toLongLong());
+        completed = completed || e.value(QStringLiteral("state")).toString() == QLatin1String("completed");
+    });
+    QVERIFY(callAndWait(host.messenger(), ch::video_player::kChannel, ch::video_player::kSetPositionInterval,
+                        args({{QStringLiteral("id"), id}, {QStringLiteral("interval"), 50}})).ok);
+    QVERIFY(callAndWait(host.messenger(), ch::video_player::kChannel, ch::video_player::kSetSource,
+                        args({{QStringLiteral("id"), id}, {QStringLiteral("url"), qvtest::testClipPath()}})).ok);
+    QVERIFY(callAndWait(host.messenger(), ch::video_player::kChannel, ch::video_player::kPlay,
+                        args({{QStringLiteral("id"), id}})).ok);
+    QTRY_VERIFY_WITH_TIMEOUT(completed, 10000);
+    QVERIFY2(positions.size() > 20, qPrintable(QString::number(positions.size())));
 }
 
 void MediaPluginsTest::recorderWithoutMicrophone()

@@ -295,6 +295,8 @@ void FakePlatform::Impl::installPlayers(const char *channel, QList<PlayerCall> &
         static const QStringList known = {QStringLiteral("setSource"), QStringLiteral("play"), QStringLiteral("pause"),
                                           QStringLiteral("stop"), QStringLiteral("seek"), QStringLiteral("setVolume"),
                                           QStringLiteral("setRate")};
+        if (video && call.method == QLatin1String(ch::video_player::kSetPositionInterval))
+            return r->success();
         if (!known.contains(call.method))
             return r->notImplemented();
         r->success();

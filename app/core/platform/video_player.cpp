@@ -49,6 +49,13 @@ QCoro::Task<QWidget *> VideoPlayer::initialize(QString source)
     co_return self ? self->m_widget.data() : nullptr;
 }
 
+QCoro::Task<void> VideoPlayer::setPositionInterval(qint64 ms)
+{
+    QVariantMap args;
+    args.insert(QStringLiteral("interval"), ms);
+    co_await send(video::kSetPositionInterval, args);
+}
+
 void VideoPlayer::readEvent(const QVariantMap &event)
 {
     const int w = event.value(QStringLiteral("width"), m_videoSize.width()).toInt();

@@ -21,6 +21,10 @@ public:
     // Null until the platform player exists.
     QWidget *widget() const { return m_widget; }
 
+    // The shortest time between two position reports while playing (200 ms unless asked;
+    // the platform keeps it within 20..1000 ms).
+    QCoro::Task<void> setPositionInterval(qint64 ms);
+
     // The source is loaded (the player's "initialised").
     bool isInitialized() const { return isReady(); }
     QSize videoSize() const { return m_videoSize; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "account/support_ticket_page.h"
+#include "account/support_tickets_page.h"
 #include "ui/kit/stand_in_page.h"
 
 #include <QString>
@@ -19,28 +21,6 @@ class NotificationsPage : public StandInPage {
     Q_OBJECT
 public:
     explicit NotificationsPage(QWidget *parent = nullptr);
-};
-
-class SupportTicketsPage : public StandInPage {
-    Q_OBJECT
-public:
-    SupportTicketsPage(bool embedded = false, int start = 0, QWidget *parent = nullptr);
-    bool embedded() const { return m_embedded; }
-    int start() const { return m_start; }
-
-private:
-    bool m_embedded;
-    int m_start;
-};
-
-class SupportTicketPage : public StandInPage {
-    Q_OBJECT
-public:
-    SupportTicketPage(int ticketId, QWidget *parent = nullptr);
-    int ticketId() const { return m_ticketId; }
-
-private:
-    int m_ticketId;
 };
 
 class CustomizeProfilePage : public StandInPage {

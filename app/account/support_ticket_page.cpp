@@ -410,6 +410,9 @@ SupportTicketPage::SupportTicketPage(int ticketId, QWidget *parent)
     connect(m_state, &SupportTicketPageState::detailChanged, this, &SupportTicketPage::showBody);
     connect(m_state, &SupportTicketPageState::composerChanged, this, &SupportTicketPage::syncComposer);
     connect(&UiLanguageState::instance(), &UiLanguageState::changed, this, [this] {
+        if (supportUiKey() == m_uiKey)
+            return;
+        m_uiKey = supportUiKey();
         appBar()->setTitle(textFor(QStringLiteral("w_support_page_title")));
         if (m_content) {
             m_stack->removeWidget(m_content);

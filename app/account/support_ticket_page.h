@@ -136,4 +136,5 @@ private:
     ChatSendButton *m_send = nullptr;
     std::optional<QJsonObject> m_shown;
     int m_builds = 0;
+    QString m_uiKey = supportUiKey();
 };

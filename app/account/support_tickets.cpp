@@ -1,5 +1,6 @@
 #include "account/support_tickets.h"
 
+#include "core/ui_language_state.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/json_values.h"
@@ -108,4 +109,10 @@ void supportClearBox(QVBoxLayout *box)
 int supportLinesHeight(const QWidget *edit, int lines)
 {
     return QFontMetrics(edit->font()).lineSpacing() * lines + 18;
+}
+
+QString supportUiKey()
+{
+    const UiLanguageState &ui = UiLanguageState::instance();
+    return langName(ui.lang()) + u'/' + ui.overlayCode() + (ui.latinDigits() ? u'L' : u'P');
 }

@@ -37,3 +37,6 @@ QString supportText(const QJsonObject &record, const char *key);
 void supportClearBox(QVBoxLayout *box);
 // A text field's height for a number of its lines.
 int supportLinesHeight(const QWidget *edit, int lines);
+// The interface language, its overlay and the digit setting as one text: pages that show
+// only interface texts rebuild when it changes, not at every change of the language state.
+QString supportUiKey();

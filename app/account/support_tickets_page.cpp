@@ -234,6 +234,9 @@ SupportTicketsPage::SupportTicketsPage(bool embedded, int newTicketRequest, QWid
     connect(m_state, &SupportTicketsPageState::listChanged, this, &SupportTicketsPage::showBody);
     connect(m_state, &SupportTicketsPageState::formChanged, this, &SupportTicketsPage::syncForm);
     connect(&UiLanguageState::instance(), &UiLanguageState::changed, this, [this] {
+        if (supportUiKey() == m_uiKey)
+            return;
+        m_uiKey = supportUiKey();
         appBar()->setTitle(textFor(QStringLiteral("w_support_page_title")));
         // Every text of the list and the form follows the language: build them again.
         if (m_list) {

@@ -109,4 +109,5 @@ private:
     QWidget *m_attach = nullptr;
     std::optional<QList<SupportTicket>> m_shownTickets;
     int m_listBuilds = 0;
+    QString m_uiKey = supportUiKey();
 };

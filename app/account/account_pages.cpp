@@ -8,12 +8,6 @@ SettingsPage::SettingsPage(QWidget *parent)
     setObjectName(QStringLiteral("settingsPage"));
 }
 
-NotificationsPage::NotificationsPage(QWidget *parent)
-    : StandInPage("اعلان‌ها", "Notifications", "Benachrichtigungen", parent)
-{
-    setObjectName(QStringLiteral("notificationsPage"));
-}
-
 CustomizeProfilePage::CustomizeProfilePage(QWidget *parent)
     : StandInPage("سفارشی‌سازی پروفایل", "Customise profile", "Profil anpassen", parent)
 {

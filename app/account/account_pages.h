@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/notifications_page.h"
 #include "account/support_ticket_page.h"
 #include "account/support_tickets_page.h"
 #include "ui/kit/stand_in_page.h"
@@ -15,12 +16,6 @@ class SettingsPage : public StandInPage {
     Q_OBJECT
 public:
     explicit SettingsPage(QWidget *parent = nullptr);
-};
-
-class NotificationsPage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit NotificationsPage(QWidget *parent = nullptr);
 };
 
 class CustomizeProfilePage : public StandInPage {

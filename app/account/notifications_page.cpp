@@ -517,6 +517,14 @@ void NotificationsPage::rebuild()
             row->addStretch();
             children << pager;
         }
+        // The list names its items by place; each item keeps its own name inside a holder.
+        for (QWidget *&child : children) {
+            auto *holder = new QWidget;
+            auto *box = new QVBoxLayout(holder);
+            box->setContentsMargins(0, 0, 0, 0);
+            box->addWidget(child);
+            child = holder;
+        }
         auto *list = new PageList(children, 760, QMargins(16, 12, 16, 28), 8, false);
         list->setObjectName(QStringLiteral("notifList"));
         next = list;

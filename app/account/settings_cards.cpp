@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -95,6 +97,35 @@ QString voiceLabelKey(Narrator voice)
     return QStringLiteral("voice_device");
 }
 
+// The round badge of a voice: the label's first letter on the voice's tint.
+class VoiceBadge : public QWidget {
+public:
+    VoiceBadge(QString letter, QColor tint, QWidget *parent = nullptr)
+        : QWidget(parent), m_letter(std::move(letter)), m_tint(tint)
+    {
+        setFixedSize(40, 40);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setLayoutDirection(layoutDirection());
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kit::alpha(m_tint, 0.18));
+        p.drawEllipse(QRectF(rect()));
+        p.setPen(m_tint);
+        p.setFont(kit::font(16, 800));
+        p.drawText(QRectF(rect()), Qt::AlignCenter, m_letter);
+    }
+
+private:
+    QString m_letter;
+    QColor m_tint;
+};
+
 // One voice of the narrator card: badge with the label's first letter, label, speaker; the
 // voice in use is outlined in the accent and ends in a check mark.
 class VoiceTile : public QWidget {
@@ -102,12 +133,31 @@ public:
     explicit VoiceTile(Narrator voice, QWidget *parent = nullptr)
         : QWidget(parent), m_voice(voice)
     {
+        const Palette &pal = appPalette();
+        const QString label = textFor(voiceLabelKey(voice));
         setObjectName(QStringLiteral("voice_") + narratorName(voice));
         setCursor(Qt::PointingHandCursor);
         setMinimumHeight(60);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setAccessibleName(textFor(voiceLabelKey(voice)));
-        connect(&AppState::instance(), &AppState::changed, this, qOverload<>(&QWidget::update));
+        setAccessibleName(label);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 10, 12, 10);
+        row->setSpacing(12);
+        row->addWidget(new VoiceBadge(label.left(1), voiceColor(voice)));
+        QLabel *text = kit::label(label, 14.5, 700, pal.text);
+        text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(text, 1);
+        auto *speaker = new IconView(QStringLiteral("volume_up"), pal.textMuted, 22);
+        speaker->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(speaker);
+        m_check = new IconView(QStringLiteral("check_circle"), pal.accent, 22);
+        m_check->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(m_check);
+        connect(&AppState::instance(), &AppState::changed, this, [this] {
+            m_check->setVisible(isSelected());
+            update();
+        });
+        m_check->setVisible(isSelected());
     }
     bool isSelected() const { return AppState::instance().narrator() == m_voice; }
     QSize sizeHint() const override { return { 280, 60 }; }
@@ -119,42 +169,9 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const bool on = isSelected();
-        const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
         p.setPen(QPen(on ? pal.accent : pal.border, on ? 2 : 1));
         p.setBrush(on ? kit::alpha(pal.accent, 0.08) : pal.surface);
-        p.drawRoundedRect(r, 14, 14);
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const QString label = textFor(voiceLabelKey(m_voice));
-        const QColor tint = voiceColor(m_voice);
-        const qreal mid = r.center().y();
-        QRectF badge(0, mid - 20, 40, 40);
-        badge.moveLeft(rtl ? r.right() - 12 - 40 : r.left() + 12);
-        p.setPen(Qt::NoPen);
-        p.setBrush(kit::alpha(tint, 0.18));
-        p.drawEllipse(badge);
-        p.setPen(tint);
-        p.setFont(kit::font(16, 800));
-        p.drawText(badge, Qt::AlignCenter, label.left(1));
-        // Check mark (when chosen) and speaker at the end side.
-        QRectF end(0, mid - 11, 22, 22);
-        end.moveLeft(rtl ? r.left() + 12 : r.right() - 12 - 22);
-        if (on) {
-            kit::paintIcon(p, end, QStringLiteral("check_circle"), pal.accent);
-            end.moveLeft(rtl ? end.left() + 30 : end.left() - 30);
-        }
-        kit::paintIcon(p, end, QStringLiteral("volume_up"), pal.textMuted);
-        QRectF text(0, r.top(), 0, r.height());
-        if (rtl) {
-            text.setLeft(end.right() + 8);
-            text.setRight(badge.left() - 12);
-        } else {
-            text.setLeft(badge.right() + 12);
-            text.setRight(end.left() - 8);
-        }
-        p.setPen(pal.text);
-        p.setFont(kit::font(14.5, 700));
-        p.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-            p.fontMetrics().elidedText(label, Qt::ElideRight, int(text.width())));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 14, 14);
     }
     void mouseReleaseEvent(QMouseEvent *e) override
     {
@@ -166,6 +183,7 @@ protected:
 
 private:
     Narrator m_voice;
+    IconView *m_check = nullptr;
 };
 
 // One speed preset: the number with "×", the normal speed with a second line.
@@ -195,6 +213,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const bool on = isSelected();
         const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+        p.setLayoutDirection(Qt::LeftToRight);
         p.setPen(QPen(on ? pal.accent : pal.border, 1));
         p.setBrush(on ? pal.accent : pal.surface);
         p.drawRoundedRect(r, 12, 12);
@@ -227,6 +246,37 @@ protected:
 
 private:
     double m_speed;
+};
+
+// The language pills at their own width, scrolling sideways in a card narrower than all six.
+class PillScroller : public QScrollArea {
+public:
+    explicit PillScroller(QWidget *pills)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        viewport()->setAutoFillBackground(false);
+        pills->setFixedSize(pills->sizeHint());
+        setWidget(pills);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QScrollArea::resizeEvent(e);
+        fit();
+    }
+
+private:
+    void fit()
+    {
+        const int pills = widget()->height();
+        const bool narrow = width() < widget()->width();
+        setFixedHeight(pills + (narrow ? horizontalScrollBar()->sizeHint().height() + 2 : 0));
+    }
 };
 
 AppCard *settingsCard(QWidget *content)
@@ -335,7 +385,7 @@ void LanguageSettingsCard::rebuild()
         items << PillTabBar::Item(code, name);
     m_pills = new PillTabBar(items, AppState::instance().uiLangCode(), [](const QString &code) { setUiLanguage(code); });
     m_pills->setObjectName(QStringLiteral("languagePills"));
-    col->addWidget(m_pills);
+    col->addWidget(new PillScroller(m_pills));
     QLabel *note = mutedText(textFor(QStringLiteral("w_settings_language_rtl_note")));
     note->setObjectName(QStringLiteral("languageNote"));
     col->addWidget(note);
@@ -348,6 +398,8 @@ FontStepBoxes::FontStepBoxes(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("fontSteps"));
+    // Size grows to the right whatever the reading direction.
+    setLayoutDirection(Qt::LeftToRight);
     setFixedHeight(40);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -371,6 +423,9 @@ void FontStepBoxes::paintEvent(QPaintEvent *)
 {
     const Palette &pal = appPalette();
     QPainter p(this);
+    // A painter shared with the window's (a grab of it) keeps the window's direction: the digits
+    // are placed by their boxes alone.
+    p.setLayoutDirection(Qt::LeftToRight);
     p.setRenderHint(QPainter::Antialiasing);
     const int current = AppState::instance().fontStep();
     for (int step = 1; step <= 5; ++step) {

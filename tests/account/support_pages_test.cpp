@@ -114,7 +114,7 @@ struct SupportEnv {
         installKitToastPresenter();
         if (signedIn) {
             ApiClient::instance().setToken(QStringLiteral("t7"));
-            QJsonObject record { { QStringLiteral("id"), 7 }, { QStringLiteral("name"), QStringLiteral("Sara") } };
+            QJsonObject record = signInAnswer().value(QStringLiteral("user")).toObject();
             for (auto it = user.begin(); it != user.end(); ++it)
                 record.insert(it.key(), it.value());
             AppState::instance().setSignedInUser(record);

@@ -1,6 +1,7 @@
 #include "account/narrator_speed_dialog.h"
 
 #include "core/app_state.h"
+#include "lessons/courses/course_widgets.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
@@ -95,10 +96,10 @@ NarratorSpeedChooser::NarratorSpeedChooser(QWidget *parent)
     row->addStretch();
     row->addWidget(kit::label(QStringLiteral("1.5×"), 11.5, 600, QColor(255, 255, 255, 150), this));
     col->addLayout(row);
-    auto *normal = new AppButton(
-        QStringLiteral("1×"), [] { AppState::instance().setNarratorSpeed(1.0); }, BtnKind::ghost, this);
+    auto *normal = new CourseTextButton(
+        QStringLiteral("1×"), QString(), Qt::white, [] { AppState::instance().setNarratorSpeed(1.0); });
     normal->setObjectName(QStringLiteral("speedNormal"));
-    normal->setSmall(true);
+    normal->setLayoutDirection(Qt::LeftToRight);
     col->addWidget(normal, 0, Qt::AlignHCenter);
     connect(m_slider, &QSlider::valueChanged, this, [](int pos) {
         AppState::instance().setNarratorSpeed(kNarratorSpeedMin + pos * kNarratorSpeedStep);

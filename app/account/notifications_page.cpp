@@ -19,6 +19,7 @@
 #include "ui/values/server_time.h"
 
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -567,13 +568,16 @@ QWidget *NotificationsPage::buildRow(const QJsonObject &notification)
     }
     col->addLayout(titleLine);
     if (!texts.second.isEmpty()) {
-        auto *body = new ClampedText(texts.second, kit::font(13, 500), pal.textSecondary, 0, 1.5);
+        auto *body = new ClampedText(texts.second, kit::font(13, 500), pal.textSecondary, 0, 1.2);
         body->setObjectName(QStringLiteral("notifBody"));
         col->addWidget(body);
     }
     QLabel *date = kit::label(formatNotificationTime(notification.value(QLatin1String("created_at"))), 10, 500,
         pal.textMuted);
     date->setObjectName(QStringLiteral("notifDate"));
+    // Digits alone carry no direction: the date keeps to the reading start like the title.
+    date->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
+        | (QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
     col->addWidget(date);
     row->addLayout(col, 1);
     QPointer<NotificationsPage> self(this);

@@ -224,7 +224,7 @@ protected:
         QRectF top = r;
         if (normal)
             top.setBottom(r.center().y() + 4);
-        p.drawText(top, Qt::AlignHCenter | (normal ? Qt::AlignBottom : Qt::AlignVCenter),
+        p.drawText(top, Qt::AlignHCenter | Qt::TextForceLeftToRight | (normal ? Qt::AlignBottom : Qt::AlignVCenter),
             NarratorSettingsCard::presetLabel(m_speed));
         if (normal) {
             p.setFont(kit::font(10, 600));
@@ -257,6 +257,8 @@ public:
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         viewport()->setAutoFillBackground(false);
+        setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        viewport()->setStyleSheet(QStringLiteral("background: transparent;"));
         pills->setFixedSize(pills->sizeHint());
         setWidget(pills);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -315,7 +317,8 @@ void SettingsSwitch::paintEvent(QPaintEvent *)
     // The knob sits at the end of the reading direction while on.
     const bool atRight = on != (layoutDirection() == Qt::RightToLeft);
     const QRectF knob(atRight ? track.right() - 2 - d : track.left() + 2, track.top() + 2, d, d);
-    p.setBrush(Qt::white);
+    // A white knob; on the dark look's light accent, the accent's own ink.
+    p.setBrush(on && pal.isDark ? pal.onAccent : QColor(Qt::white));
     p.drawEllipse(knob);
     if (hasFocus()) {
         p.setBrush(Qt::NoBrush);
@@ -437,7 +440,7 @@ void FontStepBoxes::paintEvent(QPaintEvent *)
         p.setPen(on ? pal.onAccent : pal.text);
         p.setFont(kit::font(labelSize(step), 800));
         // Always Latin digits.
-        p.drawText(r, Qt::AlignCenter, QString::number(step));
+        p.drawText(r, Qt::AlignCenter | Qt::TextForceLeftToRight, QString::number(step));
     }
 }
 

@@ -559,8 +559,10 @@ void ChatSendButton::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(isDown() && !m_busy ? pal.accent.darker(112) : pal.accent);
     p.drawRoundedRect(QRectF(rect()), 14, 14);
+    // White on the violet; the dark look's light accent takes its own ink.
+    const QColor ink = pal.isDark ? pal.onAccent : QColor(Qt::white);
     if (m_busy) {
-        paintRing(p, QRectF(rect()).center(), 9, Qt::white, 2.2);
+        paintRing(p, QRectF(rect()).center(), 9, ink, 2.2);
         return;
     }
     QRectF icon(0, 0, 22, 22);
@@ -570,5 +572,5 @@ void ChatSendButton::paintEvent(QPaintEvent *)
         p.translate(width(), 0);
         p.scale(-1, 1);
     }
-    kit::paintIcon(p, icon, QStringLiteral("send"), Qt::white);
+    kit::paintIcon(p, icon, QStringLiteral("send"), ink);
 }

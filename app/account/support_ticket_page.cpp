@@ -18,7 +18,9 @@
 #include "ui/theme/palette.h"
 #include "ui/values/json_values.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QTextDocument>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -331,6 +333,7 @@ SupportMessageEditor::SupportMessageEditor(QJsonValue messageId, const QString &
     col->addWidget(title);
     m_edit = new QPlainTextEdit(body);
     m_edit->setObjectName(QStringLiteral("supportEditText"));
+    m_edit->setStyleSheet(supportFieldStyle());
     m_edit->setMinimumHeight(supportLinesHeight(m_edit, 2));
     m_edit->setMaximumHeight(supportLinesHeight(m_edit, 6));
     m_edit->setTabChangesFocus(true);
@@ -565,7 +568,7 @@ QWidget *SupportTicketPage::buildMessageBubble(const SupportMessage &message)
             col->addSpacing(8);
     }
     if (!body.isEmpty() || image.isEmpty()) {
-        auto *text = new ClampedText(body, kit::font(14, 500), ink, 0, 1.5);
+        auto *text = new ClampedText(body, kit::font(14, 500), ink, 0, 1.2);
         text->setObjectName(QStringLiteral("bubbleBody"));
         text->setLayoutDirection(textDirectionFor(body));
         col->addWidget(text);
@@ -641,9 +644,16 @@ QWidget *SupportTicketPage::buildComposer()
     m_replyEdit->setObjectName(QStringLiteral("supportReply"));
     m_replyEdit->setPlaceholderText(textFor(QStringLiteral("w_support_message_placeholder")));
     m_replyEdit->setTabChangesFocus(true);
-    m_replyEdit->setMinimumHeight(supportLinesHeight(m_replyEdit, 1) + 4);
-    m_replyEdit->setMaximumHeight(supportLinesHeight(m_replyEdit, 4));
+    m_replyEdit->setStyleSheet(supportFieldStyle());
     m_replyEdit->setPlainText(m_state->reply());
+    // One line to start, growing with the text up to four.
+    const auto fit = [edit = m_replyEdit] {
+        const int lines = qBound(1, int(edit->document()->documentLayout()->documentSize().height()), 4);
+        edit->setFixedHeight(supportLinesHeight(edit, lines));
+    };
+    connect(m_replyEdit->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, m_replyEdit,
+        fit);
+    fit();
     connect(m_replyEdit, &QPlainTextEdit::textChanged, m_state,
         [this] { m_state->setReply(m_replyEdit->toPlainText()); });
     row->addWidget(m_replyEdit, 1);

@@ -116,3 +116,12 @@ QString supportUiKey()
     const UiLanguageState &ui = UiLanguageState::instance();
     return langName(ui.lang()) + u'/' + ui.overlayCode() + (ui.latinDigits() ? u'L' : u'P');
 }
+
+QString supportFieldStyle()
+{
+    const Palette &pal = appPalette();
+    return QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1.8px solid transparent;"
+                          " border-radius: 14px; padding: 6px 10px; }"
+                          "QPlainTextEdit:focus { border: 1.8px solid %3; }")
+        .arg(pal.surfaceAlt.name(), pal.text.name(), pal.accent.name());
+}

@@ -40,3 +40,5 @@ int supportLinesHeight(const QWidget *edit, int lines);
 // The interface language, its overlay and the digit setting as one text: pages that show
 // only interface texts rebuild when it changes, not at every change of the language state.
 QString supportUiKey();
+// The look of the support pages' multi-line fields, matching the app's one-line fields.
+QString supportFieldStyle();

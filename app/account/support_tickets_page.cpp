@@ -444,6 +444,7 @@ QWidget *SupportTicketsPage::buildForm()
     m_messageEdit->setPlaceholderText(textFor(QStringLiteral("w_support_message_placeholder")));
     m_messageEdit->setPlainText(m_state->message());
     m_messageEdit->setTabChangesFocus(true);
+    m_messageEdit->setStyleSheet(supportFieldStyle());
     m_messageEdit->setMinimumHeight(supportLinesHeight(m_messageEdit, 4));
     m_messageEdit->setMaximumHeight(supportLinesHeight(m_messageEdit, 8));
     connect(m_messageEdit, &QPlainTextEdit::textChanged, m_state,

@@ -70,7 +70,7 @@ QWidget *settingsColumn()
     col->addWidget(new LanguageSettingsCard);
     col->addWidget(new DisplaySettingsCard);
     col->addWidget(new NarratorSettingsCard);
-    col->addWidget(new UsageStatsSwitch);
+    col->addWidget(new ActionRowGroup({ new UsageStatsSwitch }));
     col->addStretch();
     auto *page = TitledPage::fromKey(QStringLiteral("w_nav_settings"), centredScrollColumn(column, 12, 12, 12, 12));
     page->setObjectName(QStringLiteral("settingsScreen"));
@@ -111,6 +111,15 @@ void SupportScreensTest::screens()
     AppState::instance().setSignedInUser(signInAnswer().value(QStringLiteral("user")).toObject());
     const QString look = dark ? QStringLiteral("_dark") : QStringLiteral("_light");
     QWidget *root = env.root.get();
+    // The root's own theme is the light one; the dark look gets its page colour at each picture.
+    const auto snap = [root, &lang, &look](const QString &name) {
+        QPalette rootPalette = root->palette();
+        rootPalette.setColor(QPalette::Window, appPalette().background);
+        rootPalette.setColor(QPalette::Base, appPalette().surface);
+        root->setPalette(rootPalette);
+        QGuiApplication::setPalette(rootPalette);
+        return snapScreen(root, name + look, lang);
+    };
     auto &server = env.f.server;
     const QByteArray picture = photo(640, 420);
     server.onPath(QStringLiteral("/media/shot.png"),
@@ -120,7 +129,7 @@ void SupportScreensTest::screens()
     // Settings cards, then the speed popup over them.
     navigatorKey()->push(settingsColumn());
     settleLayouts();
-    QVERIFY(QFile::exists(snapScreen(root, QStringLiteral("settings_cards") + look, lang)));
+    QVERIFY(QFile::exists(snap(QStringLiteral("settings_cards"))));
     QCOMPARE(root->findChild<PillTabBar *>()->selected(), lang);
     {
         auto *host = new QWidget;
@@ -158,7 +167,7 @@ void SupportScreensTest::screens()
         }));
     navigatorKey()->push(new SupportTicketsPage);
     QTRY_VERIFY(root->findChild<QWidget *>(QStringLiteral("ticketRow")));
-    QVERIFY(QFile::exists(snapScreen(root, QStringLiteral("support_tickets") + look, lang)));
+    QVERIFY(QFile::exists(snap(QStringLiteral("support_tickets"))));
     navigatorKey()->pop();
 
     // The form with a picture.
@@ -175,7 +184,7 @@ void SupportScreensTest::screens()
     auto attaching = tickets->state()->attachImage();
     QTRY_VERIFY(tickets->findChild<SupportImagePreview *>());
     QTRY_VERIFY(tickets->findChild<SupportImagePreview *>()->hasThumbnail());
-    QVERIFY(QFile::exists(snapScreen(root, QStringLiteral("support_form") + look, lang)));
+    QVERIFY(QFile::exists(snap(QStringLiteral("support_form"))));
     navigatorKey()->pop();
 
     // A thread with own and team bubbles and a picture.
@@ -197,12 +206,12 @@ void SupportScreensTest::screens()
     QTRY_VERIFY(thread->findChild<SupportMessageImage *>());
     QTRY_COMPARE(thread->findChild<SupportMessageImage *>()->shown(), SupportMessageImage::Shown::image);
     thread->findChild<QPlainTextEdit *>(QStringLiteral("supportReply"))->setPlainText(QStringLiteral("Great"));
-    QVERIFY(QFile::exists(snapScreen(root, QStringLiteral("support_thread") + look, lang)));
+    QVERIFY(QFile::exists(snap(QStringLiteral("support_thread"))));
     // The viewer.
     tap(thread->findChild<SupportMessageImage *>());
     QTRY_VERIFY(qobject_cast<SupportImageViewer *>(navigatorKey()->top()));
     QTRY_COMPARE(qobject_cast<SupportImageViewer *>(navigatorKey()->top())->shown(), SupportMessageImage::Shown::image);
-    QVERIFY(QFile::exists(snapScreen(root, QStringLiteral("support_viewer") + look, lang)));
+    QVERIFY(QFile::exists(snap(QStringLiteral("support_viewer"))));
     navigatorKey()->pop();
     navigatorKey()->pop();
 
@@ -229,7 +238,7 @@ void SupportScreensTest::screens()
     navigatorKey()->push(notifications);
     QTRY_VERIFY(notifications->state()->items());
     settleLayouts();
-    QVERIFY(QFile::exists(snapScreen(root, QStringLiteral("notifications") + look, lang)));
+    QVERIFY(QFile::exists(snap(QStringLiteral("notifications"))));
     navigatorKey()->pop();
     flushDeletes();
 }

@@ -648,8 +648,10 @@ QWidget *SupportTicketPage::buildComposer()
     m_replyEdit->setPlainText(m_state->reply());
     // One line to start, growing with the text up to four.
     const auto fit = [edit = m_replyEdit] {
-        const int lines = qBound(1, int(edit->document()->documentLayout()->documentSize().height()), 4);
-        edit->setFixedHeight(supportLinesHeight(edit, lines));
+        const int lines = int(edit->document()->documentLayout()->documentSize().height());
+        edit->setFixedHeight(supportLinesHeight(edit, qBound(1, lines, 4)));
+        // A bar only once the text is longer than the four lines shown.
+        edit->setVerticalScrollBarPolicy(lines > 4 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     };
     connect(m_replyEdit->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, m_replyEdit,
         fit);

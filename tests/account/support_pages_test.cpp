@@ -425,11 +425,8 @@ void SupportPagesTest::quietRefreshKeepsErrorAndDropsOlderAnswers()
     auto fresh = state->load();
     QTRY_COMPARE(state->tickets()->size(), 2);
     QCOMPARE(e.server().releaseHeld(), 1);
-    const int before = e.server().requests().size();
-    QTRY_VERIFY(e.server().requests().size() >= before);
-    QTest::qWait(0);
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
+    // The stale answer has come in and was dropped.
+    QTRY_VERIFY(stale.isReady());
     QCOMPARE(state->tickets()->size(), 2);
 
     // The timer belongs to the page.

@@ -45,7 +45,6 @@ namespace {
 
 const QList<int> kGoals{10, 20, 50, 100};
 
-QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 // A place on the page whose content is rebuilt; the old content goes after the current event, so
 // a control may rebuild the part it sits in from its own click.

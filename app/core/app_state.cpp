@@ -307,7 +307,9 @@ double AppState::snapNarratorSpeed(double speed)
     if (!std::isfinite(speed))
         return 1.0;
     double s = std::clamp(speed, 0.4, 1.5);
-    s = std::round(s / 0.05) * 0.05;
+    // Twenty steps to one: multiplying by 20 keeps a value that lies on a half step (0.825) on it,
+    // where dividing by the inexact 0.05 would drop it just below.
+    s = std::round(s * 20.0) / 20.0;
     s = std::clamp(s, 0.4, 1.5);
     // Keep two decimals exact so stored and compared values are stable.
     return std::round(s * 100.0) / 100.0;

@@ -1,6 +1,8 @@
 #include "shell/boot.h"
 
 #include "account/auth_page.h"
+#include "account/notifications_page.h"
+#include "shell/deep_links.h"
 #include "api/api_error.h"
 #include "api/outbox.h"
 #include "core/analytics_tracker.h"
@@ -196,6 +198,8 @@ void bindBootServices()
     // The arcade screens' reacting mascot is the learner's pet.
     setReactionMascotFactory([](QuoriReaction reaction, int size) { return new PetMascot(reaction, size); });
     // A tap on another person's avatar or name opens their public profile.
+    // A tapped notification opens the page its type and reference lead to.
+    setNotificationPageMaker(pageForNotification);
     setProfileOpener([](QWidget *context, qint64 userId) { auto pushing = pushPage(context, new UserProfilePage(int(userId))); });
     // Every avatar with a chosen emoji, frame or kept picture is drawn in its frame.
     installFramedAvatar();

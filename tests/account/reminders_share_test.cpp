@@ -264,7 +264,7 @@ void RemindersShareTest::faqTopicsOpenAndClose()
     QTRY_VERIFY(qobject_cast<SupportTicketsPage *>(navigatorKey()->top()));
     auto *support = qobject_cast<SupportTicketsPage *>(navigatorKey()->top());
     QVERIFY(!support->embedded());
-    QCOMPARE(support->start(), 0);
+    QCOMPARE(support->newTicketRequest(), 0);
 }
 
 void RemindersShareTest::faqChevronsFollowTheReadingDirection()

@@ -1,3 +1,4 @@
+#include "account/delete_account_page.h"
 #include "account/faq_page.h"
 #include "account/review_reminders.h"
 #include "account/share_card.h"

@@ -383,7 +383,10 @@ void MainShellTest::bellOpensNotificationsAndRecounts()
     QCOMPARE(bell->toolTip(), QStringLiteral("Notifications"));
     QVERIFY(!env.shell->findChild<QWidget *>(QStringLiteral("loginButton")));
     bell->click();
-    QVERIFY(qobject_cast<NotificationsPage *>(env.nav.top()));
+    auto *page = qobject_cast<NotificationsPage *>(env.nav.top());
+    QVERIFY(page);
+    // The page's own load has landed; the count after closing is the bell's.
+    QTRY_VERIFY(page->state()->items());
     const int before = env.f.server.count(QStringLiteral("notifications"));
     QVERIFY(env.nav.pop());
     QTRY_COMPARE(env.state().unreadCount(), 2);

@@ -96,6 +96,15 @@ QColor Palette::gradeColor(const QString &grade) const
     return success;
 }
 
+QColor Palette::ticketStatusColor(const QString &status) const
+{
+    if (status == QLatin1String("closed"))
+        return textMuted;
+    if (status == QLatin1String("answered"))
+        return success;
+    return streak;
+}
+
 ThemeBrightness themeBrightness() { return g_brightness; }
 void setThemeBrightness(ThemeBrightness brightness) { g_brightness = brightness; }
 

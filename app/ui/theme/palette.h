@@ -39,6 +39,8 @@ struct Palette {
     // The colour of a spaced-repetition grade button: again danger2, hard warning, good success, easy
     // text; any other grade text counts as good.
     QColor gradeColor(const QString &grade) const;
+    // The colour of a support ticket's state: closed textMuted, answered success, any other streak.
+    QColor ticketStatusColor(const QString &status) const;
 };
 
 // The theme's brightness, which picks the palette. Set by the app state from its theme setting.

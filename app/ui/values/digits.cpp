@@ -57,3 +57,8 @@ QString localizeDigits(const QVariant &value)
     const QString text = valueText(value);
     return uiLang() == Lang::fa ? toPersianDigits(text) : text;
 }
+
+QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}

@@ -16,3 +16,6 @@ QString localizeDigits(const QVariant &value);
 QString valueText(const QVariant &value);
 // True for the numeric variant types (integers of any width, floating point).
 bool isNumberVariant(const QVariant &value);
+
+// A number below 100 written with two Latin digits, a leading zero where needed ("09").
+QString twoDigits(int n);

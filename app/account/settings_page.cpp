@@ -1,4 +1,3 @@
-#include "ui/ui_language.h"
 #include "account/settings_page.h"
 
 #include "account/account_card.h"
@@ -21,6 +20,7 @@
 #include "social/social_pages.h"
 #include "social/telegram_link_page.h"
 #include "ui/kit/avatars.h"
+#include "ui/kit/control_trace.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
@@ -28,6 +28,7 @@
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
+#include "ui/ui_language.h"
 #include "ui/values/digits.h"
 #include "vocab/word_of_day_page.h"
 
@@ -164,6 +165,8 @@ QString syncRowSubtitle(const std::optional<QDateTime> &lastOk)
 SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("settingsPage"));
+    // For the tools that drive the real program: the rows to the personal pages.
+    traceControlPlaces(this, { QStringLiteral("rowProgress"), QStringLiteral("rowNotifications") });
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);

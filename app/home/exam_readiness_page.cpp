@@ -1,4 +1,3 @@
-#include "ui/ui_language.h"
 #include "home/exam_readiness_page.h"
 
 #include "api/api_client.h"
@@ -21,6 +20,7 @@
 #include "ui/painters/feature_painters.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
+#include "ui/ui_language.h"
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 

@@ -8,6 +8,7 @@
 #include "home/progress_boxes.h"
 #include "home/progress_records.h"
 #include "quiz/practice/practice_category_rules.h"
+#include "ui/kit/control_trace.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
@@ -607,6 +608,8 @@ ProgressPage::ProgressPage(QWidget *parent)
     , m_state(new ProgressPageState(this))
 {
     setObjectName(QStringLiteral("progressPage"));
+    // For the tools that drive the real program: the report's first section, once it is shown.
+    traceControlPlaces(this, { QStringLiteral("ratingExplainer") });
     auto *refresh = new IconButton(QStringLiteral("refresh"), textFor(QStringLiteral("a11y_refresh")), [this] {
         m_state->clearCoachText();
         auto loading = m_state->load();

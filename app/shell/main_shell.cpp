@@ -229,7 +229,8 @@ MainShell::MainShell(QWidget *parent)
     // For the tools that drive the real program: the top bar's controls and the user's card.
     traceControlPlaces(this,
         { QStringLiteral("loginButton"), QStringLiteral("bellButton"), QStringLiteral("menuButton"),
-            QStringLiteral("userCard"), QStringLiteral("header_menu_sec_exams"), QStringLiteral("entry_wn_einb_nav") });
+            QStringLiteral("userCard"), QStringLiteral("header_menu_sec_exams"), QStringLiteral("entry_wn_einb_nav"),
+            QStringLiteral("row_wn_nav_settings") });
     m_state->setHost(this);
     const AppState &st = readAppState();
     m_signedInShown = st.user().has_value();

@@ -57,8 +57,11 @@ private Q_SLOTS:
     void initTestCase();
     void guestRegistersConfirmsAndSignsIn();
     void learnerOpensTheCitizenshipTest();
+    void learnerOpensSettingsAndProgress();
 
 private:
+    // The learner signs in from the top bar with the walk user's address and password.
+    void signIn(Run &run, unsigned long window);
     // Waits until the trace has the line after the given offset; gives where it starts, or -1.
     qsizetype waitForLine(Run &run, const QByteArray &line, qsizetype from = 0);
     // The control's last traced place in the window, once it is shown and has held still.
@@ -246,6 +249,21 @@ void SignInWalkTest::guestRegistersConfirmsAndSignsIn()
 // A B1 learner signs in and opens the citizenship test from the side navigation: the home with the
 // stored federal state and a past exam, then a mock exam started, one question answered by a click
 // and the next one shown; the window's close ends the program cleanly.
+void SignInWalkTest::signIn(Run &run, unsigned long window)
+{
+    clickControl(run, window, "loginButton");
+    QVERIFY(waitForLine(run, "app: sign-in step email") >= 0);
+    clickControl(run, window, "authEmail");
+    m_display->x().type("sara@example.com\n");
+    const qsizetype at = waitForLine(run, "app: sign-in step login");
+    QVERIFY(at >= 0);
+    clickControl(run, window, "authPassword");
+    m_display->x().type("secret12");
+    clickControl(run, window, "authSubmit");
+    QVERIFY(waitForLine(run, "app: sign-in closed", at) >= 0);
+    QVERIFY(placeOf(run, "bellButton"));
+}
+
 void SignInWalkTest::learnerOpensTheCitizenshipTest()
 {
     qvtest::FakeApiServer server;
@@ -288,17 +306,9 @@ void SignInWalkTest::learnerOpensTheCitizenshipTest()
     unsigned long window = 0;
     QVERIFY(QTest::qWaitFor([&] { return (window = m_display->x().findWindow("Quorivelta")) != 0; }, kWalkStepMs));
 
-    clickControl(run, window, "loginButton");
-    QVERIFY(waitForLine(run, "app: sign-in step email") >= 0);
-    clickControl(run, window, "authEmail");
-    m_display->x().type("sara@example.com\n");
-    const qsizetype at = waitForLine(run, "app: sign-in step login");
-    QVERIFY(at >= 0);
-    clickControl(run, window, "authPassword");
-    m_display->x().type("secret12");
-    clickControl(run, window, "authSubmit");
-    QVERIFY(waitForLine(run, "app: sign-in closed", at) >= 0);
-    QVERIFY(placeOf(run, "bellButton"));
+    signIn(run, window);
+    if (QTest::currentTestFailed())
+        return;
 
     // The side navigation's exams section, its citizenship entry.
     clickControl(run, window, "menuButton");
@@ -323,6 +333,71 @@ void SignInWalkTest::learnerOpensTheCitizenshipTest()
     QVERIFY(placeOf(run, "examOption_0"));
     saveScreen(window, QStringLiteral("walk_citizenship_03_exam_next"));
     QCOMPARE(server.count(QStringLiteral("einb_mock_submit")), 0);
+
+    m_display->x().askToClose(window);
+    QVERIFY2(run.waitForExit(20000), run.err().constData());
+    QCOMPARE(run.exitCode(), 0);
+    QVERIFY(!run.err().contains("walk-session"));
+}
+
+void SignInWalkTest::learnerOpensSettingsAndProgress()
+{
+    qvtest::FakeApiServer server;
+    QVERIFY(server.start());
+    server.setDefault(Reply::ok(QJsonArray {}));
+    QJsonObject user = walkUser();
+    user.insert(QStringLiteral("streak_count"), 4);
+    user.insert(QStringLiteral("points"), 320);
+    server.on(QStringLiteral("app_version"), Reply::ok(QJsonObject { { "latest_code", 1 }, { "min_code", 0 } }));
+    server.on(QStringLiteral("lang_levels"), Reply::ok(QJsonObject { { "de", QJsonArray { "A1", "A2", "B1" } } }));
+    server.on(QStringLiteral("email_check"), Reply::ok(QJsonObject { { "exists", true } }));
+    server.on(QStringLiteral("login"),
+        Reply::ok(QJsonObject { { QStringLiteral("token"), QStringLiteral("walk-session") }, { QStringLiteral("user"), user } }));
+    server.on(QStringLiteral("me"), Reply::ok(user));
+    server.on(QStringLiteral("review_prefs"), Reply::ok(QJsonObject { { "srs_on", true }, { "srs_hour", 18 } }));
+    server.on(QStringLiteral("progress"),
+        Reply::ok(QJsonDocument::fromJson(R"({"level":"A2","wins":3,"overall_rating":48,"points":320,
+            "rating_explainer":{"level":"A2","band_floor":40,"band_ceil":60,"rating":48,"next_level":"B1",
+                                "correct_needed_for_next_level":20},
+            "timeline":[{"day":"2026-12-14","points":10},{"day":"2026-12-15","points":25}],
+            "aspect_ratings":[{"category_id":1,"name_fa":"واژه","attempts":30,"rating":72}]})")
+                      .object()));
+    server.on(QStringLiteral("history"), Reply::ok(QJsonObject { { "solo", QJsonArray {} } }));
+
+    ProgramFolder folder(qvtest::buildPath(QV_REAL_APP));
+    QVERIFY(folder.ready());
+    folder.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    folder.setEnvironment(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display->name()));
+    folder.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+        QStringLiteral("unix:path=") + folder.path("runtime") + QStringLiteral("/no-bus"));
+    folder.setEnvironment(QStringLiteral("QV_API_BASE"), server.baseUrl());
+    folder.removeEnvironment(QStringLiteral("QV_TEST_RUN"));
+    writeWalkPreset(folder);
+
+    Run run(folder, {});
+    QVERIFY(waitForLine(run, "app: start screen shell") >= 0);
+    unsigned long window = 0;
+    QVERIFY(QTest::qWaitFor([&] { return (window = m_display->x().findWindow("Quorivelta")) != 0; }, kWalkStepMs));
+    signIn(run, window);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The settings from the side navigation: the page with the signed-in user's sections.
+    clickControl(run, window, "menuButton");
+    QVERIFY(placeOf(run, "userCard"));
+    clickControl(run, window, "row_wn_nav_settings");
+    QVERIFY(placeOf(run, "rowProgress"));
+    QVERIFY(QTest::qWaitFor([&] { return server.count(QStringLiteral("review_prefs")) >= 1; }, kWalkStepMs));
+    saveScreen(window, QStringLiteral("walk_settings_01_page"));
+
+    // Its progress row opens the progress report, which asks for the report and the history.
+    clickControl(run, window, "rowProgress");
+    QVERIFY(QTest::qWaitFor(
+        [&] { return server.count(QStringLiteral("progress")) == 1 && server.count(QStringLiteral("history")) == 1; },
+        kWalkStepMs));
+    QVERIFY(waitForLine(run, "app: control rowProgress gone") >= 0);
+    QVERIFY(placeOf(run, "ratingExplainer"));
+    saveScreen(window, QStringLiteral("walk_settings_02_progress"));
 
     m_display->x().askToClose(window);
     QVERIFY2(run.waitForExit(20000), run.err().constData());

@@ -2,13 +2,20 @@
 #include "account/delete_account_page.h"
 #include "account/user_display_name.h"
 #include "api/outbox.h"
+#include "core/platform/image_picker.h"
 #include "core/pref_store.h"
 #include "db/local_db.h"
 #include "db/offline_sync.h"
 #include "settings_fixture.h"
+#include "support/multipart_form.h"
 #include "support/qv_test.h"
+#include "ui/kit/avatars.h"
 
+#include <QBuffer>
 #include <QCoroSignal>
+#include <QGraphicsOpacityEffect>
+#include <QImage>
+#include <QImageWriter>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -19,6 +26,11 @@ using accounttest::typeInto;
 class AccountCardTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void cleanup()
+    {
+        AccountPageState::setPhotoChanger({});
+        ImagePicker::setPickFunctionForTests({});
+    }
     void saveName_data();
     void saveName();
     void passwordFields_data();
@@ -27,6 +39,8 @@ private Q_SLOTS:
     void changePassword();
     void guestSeesNoCard();
     void photoRowRunsThePhotoChange();
+    void photoUploadThroughTheCard_data();
+    void photoUploadThroughTheCard();
     void deletionBody_data();
     void deletionBody();
     void deletionNeedsTheServer();
@@ -43,6 +57,72 @@ void typeField(QLineEdit *f, const QString &text)
     f->selectAll();
     QTest::keyClick(f, Qt::Key_Delete);
     typeInto(f, text);
+}
+
+QByteArray smallJpeg()
+{
+    QImage image(48, 48, QImage::Format_RGB32);
+    image.fill(QColor(0x2a, 0x9d, 0x8f));
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "jpeg").write(image);
+    return out;
+}
+
+QByteArray smallPng()
+{
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return out;
+}
+
+// Every toast shown on a window, in order, even those a later one replaced at once.
+class ToastLog : public QObject {
+public:
+    explicit ToastLog(QWidget *window) { window->installEventFilter(this); }
+    QStringList messages;
+    QList<bool> errors;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A toast is polished once, when it is shown; by then it is a whole Toast.
+        if (event->type() == QEvent::ChildPolished)
+            if (auto *t = qobject_cast<Toast *>(static_cast<QChildEvent *>(event)->child())) {
+                messages << t->message();
+                errors << t->isError();
+            }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The avatar inside the card's photo button (the page shows other avatars too).
+UserAvatar *cardAvatar(SettingsEnv &env)
+{
+    QWidget *photo = env.find("accountPhoto");
+    return photo ? photo->findChild<UserAvatar *>() : nullptr;
+}
+
+// The opacity the photo button is drawn with; -1 while no photo button is shown (a rebuilt card
+// is shown one turn of the event loop after it is built).
+double photoOpacity(SettingsEnv &env)
+{
+    QWidget *photo = env.find("accountPhoto");
+    if (!photo)
+        return -1;
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(photo->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+}
+
+QString photoHint(SettingsEnv &env)
+{
+    auto *hint = env.find<QLabel>("accountPhotoHint");
+    return hint ? hint->text() : QString();
 }
 
 } // namespace
@@ -189,6 +269,82 @@ void AccountCardTest::photoRowRunsThePhotoChange()
     gate.start(0);
     QTRY_COMPARE(env.find<QLabel>("accountPhotoHint")->text(), textFor("w_settings_photo_hint"));
     AccountPageState::setPhotoChanger({});
+}
+
+void AccountCardTest::photoUploadThroughTheCard_data()
+{
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("taken: the reloaded record brings the photo") << true;
+    QTest::newRow("server error 500") << false;
+}
+
+void AccountCardTest::photoUploadThroughTheCard()
+{
+    QFETCH(bool, taken);
+    SettingsEnv env;
+    QVERIFY(env.ok);
+    const QByteArray jpeg = smallJpeg();
+    ImagePicker::setPickFunctionForTests([jpeg](ImagePicker::Request) -> QCoro::Task<std::optional<QByteArray>> {
+        co_return jpeg;
+    });
+    const QString photoPath = QStringLiteral("/photos/new.png");
+    const QString photoUrl = env.f.server.rootUrl() + photoPath;
+    const QByteArray png = smallPng();
+    env.f.server.onPath(photoPath, [png](const auto &) { return Reply::raw(png, 200, "image/png"); });
+    // The upload is kept back until the test has looked at the card while it runs.
+    env.f.server.on("photo_upload",
+        (taken ? Reply::ok(QJsonObject{{"photo_thumb_url", photoUrl}}) : Reply::fail(QStringLiteral("Server trouble"), 500))
+            .heldBack());
+    env.f.server.on("me", Reply::ok(userRecord({{"photo_thumb_url", photoUrl}})));
+    env.openSettings();
+    auto *card = env.find<AccountPage>("accountCard");
+    QVERIFY(card);
+    QVERIFY(cardAvatar(env) && !cardAvatar(env)->hasPhoto());
+    typeField(field(env, "accountName"), "Mina Rose");
+    ToastLog toasts(env.root.get());
+    const int meBefore = env.f.server.count("me");
+
+    env.tap("accountPhoto");
+    QTRY_COMPARE(env.f.server.count("photo_upload"), 1);
+    const auto parts = qvtest::parseForm(env.f.server.last("photo_upload"));
+    QCOMPARE(parts.size(), 1);
+    QCOMPARE(parts.first().body, jpeg);
+    QVERIFY(card->state()->uploading());
+    QCOMPARE(photoOpacity(env), 0.5);
+    QCOMPARE(photoHint(env), textFor("w_shared_uploading"));
+    // The upload is not the busy of the two buttons: they show what that flag says.
+    QVERIFY(!card->state()->busy());
+    QCOMPARE(env.find<AppButton>("accountSaveName")->isLoading(), card->state()->busy());
+    QCOMPARE(env.find<AppButton>("accountChangePassword")->isLoading(), card->state()->busy());
+    QVERIFY(toasts.messages.isEmpty());
+
+    QCOMPARE(env.f.server.releaseHeld(), 1);
+    QTRY_VERIFY(!card->state()->uploading());
+    QCOMPARE(toasts.messages.size(), 1);
+    QCOMPARE(toasts.errors.first(), !taken);
+    QTRY_COMPARE(photoOpacity(env), 1.0);
+    QTRY_COMPARE(photoHint(env), textFor("w_settings_photo_hint"));
+    QCOMPARE(card->nameField()->text(), QStringLiteral("Mina Rose"));
+    if (!taken) {
+        QCOMPARE(toasts.messages.first(), QStringLiteral("Server trouble"));
+        QCOMPARE(env.f.server.count("me"), meBefore);
+        QVERIFY(cardAvatar(env) && !cardAvatar(env)->hasPhoto());
+        return;
+    }
+    QCOMPARE(toasts.messages.first(), miscText("misc_photo_updated"));
+    QCOMPARE(env.f.server.count("me"), meBefore + 1);
+    QCOMPARE(env.state().user()->map().value("photo_thumb_url").toString(), photoUrl);
+    // The rebuilt card draws the new address.
+    QTRY_VERIFY(cardAvatar(env) && cardAvatar(env)->hasPhoto());
+    bool fetched = false;
+    for (const auto &r : env.f.server.requests())
+        fetched = fetched || r.path == photoPath;
+    QVERIFY(fetched);
+    QCOMPARE(photoOpacity(env), 1.0);
+    // The rebuilt card still holds the field with what was typed.
+    QTRY_VERIFY(field(env, "accountName") == card->nameField());
+    QCOMPARE(card->nameField()->text(), QStringLiteral("Mina Rose"));
+    QCOMPARE(toasts.messages.size(), 1);
 }
 
 void AccountCardTest::deletionBody_data()

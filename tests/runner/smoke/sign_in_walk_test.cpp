@@ -49,6 +49,17 @@ void writeWalkPreset(const ProgramFolder &folder, const QJsonObject &more = {})
         QJsonDocument(QJsonObject { { QStringLiteral("version"), 1 }, { QStringLiteral("values"), all } }).toJson());
 }
 
+// What a known learner's sign-in asks of the server, answered for the given user record.
+void serveSignIn(qvtest::FakeApiServer &server, const QJsonObject &user)
+{
+    server.on(QStringLiteral("app_version"), Reply::ok(QJsonObject { { "latest_code", 1 }, { "min_code", 0 } }));
+    server.on(QStringLiteral("lang_levels"), Reply::ok(QJsonObject { { "de", QJsonArray { "A1", "A2", "B1" } } }));
+    server.on(QStringLiteral("email_check"), Reply::ok(QJsonObject { { "exists", true } }));
+    server.on(QStringLiteral("login"),
+        Reply::ok(QJsonObject { { QStringLiteral("token"), QStringLiteral("walk-session") }, { QStringLiteral("user"), user } }));
+    server.on(QStringLiteral("me"), Reply::ok(user));
+}
+
 } // namespace
 
 class SignInWalkTest : public QObject {
@@ -62,6 +73,8 @@ private Q_SLOTS:
 private:
     // The learner signs in from the top bar with the walk user's address and password.
     void signIn(Run &run, unsigned long window);
+    // The program runs on the virtual display against the fake server, as outside a test run.
+    void useDisplayAndServer(ProgramFolder &folder, const qvtest::FakeApiServer &server);
     // Waits until the trace has the line after the given offset; gives where it starts, or -1.
     qsizetype waitForLine(Run &run, const QByteArray &line, qsizetype from = 0);
     // The control's last traced place in the window, once it is shown and has held still.
@@ -164,12 +177,7 @@ void SignInWalkTest::guestRegistersConfirmsAndSignsIn()
 
     ProgramFolder folder(qvtest::buildPath(QV_REAL_APP));
     QVERIFY(folder.ready());
-    folder.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    folder.setEnvironment(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display->name()));
-    folder.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-        QStringLiteral("unix:path=") + folder.path("runtime") + QStringLiteral("/no-bus"));
-    folder.setEnvironment(QStringLiteral("QV_API_BASE"), server.baseUrl());
-    folder.removeEnvironment(QStringLiteral("QV_TEST_RUN"));
+    useDisplayAndServer(folder, server);
     writeWalkPreset(folder);
 
     Run run(folder, {});
@@ -249,6 +257,16 @@ void SignInWalkTest::guestRegistersConfirmsAndSignsIn()
 // A B1 learner signs in and opens the citizenship test from the side navigation: the home with the
 // stored federal state and a past exam, then a mock exam started, one question answered by a click
 // and the next one shown; the window's close ends the program cleanly.
+void SignInWalkTest::useDisplayAndServer(ProgramFolder &folder, const qvtest::FakeApiServer &server)
+{
+    folder.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    folder.setEnvironment(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display->name()));
+    folder.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+        QStringLiteral("unix:path=") + folder.path("runtime") + QStringLiteral("/no-bus"));
+    folder.setEnvironment(QStringLiteral("QV_API_BASE"), server.baseUrl());
+    folder.removeEnvironment(QStringLiteral("QV_TEST_RUN"));
+}
+
 void SignInWalkTest::signIn(Run &run, unsigned long window)
 {
     clickControl(run, window, "loginButton");
@@ -271,12 +289,7 @@ void SignInWalkTest::learnerOpensTheCitizenshipTest()
     server.setDefault(Reply::ok(QJsonArray {}));
     QJsonObject user = walkUser();
     user.insert(QStringLiteral("level"), QStringLiteral("B1"));
-    server.on(QStringLiteral("app_version"), Reply::ok(QJsonObject { { "latest_code", 1 }, { "min_code", 0 } }));
-    server.on(QStringLiteral("lang_levels"), Reply::ok(QJsonObject { { "de", QJsonArray { "A1", "A2", "B1" } } }));
-    server.on(QStringLiteral("email_check"), Reply::ok(QJsonObject { { "exists", true } }));
-    server.on(QStringLiteral("login"),
-        Reply::ok(QJsonObject { { QStringLiteral("token"), QStringLiteral("walk-session") }, { QStringLiteral("user"), user } }));
-    server.on(QStringLiteral("me"), Reply::ok(user));
+    serveSignIn(server, user);
     server.on(QStringLiteral("einb_mock_history"),
         Reply::ok(QJsonObject { { "category_id", 31 },
             { "results",
@@ -293,12 +306,7 @@ void SignInWalkTest::learnerOpensTheCitizenshipTest()
 
     ProgramFolder folder(qvtest::buildPath(QV_REAL_APP));
     QVERIFY(folder.ready());
-    folder.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    folder.setEnvironment(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display->name()));
-    folder.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-        QStringLiteral("unix:path=") + folder.path("runtime") + QStringLiteral("/no-bus"));
-    folder.setEnvironment(QStringLiteral("QV_API_BASE"), server.baseUrl());
-    folder.removeEnvironment(QStringLiteral("QV_TEST_RUN"));
+    useDisplayAndServer(folder, server);
     writeWalkPreset(folder, QJsonObject { { QStringLiteral("qv_einb_state"), QStringLiteral("Bayern") } });
 
     Run run(folder, {});
@@ -348,12 +356,7 @@ void SignInWalkTest::learnerOpensSettingsAndProgress()
     QJsonObject user = walkUser();
     user.insert(QStringLiteral("streak_count"), 4);
     user.insert(QStringLiteral("points"), 320);
-    server.on(QStringLiteral("app_version"), Reply::ok(QJsonObject { { "latest_code", 1 }, { "min_code", 0 } }));
-    server.on(QStringLiteral("lang_levels"), Reply::ok(QJsonObject { { "de", QJsonArray { "A1", "A2", "B1" } } }));
-    server.on(QStringLiteral("email_check"), Reply::ok(QJsonObject { { "exists", true } }));
-    server.on(QStringLiteral("login"),
-        Reply::ok(QJsonObject { { QStringLiteral("token"), QStringLiteral("walk-session") }, { QStringLiteral("user"), user } }));
-    server.on(QStringLiteral("me"), Reply::ok(user));
+    serveSignIn(server, user);
     server.on(QStringLiteral("review_prefs"), Reply::ok(QJsonObject { { "srs_on", true }, { "srs_hour", 18 } }));
     server.on(QStringLiteral("progress"),
         Reply::ok(QJsonDocument::fromJson(R"({"level":"A2","wins":3,"overall_rating":48,"points":320,
@@ -366,12 +369,7 @@ void SignInWalkTest::learnerOpensSettingsAndProgress()
 
     ProgramFolder folder(qvtest::buildPath(QV_REAL_APP));
     QVERIFY(folder.ready());
-    folder.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    folder.setEnvironment(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display->name()));
-    folder.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-        QStringLiteral("unix:path=") + folder.path("runtime") + QStringLiteral("/no-bus"));
-    folder.setEnvironment(QStringLiteral("QV_API_BASE"), server.baseUrl());
-    folder.removeEnvironment(QStringLiteral("QV_TEST_RUN"));
+    useDisplayAndServer(folder, server);
     writeWalkPreset(folder);
 
     Run run(folder, {});

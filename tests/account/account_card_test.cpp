@@ -12,11 +12,13 @@
 #include "ui/kit/avatars.h"
 
 #include <QBuffer>
+#include <QCoroFuture>
 #include <QCoroSignal>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QImageWriter>
 #include <QLineEdit>
+#include <QPromise>
 #include <QTimer>
 
 using namespace settingstest;
@@ -247,14 +249,17 @@ void AccountCardTest::photoRowRunsThePhotoChange()
     SettingsEnv env;
     QVERIFY(env.ok);
     int calls = 0;
-    // The upload runs until the test lets it end.
-    QTimer gate;
-    gate.setSingleShot(true);
-    QTimer *gateRef = &gate;
+    // The upload runs until the test lets it end (a future, not a timer: awaiting a private
+    // signal such as a timer's timeout trips the undefined-behaviour checker in the coroutine
+    // library).
+    QPromise<void> gate;
+    gate.start();
+    QFuture<void> gateRef = gate.future();
     AccountPageState::setPhotoChanger([&calls, gateRef](QPointer<QWidget> context) -> QCoro::Task<void> {
         ++calls;
+        QFuture<void> held = gateRef; // the frame's own copy, before the first suspension
         if (context)
-            co_await qCoro(gateRef, &QTimer::timeout);
+            co_await held;
     });
     env.openSettings();
     QCOMPARE(env.find<QLabel>("accountPhotoHint")->text(), textFor("w_settings_photo_hint"));
@@ -266,7 +271,7 @@ void AccountCardTest::photoRowRunsThePhotoChange()
     env.tap("accountPhoto");
     QCoreApplication::processEvents();
     QCOMPARE(calls, 1);
-    gate.start(0);
+    gate.finish();
     QTRY_COMPARE(env.find<QLabel>("accountPhotoHint")->text(), textFor("w_settings_photo_hint"));
     AccountPageState::setPhotoChanger({});
 }

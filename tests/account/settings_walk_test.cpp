@@ -139,7 +139,11 @@ void SettingsWalkTest::learnerWalksThroughTheSettings()
     accounttest::typeInto(name, QStringLiteral("Sara Khan"));
     tapNamed("accountSaveName");
     QTRY_COMPARE(env.f.server.count("update_profile"), 1);
-    QTRY_COMPARE(accounttest::shown<QLabel>(win, "headerName")->text(), QStringLiteral("Sara Khan"));
+    // The header is built again for the new record: between the two, no name label is shown.
+    QTRY_VERIFY([&] {
+        const QLabel *header = accounttest::shown<QLabel>(win, "headerName");
+        return header && header->text() == QStringLiteral("Sara Khan");
+    }());
     snap("renamed");
 
     // The questions page and the tour from its first step.

@@ -384,7 +384,10 @@ void SignInWalkTest::learnerOpensSettingsAndProgress()
     clickControl(run, window, "menuButton");
     QVERIFY(placeOf(run, "userCard"));
     clickControl(run, window, "row_wn_nav_settings");
-    QVERIFY(placeOf(run, "rowProgress"));
+    const bool settingsShown = placeOf(run, "rowProgress").has_value();
+    if (!settingsShown)
+        saveScreen(window, QStringLiteral("walk_settings_00_not_shown"));
+    QVERIFY(settingsShown);
     QVERIFY(QTest::qWaitFor([&] { return server.count(QStringLiteral("review_prefs")) >= 1; }, kWalkStepMs));
     saveScreen(window, QStringLiteral("walk_settings_01_page"));
 

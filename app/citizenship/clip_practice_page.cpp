@@ -4,6 +4,7 @@
 #include "api/api_error.h"
 #include "api/outbox.h"
 #include "citizenship/clip_controls.h"
+#include "citizenship/clip_round_end.h"
 #include "citizenship/dictation_exercise.h"
 #include "core/app_state.h"
 #include "core/ui_language_state.h"
@@ -573,7 +574,7 @@ QWidget *ClipPracticePage::buildResult()
     const ClipPracticePageState &s = *m_state;
     const int total = int(s.results().size());
     const double ratio = total > 0 ? double(s.learnedCount()) / total : 0.0;
-    const QColor colour = ratio >= 0.6 ? pal.success : (ratio >= 0.4 ? pal.warning : pal.wrong);
+    const QColor colour = clipRoundColour(ratio);
     auto *inner = new QWidget;
     inner->setObjectName(QStringLiteral("resultCard"));
     auto *col = new QVBoxLayout(inner);
@@ -619,17 +620,8 @@ QWidget *ClipPracticePage::buildResult()
         flow->addWidget(streak);
     }
     col->addWidget(pills);
-    auto *again = new AppButton(textFor(QStringLiteral("einb_again")), [this] { m_state->again(); }, BtnKind::primary);
-    again->setObjectName(QStringLiteral("again"));
-    again->setIconName(QStringLiteral("replay")).setExpand(true);
-    col->addWidget(again);
-    auto *back = new AppButton(textFor(QStringLiteral("einb_back")), [this] {
-        if (PageStack *stack = PageStack::of(this))
-            stack->closePage(this);
-    }, BtnKind::secondary);
-    back->setObjectName(QStringLiteral("back"));
-    back->setExpand(true);
-    col->addWidget(back);
+    addClipRoundButtons(col, this, textFor(QStringLiteral("einb_again")), [this] { m_state->again(); },
+                        textFor(QStringLiteral("einb_back")));
     auto *card = makeTintCard(inner, QMargins(20, 22, 20, 20), colour);
     card->setObjectName(QStringLiteral("doneCard"));
     card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);

@@ -21,6 +21,7 @@
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
+#include "videos/video_form_parts.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -56,51 +57,6 @@ QString teacherText(const QJsonObject &map, const QString &key)
 }
 
 QString teacherFileName(const QString &path) { return QFileInfo(path).fileName(); }
-
-// A text field of the teacher's forms: a few lines high, cut at the longest allowed text.
-class TeacherTextField : public QPlainTextEdit {
-public:
-    TeacherTextField(const QString &text, int minLines, int maxLines, Qt::LayoutDirection dir)
-        : m_minLines(minLines), m_maxLines(maxLines)
-    {
-        const Palette &pal = appPalette();
-        setFont(kit::font(14, 500));
-        setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; "
-                                     "border-radius: 12px; padding: 4px; }")
-                          .arg(pal.surfaceAlt.name(), pal.text.name(), pal.border.name()));
-        setPlainText(text.left(2000));
-        setTabChangesFocus(true);
-        setLayoutDirection(dir);
-        QTextOption option = document()->defaultTextOption();
-        option.setTextDirection(dir);
-        option.setAlignment(dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
-        document()->setDefaultTextOption(option);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        connect(this, &QPlainTextEdit::textChanged, this, [this] {
-            const QString t = toPlainText();
-            if (t.size() > 2000) {
-                const QSignalBlocker block(this);
-                setPlainText(t.left(2000));
-                moveCursor(QTextCursor::End);
-            }
-            updateGeometry();
-        });
-    }
-    QSize sizeHint() const override
-    {
-        const int lines = qBound(m_minLines, int(document()->size().height()), m_maxLines);
-        return QSize(300, lines * fontMetrics().lineSpacing() + 24);
-    }
-    QSize minimumSizeHint() const override { return QSize(120, m_minLines * fontMetrics().lineSpacing() + 24); }
-    void resizeEvent(QResizeEvent *e) override
-    {
-        QPlainTextEdit::resizeEvent(e);
-        setFixedHeight(sizeHint().height());
-    }
-
-private:
-    int m_minLines, m_maxLines;
-};
 
 // The subcategory drop-down: none first, then each subcategory by its Persian name.
 QComboBox *teacherSubcategoryBox(const QList<QJsonObject> &subcategories, const std::optional<QString> &current)
@@ -579,7 +535,7 @@ QWidget *TeacherClipsPage::buildUploadCard()
     }
     const bool oneFile = s.files.size() <= 1;
     col->addWidget(kit::label(textFor(QStringLiteral("tclips_script")), 13, 700, pal.textSecondary));
-    auto *script = new TeacherTextField(s.script, 2, 4, Qt::LeftToRight);
+    auto *script = new ClipTextField(s.script, 2, 4, 2000, Qt::LeftToRight);
     script->setObjectName(QStringLiteral("tclipsScript"));
     script->setEnabled(oneFile && !s.uploading);
     connect(script, &QPlainTextEdit::textChanged, this, [this, script] { m_state->script = script->toPlainText(); });
@@ -591,7 +547,7 @@ QWidget *TeacherClipsPage::buildUploadCard()
         col->addWidget(note);
     }
     col->addWidget(kit::label(textFor(QStringLiteral("tclips_script_en")), 13, 700, pal.textSecondary));
-    auto *scriptEn = new TeacherTextField(s.scriptEn, 1, 3, Qt::LeftToRight);
+    auto *scriptEn = new ClipTextField(s.scriptEn, 1, 3, 2000, Qt::LeftToRight);
     scriptEn->setObjectName(QStringLiteral("tclipsScriptEn"));
     scriptEn->setEnabled(oneFile && !s.uploading);
     connect(scriptEn, &QPlainTextEdit::textChanged, this, [this, scriptEn] { m_state->scriptEn = scriptEn->toPlainText(); });
@@ -732,37 +688,23 @@ QCoro::Task<std::optional<TeacherClipEdit>> TeacherClipsPage::showEditDialog(QJs
         col->addWidget(box);
     }
     col->addWidget(kit::label(textFor(QStringLiteral("tclips_script")), 12, 700, pal.textSecondary));
-    auto *script = new TeacherTextField(teacherText(clip, QStringLiteral("script")), 2, 4, Qt::LeftToRight);
+    auto *script = new ClipTextField(teacherText(clip, QStringLiteral("script")), 2, 4, 2000, Qt::LeftToRight);
     script->setObjectName(QStringLiteral("tclipsEditScript"));
     col->addWidget(script);
     col->addWidget(kit::label(textFor(QStringLiteral("tclips_script_en")), 12, 700, pal.textSecondary));
-    auto *en = new TeacherTextField(teacherText(clip, QStringLiteral("script_en")), 1, 3, Qt::LeftToRight);
+    auto *en = new ClipTextField(teacherText(clip, QStringLiteral("script_en")), 1, 3, 2000, Qt::LeftToRight);
     en->setObjectName(QStringLiteral("tclipsEditScriptEn"));
     col->addWidget(en);
     // This label has no text key of its own.
     col->addWidget(kit::label(uiText("ترجمه‌ی فارسی", "Persian translation", "Persische Übersetzung"), 12, 700,
                               pal.textSecondary));
-    auto *fa = new TeacherTextField(teacherText(clip, QStringLiteral("script_fa")), 1, 3, Qt::RightToLeft);
+    auto *fa = new ClipTextField(teacherText(clip, QStringLiteral("script_fa")), 1, 3, 2000, Qt::RightToLeft);
     fa->setObjectName(QStringLiteral("tclipsEditScriptFa"));
     col->addWidget(fa);
     auto *overlay = new ModalOverlay(window(), content, ModalOverlay::Placement::centre, 520);
     overlay->setObjectName(QStringLiteral("qvTeacherClipEdit"));
-    QPointer<ModalOverlay> guard(overlay);
-    auto *row = new QHBoxLayout;
-    auto *cancel = new AppButton(textFor(QStringLiteral("tclips_cancel")), [guard] {
-        if (guard)
-            guard->finish(false);
-    }, BtnKind::secondary);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    auto *save = new AppButton(textFor(QStringLiteral("tclips_save")), [guard] {
-        if (guard)
-            guard->finish(true);
-    });
-    save->setObjectName(QStringLiteral("save"));
-    row->addWidget(cancel);
-    row->addWidget(save);
-    col->addLayout(row);
-    QPointer<TeacherTextField> sp(script), ep(en), fp(fa);
+    addCancelSaveRow(col, overlay, textFor(QStringLiteral("tclips_cancel")), textFor(QStringLiteral("tclips_save")));
+    QPointer<ClipTextField> sp(script), ep(en), fp(fa);
     connect(overlay, &ModalOverlay::finished, content, [sp, ep, fp, result](const QVariant &) {
         if (sp)
             result->script = sp->toPlainText().trimmed();

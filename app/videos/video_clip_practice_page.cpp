@@ -5,6 +5,7 @@
 #include "api/api_errors.h"
 #include "api/outbox.h"
 #include "citizenship/clip_controls.h"
+#include "citizenship/clip_round_end.h"
 #include "citizenship/clip_practice_page.h"
 #include "citizenship/dictation_exercise.h"
 #include "core/app_state.h"
@@ -19,6 +20,7 @@
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"
 #include "videos/shadowing_exercise.h"
+#include "videos/video_form_parts.h"
 #include "videos/video_watch_page.h"
 
 #include <QHBoxLayout>
@@ -59,47 +61,6 @@ bool offlineLike(const std::exception_ptr &error)
     }
     return false;
 }
-
-// A text field of the edit dialog: a few lines high, cut at the longest allowed text.
-class ClipEditField : public QPlainTextEdit {
-public:
-    ClipEditField(const QString &text, int minLines, int maxLines, int maxChars)
-        : m_minLines(minLines), m_maxLines(maxLines), m_maxChars(maxChars)
-    {
-        setPlainText(text.left(maxChars));
-        setTabChangesFocus(true);
-        const Palette &pal = appPalette();
-        setFont(kit::font(14, 500));
-        setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; "
-                                     "border-radius: 12px; padding: 4px; }")
-                          .arg(pal.surfaceAlt.name(), pal.text.name(), pal.border.name()));
-        connect(this, &QPlainTextEdit::textChanged, this, [this] {
-            const QString t = toPlainText();
-            if (t.size() > m_maxChars) {
-                const QSignalBlocker block(this);
-                setPlainText(t.left(m_maxChars));
-                moveCursor(QTextCursor::End);
-            }
-            updateGeometry();
-        });
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-    QSize sizeHint() const override
-    {
-        const int lines = qBound(m_minLines, int(document()->size().height()), m_maxLines);
-        const int line = fontMetrics().lineSpacing();
-        return QSize(300, lines * line + 24);
-    }
-    QSize minimumSizeHint() const override { return QSize(120, m_minLines * fontMetrics().lineSpacing() + 24); }
-    void resizeEvent(QResizeEvent *e) override
-    {
-        QPlainTextEdit::resizeEvent(e);
-        setFixedHeight(sizeHint().height());
-    }
-
-private:
-    int m_minLines, m_maxLines, m_maxChars;
-};
 
 } // namespace
 
@@ -566,8 +527,7 @@ QWidget *VideoClipPracticePage::buildSummary()
     const Palette &pal = appPalette();
     const VideoClipPracticePageState &s = *m_state;
     const int total = int(s.clips->size());
-    const double ratio = total > 0 ? double(s.learned) / total : 0.0;
-    const QColor colour = ratio >= 0.6 ? pal.success : (ratio >= 0.4 ? pal.warning : pal.wrong);
+    const QColor colour = clipRoundColour(total > 0 ? double(s.learned) / total : 0.0);
     auto *inner = new QWidget;
     auto *col = new QVBoxLayout(inner);
     col->setContentsMargins(0, 0, 0, 0);
@@ -589,18 +549,8 @@ QWidget *VideoClipPracticePage::buildSummary()
     points->setAlignment(Qt::AlignCenter);
     points->setWordWrap(true);
     col->addWidget(points);
-    auto *again = new AppButton(textFor(QStringLiteral("myvid_again")), [this] { auto loading = m_state->load(); },
-                                BtnKind::primary);
-    again->setObjectName(QStringLiteral("again"));
-    again->setIconName(QStringLiteral("replay")).setExpand(true);
-    col->addWidget(again);
-    auto *back = new AppButton(textFor(QStringLiteral("myvid_back")), [this] {
-        if (PageStack *stack = PageStack::of(this))
-            stack->closePage(this);
-    }, BtnKind::secondary);
-    back->setObjectName(QStringLiteral("back"));
-    back->setExpand(true);
-    col->addWidget(back);
+    addClipRoundButtons(col, this, textFor(QStringLiteral("myvid_again")), [this] { auto loading = m_state->load(); },
+                        textFor(QStringLiteral("myvid_back")));
     auto *card = makeTintCard(inner, QMargins(20, 22, 20, 20), colour);
     card->setObjectName(QStringLiteral("summaryCard"));
     card->setProperty("qvColour", colour);
@@ -661,13 +611,8 @@ QCoro::Task<ClipEditAnswer> VideoClipPracticePage::showClipEditDialog(QWidget *c
     auto addField = [&](const QString &labelKey, const QString &text, int minLines, int maxLines, Qt::LayoutDirection dir,
                         const QString &name) {
         col->addWidget(kit::label(textFor(labelKey), 12, 700, pal.textSecondary));
-        auto *field = new ClipEditField(text, minLines, maxLines, 1000);
+        auto *field = new ClipTextField(text, minLines, maxLines, 1000, dir);
         field->setObjectName(name);
-        field->setLayoutDirection(dir);
-        QTextOption option = field->document()->defaultTextOption();
-        option.setTextDirection(dir);
-        option.setAlignment(dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
-        field->document()->setDefaultTextOption(option);
         col->addWidget(field);
         return field;
     };
@@ -707,23 +652,9 @@ QCoro::Task<ClipEditAnswer> VideoClipPracticePage::showClipEditDialog(QWidget *c
 
     auto *overlay = new ModalOverlay(context->window(), content, ModalOverlay::Placement::centre, 520);
     overlay->setObjectName(QStringLiteral("qvClipEdit"));
-    QPointer<ModalOverlay> guard(overlay);
-    auto *row = new QHBoxLayout;
-    auto *cancel = new AppButton(textFor(QStringLiteral("myvid_cancel")), [guard] {
-        if (guard)
-            guard->finish(false);
-    }, BtnKind::secondary);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    auto *save = new AppButton(textFor(QStringLiteral("myvid_clip_save")), [guard] {
-        if (guard)
-            guard->finish(true);
-    });
-    save->setObjectName(QStringLiteral("save"));
-    row->addWidget(cancel);
-    row->addWidget(save);
-    col->addLayout(row);
+    addCancelSaveRow(col, overlay, textFor(QStringLiteral("myvid_cancel")), textFor(QStringLiteral("myvid_clip_save")));
 
-    QPointer<ClipEditField> sp(scriptField), ep(enField), fp(faField);
+    QPointer<ClipTextField> sp(scriptField), ep(enField), fp(faField);
     // The texts are read before the dialog goes.
     QObject::connect(overlay, &ModalOverlay::finished, content, [sp, ep, fp, &answer](const QVariant &) {
         if (sp)

@@ -8,6 +8,7 @@
 #include "ui/kit/overlays.h"
 #include "ui/theme/palette.h"
 #include "videos/my_videos_page_state.h"
+#include "videos/screen_window.h"
 #include "videos/video_upload_dialog.h"
 #include "videos/videos_pages.h"
 
@@ -50,21 +51,7 @@ QJsonArray screenVideos(const QString &kind)
 struct ScreenFixture : Fixture {
     explicit ScreenFixture(const QString &lang, bool light)
     {
-        AppState::resetInstance();
-        setUiLanguageCode(lang);
-        const bool rtl = lang == QLatin1String("fa");
-        QGuiApplication::setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-        setThemeBrightness(light ? ThemeBrightness::light : ThemeBrightness::dark);
-        MyVideosPageState::setPollInterval(std::chrono::milliseconds(600000));
-        QPalette pal = window.palette();
-        pal.setColor(QPalette::Window, appPalette().background);
-        window.setPalette(pal);
-        window.setAutoFillBackground(true);
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(&stack);
-        window.resize(760, 1400);
-        window.show();
+        videoscreens::openScreenWindow(window, stack, lang, light, QSize(760, 1400));
         server.on(QStringLiteral("user_video_clips"),
                   Reply::ok(QJsonObject {{QStringLiteral("levels"), QJsonObject {{QStringLiteral("A1"), 7}, {QStringLiteral("B1"), 12}}}}));
         server.on(QStringLiteral("user_video_words"),
@@ -75,14 +62,7 @@ struct ScreenFixture : Fixture {
     }
     ~ScreenFixture()
     {
-        for (ModalOverlay *o : ModalOverlay::openOn(&window))
-            o->finish();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        MyVideosPageState::setPollInterval(std::chrono::milliseconds(20000));
-        setThemeBrightness(ThemeBrightness::dark);
-        setUiLanguageCode(QStringLiteral("fa"));
-        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-        AppState::resetInstance();
+        videoscreens::closeScreenWindow(window);
     }
     QWidget window;
     PageStack stack;

@@ -11,6 +11,7 @@
 #include "ui/theme/palette.h"
 #include "videos/my_videos_page_state.h"
 #include "videos/offline_copy.h"
+#include "videos/screen_window.h"
 #include "videos/videos_pages.h"
 
 #include <QDir>
@@ -27,37 +28,12 @@ struct PagesScreenFixture : Fixture {
     PagesScreenFixture(const QString &lang, bool light)
     {
         LocalDb::resetInstance();
-        AppState::resetInstance();
-        setUiLanguageCode(lang);
-        QGuiApplication::setLayoutDirection(lang == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
-        setThemeBrightness(light ? ThemeBrightness::light : ThemeBrightness::dark);
-        MyVideosPageState::setPollInterval(std::chrono::milliseconds(600000));
-        QPalette pal = window.palette();
-        pal.setColor(QPalette::Window, appPalette().background);
-        window.setPalette(pal);
-        window.setAutoFillBackground(true);
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(&stack);
-        window.resize(760, 1100);
-        window.show();
+        videoscreens::openScreenWindow(window, stack, lang, light, QSize(760, 1100));
         ApiClient::instance().setToken(QStringLiteral("tok"));
     }
     ~PagesScreenFixture()
     {
-        for (ModalOverlay *o : ModalOverlay::openOn(&window))
-            o->finish();
-        while (stack.count() > 0) {
-            QWidget *w = stack.widget(0);
-            stack.removeWidget(w);
-            delete w;
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        MyVideosPageState::setPollInterval(std::chrono::milliseconds(20000));
-        setThemeBrightness(ThemeBrightness::dark);
-        setUiLanguageCode(QStringLiteral("fa"));
-        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-        AppState::resetInstance();
+        videoscreens::closeScreenWindow(window, &stack);
     }
     int videoPlayerId() const
     {

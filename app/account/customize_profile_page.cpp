@@ -4,6 +4,7 @@
 #include "api/api_client.h"
 #include "api/api_errors.h"
 #include "core/app_state.h"
+#include "home/progress_boxes.h"
 #include "lessons/customize_item_tile.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
@@ -321,20 +322,8 @@ QWidget *CustomizeProfilePage::buildContent(const QJsonObject &answer)
     save->setLoading(m_state->saving());
     save->setObjectName(QStringLiteral("customizeSave"));
     items << save;
-    // PageList renames its direct children: the named pickers sit in holders to keep their names.
-    QList<QWidget *> held;
-    for (QWidget *item : items) {
-        if (item->objectName().isEmpty()) {
-            held << item;
-            continue;
-        }
-        auto *holder = new QWidget;
-        auto *col = new QVBoxLayout(holder);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->addWidget(item);
-        held << holder;
-    }
-    return new PageList(held, 760, QMargins(16, 8, 16, 32), 12, false);
+    // The named pickers keep their names (tests and walks find them by name).
+    return progressbox::pageList(items, false, 12);
 }
 
 void CustomizeProfilePage::showSelection()

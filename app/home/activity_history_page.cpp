@@ -167,19 +167,14 @@ QCoro::Task<void> ActivityHistoryPageState::load()
     m_error = nullptr;
     Q_EMIT changed();
     QPointer<ActivityHistoryPageState> self(this);
-    QJsonValue data;
-    std::exception_ptr failure;
-    try {
-        data = co_await ApiClient::instance().get(QStringLiteral("history"));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const QString action = QStringLiteral("history");
+    const FetchedRecord fetched = co_await fetchRecord(action);
     if (!self || seq != self->m_loadSeq)
         co_return;
-    if (failure)
-        self->m_error = failure;
+    if (fetched.failure)
+        self->m_error = fetched.failure;
     else
-        self->m_history = asJsonMapOrEmpty(data);
+        self->m_history = asJsonMapOrEmpty(fetched.data);
     Q_EMIT self->changed();
 
     QJsonObject rooms;

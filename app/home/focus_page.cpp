@@ -111,19 +111,14 @@ QCoro::Task<void> FocusPageState::load()
     m_error = nullptr;
     Q_EMIT changed();
     QPointer<FocusPageState> self(this);
-    QJsonValue data;
-    std::exception_ptr failure;
-    try {
-        data = co_await ApiClient::instance().get(QStringLiteral("progress"));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const QString action = QStringLiteral("progress");
+    const FetchedRecord fetched = co_await fetchRecord(action);
     if (!self || seq != self->m_loadSeq)
         co_return;
-    if (failure)
-        self->m_error = failure;
+    if (fetched.failure)
+        self->m_error = fetched.failure;
     else
-        self->m_data = asJsonMapOrEmpty(data);
+        self->m_data = asJsonMapOrEmpty(fetched.data);
     Q_EMIT self->changed();
 }
 

@@ -6,7 +6,8 @@
 class QLabel;
 class QWidget;
 
-// Small layout helpers of the progress, readiness, focus and history pages.
+// Small layout helpers of the progress, readiness, focus and history pages and of the profile
+// customizing page the history opens.
 namespace progressbox {
 // The items side by side / one under the other, without margins; stretch by index.
 QWidget *hbox(const QList<QWidget *> &items, int spacing = 8, const QList<int> &stretch = {});

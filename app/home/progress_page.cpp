@@ -40,22 +40,6 @@ namespace {
 const QString kProgressKey = QStringLiteral("progress");
 const QString kHistoryKey = QStringLiteral("history");
 
-struct Fetched {
-    QJsonValue data;
-    std::exception_ptr failure;
-};
-
-QCoro::Task<Fetched> fetchRecord(QString action)
-{
-    Fetched out;
-    try {
-        out.data = co_await ApiClient::instance().get(action);
-    } catch (...) {
-        out.failure = std::current_exception();
-    }
-    co_return out;
-}
-
 std::optional<QJsonObject> decodeCached(const std::optional<QString> &text)
 {
     if (!text)
@@ -145,10 +129,10 @@ QCoro::Task<void> ProgressPageState::load()
     // with: a load that ends after either changed keeps its hands off the database and the page.
     const quint64 generation = readAppState().generation();
     const bool signedIn = readAppState().isSignedIn();
-    QCoro::Task<Fetched> progressCall = fetchRecord(kProgressKey);
-    QCoro::Task<Fetched> historyCall = fetchRecord(kHistoryKey);
-    const Fetched progress = co_await std::move(progressCall);
-    const Fetched history = co_await std::move(historyCall);
+    QCoro::Task<FetchedRecord> progressCall = fetchRecord(kProgressKey);
+    QCoro::Task<FetchedRecord> historyCall = fetchRecord(kHistoryKey);
+    const FetchedRecord progress = co_await std::move(progressCall);
+    const FetchedRecord history = co_await std::move(historyCall);
     if (!readAppState().isCurrent(generation))
         co_return;
     if (!progress.failure && !history.failure) {

@@ -1,5 +1,6 @@
 #include "home/progress_records.h"
 
+#include "api/api_client.h"
 #include "db/content_repository.h"
 #include "ui/ui_language.h"
 #include "ui/values/digits.h"
@@ -186,4 +187,15 @@ QString readinessVerdict(int score)
     if (score >= 35)
         return QStringLiteral("building");
     return QStringLiteral("early");
+}
+
+QCoro::Task<FetchedRecord> fetchRecord(QString action)
+{
+    FetchedRecord out;
+    try {
+        out.data = co_await ApiClient::instance().get(action);
+    } catch (...) {
+        out.failure = std::current_exception();
+    }
+    co_return out;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QColor>
+#include <QCoroTask>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <exception>
 #include <optional>
 
 // Readers of the progress and history records (the data of GET progress and GET history). The
@@ -64,3 +66,10 @@ const QStringList &readinessLevels();
 ReadinessResult readinessScore(const QJsonObject &record, const QString &target);
 // early below 35, building to 59, close to 79, ready from 80.
 QString readinessVerdict(int score);
+
+// One GET of a record: its data, or the failure it ended with (never both).
+struct FetchedRecord {
+    QJsonValue data;
+    std::exception_ptr failure;
+};
+QCoro::Task<FetchedRecord> fetchRecord(QString action);

@@ -49,19 +49,6 @@ QJsonObject readinessRecord()
         "aspect_ratings":[{"attempts":3},{"attempts":1},{"attempts":0},{"attempts":0},{"attempts":0}]})");
 }
 
-// A tap once the layouts have settled, as they have by the time a user can reach the control.
-void tapWidget(QWidget *w)
-{
-    QVERIFY(w);
-    QPointer<QWidget> target(w);
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-    }
-    QVERIFY(target);
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
-
 QString labelOf(QWidget *root, const char *name)
 {
     return labelText(root, name);
@@ -122,7 +109,7 @@ void FocusHistoryTest::focusWithoutPack()
     auto *page = f.open(new FocusPage(false));
     QTRY_VERIFY(page->state()->data().has_value());
     QWidget *before = f.navigator->top();
-    tapWidget(page->findChild<QWidget *>(QStringLiteral("weakCategory")));
+    tapSettled(page->findChild<QWidget *>(QStringLiteral("weakCategory")));
     QTRY_VERIFY(f.toasts().contains(textFor("nopack_title")));
     QCOMPARE(f.navigator->top(), before);
     QVERIFY(!page->state()->lastPractice());
@@ -138,7 +125,7 @@ void FocusHistoryTest::focusLevelChoice()
     QTRY_VERIFY(page->state()->data().has_value());
     FocusPageState *s = page->state();
     s->selectLevel(QStringLiteral("A2"));
-    tapWidget(page->findChild<QWidget *>(QStringLiteral("weakSubcategory")));
+    tapSettled(page->findChild<QWidget *>(QStringLiteral("weakSubcategory")));
     QTRY_VERIFY2(s->lastPractice().has_value(), qPrintable(f.toasts().join(" | ") + " levels " + FocusPageState::downloadedLevels().join(",")));
     QCOMPARE(s->lastPractice()->level, QStringLiteral("A2"));
     QCOMPARE(s->lastPractice()->categoryId, qint64(3));
@@ -240,7 +227,7 @@ void FocusHistoryTest::readinessShare()
     f.server.on("progress", Reply::ok(readinessRecord()));
     auto *page = f.open(new ExamReadinessPage);
     QTRY_COMPARE(page->loader()->showing(), LoaderView::Showing::content);
-    tapWidget(page->findChild<QWidget *>(QStringLiteral("readinessShare")));
+    tapSettled(page->findChild<QWidget *>(QStringLiteral("readinessShare")));
     QTRY_COMPARE(platform.shared().size(), 1);
     const QStringList lines = platform.shared().first().value(QStringLiteral("text")).toString().split(u'\n');
     QCOMPARE(lines.size(), 3);
@@ -258,7 +245,7 @@ void FocusHistoryTest::readinessShareFails()
     f.server.on("progress", Reply::ok(readinessRecord()));
     auto *page = f.open(new ExamReadinessPage);
     QTRY_COMPARE(page->loader()->showing(), LoaderView::Showing::content);
-    tapWidget(page->findChild<QWidget *>(QStringLiteral("readinessShare")));
+    tapSettled(page->findChild<QWidget *>(QStringLiteral("readinessShare")));
     QTRY_VERIFY(f.toasts().contains(textFor("w_readiness_share_failed")));
     QVERIFY(!f.toasts().contains(textFor("w_readiness_shared_toast")));
 }
@@ -331,7 +318,7 @@ void FocusHistoryTest::historyLists()
     QCOMPARE(scores.at(1)->palette().color(QPalette::WindowText).name(), QStringLiteral("#58cc02"));
     QCOMPARE(page->findChildren<QLabel *>(QStringLiteral("soloDate")).at(0)->text(), QStringLiteral("2024-05-01"));
 
-    tapWidget(page->findChild<QWidget *>(QStringLiteral("tab_match")));
+    tapSettled(page->findChild<QWidget *>(QStringLiteral("tab_match")));
     QTRY_COMPARE(page->state()->tab(), QStringLiteral("match"));
     auto *pill = page->findChild<QWidget *>(QStringLiteral("outcomePill"));
     QCOMPARE(pill->accessibleName(), textFor("w_match_outcome_draw"));
@@ -343,7 +330,7 @@ void FocusHistoryTest::historyLists()
     f.navigator->pop();
     QTRY_COMPARE(f.navigator->top(), static_cast<QWidget *>(page));
 
-    tapWidget(page->findChild<QWidget *>(QStringLiteral("tab_sprechen")));
+    tapSettled(page->findChild<QWidget *>(QStringLiteral("tab_sprechen")));
     QTRY_COMPARE(page->state()->tab(), QStringLiteral("sprechen"));
     const auto names = page->findChildren<ClampedText *>(QStringLiteral("partnerName"));
     QCOMPARE(names.size(), 2);
@@ -353,7 +340,7 @@ void FocusHistoryTest::historyLists()
     QCOMPARE(avatars.at(0)->initial(), QStringLiteral("?"));
     QVERIFY(avatars.at(1)->opensProfile());
     QCOMPARE(page->findChild<StatPill *>(QStringLiteral("roomsTotal"))->text(), QStringLiteral("2"));
-    tapWidget(page->findChildren<QWidget *>(QStringLiteral("roomRow")).at(1));
+    tapSettled(page->findChildren<QWidget *>(QStringLiteral("roomRow")).at(1));
     QTRY_VERIFY(qobject_cast<SpeakingPartnerRoomPage *>(f.navigator->top()));
     QCOMPARE(qobject_cast<SpeakingPartnerRoomPage *>(f.navigator->top())->roomId(), 6);
 }
@@ -383,7 +370,7 @@ void FocusHistoryTest::rematch()
     f.server.on("rematch", Reply::ok(QJsonDocument::fromJson(answer).object()));
     auto *page = f.open(new ActivityHistoryPage(QStringLiteral("match")));
     QTRY_VERIFY(page->state()->partnerRooms().has_value());
-    tapWidget(page->findChild<QWidget *>(QStringLiteral("rematchButton")));
+    tapSettled(page->findChild<QWidget *>(QStringLiteral("rematchButton")));
     if (opened < 0) {
         // No id: nothing is asked and nothing opens.
         for (int i = 0; i < 10; ++i)

@@ -24,6 +24,7 @@
 #include <functional>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace hometest {
@@ -113,6 +114,20 @@ struct HomeFixture : synctest::ServerDb {
 inline void learnLanguage(LearnLang lang)
 {
     qvtest::awaitTask(AppState::instance().setLearnLang(lang, true));
+}
+
+// A click where a user would click: on the control's centre, once the layouts have settled, as
+// they have by the time a user can reach it.
+inline void tapSettled(QWidget *w)
+{
+    QVERIFY(w);
+    QPointer<QWidget> target(w);
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(target);
+    QTest::mouseClick(w, Qt::LeftButton, {}, QRect(QPoint(), w->size()).center());
 }
 
 inline QString labelText(const QWidget *root, const char *name)

@@ -24,23 +24,6 @@
 
 using namespace hometest;
 
-namespace {
-
-// A click where a user would click: on the control's pressable surface, once laid out.
-void walkTap(QWidget *w)
-{
-    QVERIFY(w);
-    QPointer<QWidget> target(w);
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-    }
-    QVERIFY(target);
-    QTest::mouseClick(w, Qt::LeftButton, {}, QRect(QPoint(), w->size()).center());
-}
-
-} // namespace
-
 class ProgressWalkTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -106,24 +89,24 @@ void ProgressWalkTest::walk()
     snap(QStringLiteral("progress"));
 
     // Readiness, shared.
-    walkTap(report->findChild<QWidget *>(QStringLiteral("readinessCard")));
+    tapSettled(report->findChild<QWidget *>(QStringLiteral("readinessCard")));
     QTRY_VERIFY(qobject_cast<ExamReadinessPage *>(f.navigator->top()));
     auto *readiness = static_cast<ExamReadinessPage *>(f.navigator->top());
     QTRY_COMPARE(readiness->loader()->showing(), LoaderView::Showing::content);
     snap(QStringLiteral("readiness"));
-    walkTap(readiness->findChild<QWidget *>(QStringLiteral("readinessShare")));
+    tapSettled(readiness->findChild<QWidget *>(QStringLiteral("readinessShare")));
     QTRY_COMPARE(platform.shared().size(), 1);
     QVERIFY(platform.shared().first().value("text").toString().endsWith(QStringLiteral("/register?ref=7")));
     QTRY_VERIFY(f.toasts().contains(textFor("w_readiness_shared_toast")));
     snap(QStringLiteral("readiness_shared"));
 
     // Focus, and a round on the weak topic.
-    walkTap(readiness->findChild<QWidget *>(QStringLiteral("recoFocus")));
+    tapSettled(readiness->findChild<QWidget *>(QStringLiteral("recoFocus")));
     QTRY_VERIFY(qobject_cast<FocusPage *>(f.navigator->top()));
     auto *focus = static_cast<FocusPage *>(f.navigator->top());
     QTRY_VERIFY(focus->state()->data().has_value());
     snap(QStringLiteral("focus"));
-    walkTap(focus->findChild<QWidget *>(QStringLiteral("weakCategory")));
+    tapSettled(focus->findChild<QWidget *>(QStringLiteral("weakCategory")));
     QTRY_VERIFY(qobject_cast<QuizPage *>(f.navigator->top()));
     QCOMPARE(focus->state()->lastPractice()->categoryId, weakId);
     QCOMPARE(focus->state()->lastPractice()->level, QStringLiteral("A1"));
@@ -135,19 +118,19 @@ void ProgressWalkTest::walk()
 
     // The history, then a new avatar and frame.
     QTRY_COMPARE(f.navigator->top(), static_cast<QWidget *>(report));
-    walkTap(report->findChild<QWidget *>(QStringLiteral("historyAll")));
+    tapSettled(report->findChild<QWidget *>(QStringLiteral("historyAll")));
     QTRY_VERIFY(qobject_cast<ActivityHistoryPage *>(f.navigator->top()));
     auto *history = static_cast<ActivityHistoryPage *>(f.navigator->top());
     QTRY_VERIFY(history->state()->partnerRooms().has_value());
     snap(QStringLiteral("history"));
-    walkTap(history->findChild<QWidget *>(QStringLiteral("customizeButton")));
+    tapSettled(history->findChild<QWidget *>(QStringLiteral("customizeButton")));
     QTRY_VERIFY(qobject_cast<CustomizeProfilePage *>(f.navigator->top()));
     auto *customize = static_cast<CustomizeProfilePage *>(f.navigator->top());
     QTRY_VERIFY(customize->state()->answer().has_value());
-    walkTap(customize->findChild<QWidget *>(QStringLiteral("avatar_owl")));
-    walkTap(customize->findChild<QWidget *>(QStringLiteral("frame_galaxy")));
+    tapSettled(customize->findChild<QWidget *>(QStringLiteral("avatar_owl")));
+    tapSettled(customize->findChild<QWidget *>(QStringLiteral("frame_galaxy")));
     snap(QStringLiteral("customize"));
-    walkTap(customize->findChild<QWidget *>(QStringLiteral("customizeSave")));
+    tapSettled(customize->findChild<QWidget *>(QStringLiteral("customizeSave")));
     QTRY_VERIFY(f.toasts().contains(textFor("w_customize_saved")));
     QCOMPARE(AppState::instance().user()->map().value("avatar").toString(), QStringLiteral("owl"));
     QCOMPARE(AppState::instance().user()->map().value("frame").toString(), QStringLiteral("galaxy"));

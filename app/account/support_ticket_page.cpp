@@ -34,7 +34,13 @@
 
 namespace {
 
-
+// The ticket with its messages as the server sends it; a failure is thrown to the caller.
+QCoro::Task<QJsonObject> fetchTicketDetail(int ticketId)
+{
+    const ApiQuery query { { QStringLiteral("id"), ticketId } };
+    const QJsonValue data = co_await ApiClient::instance().get(QStringLiteral("support_ticket_detail"), query);
+    co_return asJsonMap(data);
+}
 
 bool hasText(const QJsonObject &record, const char *key)
 {
@@ -161,9 +167,7 @@ QCoro::Task<void> SupportTicketPageState::load()
     std::exception_ptr failure;
     QJsonObject detail;
     try {
-        const ApiQuery query { { QStringLiteral("id"), m_ticketId } };
-        const QJsonValue data = co_await ApiClient::instance().get(QStringLiteral("support_ticket_detail"), query);
-        detail = asJsonMap(data);
+        detail = co_await fetchTicketDetail(m_ticketId);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -185,9 +189,7 @@ QCoro::Task<void> SupportTicketPageState::quietRefresh()
     const quint64 seq = m_order.next();
     QJsonObject detail;
     try {
-        const ApiQuery query { { QStringLiteral("id"), m_ticketId } };
-        const QJsonValue data = co_await ApiClient::instance().get(QStringLiteral("support_ticket_detail"), query);
-        detail = asJsonMap(data);
+        detail = co_await fetchTicketDetail(m_ticketId);
     } catch (...) {
         co_return;
     }

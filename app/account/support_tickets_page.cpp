@@ -37,7 +37,12 @@ QWidget *holder(QVBoxLayout **box, int spacing = 12)
     return w;
 }
 
-
+// The user's tickets as the server lists them; a failure is thrown to the caller.
+QCoro::Task<QList<SupportTicket>> fetchTickets()
+{
+    const QJsonValue data = co_await ApiClient::instance().get(QStringLiteral("support_tickets"));
+    co_return asMapItemsStrict(data);
+}
 
 } // namespace
 
@@ -90,8 +95,7 @@ QCoro::Task<void> SupportTicketsPageState::load()
     std::exception_ptr failure;
     QList<SupportTicket> tickets;
     try {
-        const QJsonValue data = co_await ApiClient::instance().get(QStringLiteral("support_tickets"));
-        tickets = asMapItemsStrict(data);
+        tickets = co_await fetchTickets();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -115,8 +119,7 @@ QCoro::Task<void> SupportTicketsPageState::quietRefresh()
     const quint64 seq = m_order.next();
     QList<SupportTicket> tickets;
     try {
-        const QJsonValue data = co_await ApiClient::instance().get(QStringLiteral("support_tickets"));
-        tickets = asMapItemsStrict(data);
+        tickets = co_await fetchTickets();
     } catch (...) {
         // Quiet: the next tick tries again, a shown error stays.
         co_return;

@@ -126,20 +126,40 @@ private:
     QColor m_tint;
 };
 
+// A tile of a narrator choice: a pointing hand, as wide as its row, named for tests and screen
+// readers; a left-button release inside it makes the choice.
+class NarratorChoice : public QWidget {
+public:
+    NarratorChoice(const QString &name, const QString &accessible, QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(name);
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setAccessibleName(accessible);
+    }
+
+protected:
+    virtual void choose() = 0;
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint()))
+            return;
+        choose();
+    }
+};
+
 // One voice of the narrator card: badge with the label's first letter, label, speaker; the
 // voice in use is outlined in the accent and ends in a check mark.
-class VoiceTile : public QWidget {
+class VoiceTile : public NarratorChoice {
 public:
     explicit VoiceTile(Narrator voice, QWidget *parent = nullptr)
-        : QWidget(parent), m_voice(voice)
+        : NarratorChoice(QStringLiteral("voice_") + narratorName(voice), textFor(voiceLabelKey(voice)), parent)
+        , m_voice(voice)
     {
         const Palette &pal = appPalette();
-        const QString label = textFor(voiceLabelKey(voice));
-        setObjectName(QStringLiteral("voice_") + narratorName(voice));
-        setCursor(Qt::PointingHandCursor);
+        const QString label = accessibleName();
         setMinimumHeight(60);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setAccessibleName(label);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12, 10, 12, 10);
         row->setSpacing(12);
@@ -173,10 +193,8 @@ protected:
         p.setBrush(on ? kit::alpha(pal.accent, 0.08) : pal.surface);
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 14, 14);
     }
-    void mouseReleaseEvent(QMouseEvent *e) override
+    void choose() override
     {
-        if (e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint()))
-            return;
         AppState::instance().setNarrator(m_voice);
         kit::speak(NarratorSettingsCard::voiceSample());
     }
@@ -187,16 +205,14 @@ private:
 };
 
 // One speed preset: the number with "×", the normal speed with a second line.
-class SpeedPresetChip : public QWidget {
+class SpeedPresetChip : public NarratorChoice {
 public:
     explicit SpeedPresetChip(double speed, QWidget *parent = nullptr)
-        : QWidget(parent), m_speed(speed)
+        : NarratorChoice(QStringLiteral("speedPreset_") + NarratorSettingsCard::presetLabel(speed),
+              NarratorSettingsCard::presetLabel(speed), parent)
+        , m_speed(speed)
     {
-        setObjectName(QStringLiteral("speedPreset_") + NarratorSettingsCard::presetLabel(speed));
-        setCursor(Qt::PointingHandCursor);
         setMinimumSize(48, 52);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setAccessibleName(NarratorSettingsCard::presetLabel(speed));
         connect(&AppState::instance(), &AppState::changed, this, qOverload<>(&QWidget::update));
     }
     bool isSelected() const
@@ -236,10 +252,8 @@ protected:
                     int(r.width()) - 4));
         }
     }
-    void mouseReleaseEvent(QMouseEvent *e) override
+    void choose() override
     {
-        if (e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint()))
-            return;
         AppState::instance().setNarratorSpeed(m_speed);
         kit::speak(NarratorSettingsCard::speedSample());
     }

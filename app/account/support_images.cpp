@@ -1,4 +1,5 @@
 #include "account/support_images.h"
+#include "account/support_tickets.h"
 
 #include "core/platform/image_picker.h"
 #include "ui/kit/image_disk_cache.h"
@@ -573,4 +574,27 @@ void ChatSendButton::paintEvent(QPaintEvent *)
         p.scale(-1, 1);
     }
     kit::paintIcon(p, icon, QStringLiteral("send"), ink);
+}
+
+void syncSupportPreview(QVBoxLayout *box, QWidget *&preview, const std::optional<SupportImage> &attachment,
+    bool sending, const QMargins &margins, std::function<void()> onRemove)
+{
+    const QByteArray shownBytes = preview ? preview->property("imageBytes").toByteArray() : QByteArray();
+    if (bool(preview) != bool(attachment) || (attachment && shownBytes != attachment->bytes)) {
+        supportClearBox(box);
+        preview = nullptr;
+        if (attachment) {
+            auto *line = new QWidget;
+            auto *lh = new QHBoxLayout(line);
+            lh->setContentsMargins(margins);
+            lh->addWidget(new SupportImagePreview(*attachment, std::move(onRemove)));
+            lh->addStretch();
+            line->setProperty("imageBytes", attachment->bytes);
+            box->addWidget(line);
+            preview = line;
+        }
+    }
+    if (preview)
+        if (auto *shown = preview->findChild<SupportImagePreview *>())
+            shown->removeButton()->setEnabled(!sending);
 }

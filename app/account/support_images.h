@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QImage>
+#include <QMargins>
 #include <QPointF>
 #include <QString>
 #include <QWidget>
@@ -49,6 +50,13 @@ QCoro::Task<std::optional<SupportImage>> pickSupportImage(QWidget *context);
 // Whether a message's picture may be loaded from the address: http and https only, so a file: or
 // network-share address never reads local files or reaches another host's share.
 bool isLoadableSupportImageAddress(const QString &address);
+
+class QVBoxLayout;
+
+// Keeps a box's preview of the attachment in step with it: built again (inside the margins) when
+// the picture changes, removed without one; its remove button is disabled while sending.
+void syncSupportPreview(QVBoxLayout *box, QWidget *&preview, const std::optional<SupportImage> &attachment,
+    bool sending, const QMargins &margins, std::function<void()> onRemove);
 
 // The composer's attach button (attach-file icon, muted); disabled without an action.
 class SupportAttachButton : public IconButton {

@@ -5,13 +5,11 @@
 #include "api/api_uploads.h"
 #include "core/app_state.h"
 #include "core/clock.h"
-#include "core/ui_language_state.h"
 #include "lessons/courses/course_widgets.h"
 #include "social/text_direction.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
-#include "ui/kit/error_views.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
@@ -36,7 +34,13 @@
 
 namespace {
 
-
+// The ticket with its messages as the server sends it; a failure is thrown to the caller.
+QCoro::Task<QJsonObject> fetchTicketDetail(int ticketId)
+{
+    const ApiQuery query { { QStringLiteral("id"), ticketId } };
+    const QJsonValue data = co_await ApiClient::instance().get(QStringLiteral("support_ticket_detail"), query);
+    co_return asJsonMap(data);
+}
 
 bool hasText(const QJsonObject &record, const char *key)
 {
@@ -82,11 +86,11 @@ protected:
 // ---------------------------------------------------------------- state
 
 SupportTicketPageState::SupportTicketPageState(QWidget *page, int ticketId)
-    : QObject(page), m_page(page), m_ticketId(ticketId), m_timer(new QTimer(this))
+    : QObject(page)
+    , m_page(page)
+    , m_ticketId(ticketId)
+    , m_timer(startSupportRefresh(this, kRefreshMs, [this] { auto refreshing = quietRefresh(); }))
 {
-    m_timer->setInterval(kRefreshMs);
-    connect(m_timer, &QTimer::timeout, this, [this] { auto refreshing = quietRefresh(); });
-    m_timer->start();
 }
 
 void SupportTicketPageState::dropAttachment()
@@ -148,9 +152,8 @@ bool SupportTicketPageState::isEditable(const SupportMessage &message) const
 
 bool SupportTicketPageState::apply(quint64 seq, const QJsonObject &detail)
 {
-    if (seq < m_applied)
+    if (!m_order.take(seq))
         return false;
-    m_applied = seq;
     m_detail = detail;
     return true;
 }
@@ -160,22 +163,19 @@ QCoro::Task<void> SupportTicketPageState::load()
     QPointer<SupportTicketPageState> self(this);
     m_error = nullptr;
     Q_EMIT detailChanged();
-    const quint64 seq = ++m_sent;
+    const quint64 seq = m_order.next();
     std::exception_ptr failure;
     QJsonObject detail;
     try {
-        const ApiQuery query { { QStringLiteral("id"), m_ticketId } };
-        const QJsonValue data = co_await ApiClient::instance().get(QStringLiteral("support_ticket_detail"), query);
-        detail = asJsonMap(data);
+        detail = co_await fetchTicketDetail(m_ticketId);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!self)
         co_return;
     if (failure) {
-        if (seq < m_applied)
+        if (!m_order.take(seq))
             co_return;
-        m_applied = seq;
         m_error = failure;
     } else if (!apply(seq, detail)) {
         co_return;
@@ -186,12 +186,10 @@ QCoro::Task<void> SupportTicketPageState::load()
 QCoro::Task<void> SupportTicketPageState::quietRefresh()
 {
     QPointer<SupportTicketPageState> self(this);
-    const quint64 seq = ++m_sent;
+    const quint64 seq = m_order.next();
     QJsonObject detail;
     try {
-        const ApiQuery query { { QStringLiteral("id"), m_ticketId } };
-        const QJsonValue data = co_await ApiClient::instance().get(QStringLiteral("support_ticket_detail"), query);
-        detail = asJsonMap(data);
+        detail = co_await fetchTicketDetail(m_ticketId);
     } catch (...) {
         co_return;
     }
@@ -412,16 +410,9 @@ SupportTicketPage::SupportTicketPage(int ticketId, QWidget *parent)
     m_stack = new QStackedLayout(body());
     connect(m_state, &SupportTicketPageState::detailChanged, this, &SupportTicketPage::showBody);
     connect(m_state, &SupportTicketPageState::composerChanged, this, &SupportTicketPage::syncComposer);
-    connect(&UiLanguageState::instance(), &UiLanguageState::changed, this, [this] {
-        if (supportUiKey() == m_uiKey)
-            return;
-        m_uiKey = supportUiKey();
+    followSupportUiKey(this, [this] {
         appBar()->setTitle(textFor(QStringLiteral("w_support_page_title")));
-        if (m_content) {
-            m_stack->removeWidget(m_content);
-            m_content->deleteLater();
-            m_content = nullptr;
-        }
+        supportDropFromStack(m_stack, m_content);
         m_shown.reset();
         showBody();
     });
@@ -430,27 +421,13 @@ SupportTicketPage::SupportTicketPage(int ticketId, QWidget *parent)
 
 void SupportTicketPage::showBody()
 {
-    QWidget *next = nullptr;
-    if (m_state->error()) {
-        QPointer<SupportTicketPage> self(this);
-        next = new ErrorView(m_state->error(), [self] {
-            if (self)
-                auto again = self->m_state->load();
-        });
-    } else if (!m_state->detail()) {
-        next = new LoadingView;
-    }
-    if (m_status) {
-        m_stack->removeWidget(m_status);
-        m_status->deleteLater();
-        m_status = nullptr;
-    }
-    if (next) {
-        m_status = next;
-        m_stack->addWidget(m_status);
-        m_stack->setCurrentWidget(m_status);
+    QPointer<SupportTicketPage> self(this);
+    const auto retry = [self] {
+        if (self)
+            auto again = self->m_state->load();
+    };
+    if (supportShowStatus(m_stack, m_status, m_state->error(), bool(m_state->detail()), retry))
         return;
-    }
     if (!m_content) {
         m_content = new QWidget;
         auto *col = new QVBoxLayout(m_content);
@@ -677,23 +654,6 @@ void SupportTicketPage::syncComposer()
     m_attach->setEnabled(!sending);
     if (m_replyEdit->toPlainText() != m_state->reply())
         m_replyEdit->setPlainText(m_state->reply());
-    const std::optional<SupportImage> &attachment = m_state->attachment();
-    const QByteArray shownBytes = m_preview ? m_preview->property("imageBytes").toByteArray() : QByteArray();
-    if (bool(m_preview) != bool(attachment) || (attachment && shownBytes != attachment->bytes)) {
-        supportClearBox(m_previewBox);
-        m_preview = nullptr;
-        if (attachment) {
-            auto *line = new QWidget;
-            auto *lh = new QHBoxLayout(line);
-            lh->setContentsMargins(4, 4, 4, 0);
-            lh->addWidget(new SupportImagePreview(*attachment, [this] { m_state->dropAttachment(); }));
-            lh->addStretch();
-            line->setProperty("imageBytes", attachment->bytes);
-            m_previewBox->addWidget(line);
-            m_preview = line;
-        }
-    }
-    if (m_preview)
-        if (auto *preview = m_preview->findChild<SupportImagePreview *>())
-            preview->removeButton()->setEnabled(!sending);
+    syncSupportPreview(m_previewBox, m_preview, m_state->attachment(), sending, QMargins(4, 4, 4, 0),
+        [this] { m_state->dropAttachment(); });
 }

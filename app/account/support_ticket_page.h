@@ -72,8 +72,7 @@ private:
     std::optional<SupportImage> m_attachment;
     QString m_reply;
     QTimer *m_timer;
-    quint64 m_sent = 0;
-    quint64 m_applied = 0;
+    SupportAnswerOrder m_order;
 };
 
 // The edit dialog's content: the text, an error line, cancel and save (which posts the edit and
@@ -136,5 +135,4 @@ private:
     ChatSendButton *m_send = nullptr;
     std::optional<QJsonObject> m_shown;
     int m_builds = 0;
-    QString m_uiKey = supportUiKey();
 };

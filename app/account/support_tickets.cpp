@@ -1,6 +1,7 @@
 #include "account/support_tickets.h"
 
 #include "core/ui_language_state.h"
+#include "ui/kit/error_views.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/json_values.h"
@@ -8,6 +9,8 @@
 #include <QFontMetrics>
 #include <QJsonArray>
 #include <QLayout>
+#include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -124,4 +127,50 @@ QString supportFieldStyle()
                           " border-radius: 14px; padding: 6px 10px; }"
                           "QPlainTextEdit:focus { border: 1.8px solid %3; }")
         .arg(pal.surfaceAlt.name(), pal.text.name(), pal.accent.name());
+}
+
+QTimer *startSupportRefresh(QObject *owner, int intervalMs, std::function<void()> tick)
+{
+    auto *timer = new QTimer(owner);
+    timer->setInterval(intervalMs);
+    QObject::connect(timer, &QTimer::timeout, owner, std::move(tick));
+    timer->start();
+    return timer;
+}
+
+void followSupportUiKey(QObject *context, std::function<void()> rebuild)
+{
+    QObject::connect(&UiLanguageState::instance(), &UiLanguageState::changed, context,
+        [key = supportUiKey(), rebuild = std::move(rebuild)]() mutable {
+            if (supportUiKey() == key)
+                return;
+            key = supportUiKey();
+            rebuild();
+        });
+}
+
+void supportDropFromStack(QStackedLayout *stack, QWidget *&widget)
+{
+    if (!widget)
+        return;
+    stack->removeWidget(widget);
+    widget->deleteLater();
+    widget = nullptr;
+}
+
+bool supportShowStatus(QStackedLayout *stack, QWidget *&status, std::exception_ptr error, bool loaded,
+    std::function<void()> retry)
+{
+    QWidget *next = nullptr;
+    if (error)
+        next = new ErrorView(error, std::move(retry));
+    else if (!loaded)
+        next = new LoadingView;
+    supportDropFromStack(stack, status);
+    if (!next)
+        return false;
+    status = next;
+    stack->addWidget(status);
+    stack->setCurrentWidget(status);
+    return true;
 }

@@ -3,7 +3,12 @@
 #include <QColor>
 #include <QJsonObject>
 #include <QString>
+#include <exception>
+#include <functional>
 
+class QObject;
+class QStackedLayout;
+class QTimer;
 class QVBoxLayout;
 class QWidget;
 
@@ -42,3 +47,33 @@ int supportLinesHeight(const QWidget *edit, int lines);
 QString supportUiKey();
 // The look of the support pages' multi-line fields, matching the app's one-line fields.
 QString supportFieldStyle();
+
+// Numbers a state's requests: an answer older than the newest one taken is dropped, so a
+// slow early answer never replaces a newer one.
+class SupportAnswerOrder {
+public:
+    quint64 next() { return ++m_sent; }
+    // True, and the answer counts as the newest, unless a newer one was already taken.
+    bool take(quint64 seq)
+    {
+        if (seq < m_taken)
+            return false;
+        m_taken = seq;
+        return true;
+    }
+
+private:
+    quint64 m_sent = 0;
+    quint64 m_taken = 0;
+};
+
+// A running timer of the owner that calls tick every interval (a state's quiet refresh).
+QTimer *startSupportRefresh(QObject *owner, int intervalMs, std::function<void()> tick);
+// Runs rebuild whenever supportUiKey() changes, for as long as context lives.
+void followSupportUiKey(QObject *context, std::function<void()> rebuild);
+// Takes a widget off the stack and deletes it later; the pointer is cleared. Nothing without one.
+void supportDropFromStack(QStackedLayout *stack, QWidget *&widget);
+// The error view (with retry) after a failure, the loading view while nothing is loaded, shown
+// on the stack in place of the status view before; else that view goes. True when one is shown.
+bool supportShowStatus(QStackedLayout *stack, QWidget *&status, std::exception_ptr error, bool loaded,
+    std::function<void()> retry);

@@ -4,12 +4,10 @@
 #include "api/api_client.h"
 #include "api/api_errors.h"
 #include "api/api_uploads.h"
-#include "core/ui_language_state.h"
 #include "lessons/courses/course_widgets.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
-#include "ui/kit/error_views.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/sign_in_gates.h"
@@ -24,7 +22,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,18 +37,23 @@ QWidget *holder(QVBoxLayout **box, int spacing = 12)
     return w;
 }
 
-
+// The user's tickets as the server lists them; a failure is thrown to the caller.
+QCoro::Task<QList<SupportTicket>> fetchTickets()
+{
+    const QJsonValue data = co_await ApiClient::instance().get(QStringLiteral("support_tickets"));
+    co_return asMapItemsStrict(data);
+}
 
 } // namespace
 
 // ---------------------------------------------------------------- state
 
 SupportTicketsPageState::SupportTicketsPageState(QWidget *page, int newTicketRequest)
-    : QObject(page), m_page(page), m_formOpen(newTicketRequest > 0), m_timer(new QTimer(this))
+    : QObject(page)
+    , m_page(page)
+    , m_formOpen(newTicketRequest > 0)
+    , m_timer(startSupportRefresh(this, kRefreshMs, [this] { auto refreshing = quietRefresh(); }))
 {
-    m_timer->setInterval(kRefreshMs);
-    connect(m_timer, &QTimer::timeout, this, [this] { auto refreshing = quietRefresh(); });
-    m_timer->start();
 }
 
 void SupportTicketsPageState::setFormOpen(bool open)
@@ -72,9 +74,8 @@ void SupportTicketsPageState::dropAttachment()
 
 bool SupportTicketsPageState::apply(quint64 seq, const QList<SupportTicket> &tickets)
 {
-    if (seq < m_applied)
+    if (!m_order.take(seq))
         return false;
-    m_applied = seq;
     m_tickets = tickets;
     return true;
 }
@@ -85,17 +86,16 @@ QCoro::Task<void> SupportTicketsPageState::load()
     m_error = nullptr;
     if (!ApiClient::instance().hasToken()) {
         // A guest has no tickets; nothing is asked of the server.
-        apply(++m_sent, {});
+        apply(m_order.next(), {});
         Q_EMIT listChanged();
         co_return;
     }
     Q_EMIT listChanged();
-    const quint64 seq = ++m_sent;
+    const quint64 seq = m_order.next();
     std::exception_ptr failure;
     QList<SupportTicket> tickets;
     try {
-        const QJsonValue data = co_await ApiClient::instance().get(QStringLiteral("support_tickets"));
-        tickets = asMapItemsStrict(data);
+        tickets = co_await fetchTickets();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -103,10 +103,8 @@ QCoro::Task<void> SupportTicketsPageState::load()
         co_return;
     if (failure) {
         // A failure newer than the list shown replaces it with the error view.
-        if (seq >= m_applied) {
-            m_applied = seq;
+        if (m_order.take(seq))
             m_error = failure;
-        }
     } else if (!apply(seq, tickets)) {
         co_return;
     }
@@ -118,11 +116,10 @@ QCoro::Task<void> SupportTicketsPageState::quietRefresh()
     if (!ApiClient::instance().hasToken())
         co_return;
     QPointer<SupportTicketsPageState> self(this);
-    const quint64 seq = ++m_sent;
+    const quint64 seq = m_order.next();
     QList<SupportTicket> tickets;
     try {
-        const QJsonValue data = co_await ApiClient::instance().get(QStringLiteral("support_tickets"));
-        tickets = asMapItemsStrict(data);
+        tickets = co_await fetchTickets();
     } catch (...) {
         // Quiet: the next tick tries again, a shown error stays.
         co_return;
@@ -233,17 +230,12 @@ SupportTicketsPage::SupportTicketsPage(bool embedded, int newTicketRequest, QWid
     }
     connect(m_state, &SupportTicketsPageState::listChanged, this, &SupportTicketsPage::showBody);
     connect(m_state, &SupportTicketsPageState::formChanged, this, &SupportTicketsPage::syncForm);
-    connect(&UiLanguageState::instance(), &UiLanguageState::changed, this, [this] {
-        if (supportUiKey() == m_uiKey)
-            return;
-        m_uiKey = supportUiKey();
+    followSupportUiKey(this, [this] {
         appBar()->setTitle(textFor(QStringLiteral("w_support_page_title")));
         // Every text of the list and the form follows the language: build them again.
-        if (m_list) {
-            m_stack->removeWidget(m_list);
-            m_list->deleteLater();
-            m_list = nullptr;
-        }
+        QWidget *list = m_list;
+        supportDropFromStack(m_stack, list);
+        m_list = nullptr;
         m_shownTickets.reset();
         showBody();
     });
@@ -262,31 +254,13 @@ void SupportTicketsPage::setNewTicketRequest(int count)
 
 void SupportTicketsPage::showBody()
 {
-    QWidget *next = nullptr;
-    if (m_state->error()) {
-        QPointer<SupportTicketsPage> self(this);
-        next = new ErrorView(m_state->error(), [self] {
-            if (self)
-                auto again = self->m_state->load();
-        });
-    } else if (!m_state->tickets()) {
-        next = new LoadingView;
-    }
-    if (next) {
-        if (m_status) {
-            m_stack->removeWidget(m_status);
-            m_status->deleteLater();
-        }
-        m_status = next;
-        m_stack->addWidget(m_status);
-        m_stack->setCurrentWidget(m_status);
+    QPointer<SupportTicketsPage> self(this);
+    const auto retry = [self] {
+        if (self)
+            auto again = self->m_state->load();
+    };
+    if (supportShowStatus(m_stack, m_status, m_state->error(), bool(m_state->tickets()), retry))
         return;
-    }
-    if (m_status) {
-        m_stack->removeWidget(m_status);
-        m_status->deleteLater();
-        m_status = nullptr;
-    }
     if (!m_list) {
         QList<QWidget *> parts;
         const Palette &pal = appPalette();
@@ -494,26 +468,6 @@ void SupportTicketsPage::syncForm()
     m_attach->setEnabled(!sending);
     if (auto *cancel = m_form->findChild<QWidget *>(QStringLiteral("supportFormCancel")))
         cancel->setEnabled(!sending);
-    // The preview follows the attachment.
-    const std::optional<SupportImage> &attachment = m_state->attachment();
-    const QByteArray shownBytes = m_preview ? m_preview->property("imageBytes").toByteArray() : QByteArray();
-    const bool changed = bool(m_preview) != bool(attachment) || (attachment && shownBytes != attachment->bytes);
-    if (changed) {
-        supportClearBox(m_previewBox);
-        m_preview = nullptr;
-        if (attachment) {
-            auto *line = new QWidget;
-            auto *lh = new QHBoxLayout(line);
-            lh->setContentsMargins(0, 4, 0, 4);
-            auto *preview = new SupportImagePreview(*attachment, [this] { m_state->dropAttachment(); });
-            lh->addWidget(preview);
-            lh->addStretch();
-            line->setProperty("imageBytes", attachment->bytes);
-            m_previewBox->addWidget(line);
-            m_preview = line;
-        }
-    }
-    if (m_preview)
-        if (auto *preview = m_preview->findChild<SupportImagePreview *>())
-            preview->removeButton()->setEnabled(!sending);
+    syncSupportPreview(m_previewBox, m_preview, m_state->attachment(), sending, QMargins(0, 4, 0, 4),
+        [this] { m_state->dropAttachment(); });
 }

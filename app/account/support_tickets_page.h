@@ -66,8 +66,7 @@ private:
     QString m_subject;
     QString m_message;
     QTimer *m_timer;
-    quint64 m_sent = 0;
-    quint64 m_applied = 0;
+    SupportAnswerOrder m_order;
 };
 
 // The support tickets, standalone with its own bar, intro and new-ticket button, or embedded in
@@ -109,5 +108,4 @@ private:
     QWidget *m_attach = nullptr;
     std::optional<QList<SupportTicket>> m_shownTickets;
     int m_listBuilds = 0;
-    QString m_uiKey = supportUiKey();
 };

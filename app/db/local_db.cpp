@@ -418,20 +418,11 @@ void LocalDb::wipeUserData()
             failures << m_lang + QStringLiteral(": ") + QString::fromUtf8(e.what());
         }
     }
+    forOtherLanguageFiles([](SQLite::Database &db) { wipeConnection(db); },
+        [&failures](const QString &code, const char *why) {
+            failures << code + QStringLiteral(": ") + QString::fromUtf8(why);
+        });
     const QString dir = folder();
-    for (const QString &code : learnedLanguageCodes()) {
-        if (m_db && code == m_lang)
-            continue;
-        const QString path = dir + QLatin1Char('/') + offlineDbFileName(code);
-        if (!QFileInfo::exists(path))
-            continue;
-        try {
-            auto other = openOfflineDb(path);
-            wipeConnection(*other);
-        } catch (const std::exception &e) {
-            failures << code + QStringLiteral(": ") + QString::fromUtf8(e.what());
-        }
-    }
     // The offline copies of the previous user's own uploads are private too: the next user's
     // library would list them after a failed load.
     const QString copies = dir + QStringLiteral("/my_videos");
@@ -457,6 +448,14 @@ void LocalDb::removeCacheKeysEverywhere(const QStringList &keys)
             qWarning("LocalDb: cache rows of %s not removed: %s", qPrintable(m_lang), e.what());
         }
     }
+    forOtherLanguageFiles(remove, [](const QString &code, const char *why) {
+        qWarning("LocalDb: cache rows of %s not removed: %s", qPrintable(code), why);
+    });
+}
+
+void LocalDb::forOtherLanguageFiles(const std::function<void(SQLite::Database &)> &work,
+    const std::function<void(const QString &code, const char *why)> &failed)
+{
     const QString dir = folder();
     for (const QString &code : learnedLanguageCodes()) {
         if (m_db && code == m_lang)
@@ -466,9 +465,9 @@ void LocalDb::removeCacheKeysEverywhere(const QStringList &keys)
             continue;
         try {
             auto other = openOfflineDb(path);
-            remove(*other);
+            work(*other);
         } catch (const std::exception &e) {
-            qWarning("LocalDb: cache rows of %s not removed: %s", qPrintable(code), e.what());
+            failed(code, e.what());
         }
     }
 }

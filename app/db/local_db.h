@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -91,6 +92,11 @@ public:
     void close();
 
 private:
+    // Runs work on each other learned language's file that exists on the device (the open one is
+    // the caller's own business); a failure of one file goes to failed and the rest still run.
+    void forOtherLanguageFiles(const std::function<void(SQLite::Database &)> &work,
+        const std::function<void(const QString &code, const char *why)> &failed);
+
     std::unique_ptr<SQLite::Database> m_db;
     QString m_folder;
     QString m_filePath;

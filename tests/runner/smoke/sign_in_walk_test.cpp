@@ -73,6 +73,8 @@ private Q_SLOTS:
 private:
     // The learner signs in from the top bar with the walk user's address and password.
     void signIn(Run &run, unsigned long window);
+    // The program's window once it shows the shell; 0 when it does not in time.
+    unsigned long shellWindow(Run &run);
     // The program runs on the virtual display against the fake server, as outside a test run.
     void useDisplayAndServer(ProgramFolder &folder, const qvtest::FakeApiServer &server);
     // Waits until the trace has the line after the given offset; gives where it starts, or -1.
@@ -181,9 +183,8 @@ void SignInWalkTest::guestRegistersConfirmsAndSignsIn()
     writeWalkPreset(folder);
 
     Run run(folder, {});
-    QVERIFY(waitForLine(run, "app: start screen shell") >= 0);
-    unsigned long window = 0;
-    QVERIFY(QTest::qWaitFor([&] { return (window = m_display->x().findWindow("Quorivelta")) != 0; }, kWalkStepMs));
+    const unsigned long window = shellWindow(run);
+    QVERIFY(window != 0);
 
     // 1. The guest opens the sign-in page from the top bar and gives a new address.
     clickControl(run, window, "loginButton");
@@ -267,6 +268,15 @@ void SignInWalkTest::useDisplayAndServer(ProgramFolder &folder, const qvtest::Fa
     folder.removeEnvironment(QStringLiteral("QV_TEST_RUN"));
 }
 
+unsigned long SignInWalkTest::shellWindow(Run &run)
+{
+    if (waitForLine(run, "app: start screen shell") < 0)
+        return 0;
+    unsigned long window = 0;
+    QTest::qWaitFor([&] { return (window = m_display->x().findWindow("Quorivelta")) != 0; }, kWalkStepMs);
+    return window;
+}
+
 void SignInWalkTest::signIn(Run &run, unsigned long window)
 {
     clickControl(run, window, "loginButton");
@@ -310,9 +320,8 @@ void SignInWalkTest::learnerOpensTheCitizenshipTest()
     writeWalkPreset(folder, QJsonObject { { QStringLiteral("qv_einb_state"), QStringLiteral("Bayern") } });
 
     Run run(folder, {});
-    QVERIFY(waitForLine(run, "app: start screen shell") >= 0);
-    unsigned long window = 0;
-    QVERIFY(QTest::qWaitFor([&] { return (window = m_display->x().findWindow("Quorivelta")) != 0; }, kWalkStepMs));
+    const unsigned long window = shellWindow(run);
+    QVERIFY(window != 0);
 
     signIn(run, window);
     if (QTest::currentTestFailed())
@@ -373,9 +382,8 @@ void SignInWalkTest::learnerOpensSettingsAndProgress()
     writeWalkPreset(folder);
 
     Run run(folder, {});
-    QVERIFY(waitForLine(run, "app: start screen shell") >= 0);
-    unsigned long window = 0;
-    QVERIFY(QTest::qWaitFor([&] { return (window = m_display->x().findWindow("Quorivelta")) != 0; }, kWalkStepMs));
+    const unsigned long window = shellWindow(run);
+    QVERIFY(window != 0);
     signIn(run, window);
     if (QTest::currentTestFailed())
         return;

@@ -84,9 +84,17 @@ struct WotdFixture : synctest::ServerDb {
     // Taps a key and waits for the answer to the guess.
     bool guess(WordOfDayPage *page, const QString &letter)
     {
-        WotdKeyboard *board = keyboard(page);
-        WotdKey *key = board ? board->key(letter) : nullptr;
-        if (!key || !key->isEnabled())
+        // The keyboard of the page as it stands once its last change is drawn (on a loaded
+        // machine the rebuild after the load or the previous guess can still be queued).
+        WotdKeyboard *board = nullptr;
+        WotdKey *key = nullptr;
+        if (!QTest::qWaitFor(
+                [&] {
+                    board = page->rebuildPending() ? nullptr : keyboard(page);
+                    key = board ? board->key(letter) : nullptr;
+                    return key && key->isEnabled();
+                },
+                10000))
             return false;
         const int before = server.count(QStringLiteral("word_of_day_guess"));
         qvtest::tap(key);

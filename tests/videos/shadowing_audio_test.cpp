@@ -56,9 +56,11 @@ void ShadowingAudioTest::spokenTakeReachesTheServer()
     QVERIFY(server.start());
     ApiClient::instance().setBaseUrl(server.baseUrl());
     qvtest::WavInBody take;
+    QByteArray takeHead; // the start of the recording, to show when its format is not read
     QString language;
     server.on(QStringLiteral("shadow_transcribe"), [&](const qvtest::FakeApiServer::Request &r) {
         take = qvtest::readWavInBody(r.body);
+        takeHead = r.body.mid(std::max<qsizetype>(0, r.body.indexOf("RIFF")), 64).toHex(' ');
         language = r.body.contains("name=\"language\"\r\n\r\nde") ? QStringLiteral("de") : QString();
         return Reply::ok(QJsonObject{{QStringLiteral("text"), QStringLiteral("guten morgen wie geht es dir")}});
     });
@@ -94,7 +96,7 @@ void ShadowingAudioTest::spokenTakeReachesTheServer()
     QTRY_VERIFY_WITH_TIMEOUT(exercise->state()->percent.has_value() || exercise->state()->message, 15000);
 
     QVERIFY(take.found);
-    QCOMPARE(take.channels, 1);
+    QVERIFY2(take.channels == 1, takeHead.constData());
     QCOMPARE(take.sampleRate, 16000);
     QVERIFY2(take.seconds > 1.2 && take.seconds < 10.0, qPrintable(QString::number(take.seconds)));
     QCOMPARE(language, QStringLiteral("de"));

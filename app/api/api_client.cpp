@@ -164,6 +164,11 @@ void ApiClient::setToken(const std::optional<QString> &token)
 
 QUrl ApiClient::buildApiUri(const QString &action, const ApiQuery &query) const
 {
+    return buildApiUri(m_baseUrl, action, query);
+}
+
+QUrl ApiClient::buildApiUri(const QString &baseUrl, const QString &action, const ApiQuery &query) const
+{
     auto pairs = apiquery::normalized(query);
     apiquery::setPair(pairs, QStringLiteral("_p"), QStringLiteral("windows"));
     apiquery::setPair(pairs, QStringLiteral("_v"), m_appVersion);
@@ -178,7 +183,7 @@ QUrl ApiClient::buildApiUri(const QString &action, const ApiQuery &query) const
     if (!hasToken() && !m_guestId.isEmpty())
         apiquery::setPair(pairs, QStringLiteral("_g"), m_guestId);
 
-    QUrl url(m_baseUrl + QLatin1Char('/') + action + QStringLiteral(".php"));
+    QUrl url(baseUrl + QLatin1Char('/') + action + QStringLiteral(".php"));
     url.setQuery(QString::fromLatin1(apiquery::formEncode(pairs)), QUrl::StrictMode);
     return url;
 }
@@ -200,7 +205,7 @@ void ApiClient::prepareRequest(QNetworkRequest &request)
 
 QNetworkRequest ApiClient::buildRequest(const Request &request) const
 {
-    QNetworkRequest req(buildApiUri(request.action, request.query));
+    QNetworkRequest req(buildApiUri(request.baseUrl.isEmpty() ? m_baseUrl : request.baseUrl, request.action, request.query));
     for (const auto &[name, value] : apiHeaders())
         req.setRawHeader(name, value);
     if (!request.contentType.isEmpty())
@@ -212,8 +217,8 @@ QNetworkRequest ApiClient::buildRequest(const Request &request) const
 QCoro::Task<ApiClient::Attempt> ApiClient::runAttempt(Request request)
 {
     Attempt attempt;
-    // The address and headers are built for each attempt, so a retry carries the token and
-    // languages of its own moment.
+    // The query and headers are built for each attempt, so a retry carries the token and
+    // languages of its own moment; the server stays the one the request was first sent to.
     attempt.sentToken = hasToken() ? m_token : std::nullopt;
     const QNetworkRequest req = buildRequest(request);
     QNetworkReply *reply = request.method == "POST" ? m_network->post(req, request.body) : m_network->get(req);
@@ -246,6 +251,8 @@ QCoro::Task<QJsonValue> ApiClient::sendTracked(Request request, std::optional<QS
     if (!isValidActionName(request.action))
         throw ApiRequestFailure(ApiRequestFailure::Kind::Network, QStringLiteral("invalid action name"));
     const quint64 generation = m_cacheGeneration;
+    if (request.baseUrl.isEmpty())
+        request.baseUrl = m_baseUrl;
     Attempt attempt = co_await runAttempt(request);
     if (attempt.kind == ReplyKind::Broken || attempt.kind == ReplyKind::TlsFailure) {
         // The connection broke: send once more on the same manager. Qt has already dropped the

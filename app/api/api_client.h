@@ -104,6 +104,7 @@ public:
     // The request address: caller's pairs, then _p, _v, _l (unless the caller gave one), _tz,
     // _ui and, for a guest, _g, as a form-encoded query.
     QUrl buildApiUri(const QString &action, const ApiQuery &query = {}) const;
+    QUrl buildApiUri(const QString &baseUrl, const QString &action, const ApiQuery &query) const;
     // Accept, and Authorization while a token is held.
     ApiHeaders apiHeaders() const;
 
@@ -130,6 +131,7 @@ public:
         QByteArray body;
         QByteArray contentType;
         Ms timeout{0};
+        QString baseUrl; // fixed when the request is first sent, so a repeat goes to the same server
     };
     QCoro::Task<QJsonValue> send(Request request, std::optional<QString> cacheKey = std::nullopt);
 

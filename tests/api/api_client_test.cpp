@@ -28,6 +28,7 @@ private Q_SLOTS:
     void brokenConnectionIsSentOnceMore();
     void firstAttemptTimeoutIsNotRepeated();
     void otherRequestsSurviveARetry();
+    void repeatGoesToTheSameServer();
     void unauthorized_data();
     void unauthorized();
     void lateUnauthorizedDoesNotEndANewSession();
@@ -317,6 +318,31 @@ void ApiClientTest::firstAttemptTimeoutIsNotRepeated()
     QVERIFY(!apiErrorOf(out.error));
     QVERIFY2(clock.elapsed() >= 200 && clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(f.server.count(QStringLiteral("slow")), 1);
+}
+
+void ApiClientTest::repeatGoesToTheSameServer()
+{
+    Fixture f;
+    QVERIFY(f.started);
+    f.server.on(QStringLiteral("ping"), Reply::ok(QJsonValue(1)));
+    QString gone;
+    {
+        qvtest::FakeApiServer closed;
+        QVERIFY(closed.start());
+        gone = closed.baseUrl();
+    }
+    // Sent to a server that no longer listens; the address is changed before the refusal comes.
+    ApiClient &api = ApiClient::instance();
+    api.setBaseUrl(gone);
+    auto pending = api.get(QStringLiteral("ping"));
+    api.setBaseUrl(f.server.baseUrl());
+    const auto out = run(std::move(pending));
+    const auto err = apiErrorOf(out.error);
+    QVERIFY(err);
+    QCOMPARE(err->status, 0);
+    QCOMPARE(f.server.count(QStringLiteral("ping")), 0);
+    // A new request goes to the new address.
+    QCOMPARE(*run(api.get(QStringLiteral("ping"))).value, QJsonValue(1));
 }
 
 void ApiClientTest::otherRequestsSurviveARetry()

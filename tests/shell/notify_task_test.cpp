@@ -366,6 +366,9 @@ void NotifyTaskTest::pollerRunsOnlyForASignedInUser()
 
     poller.stop();
     QVERIFY(!poller.isActive());
+    // A run already under way when the poller stops still ends; it must not reach the next
+    // test's server.
+    QTRY_VERIFY(!poller.isRunning());
 }
 
 void NotifyTaskTest::invokedNotificationOpensItsPage()

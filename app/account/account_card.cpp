@@ -56,10 +56,12 @@ protected:
         const qreal badge = 24;
         const qreal x = layoutDirection() == Qt::RightToLeft ? 0 : width() - badge;
         const QRectF circle(x, height() - badge, badge, badge);
-        p.setPen(QPen(Qt::white, 2));
+        // The ring takes the card's colour and the icon the colour drawn on the accent, so the
+        // badge reads on the light and the dark look alike.
+        p.setPen(QPen(pal.surface, 2));
         p.setBrush(pal.accent);
         p.drawEllipse(circle.adjusted(1, 1, -1, -1));
-        kit::paintIcon(p, circle.adjusted(5, 5, -5, -5), QStringLiteral("photo_camera"), Qt::white);
+        kit::paintIcon(p, circle.adjusted(5, 5, -5, -5), QStringLiteral("photo_camera"), pal.onAccent);
     }
 
 private:

@@ -567,12 +567,13 @@ QWidget *NotificationsPage::buildRow(const QJsonObject &notification)
         body->setObjectName(QStringLiteral("notifBody"));
         col->addWidget(body);
     }
-    QLabel *date = kit::label(formatNotificationTime(notification.value(QLatin1String("created_at"))), 10, 500,
-        pal.textMuted);
+    const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+    // Digits alone carry no direction: a right-to-left mark puts the date before the time in the
+    // reading order, and the line keeps to the reading start like the title.
+    const QString when = formatNotificationTime(notification.value(QLatin1String("created_at")));
+    QLabel *date = kit::label(rtl ? QChar(0x200F) + when : when, 10, 500, pal.textMuted);
     date->setObjectName(QStringLiteral("notifDate"));
-    // Digits alone carry no direction: the date keeps to the reading start like the title.
-    date->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
-        | (QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    date->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft));
     col->addWidget(date);
     row->addLayout(col, 1);
     QPointer<NotificationsPage> self(this);

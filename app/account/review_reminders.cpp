@@ -370,6 +370,8 @@ QCoro::Task<std::optional<QTime>> showHourDial(QPointer<QWidget> context, int ho
         co_return std::nullopt;
     const Palette &pal = appPalette();
     auto *content = new QWidget;
+    // Wide enough for both buttons' labels on one line in every language.
+    content->setMinimumWidth(300);
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);

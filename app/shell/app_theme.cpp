@@ -1,5 +1,7 @@
 #include "shell/app_theme.h"
 
+#include "ui/theme/palette.h"
+
 #include <algorithm>
 
 namespace {
@@ -35,28 +37,34 @@ void setPlatformTextScale(double scale) { g_platformScale = scale; }
 AppTheme buildAppTheme()
 {
     AppTheme t;
+    const bool dark = themeBrightness() == ThemeBrightness::dark;
+    const Palette &pal = appPalette();
     t.fontFamily = QStringLiteral("Vazirmatn");
-    t.background = QColor(0xF2, 0xF1, 0xF6);
-    t.primary = QColor(0x3A, 0x31, 0x89);
-    t.onPrimary = Qt::white;
-    t.secondary = QColor(0x2E, 0x8C, 0x78);
+    t.background = dark ? pal.background : QColor(0xF2, 0xF1, 0xF6);
+    t.primary = dark ? pal.text : QColor(0x3A, 0x31, 0x89);
+    t.onPrimary = dark ? pal.onAccent : QColor(Qt::white);
+    t.secondary = dark ? pal.success : QColor(0x2E, 0x8C, 0x78);
     t.onSecondary = Qt::white;
-    t.error = QColor(0xE5, 0x34, 0x2A);
+    t.error = dark ? pal.wrong : QColor(0xE5, 0x34, 0x2A);
     t.onError = Qt::white;
-    t.surface = Qt::white;
+    t.surface = dark ? pal.surface : QColor(Qt::white);
     t.onSurface = t.primary;
-    t.outline = QColor(0xE3, 0xE2, 0xED);
-    t.grey = QColor(0x8A, 0x8A, 0x8C);
+    t.outline = dark ? pal.border : QColor(0xE3, 0xE2, 0xED);
+    t.grey = dark ? pal.textMuted : QColor(0x8A, 0x8A, 0x8C);
+    const QColor field = dark ? pal.surfaceAlt : QColor(0xEF, 0xEF, 0xF5);
+    const QColor button = dark ? pal.accent2 : QColor(0x71, 0xF1, 0xD4);
+    const QColor buttonText = dark ? pal.onAccent : t.primary;
+    const QColor disabled = dark ? pal.border : QColor(0xEB, 0xEA, 0xF3);
 
     QPalette &p = t.palette;
     p.setColor(QPalette::Window, t.background);
     p.setColor(QPalette::WindowText, t.primary);
-    p.setColor(QPalette::Base, QColor(0xEF, 0xEF, 0xF5));
+    p.setColor(QPalette::Base, field);
     p.setColor(QPalette::AlternateBase, t.surface);
     p.setColor(QPalette::Text, t.primary);
     p.setColor(QPalette::PlaceholderText, t.grey);
-    p.setColor(QPalette::Button, QColor(0x71, 0xF1, 0xD4));
-    p.setColor(QPalette::ButtonText, t.primary);
+    p.setColor(QPalette::Button, button);
+    p.setColor(QPalette::ButtonText, buttonText);
     p.setColor(QPalette::Highlight, t.secondary);
     p.setColor(QPalette::HighlightedText, Qt::white);
     p.setColor(QPalette::ToolTipBase, QColor(0x16, 0x16, 0x1A));
@@ -67,17 +75,18 @@ AppTheme buildAppTheme()
     // Standard controls: filled text fields with a green focus ring, flat mint buttons. Labels
     // take the palette's window text unless a screen gives them a colour of their own (a style
     // sheet rule for labels would override every such colour).
+    const auto hex = [](const QColor &c) { return c.name(QColor::HexRgb).toUpper(); };
     t.styleSheet = QStringLiteral(
-        "QLineEdit { background: #EFEFF5; color: #3A3189; border: 1.8px solid transparent; border-radius: 14px;"
+        "QLineEdit { background: %1; color: %2; border: 1.8px solid transparent; border-radius: 14px;"
         " padding: 15px 16px; }"
-        "QLineEdit:focus { border: 1.8px solid #2E8C78; }"
-        "QPushButton { background: #71F1D4; color: #3A3189; border: none; border-radius: 12px; min-height: 48px;"
+        "QLineEdit:focus { border: 1.8px solid %3; }"
+        "QPushButton { background: %4; color: %5; border: none; border-radius: 12px; min-height: 48px;"
         " min-width: 48px; padding: 0 18px; font-weight: 800; }"
-        "QPushButton:disabled { background: #EBEAF3; color: #8A8A8C; }"
-        "QPushButton[flat=\"true\"] { background: transparent; color: #3A3189; min-height: 36px; }"
+        "QPushButton:disabled { background: %6; color: %7; }"
+        "QPushButton[flat=\"true\"] { background: transparent; color: %2; min-height: 36px; }"
         "QToolTip { background: #16161A; color: white; border-radius: 8px; }"
-        "QProgressBar { background: #EBEAF3; border: none; border-radius: 8px; height: 8px; }"
-        "QProgressBar::chunk { background: #2E8C78; border-radius: 8px; }"
+        "QProgressBar { background: %6; border: none; border-radius: 8px; height: 8px; }"
+        "QProgressBar::chunk { background: %3; border-radius: 8px; }"
         // Thin scroll bars without arrows, as on the app's other lists.
         "QScrollBar:vertical { width: 8px; background: transparent; margin: 2px; }"
         "QScrollBar::handle:vertical { background: rgba(128, 128, 128, 110); border-radius: 2px; min-height: 32px; }"
@@ -86,6 +95,8 @@ AppTheme buildAppTheme()
         "QScrollBar:horizontal { height: 8px; background: transparent; margin: 2px; }"
         "QScrollBar::handle:horizontal { background: rgba(128, 128, 128, 110); border-radius: 2px; min-width: 32px; }"
         "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
-        "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: transparent; }");
+        "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: transparent; }")
+                       .arg(hex(field), hex(t.primary), hex(t.secondary), hex(button), hex(buttonText), hex(disabled),
+                            hex(t.grey));
     return t;
 }

@@ -5,8 +5,9 @@
 #include <QPalette>
 #include <QString>
 
-// The one light theme of the app: Vazirmatn everywhere, the page background and the colour
-// scheme, as a palette and a style sheet for the standard controls.
+// The app's theme: Vazirmatn everywhere, the page background and the colour scheme, as a palette
+// and a style sheet for the standard controls. Light unless the theme brightness is dark; the
+// dark one takes its colours from the dark palette the screens use.
 struct AppTheme {
     QString fontFamily;
     QColor background; // page background

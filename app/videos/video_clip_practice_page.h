@@ -23,7 +23,7 @@ double userClipThreshold(const QString &level);
 // user_video_clip_done. A report the server could not take (no connection, a time-out, a
 // sign-in or server trouble) waits in the Outbox for the learner who practised; a refusal is
 // dropped. owner: that learner's Outbox owner; when another one is signed in by then the report
-// is queued for its own learner instead of being sent.
+// is neither sent nor queued.
 QCoro::Task<void> postClipDone(qint64 clipId, bool learned, bool dictation, QString owner);
 // user_video_clip_update; script_fa only when given. Passes on the client's failure.
 QCoro::Task<void> postClipUpdate(qint64 id, QString level, QString script, QString scriptEn,

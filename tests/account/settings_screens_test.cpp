@@ -96,6 +96,9 @@ void SettingsScreensTest::screens()
         accounttest::tap(env.find("shareCancel"));
         QTRY_VERIFY(!env.find("shareCard"));
 
+        // The share's toast belongs to the pictures above, not to the pages below.
+        for (Toast *t : env.root->findChildren<Toast *>())
+            t->hide();
         env.push(new DeleteAccountPage);
         snapScreen(env.root.get(), QStringLiteral("delete_account"), tag);
         navigatorKey()->pop();

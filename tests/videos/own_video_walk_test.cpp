@@ -112,6 +112,9 @@ void OwnVideoWalkTest::learnerWatchesPractisesAndKeepsAVideo()
                 return true;
         return false;
     }());
+    // The player reports the sentence's start again, as the real one does after the seek.
+    platform.emitVideoEvent(lastPlayer(), QStringLiteral("playing"), QVariantMap {{"position", 60}});
+    QTRY_COMPARE(watch->state()->currentIndex(), std::optional<int>(0));
     walk.snap(QStringLiteral("watch_loop"));
     walk.navigator->closePage(watch);
     QTRY_COMPARE(platform.liveVideoPlayers(), 0);

@@ -217,6 +217,10 @@ void CourseTextButton::paintEvent(QPaintEvent *)
     }
     p.setFont(kit::font(13, 700));
     p.setPen(c);
+    // A button given a direction of its own orders its text by it ("1×" stays so in Persian);
+    // others let the text decide.
+    if (testAttribute(Qt::WA_SetLayoutDirection))
+        p.setLayoutDirection(layoutDirection());
     p.drawText(textRect, Qt::AlignCenter, text());
 }
 

@@ -26,8 +26,13 @@ using qvplugin::str;
 namespace {
 
 // Starting and stopping go through the media backend's pipeline; if it never reports back,
-// the caller hears a failure instead of waiting for good.
-constexpr int kStateTimeLimitMs = 5000;
+// the caller hears a failure instead of waiting for good. A start waits for the input's first
+// sound, which a busy machine can hold back for seconds.
+constexpr int kStartTimeLimitMs = 15000;
+constexpr int kStopTimeLimitMs = 5000;
+// How long one try waits for the first sound, and how many tries fit in a start.
+constexpr int kSoundWaitMs = 4000;
+constexpr int kMaxAttempts = 3;
 
 class AudioRecorderPlugin : public QObject {
 public:
@@ -64,7 +69,13 @@ private:
         m_session->setRecorder(m_recorder);
         connect(m_recorder, &QMediaRecorder::recorderStateChanged, this, &AudioRecorderPlugin::stateChanged);
         connect(m_recorder, &QMediaRecorder::durationChanged, this, [this](qint64 ms) {
-            if (m_recorder->recorderState() == QMediaRecorder::RecordingState)
+            if (m_recorder->recorderState() != QMediaRecorder::RecordingState)
+                return;
+            if (ms > 0 && m_pendingStart) {
+                confirmStart();
+                return;
+            }
+            if (!m_pendingStart)
                 publish(QStringLiteral("recording"), ms);
         });
         connect(m_recorder, &QMediaRecorder::errorOccurred, this, [this](QMediaRecorder::Error, const QString &text) {
@@ -91,36 +102,63 @@ private:
             result->error(str(ch::kNoInput), QStringLiteral("no microphone is connected"));
             return;
         }
-        ensureObjects();
-        m_input->setDevice(device);
-
         const bool wav = args.value(QStringLiteral("encoder")).toString() == QLatin1String("wav");
-        QMediaFormat format;
         if (wav) {
-            format.setFileFormat(QMediaFormat::Wave);
-            format.setAudioCodec(QMediaFormat::AudioCodec::Wave);
+            m_format.setFileFormat(QMediaFormat::Wave);
+            m_format.setAudioCodec(QMediaFormat::AudioCodec::Wave);
         } else {
-            format.setFileFormat(QMediaFormat::Mpeg4Audio);
-            format.setAudioCodec(QMediaFormat::AudioCodec::AAC);
+            m_format.setFileFormat(QMediaFormat::Mpeg4Audio);
+            m_format.setAudioCodec(QMediaFormat::AudioCodec::AAC);
         }
-        m_recorder->setMediaFormat(format);
-        m_recorder->setEncodingMode(QMediaRecorder::ConstantBitRateEncoding);
-        m_recorder->setAudioBitRate(qBound(16000, args.value(QStringLiteral("bitRate"), 128000).toInt(), 320000));
-        const int channels = qBound(1, args.value(QStringLiteral("numChannels"), 2).toInt(), 2);
-        const int sampleRate = qBound(8000, args.value(QStringLiteral("sampleRate"), 44100).toInt(), 96000);
-        m_recorder->setAudioSampleRate(sampleRate);
-        m_recorder->setAudioChannelCount(channels);
+        m_bitRate = qBound(16000, args.value(QStringLiteral("bitRate"), 128000).toInt(), 320000);
+        m_channels = qBound(1, args.value(QStringLiteral("numChannels"), 2).toInt(), 2);
+        m_sampleRate = qBound(8000, args.value(QStringLiteral("sampleRate"), 44100).toInt(), 96000);
         // Some media back ends record WAV in the device's own shape whatever they are told (the
         // GStreamer one of Qt 6.4 does): the finished file is brought to the asked one.
-        m_wavShape = wav ? std::optional<std::pair<int, int>>({ channels, sampleRate }) : std::nullopt;
-        m_recorder->setOutputLocation(QUrl::fromLocalFile(info.absoluteFilePath()));
+        m_wavShape = wav ? std::optional<std::pair<int, int>>({ m_channels, m_sampleRate }) : std::nullopt;
+        m_device = device;
         m_path = info.absoluteFilePath();
         m_lastError.clear();
         m_cancelling = false;
         m_pendingStart = result;
-        m_recorder->record();
+        m_attempt = 0;
+        beginAttempt();
         startLevels(device);
-        armTimeLimit();
+        armTimeLimit(kStartTimeLimitMs);
+    }
+
+    // One try at recording into m_path. Now and then the media back end sets a pipeline up that
+    // never receives a sound from the input; when none has come after a while, that pipeline is
+    // dropped and a fresh one tried, as long as the start's time limit allows.
+    void beginAttempt()
+    {
+        ensureObjects();
+        m_input->setDevice(m_device);
+        m_recorder->setMediaFormat(m_format);
+        m_recorder->setEncodingMode(QMediaRecorder::ConstantBitRateEncoding);
+        m_recorder->setAudioBitRate(m_bitRate);
+        m_recorder->setAudioSampleRate(m_sampleRate);
+        m_recorder->setAudioChannelCount(m_channels);
+        m_recorder->setOutputLocation(QUrl::fromLocalFile(m_path));
+        m_recorder->record();
+        const int attempt = ++m_attempt;
+        QTimer::singleShot(kSoundWaitMs, this, [this, attempt] {
+            if (attempt != m_attempt || !m_pendingStart || m_attempt >= kMaxAttempts)
+                return;
+            qInfo("audio recorder: no sound from the input after %d ms, trying a fresh recorder", kSoundWaitMs);
+            dropObjects();
+            QFile::remove(m_path);
+            beginAttempt();
+        });
+    }
+
+    void dropObjects()
+    {
+        if (m_recorder)
+            disconnect(m_recorder, nullptr, this, nullptr);
+        delete std::exchange(m_recorder, nullptr);
+        delete std::exchange(m_session, nullptr);
+        delete std::exchange(m_input, nullptr);
     }
 
     // The recorder itself reports no levels: a second reader of the same input measures the
@@ -205,7 +243,7 @@ private:
         m_pendingStop = result;
         stopLevels();
         m_recorder->stop();
-        armTimeLimit();
+        armTimeLimit(kStopTimeLimitMs);
     }
 
     void publish(const QString &state, qint64 durationMs)
@@ -219,9 +257,11 @@ private:
     void stateChanged(QMediaRecorder::RecorderState state)
     {
         if (state == QMediaRecorder::RecordingState) {
-            publish(QStringLiteral("recording"), m_recorder->duration());
-            if (auto pending = std::exchange(m_pendingStart, nullptr))
-                pending->success();
+            // The backend says "recording" as soon as it has set the pipeline up, before the
+            // input delivers anything (on a busy machine, seconds later): the start completes
+            // once sound reaches the encoder, so nothing said before that is lost.
+            if (m_recorder->duration() > 0)
+                confirmStart();
             return;
         }
         if (state != QMediaRecorder::StoppedState)
@@ -233,6 +273,13 @@ private:
                            QStringLiteral("recording did not start: %1").arg(m_lastError.isEmpty() ? QStringLiteral("stopped") : m_lastError));
         }
         finishStop();
+    }
+
+    void confirmStart()
+    {
+        publish(QStringLiteral("recording"), m_recorder->duration());
+        if (auto pending = std::exchange(m_pendingStart, nullptr))
+            pending->success();
     }
 
     void finishStop()
@@ -253,10 +300,10 @@ private:
             pending->success(exists ? QVariant(path) : QVariant());
     }
 
-    void armTimeLimit()
+    void armTimeLimit(int ms)
     {
         const int generation = ++m_generation;
-        QTimer::singleShot(kStateTimeLimitMs, this, [this, generation] {
+        QTimer::singleShot(ms, this, [this, generation] {
             if (generation != m_generation)
                 return;
             if (auto pending = std::exchange(m_pendingStart, nullptr)) {
@@ -279,6 +326,12 @@ private:
     bool m_cancelling = false;
     // Channels and sample rate a WAV recording was asked for.
     std::optional<std::pair<int, int>> m_wavShape;
+    QAudioDevice m_device;
+    QMediaFormat m_format;
+    int m_bitRate = 128000;
+    int m_channels = 1;
+    int m_sampleRate = 44100;
+    int m_attempt = 0;
     int m_generation = 0;
     QAudioSource *m_levelSource = nullptr;
     QIODevice *m_levelIo = nullptr;

@@ -81,7 +81,7 @@ void PronunciationAudioTest::spokenPhraseIsCheckedWordByWord()
         QString::fromLatin1(kPhrase), QStringLiteral("de"), false, [&passed](bool p) { passed << p; }, &window);
     check->show();
     check->tap();
-    QTRY_VERIFY_WITH_TIMEOUT(check->isRecording() || check->message().has_value(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(check->isRecording() || check->message().has_value(), 20000);
     QVERIFY2(check->isRecording(), qPrintable(check->message().value_or(QString())));
 
     // espeak-ng says the phrase into the sink that the microphone listens to.

@@ -22,8 +22,29 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QtEndian>
 
 using Reply = qvtest::FakeApiServer::Reply;
+
+namespace {
+
+// The top-level boxes of an MPEG-4 file with their sizes ("ftyp 28, moov 520, mdat 51200"), to
+// show what a failing upload holds.
+QString topLevelBoxes(const QByteArray &file)
+{
+    QStringList boxes;
+    qint64 at = 0;
+    while (at + 8 <= file.size() && boxes.size() < 16) {
+        const quint32 size = qFromBigEndian<quint32>(file.constData() + at);
+        boxes << QStringLiteral("%1 %2").arg(QString::fromLatin1(file.mid(at + 4, 4))).arg(size);
+        if (size < 8)
+            break;
+        at += size;
+    }
+    return boxes.join(QStringLiteral(", "));
+}
+
+} // namespace
 
 class SprechenRecordingAudioTest : public QObject {
     Q_OBJECT
@@ -95,7 +116,7 @@ void SprechenRecordingAudioTest::spokenAnswerIsUploadedAsAac()
     }
     // An MPEG-4 file (its ftyp box first) with AAC audio, of the size of a few seconds at 128 kbit/s.
     QCOMPARE(audio.mid(4, 4), QByteArray("ftyp"));
-    QVERIFY(audio.contains("mp4a"));
+    QVERIFY2(audio.contains("mp4a"), qPrintable(QStringLiteral("%1 bytes, boxes %2").arg(audio.size()).arg(topLevelBoxes(audio))));
     QVERIFY2(audio.size() > 20000 && audio.size() < 400000, qPrintable(QString::number(audio.size())));
     QCOMPARE(qvtest::textFields(parts).value(QStringLiteral("submission_id")), QStringLiteral("31"));
     // Nothing of the recording is left.

@@ -83,7 +83,7 @@ void ShadowingAudioTest::spokenTakeReachesTheServer()
         0.65, [](bool) {}, false, nullptr, &window);
     window.show();
     exercise->state()->onRecordTap();
-    QTRY_VERIFY_WITH_TIMEOUT(exercise->state()->recording || exercise->state()->micErrorKey, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(exercise->state()->recording || exercise->state()->micErrorKey, 20000);
     QVERIFY2(exercise->state()->recording, qPrintable(exercise->state()->message.value_or(QString())));
 
     QProcess speaker;

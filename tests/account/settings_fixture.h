@@ -96,9 +96,9 @@ struct SettingsEnv {
         QWidget *w = find(name);
         QVERIFY2(w, qPrintable(QStringLiteral("no visible ") + name));
         QVERIFY2(w->isEnabled(), qPrintable(name + QStringLiteral(" is disabled")));
-        if (auto *area = w->window()->findChild<QScrollArea *>())
-            Q_UNUSED(area);
-        accounttest::tap(w);
+        // Clicked as found: a state change the page follows may rebuild its cards, and letting
+        // events run between finding and clicking would click a card that is gone.
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QRect(QPoint(), w->size()).center());
     }
     AppState &state() { return AppState::instance(); }
 

@@ -16,6 +16,7 @@
 #include "vocab/word_of_day_views.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace wotdtest {
@@ -97,12 +98,14 @@ struct WotdFixture : synctest::ServerDb {
                 10000))
             return false;
         const int before = server.count(QStringLiteral("word_of_day_guess"));
+        // Watched by a guarded pointer: the keyboard drawn after the answer may take the old
+        // one's address, so comparing addresses could wait for good.
+        const QPointer<WotdKeyboard> old(board);
         qvtest::tap(key);
         return QTest::qWaitFor(
             [&] {
                 return server.count(QStringLiteral("word_of_day_guess")) > before && !page->state()->busy()
-                    && !page->rebuildPending() && page->content() && page->content()->isVisible()
-                    && keyboard(page) != board;
+                    && !page->rebuildPending() && page->content() && page->content()->isVisible() && !old;
             },
             10000);
     }

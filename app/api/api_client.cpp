@@ -205,7 +205,7 @@ void ApiClient::prepareRequest(QNetworkRequest &request)
 
 QNetworkRequest ApiClient::buildRequest(const Request &request) const
 {
-    QNetworkRequest req(buildApiUri(request.baseUrl.isEmpty() ? m_baseUrl : request.baseUrl, request.action, request.query));
+    QNetworkRequest req(buildApiUri(request.baseUrl, request.action, request.query));
     for (const auto &[name, value] : apiHeaders())
         req.setRawHeader(name, value);
     if (!request.contentType.isEmpty())

@@ -37,24 +37,25 @@ void setPlatformTextScale(double scale) { g_platformScale = scale; }
 AppTheme buildAppTheme()
 {
     AppTheme t;
-    const bool dark = themeBrightness() == ThemeBrightness::dark;
+    // The roles come from the palette of the current brightness; the light look's fields and
+    // mint buttons have no role of their own there.
     const Palette &pal = appPalette();
     t.fontFamily = QStringLiteral("Vazirmatn");
-    t.background = dark ? pal.background : QColor(0xF2, 0xF1, 0xF6);
-    t.primary = dark ? pal.text : QColor(0x3A, 0x31, 0x89);
-    t.onPrimary = dark ? pal.onAccent : QColor(Qt::white);
-    t.secondary = dark ? pal.success : QColor(0x2E, 0x8C, 0x78);
+    t.background = pal.background;
+    t.primary = pal.text;
+    t.onPrimary = pal.onAccent;
+    t.secondary = pal.accent2;
     t.onSecondary = Qt::white;
-    t.error = dark ? pal.wrong : QColor(0xE5, 0x34, 0x2A);
+    t.error = pal.wrong;
     t.onError = Qt::white;
-    t.surface = dark ? pal.surface : QColor(Qt::white);
+    t.surface = pal.surface;
     t.onSurface = t.primary;
-    t.outline = dark ? pal.border : QColor(0xE3, 0xE2, 0xED);
-    t.grey = dark ? pal.textMuted : QColor(0x8A, 0x8A, 0x8C);
-    const QColor field = dark ? pal.surfaceAlt : QColor(0xEF, 0xEF, 0xF5);
-    const QColor button = dark ? pal.accent2 : QColor(0x71, 0xF1, 0xD4);
-    const QColor buttonText = dark ? pal.onAccent : t.primary;
-    const QColor disabled = dark ? pal.border : QColor(0xEB, 0xEA, 0xF3);
+    t.outline = pal.border;
+    t.grey = pal.textMuted;
+    const QColor field = pal.isDark ? pal.surfaceAlt : QColor(0xEF, 0xEF, 0xF5);
+    const QColor button = pal.isDark ? pal.accent2 : QColor(0x71, 0xF1, 0xD4);
+    const QColor buttonText = pal.isDark ? pal.onAccent : t.primary;
+    const QColor disabled = pal.surfaceAlt;
 
     QPalette &p = t.palette;
     p.setColor(QPalette::Window, t.background);

@@ -109,8 +109,11 @@ function(qv_unity target)
 
     # GCC warns of a type with internal linkage used in a type of a "header"; inside a batch every
     # file is included, so a coroutine frame holding a file's own helper type would be flagged.
-    set_source_files_properties(${written} TARGET_DIRECTORY ${target} PROPERTIES
-        COMPILE_OPTIONS -Wno-subobject-linkage)
+    # (Clang has no such warning.)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        set_source_files_properties(${written} TARGET_DIRECTORY ${target} PROPERTIES
+            COMPILE_OPTIONS -Wno-subobject-linkage)
+    endif()
     list(TRANSFORM files PREPEND "${CMAKE_SOURCE_DIR}/")
     set_source_files_properties(${files} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
     target_sources(${target} PRIVATE ${written})

@@ -344,5 +344,5 @@ QCoro::Task<std::optional<QString>> runPackImport(QString dbPath, QString packPa
     ImportOutcome out = co_await future;
     if (out.error)
         std::rethrow_exception(out.error);
-    co_return out.result;
+    co_return std::move(out.result);
 }

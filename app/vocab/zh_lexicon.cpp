@@ -57,11 +57,13 @@ void resetZhLexicon()
 QCoro::Task<std::optional<ZhLexicon>> loadZhLexicon()
 {
     ZhLexiconStore &store = ZhLexiconStore::instance();
+    // Copies: a co_return of a non-const lvalue moves from it (the task's promise takes it as a
+    // forwarding reference), which would leave the store empty for the next caller.
     if (store.kept)
-        co_return store.kept;
+        co_return std::optional<ZhLexicon>(store.kept);
     if (store.building) {
         co_await qCoro(&store, &ZhLexiconStore::finished);
-        co_return store.lastBuild;
+        co_return std::optional<ZhLexicon>(store.lastBuild);
     }
     store.building = true;
     std::optional<ZhLexicon> built;

@@ -44,7 +44,8 @@ SprechenExamView *openedOffline(SprechenFixture &f)
     f.server.on("sprechen_pay", Reply::drop());
     auto *view = f.put(new SprechenExamView(sprechenDetail()));
     view->findChild<ExamStartCard *>()->startButton()->click();
-    QTest::qWaitFor([view] { return view->attemptId() == std::optional<qint64>(-1); }, 10000);
+    if (!QTest::qWaitFor([view] { return view->attemptId() == std::optional<qint64>(-1); }, 10000))
+        QTest::qFail("the exam's attempt did not start", __FILE__, __LINE__);
     return view;
 }
 

@@ -77,7 +77,8 @@ struct QuizPageFixture {
         page->state()->setTickInterval(tickMs);
         page->state()->setSpeechDelayInterval(5);
         opener = kittest::start(pushPage(navigator->home(), page), &closedWith);
-        QTest::qWaitFor([this] { return !page || page->state()->loaded(); });
+        if (!QTest::qWaitFor([this] { return !page || page->state()->loaded(); }))
+            QTest::qFail("the quiz page did not load", __FILE__, __LINE__);
         return page;
     }
     QuizPageState *state() const { return page ? page->state() : nullptr; }

@@ -96,7 +96,8 @@ QString gallerySave(QWidget *content, const QString &name, const QString &lang, 
     page.show();
     // The summary asks for its counts when it is first shown.
     for (SessionSummary *summary : page.findChildren<SessionSummary *>()) {
-        QTest::qWaitFor([summary] { return summary->state()->done(); }, 3000);
+        if (!QTest::qWaitFor([summary] { return summary->state()->done(); }, 3000))
+            QTest::qFail("a session summary did not get its counts", __FILE__, __LINE__);
     }
     // Late content (the due counts) is laid out before the picture is taken.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

@@ -63,9 +63,11 @@ void ZhLexiconTest::cacheRowByAge()
         QCOMPARE(QDateTime::fromString(row.value(QStringLiteral("t")).toString(), Qt::ISODateWithMs), clock.now());
         QCOMPARE(row.value(QStringLiteral("words")).toArray(), (QJsonArray { "朋友", "3" }));
     }
-    // Kept: no second build.
+    // Kept: no second build, and every later call gets the whole set.
     QCOMPARE(keptZhLexicon(), lexicon);
-    qvtest::awaitTask(loadZhLexicon());
+    QCOMPARE(qvtest::awaitTask(loadZhLexicon()), lexicon);
+    QCOMPARE(qvtest::awaitTask(loadZhLexicon()), lexicon);
+    QCOMPARE(keptZhLexicon(), lexicon);
     QCOMPARE(f.server.count(QStringLiteral("zh_lexicon")), requests);
 }
 
@@ -108,15 +110,20 @@ void ZhLexiconTest::twoCallersOneRequest()
 {
     LookupFixture f;
     f.server.on(QStringLiteral("zh_lexicon"), Reply::ok(QJsonObject { { "words", QJsonArray { "你好" } } }).heldBack());
-    std::optional<ZhLexicon> first, second;
+    std::optional<ZhLexicon> first, second, third;
     auto a = [&first]() -> QCoro::Task<void> { first = co_await loadZhLexicon(); };
     auto b = [&second]() -> QCoro::Task<void> { second = co_await loadZhLexicon(); };
+    auto c = [&third]() -> QCoro::Task<void> { third = co_await loadZhLexicon(); };
     auto ta = a();
     auto tb = b();
+    auto tc = c();
     QTRY_COMPARE(f.server.count(QStringLiteral("zh_lexicon")), 1);
     QCOMPARE(f.server.releaseHeld(), 1);
-    QTRY_VERIFY(first && second);
-    QCOMPARE(*first, *second);
+    QTRY_VERIFY(first && second && third);
+    // Both waiters of the build get the whole set, not what the first one left of it.
+    QCOMPARE(*second, *first);
+    QCOMPARE(*third, *first);
+    QCOMPARE(*first, ZhLexicon { QStringLiteral("你好") });
     QCOMPARE(f.server.count(QStringLiteral("zh_lexicon")), 1);
 }
 

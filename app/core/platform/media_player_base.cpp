@@ -122,7 +122,7 @@ QCoro::Task<int> MediaPlayerBase::waitForPlayer()
         throw engine::ChannelError(m_createErrorCode.isEmpty() ? QString::fromLatin1(engine::channels::kFailed)
                                                                : m_createErrorCode,
                                    m_createError.isEmpty() ? QStringLiteral("no player") : m_createError);
-    co_return m_id;
+    co_return int(m_id);
 }
 
 QCoro::Task<void> MediaPlayerBase::send(const char *method, QVariantMap args)

@@ -47,7 +47,7 @@ public:
     {
         if (!m_fired)
             co_await qCoro(this, &OutcomeLatch::fired);
-        co_return m_outcome;
+        co_return std::optional<QVariant>(m_outcome); // a copy: a co_return of a member moves from it
     }
 Q_SIGNALS:
     void fired();

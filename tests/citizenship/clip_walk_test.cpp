@@ -46,7 +46,7 @@ void ClipWalkTest::learnerWritesDownALevelClip()
     api.server.setDefault(Reply::ok(QJsonArray{}));
     api.server.on("questions",
         Reply::ok(QJsonObject{{"session_id", "W1"},
-            {"questions", QJsonArray{cliptest::clip(301, QStringLiteral("Ich bin müde."))}}}));
+            {"questions", QJsonArray{QJsonValue(cliptest::clip(301, QStringLiteral("Ich bin müde.")))}}}));
     api.server.on("solo_submit", Reply::ok(QJsonObject{{"points", 9}, {"streak", 3}}));
 
     qvtest::WalkWindow walk(QStringLiteral("clip_walk"), QSize(1000, 900));

@@ -57,7 +57,7 @@ void FirstRunSetupTest::skipEndsAtOnce()
 {
     OfflineFixture f;
     QVERIFY(f.started);
-    f.offer(QStringLiteral("A1"), QStringLiteral("v1"), QJsonArray{question(1)});
+    f.offer(QStringLiteral("A1"), QStringLiteral("v1"), QJsonArray{QJsonValue(question(1))});
     FirstRun run;
     QVERIFY(!run.page.findChild<AppBar *>());
     QCOMPARE(run.page.state()->selectedLevels(), QSet<QString>{"A1"});
@@ -72,9 +72,9 @@ void FirstRunSetupTest::fetchesInLevelOrderWithChosenPictures()
     QVERIFY(f.started);
     f.server.onPath(QStringLiteral("/media/a1.png"), [](const Request &) { return Reply::raw("PNG", 200, "image/png"); });
     f.server.onPath(QStringLiteral("/media/b1.png"), [](const Request &) { return Reply::raw("PNG", 200, "image/png"); });
-    f.offer(QStringLiteral("A1"), QStringLiteral("v1"), QJsonArray{question(1, f.server.rootUrl() + "/media/a1.png")});
-    f.offer(QStringLiteral("A2"), QStringLiteral("v1"), QJsonArray{question(2)});
-    f.offer(QStringLiteral("B1"), QStringLiteral("v1"), QJsonArray{question(3, f.server.rootUrl() + "/media/b1.png")});
+    f.offer(QStringLiteral("A1"), QStringLiteral("v1"), QJsonArray{QJsonValue(question(1, f.server.rootUrl() + "/media/a1.png"))});
+    f.offer(QStringLiteral("A2"), QStringLiteral("v1"), QJsonArray{QJsonValue(question(2))});
+    f.offer(QStringLiteral("B1"), QStringLiteral("v1"), QJsonArray{QJsonValue(question(3, f.server.rootUrl() + "/media/b1.png"))});
     FirstRun run;
     QTRY_VERIFY(run.loaded());
     QVERIFY(visibleChild(run.levelCard(QStringLiteral("A1")), QStringLiteral("odYourLevel")));
@@ -162,8 +162,8 @@ void FirstRunSetupTest::languageChipResetsTheChoice()
     OfflineFixture f;
     QVERIFY(f.started);
     AppState::instance().applyLangLevels(QJsonObject{{"de", QJsonArray{"A1", "A2", "B1"}}, {"en", QJsonArray{"A1", "A2"}}});
-    f.offer(QStringLiteral("A1"), QStringLiteral("v1"), QJsonArray{question(1)});
-    f.offer(QStringLiteral("B1"), QStringLiteral("v1"), QJsonArray{question(3)});
+    f.offer(QStringLiteral("A1"), QStringLiteral("v1"), QJsonArray{QJsonValue(question(1))});
+    f.offer(QStringLiteral("B1"), QStringLiteral("v1"), QJsonArray{QJsonValue(question(3))});
     FirstRun run;
     QTRY_VERIFY(run.loaded());
     run.tap(QStringLiteral("odLevelB1"));
@@ -197,8 +197,8 @@ void FirstRunSetupTest::failedRunCanBeRepeated()
 {
     OfflineFixture f;
     QVERIFY(f.started);
-    f.offer(QStringLiteral("A1"), QStringLiteral("v1"), QJsonArray{question(1)});
-    f.offer(QStringLiteral("B1"), QStringLiteral("v1"), QJsonArray{question(3)});
+    f.offer(QStringLiteral("A1"), QStringLiteral("v1"), QJsonArray{QJsonValue(question(1))});
+    f.offer(QStringLiteral("B1"), QStringLiteral("v1"), QJsonArray{QJsonValue(question(3))});
     f.failing.insert(QStringLiteral("B1"));
     FirstRun run;
     QTRY_VERIFY(run.loaded());
@@ -239,8 +239,8 @@ void FirstRunSetupTest::screenshots()
         QVERIFY(f.started);
         setUiLanguageCode(lang);
         f.offer(QStringLiteral("A1"), QStringLiteral("v1"), QJsonArray{question(1), question(2)});
-        f.offer(QStringLiteral("A2"), QStringLiteral("v1"), QJsonArray{question(3)});
-        f.offer(QStringLiteral("B1"), QStringLiteral("v1"), QJsonArray{question(4)});
+        f.offer(QStringLiteral("A2"), QStringLiteral("v1"), QJsonArray{QJsonValue(question(3))});
+        f.offer(QStringLiteral("B1"), QStringLiteral("v1"), QJsonArray{QJsonValue(question(4))});
         f.clips = QJsonObject{{"A1", QJsonObject{{"count", 3}, {"bytes", 7 * 1048576}}}};
         FirstRun run;
         QTRY_VERIFY(run.loaded() && !run.page.state()->clipVersions().isEmpty());

@@ -66,7 +66,7 @@ void OfflinePacksPageTest::downloadsLevelsShowingProgress()
     OfflineFixture f;
     QVERIFY(f.started);
     f.offer(QStringLiteral("A1"), QStringLiteral("v1"), QJsonArray{question(1), question(2)});
-    f.offer(QStringLiteral("A2"), QStringLiteral("v1"), QJsonArray{question(3)});
+    f.offer(QStringLiteral("A2"), QStringLiteral("v1"), QJsonArray{QJsonValue(question(3))});
     OfflinePacksPage page;
     QTRY_VERIFY(versionsLoaded(page));
     QCOMPARE(cardLine(page, QStringLiteral("A2")), QStringLiteral("1 questions · 4 words"));
@@ -99,9 +99,9 @@ void OfflinePacksPageTest::failureStopsTheRunAndKeepsTheFailedLevelOutdated()
 {
     OfflineFixture f;
     QVERIFY(f.started);
-    f.offer(QStringLiteral("A1"), QStringLiteral("v1"), QJsonArray{question(1)});
-    f.offer(QStringLiteral("A2"), QStringLiteral("v1"), QJsonArray{question(2)});
-    f.offer(QStringLiteral("B1"), QStringLiteral("v1"), QJsonArray{question(3)});
+    f.offer(QStringLiteral("A1"), QStringLiteral("v1"), QJsonArray{QJsonValue(question(1))});
+    f.offer(QStringLiteral("A2"), QStringLiteral("v1"), QJsonArray{QJsonValue(question(2))});
+    f.offer(QStringLiteral("B1"), QStringLiteral("v1"), QJsonArray{QJsonValue(question(3))});
     QVERIFY(f.install(QStringLiteral("A1")) && f.install(QStringLiteral("A2")) && f.install(QStringLiteral("B1")));
     // The server moves on; the second level's new pack is broken.
     f.offer(QStringLiteral("A1"), QStringLiteral("v2"), QJsonArray{question(1), question(11)});
@@ -139,8 +139,8 @@ void OfflinePacksPageTest::removalAsksFirst()
 {
     OfflineFixture f;
     QVERIFY(f.started);
-    f.offer(QStringLiteral("A1"), QStringLiteral("v1"), QJsonArray{question(1)});
-    f.offer(QStringLiteral("A2"), QStringLiteral("v1"), QJsonArray{question(2)});
+    f.offer(QStringLiteral("A1"), QStringLiteral("v1"), QJsonArray{QJsonValue(question(1))});
+    f.offer(QStringLiteral("A2"), QStringLiteral("v1"), QJsonArray{QJsonValue(question(2))});
     QVERIFY(f.install(QStringLiteral("A1")) && f.install(QStringLiteral("A2")));
     OfflinePacksPage page;
     page.resize(600, 900);
@@ -233,10 +233,10 @@ void OfflinePacksPageTest::updateAllAndRefreshAllNeverTogether()
     QFETCH(bool, enabled);
     OfflineFixture f;
     QVERIFY(f.started);
-    f.offer(QStringLiteral("A1"), QStringLiteral("v1"), QJsonArray{question(1)});
+    f.offer(QStringLiteral("A1"), QStringLiteral("v1"), QJsonArray{QJsonValue(question(1))});
     if (installed)
         QVERIFY(f.install(QStringLiteral("A1")));
-    f.offer(QStringLiteral("A1"), serverVersion, QJsonArray{question(1)});
+    f.offer(QStringLiteral("A1"), serverVersion, QJsonArray{QJsonValue(question(1))});
     f.versionsFail = versionsFail;
     OfflinePacksPage page;
     QTRY_VERIFY(versionsLoaded(page));
@@ -267,7 +267,7 @@ void OfflinePacksPageTest::downloadAllStopsAtTheLearnersLevel()
     OfflineFixture f;
     QVERIFY(f.started);
     for (const QString &level : {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("B1")})
-        f.offer(level, QStringLiteral("v1"), QJsonArray{question(level == QLatin1String("A1") ? 1 : level == QLatin1String("A2") ? 2 : 3)});
+        f.offer(level, QStringLiteral("v1"), QJsonArray{QJsonValue(question(level == QLatin1String("A1") ? 1 : level == QLatin1String("A2") ? 2 : 3))});
     for (const QString &level : installed)
         QVERIFY(f.install(level));
     AppState::instance().setCurrentLevel(currentLevel);
@@ -289,8 +289,8 @@ void OfflinePacksPageTest::videosRowCountsTheLargerNumber()
 {
     OfflineFixture f;
     QVERIFY(f.started);
-    f.offer(QStringLiteral("A1"), QStringLiteral("v1"), QJsonArray{question(1)});
-    f.offer(QStringLiteral("A2"), QStringLiteral("v1"), QJsonArray{question(2)});
+    f.offer(QStringLiteral("A1"), QStringLiteral("v1"), QJsonArray{QJsonValue(question(1))});
+    f.offer(QStringLiteral("A2"), QStringLiteral("v1"), QJsonArray{QJsonValue(question(2))});
     QVERIFY(f.install(QStringLiteral("A1")) && f.install(QStringLiteral("A2")));
     f.storeClips(QStringLiteral("A1"), 5, 1048576);
     f.clips = QJsonObject{{"A1", QJsonObject{{"count", 3}, {"bytes", 3 * 1048576}}},
@@ -312,7 +312,7 @@ void OfflinePacksPageTest::picturesRowOnlyWithPictureQuestions()
 {
     OfflineFixture f;
     QVERIFY(f.started);
-    f.offer(QStringLiteral("A1"), QStringLiteral("v1"), QJsonArray{question(1)});
+    f.offer(QStringLiteral("A1"), QStringLiteral("v1"), QJsonArray{QJsonValue(question(1))});
     const QString pic = f.server.rootUrl() + QStringLiteral("/media/p1.png");
     f.offer(QStringLiteral("A2"), QStringLiteral("v1"), QJsonArray{question(2, pic), question(3, pic), question(4)});
     QVERIFY(f.install(QStringLiteral("A1")) && f.install(QStringLiteral("A2")));
@@ -358,9 +358,9 @@ void OfflinePacksPageTest::closingDuringARunStartsNoFurtherLevel()
 {
     OfflineFixture f;
     QVERIFY(f.started);
-    f.offer(QStringLiteral("A1"), QStringLiteral("v1"), QJsonArray{question(1)});
-    f.offer(QStringLiteral("A2"), QStringLiteral("v1"), QJsonArray{question(2)});
-    f.offer(QStringLiteral("B1"), QStringLiteral("v1"), QJsonArray{question(3)});
+    f.offer(QStringLiteral("A1"), QStringLiteral("v1"), QJsonArray{QJsonValue(question(1))});
+    f.offer(QStringLiteral("A2"), QStringLiteral("v1"), QJsonArray{QJsonValue(question(2))});
+    f.offer(QStringLiteral("B1"), QStringLiteral("v1"), QJsonArray{QJsonValue(question(3))});
     QPointer<OfflinePacksPage> page = new OfflinePacksPage;
     QTRY_VERIFY(versionsLoaded(*page));
     // The page closes while the second level is being fetched.
@@ -379,7 +379,7 @@ void OfflinePacksPageTest::versionFailureLocksDownloads()
 {
     OfflineFixture f;
     QVERIFY(f.started);
-    f.offer(QStringLiteral("A1"), QStringLiteral("v1"), QJsonArray{question(1)});
+    f.offer(QStringLiteral("A1"), QStringLiteral("v1"), QJsonArray{QJsonValue(question(1))});
     f.versionsFail = true;
     OfflinePacksPage page;
     QTRY_VERIFY(page.state()->hasVersionsError());
@@ -423,8 +423,8 @@ void OfflinePacksPageTest::screenshots()
         setUiLanguageCode(lang);
         const QString pic = f.server.rootUrl() + QStringLiteral("/media/p1.png");
         f.offer(QStringLiteral("A1"), QStringLiteral("v1"), QJsonArray{question(1, pic), question(2)});
-        f.offer(QStringLiteral("A2"), QStringLiteral("v1"), QJsonArray{question(3)});
-        f.offer(QStringLiteral("B1"), QStringLiteral("v1"), QJsonArray{question(4)});
+        f.offer(QStringLiteral("A2"), QStringLiteral("v1"), QJsonArray{QJsonValue(question(3))});
+        f.offer(QStringLiteral("B1"), QStringLiteral("v1"), QJsonArray{QJsonValue(question(4))});
         QVERIFY(f.install(QStringLiteral("A1")) && f.install(QStringLiteral("A2")));
         f.offer(QStringLiteral("A2"), QStringLiteral("v2"), QJsonArray{question(3), question(5)});
         f.clips = QJsonObject{{"A1", QJsonObject{{"count", 3}, {"bytes", 7 * 1048576}}}};

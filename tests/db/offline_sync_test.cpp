@@ -301,9 +301,9 @@ QJsonObject stateAnswer()
     packOwned[4] = QStringLiteral("from server");
     extra.append(packOwned);
     return QJsonObject{
-        {QStringLiteral("mistakes"), QJsonArray{QJsonArray{7, 2, QStringLiteral("solo"), QStringLiteral("2026-02-01")}}},
-        {QStringLiteral("srs"), QJsonArray{QJsonArray{7, QStringLiteral("2026-03-05")}}},
-        {QStringLiteral("vocab_progress"), QJsonArray{QJsonArray{3, 2, QStringLiteral("2026-03-02"), 4, 2.1, 3}}},
+        {QStringLiteral("mistakes"), QJsonArray{QJsonValue(QJsonArray{7, 2, QStringLiteral("solo"), QStringLiteral("2026-02-01")})}},
+        {QStringLiteral("srs"), QJsonArray{QJsonValue(QJsonArray{7, QStringLiteral("2026-03-05")})}},
+        {QStringLiteral("vocab_progress"), QJsonArray{QJsonValue(QJsonArray{3, 2, QStringLiteral("2026-03-02"), 4, 2.1, 3})}},
         {QStringLiteral("personal_vocab"),
          QJsonArray{QJsonObject{{QStringLiteral("id"), 5}, {QStringLiteral("word_de"), QStringLiteral("Haus")},
                                 {QStringLiteral("reviewed"), true}, {QStringLiteral("ease"), QJsonValue::Null},

@@ -23,7 +23,7 @@ QJsonArray word(qint64 id)
 {
     return QJsonArray { id, QStringLiteral("Haus"), QStringLiteral("das"), QStringLiteral("Häuser"),
         QStringLiteral("خانه"), QStringLiteral("house"), QStringLiteral("Ein Gebäude"), QStringLiteral("Das Haus"),
-        QStringLiteral("خانه"), QStringLiteral("The house"), id, QJsonArray { QJsonArray { "a", "b", "c" } } };
+        QStringLiteral("خانه"), QStringLiteral("The house"), id, QJsonArray { QJsonValue(QJsonArray { "a", "b", "c" }) } };
 }
 
 QJsonObject pack(const QJsonArray &questions, const QJsonArray &vocab, const QString &version = QStringLiteral("v1"))
@@ -160,7 +160,7 @@ void PackImportTest::failedPackLeavesDatabaseUnchanged_data()
     const QString generic = QString::fromUtf8(kPackGenericErrorText);
     const QString invalid = QString::fromUtf8(kPackInvalidReplyText);
     const auto doc = [](const QJsonObject &o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); };
-    QJsonObject good = pack(QJsonArray { questionRow(10) }, QJsonArray { word(10) }, "v2");
+    QJsonObject good = pack(QJsonArray { QJsonValue(questionRow(10)) }, QJsonArray { QJsonValue(word(10)) }, "v2");
 
     QTest::newRow("success false, no message") << QByteArray(R"({"success":false})") << generic;
     QTest::newRow("success false, null message") << QByteArray(R"({"success":false,"message":null})") << generic;
@@ -193,12 +193,12 @@ void PackImportTest::failedPackLeavesDatabaseUnchanged_data()
                                        << QStringLiteral("internal:");
     QTest::newRow("question that is no list")
         << withData("questions", QJsonArray { questionRow(10), 5 }) << QStringLiteral("internal:");
-    QTest::newRow("question without id") << withData("questions", QJsonArray { noId }) << QStringLiteral("internal:");
-    QTest::newRow("question with a text id") << withData("questions", QJsonArray { [] {
+    QTest::newRow("question without id") << withData("questions", QJsonArray { QJsonValue(noId) }) << QStringLiteral("internal:");
+    QTest::newRow("question with a text id") << withData("questions", QJsonArray { QJsonValue([] {
         QJsonArray q = questionRow(1);
         q[0] = QStringLiteral("x");
         return q;
-    }() }) << QStringLiteral("internal:");
+    }()) }) << QStringLiteral("internal:");
     QTest::newRow("category that is no object")
         << withData("categories", QJsonArray { 5 }) << QStringLiteral("internal:");
     QTest::newRow("no categories") << withData("categories", QJsonValue()) << QStringLiteral("internal:");
@@ -214,7 +214,7 @@ void PackImportTest::failedPackLeavesDatabaseUnchanged()
     QFETCH(QString, expected);
     ImportEnv env;
     QCOMPARE(env.import(writePack(
-                 env.dir.path(), pack(QJsonArray { questionRow(1), questionRow(2) }, QJsonArray { word(1) }))),
+                 env.dir.path(), pack(QJsonArray { questionRow(1), questionRow(2) }, QJsonArray { QJsonValue(word(1)) }))),
         std::optional<QString>());
     env.db->exec("UPDATE categories SET slug = 'before'");
     const QString before = snapshot(*env.db);
@@ -261,7 +261,7 @@ void PackImportTest::reimportReplacesTheLevel()
                  pack(QJsonArray { questionRow(1), questionRow(2), questionRow(3) }, QJsonArray { word(1), word(2) },
                      "v1"))),
         std::optional<QString>());
-    QCOMPARE(env.import(writePack(env.dir.path(), pack(QJsonArray { questionRow(50) }, QJsonArray { word(50) }, "b1")),
+    QCOMPARE(env.import(writePack(env.dir.path(), pack(QJsonArray { QJsonValue(questionRow(50)) }, QJsonArray { QJsonValue(word(50)) }, "b1")),
                  QStringLiteral("B1")),
         std::optional<QString>());
     // A question the offline-state pull added to the level survives re-imports.
@@ -270,7 +270,7 @@ void PackImportTest::reimportReplacesTheLevel()
     db.exec("INSERT INTO categories (id, slug) VALUES (8, 'other')");
 
     QCOMPARE(env.import(writePack(env.dir.path(),
-                 pack(QJsonArray { questionRow(2, 3, "Neu"), questionRow(4) }, QJsonArray { word(7) }, "v2"))),
+                 pack(QJsonArray { questionRow(2, 3, "Neu"), questionRow(4) }, QJsonArray { QJsonValue(word(7)) }, "v2"))),
         std::optional<QString>());
     QCOMPARE(text(db,
                  "SELECT group_concat(id) FROM (SELECT id FROM questions WHERE level = 'A1' AND extra = 0 "
@@ -335,7 +335,7 @@ void PackImportTest::subcategoryNamesAreOptional()
     QFETCH(QString, expected);
     ImportEnv env;
     env.db->exec("INSERT INTO sub_i18n VALUES ('old', 'Old', 'Alt')");
-    QJsonObject p = pack(QJsonArray { questionRow(1) }, QJsonArray {});
+    QJsonObject p = pack(QJsonArray { QJsonValue(questionRow(1)) }, QJsonArray {});
     QJsonObject d = p.value("data").toObject();
     if (names.isUndefined())
         d.remove("subcategory_i18n");
@@ -352,7 +352,7 @@ void PackImportTest::subcategoryNamesAreOptional()
 void PackImportTest::workerImportReportsBack()
 {
     ImportEnv env;
-    const QString good = writePack(env.dir.path(), pack(QJsonArray { questionRow(1) }, QJsonArray { word(1) }));
+    const QString good = writePack(env.dir.path(), pack(QJsonArray { QJsonValue(questionRow(1)) }, QJsonArray { QJsonValue(word(1)) }));
     QCOMPARE(QCoro::waitFor(runPackImport(env.dbPath, good, QStringLiteral("A1"), 10)), std::optional<QString>());
     QCOMPARE(count(*env.db, "SELECT COUNT(*) FROM questions"), 1);
 

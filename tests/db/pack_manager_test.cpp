@@ -141,9 +141,9 @@ void PackManagerTest::brokenDownloadKeepsTheOldLevel_data()
 {
     QTest::addColumn<Reply>("reply");
     QTest::addColumn<int>("status");
-    QTest::newRow("short body") << Reply::shortBody(packBody(QJsonArray{imageQuestionRow(9)}, "v2")) << 0;
+    QTest::newRow("short body") << Reply::shortBody(packBody(QJsonArray{QJsonValue(imageQuestionRow(9))}, "v2")) << 0;
     QTest::newRow("server refuses") << Reply::fail(QStringLiteral("nope"), 403) << 403;
-    QTest::newRow("no answer in time") << Reply::ok(packBody(QJsonArray{imageQuestionRow(9)}, "v2")).delayed(4000) << 0;
+    QTest::newRow("no answer in time") << Reply::ok(packBody(QJsonArray{QJsonValue(imageQuestionRow(9))}, "v2")).delayed(4000) << 0;
     QTest::newRow("not a pack") << Reply::raw("{\"success\": tru") << 500;
 }
 
@@ -153,7 +153,7 @@ void PackManagerTest::brokenDownloadKeepsTheOldLevel()
     QFETCH(int, status);
     PackFixture f;
     QVERIFY(f.started);
-    f.serveLevel(QStringLiteral("A1"), QJsonArray{imageQuestionRow(1)}, QStringLiteral("v1"));
+    f.serveLevel(QStringLiteral("A1"), QJsonArray{QJsonValue(imageQuestionRow(1))}, QStringLiteral("v1"));
     QVERIFY(f.download(QStringLiteral("A1")));
     LocalDb::instance().setMeta(QStringLiteral("outdated_levels"), QStringLiteral("A1"));
     f.server.on(QStringLiteral("offline_pack"), reply);
@@ -181,7 +181,7 @@ void PackManagerTest::levelCodeWithAPathIsRefused()
     QFETCH(QString, level);
     PackFixture f;
     QVERIFY(f.started);
-    f.server.on(QStringLiteral("offline_pack"), Reply::ok(packBody(QJsonArray{imageQuestionRow(1)}, "v1")));
+    f.server.on(QStringLiteral("offline_pack"), Reply::ok(packBody(QJsonArray{QJsonValue(imageQuestionRow(1))}, "v1")));
     QVERIFY(run(PackManager::instance().downloadLevel(level)).failed());
     QVERIFY(run(PackManager::instance().downloadClips(level)).failed());
     QCOMPARE(f.server.count(QStringLiteral("offline_pack")), 0);
@@ -226,7 +226,7 @@ void PackManagerTest::picturesSharedBetweenLevelsStay()
     f.serveLevel(QStringLiteral("A1"), QJsonArray { imageQuestionRow(1, shared), imageQuestionRow(2, own) },
         QStringLiteral("v1"));
     QVERIFY(f.download(QStringLiteral("A1"), true));
-    f.serveLevel(QStringLiteral("A2"), QJsonArray{imageQuestionRow(3, shared)}, QStringLiteral("v1"));
+    f.serveLevel(QStringLiteral("A2"), QJsonArray{QJsonValue(imageQuestionRow(3, shared))}, QStringLiteral("v1"));
     QVERIFY(f.download(QStringLiteral("A2"), true));
     const auto files = LocalDb::instance().select(QStringLiteral("SELECT url, file FROM images ORDER BY url"));
     QCOMPARE(files.size(), 2);
@@ -330,7 +330,7 @@ void PackManagerTest::starterPackInstallAndDrop()
     QVERIFY(questionIds(QStringLiteral("A1")).isEmpty());
 
     // A downloaded A1 of any version stays as it is.
-    f.serveLevel(QStringLiteral("A1"), QJsonArray{imageQuestionRow(1)}, QStringLiteral("v7"));
+    f.serveLevel(QStringLiteral("A1"), QJsonArray{QJsonValue(imageQuestionRow(1))}, QStringLiteral("v7"));
     QVERIFY(f.download(QStringLiteral("A1")));
     QCoro::waitFor(pm.installStarterPack());
     QCOMPARE(pm.loadPacks().value(0).version, std::optional<QString>(QStringLiteral("v7")));
@@ -343,7 +343,7 @@ void PackManagerTest::removeAllCompactsAnEmptyDatabase()
     PackFixture f;
     QVERIFY(f.started);
     PackManager::instance().removeAll();
-    f.serveLevel(QStringLiteral("B2"), QJsonArray{imageQuestionRow(1)}, QStringLiteral("v1"));
+    f.serveLevel(QStringLiteral("B2"), QJsonArray{QJsonValue(imageQuestionRow(1))}, QStringLiteral("v1"));
     QVERIFY(f.download(QStringLiteral("B2")));
     LocalDb::instance().execute(QStringLiteral("INSERT INTO mistakes (question_id, chosen) VALUES (1, 0)"));
     PackManager::instance().removeAll();

@@ -399,7 +399,7 @@ void SprechenExamTest::timeLimit()
     if (!limit.isUndefined())
         content.insert("time_limit_seconds", limit);
     const QJsonObject detail { { "id", 9 }, { "level", "A1" }, { "active_submission_id", 31 },
-        { "tasks", QJsonArray { sprechenTask(14, 1, "reading_summary", content) } } };
+        { "tasks", QJsonArray { QJsonValue(sprechenTask(14, 1, "reading_summary", content)) } } };
     auto *view = f.put(new SprechenExamView(detail));
     SprechenRecorder *rec = recorder(view, 14);
     qvtest::awaitTask(rec->start());
@@ -473,7 +473,7 @@ void SprechenExamTest::roleplayScenarios()
     QCOMPARE(role->shownScenario(), 1);
     QTRY_COMPARE(role->findChild<QLabel *>("sprechenSituation")->text(), QStringLiteral("Beim Arzt"));
     // No scenarios: no content at all.
-    const QJsonObject detail { { "id", 9 }, { "tasks", QJsonArray { sprechenTask(20, 1, "roleplay", {}) } } };
+    const QJsonObject detail { { "id", 9 }, { "tasks", QJsonArray { QJsonValue(sprechenTask(20, 1, "roleplay", {})) } } };
     auto *empty = f.put(new SprechenExamView(detail));
     QCOMPARE(empty->taskCards()[0]->shownScenario(), -1);
     QVERIFY(empty->taskCards()[0]->findChildren<AnswerTile *>().isEmpty());

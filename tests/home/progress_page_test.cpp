@@ -54,6 +54,15 @@ QStringList rowTexts(QWidget *row)
     return out;
 }
 
+QWidget *visibleChild(QWidget *page, const QString &name)
+{
+    for (QWidget *w : page->findChildren<QWidget *>(name)) {
+        if (w->isVisibleTo(page))
+            return w;
+    }
+    return nullptr;
+}
+
 bool showsReport(ProgressPage *page)
 {
     return page->findChild<QWidget *>(QStringLiteral("progressReport")) != nullptr;
@@ -185,7 +194,9 @@ void ProgressPageTest::readinessCardByLanguage()
     QTRY_VERIFY(showsReport(page));
     QCOMPARE(bool(page->findChild<QWidget *>(QStringLiteral("readinessCard"))), card);
     if (card) {
-        auto *tap = page->findChild<QWidget *>(QStringLiteral("readinessCard"));
+        // The report is built again once the history arrives: tap the card that shows.
+        QWidget *tap = nullptr;
+        QTRY_VERIFY((tap = visibleChild(page, QStringLiteral("readinessCard"))));
         QTest::mouseClick(tap, Qt::LeftButton, {}, tap->rect().center());
         QTRY_VERIFY(qobject_cast<ExamReadinessPage *>(f.navigator->top()));
     }

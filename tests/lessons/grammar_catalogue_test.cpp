@@ -86,7 +86,7 @@ void GrammarCatalogueTest::readOnceAndKept()
     QCOMPARE(first.size(), 5);
     QCOMPARE(grammarTopicId(first.at(1)), QStringLiteral("2"));
     // The file changes on disk: the kept list is what later callers get, without another read.
-    f.useCatalogue(QJsonArray { catalogue().at(0) });
+    f.useCatalogue(QJsonArray { QJsonValue(catalogue().at(0)) });
     const GrammarCatalogue second = qvtest::awaitTask(loadGrammarCatalogue());
     QCOMPARE(second.size(), 5);
     QCOMPARE(grammarCatalogueReads(), 1);

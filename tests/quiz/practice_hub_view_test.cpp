@@ -677,7 +677,7 @@ void PracticeHubViewTest::noPackPromptDownloadsForASignedInLearner()
         QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(), 0 };
     f.server.on(QStringLiteral("offline_pack"),
         Reply::ok(QJsonObject { { "categories", QJsonArray { QJsonObject { { "id", 3 }, { "slug", "alltag" } } } },
-                      { "questions", QJsonArray { row } }, { "vocab", QJsonArray() }, { "version", "v1" } })
+                      { "questions", QJsonArray { QJsonValue(row) } }, { "vocab", QJsonArray() }, { "version", "v1" } })
             .heldBack());
     int done = 0;
     auto *prompt = new NoPackPrompt([&done] { ++done; });

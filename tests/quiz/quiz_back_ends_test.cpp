@@ -190,7 +190,7 @@ void QuizBackEndsTest::writeCheckSendsStrokes()
     QCOMPARE(body.value("context").toString(), QStringLiteral("homework"));
     QCOMPARE(body.value("session_id").toString(), QStringLiteral("s9"));
     QCOMPARE(body.value("chars").toArray(),
-        (QJsonArray { QJsonArray { QJsonArray { 1, 2, 3 }, QJsonArray { 4, 5 } }, QJsonArray { QJsonArray { 6 } } }));
+        (QJsonArray { QJsonArray { QJsonArray { 1, 2, 3 }, QJsonArray { 4, 5 } }, QJsonArray { QJsonValue(QJsonArray { 6 }) } }));
 }
 
 void QuizBackEndsTest::sessionFinish_data()

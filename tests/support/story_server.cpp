@@ -106,7 +106,7 @@ QJsonObject stationStory()
     return QJsonObject { { "title", "Am Bahnhof" }, { "title_fa", "در ایستگاه قطار" }, { "title_en", "At the station" },
         { "emoji", "🚉" }, { "level", "A1" }, { "steps", 1 },
         { "cast", QJsonObject { { "A", QJsonObject { { "name", "Alex" }, { "emoji", "🙂" } } } } },
-        { "people", QJsonArray { storyPeople().at(0) } },
+        { "people", QJsonArray { QJsonValue(storyPeople().at(0)) } },
         { "items", QJsonArray { hello, QJsonObject { { "k", "choice" }, { "options", QJsonArray { best, off } } } } },
         { "ends", storyEnds() } };
 }

@@ -281,7 +281,7 @@ void OfflineCopyTest::storedFileOutsideTheFolderIsKept()
     putFile(outside);
     UserVideoClip nine = UserVideoClip::fromJson(f.clip(4, false));
     nine.id = 9;
-    writeOfflineEntry(readOfflineIndex(), videoFive(), QJsonArray {offlineClipObject(nine, outside, 3)}, std::nullopt);
+    writeOfflineEntry(readOfflineIndex(), videoFive(), QJsonArray {QJsonValue(offlineClipObject(nine, outside, 3))}, std::nullopt);
     f.setClips(2, false);
     QVERIFY(f.download().done);
     QVERIFY(QFile::exists(outside));
@@ -292,7 +292,7 @@ void OfflineCopyTest::libraryRunsOneAtATime()
 {
     CopyFixture f;
     f.server.on(QStringLiteral("user_video_clips"), [&f](const qvtest::FakeApiServer::Request &) {
-        return Reply::ok(QJsonObject {{QStringLiteral("clips"), QJsonArray {f.clip(1, false)}}}).heldBack();
+        return Reply::ok(QJsonObject {{QStringLiteral("clips"), QJsonArray {QJsonValue(f.clip(1, false))}}}).heldBack();
     });
     MyVideosPageState state(QStringLiteral("video"), false);
     QStringList toasts;

@@ -44,7 +44,7 @@ void ShadowingWalkTest::learnerRepeatsALevelClip()
     api.server.setDefault(Reply::ok(QJsonArray{}));
     api.server.on("questions",
         Reply::ok(QJsonObject{{"session_id", "SW"},
-            {"questions", QJsonArray{cliptest::clip(401, QStringLiteral("Wir fahren morgen nach Berlin."))}}}));
+            {"questions", QJsonArray{QJsonValue(cliptest::clip(401, QStringLiteral("Wir fahren morgen nach Berlin.")))}}}));
     api.server.on("shadow_transcribe", Reply::ok(QJsonObject{{"text", "wir fahren morgen nach berlin"}}));
     api.server.on("solo_submit", Reply::ok(QJsonObject{{"points", 11}, {"streak", 2}}));
 

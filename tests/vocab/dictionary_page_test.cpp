@@ -174,8 +174,8 @@ void DictionaryPageTest::cachedAnswerIsOnline()
 {
     LookupFixture f;
     f.server.on(QStringLiteral("dictionary_search"),
-        Reply::ok(QJsonArray { dpItem(1, "Haus",
-            { { "form_matches", QJsonArray { QJsonObject { { "tense", "plural" }, { "form", "Häuser" } } } } }) }));
+        Reply::ok(QJsonArray { QJsonValue(dpItem(1, "Haus",
+            { { "form_matches", QJsonArray { QJsonObject { { "tense", "plural" }, { "form", "Häuser" } } } } })) }));
     DictionaryPageState state;
     qvtest::awaitTask(state.search(QStringLiteral("Häuser")));
     QCOMPARE(state.formMatchesFor(1), (QList<FormMatch> { { "plural", "Häuser", {} } }));
@@ -342,13 +342,13 @@ void DictionaryPageTest::detailFollowsTheUiLanguage()
     LookupFixture f;
     setUiLanguageCode(lang);
     f.server.on(QStringLiteral("dictionary_search"),
-        Reply::ok(QJsonArray { dpItem(1, "Haus",
+        Reply::ok(QJsonArray { QJsonValue(dpItem(1, "Haus",
             { { "translation_en", "house" }, { "explanation_de", "" }, { "example_de", "Eins." },
                 { "example_fa", "یک" }, { "example_en", "one" },
                 { "examples",
                     QJsonArray { QJsonObject { { "example_de", "Zwei." } }, QJsonObject { { "example_de", "" } },
                         QJsonObject {
-                            { "example_de", "Drei." }, { "example_fa", "سه" }, { "example_en", "three" } } } } }) }));
+                            { "example_de", "Drei." }, { "example_fa", "سه" }, { "example_en", "three" } } } } })) }));
     auto *page = new DictionaryPage(QString(), &f.window);
     page->resize(800, 900);
     page->show();

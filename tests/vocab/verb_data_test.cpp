@@ -36,7 +36,7 @@ void VerbDataTest::readOnceAndShared()
 
 void VerbDataTest::callersDuringTheReadShareIt()
 {
-    VerbAssets assets(QJsonArray { verbEntry(QStringLiteral("machen")) });
+    VerbAssets assets(QJsonArray { QJsonValue(verbEntry(QStringLiteral("machen"))) });
     // Both start before the worker has read anything.
     QCoro::Task<QList<VerbEntry>> first = loadVerbs();
     QCoro::Task<QList<VerbEntry>> second = loadVerbs();
@@ -60,7 +60,7 @@ void VerbDataTest::failureIsNotKept()
     QFETCH(QByteArray, broken);
     VerbAssets assets(broken.isEmpty() ? std::nullopt : std::optional<QByteArray>(broken));
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, qvtest::awaitTask(loadVerbs()));
-    assets.write(QJsonDocument(QJsonArray { verbEntry(QStringLiteral("machen")) }).toJson());
+    assets.write(QJsonDocument(QJsonArray { QJsonValue(verbEntry(QStringLiteral("machen"))) }).toJson());
     QCOMPARE(qvtest::awaitTask(loadVerbs()).size(), 1);
     QCOMPARE(verbAssetReads(), 2);
 }

@@ -493,7 +493,7 @@ void WotdPageTest::staleLeaderboardAnswerDropped()
     f.wotd.setLeaderboard(byTime);
     // The answer to the first load (by mistakes) comes only after the one asked by time.
     f.server.enqueue("word_of_day_leaderboard",
-        Reply::ok(QJsonObject { { "rows", QJsonArray { qvtest::FakeWordOfDay::leaderRow(1, "Careful", 0, 80) } } })
+        Reply::ok(QJsonObject { { "rows", QJsonArray { QJsonValue(qvtest::FakeWordOfDay::leaderRow(1, "Careful", 0, 80)) } } })
             .heldBack());
     f.server.enqueue("word_of_day_state", wotdStateReply(wotdSolvedState(0)));
     WordOfDayPage *page = f.open();

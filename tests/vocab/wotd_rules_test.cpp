@@ -66,15 +66,15 @@ void WotdRulesTest::letterResults_data()
     };
     const int none = int(WotdLetterResult::notGuessed), right = int(WotdLetterResult::right),
               wrong = int(WotdLetterResult::wrong);
-    QTest::newRow("not guessed") << QJsonArray { entry("a", true) } << "B" << none;
-    QTest::newRow("lower-case right") << QJsonArray { entry("h", true) } << "H" << right;
-    QTest::newRow("ä colours Ä") << QJsonArray { entry(QString::fromUtf8("ä"), false) } << QString::fromUtf8("Ä")
+    QTest::newRow("not guessed") << QJsonArray { QJsonValue(entry("a", true)) } << "B" << none;
+    QTest::newRow("lower-case right") << QJsonArray { QJsonValue(entry("h", true)) } << "H" << right;
+    QTest::newRow("ä colours Ä") << QJsonArray { QJsonValue(entry(QString::fromUtf8("ä"), false)) } << QString::fromUtf8("Ä")
                                  << wrong;
-    QTest::newRow("ß colours ß") << QJsonArray { entry(QString::fromUtf8("ß"), true) } << QString::fromUtf8("ß")
+    QTest::newRow("ß colours ß") << QJsonArray { QJsonValue(entry(QString::fromUtf8("ß"), true)) } << QString::fromUtf8("ß")
                                  << right;
-    QTest::newRow("ß not S") << QJsonArray { entry(QString::fromUtf8("ß"), true) } << "S" << none;
+    QTest::newRow("ß not S") << QJsonArray { QJsonValue(entry(QString::fromUtf8("ß"), true)) } << "S" << none;
     QTest::newRow("first entry decides") << QJsonArray { entry("E", false), entry("e", true) } << "E" << wrong;
-    QTest::newRow("correct not exactly true") << QJsonArray { entry("E", 1) } << "E" << wrong;
+    QTest::newRow("correct not exactly true") << QJsonArray { QJsonValue(entry("E", 1)) } << "E" << wrong;
     QTest::newRow("correct missing") << QJsonArray { QJsonObject { { "letter", "K" } } } << "K" << wrong;
     QTest::newRow("not a map") << QJsonArray { "K" } << "K" << none;
 }

@@ -273,7 +273,9 @@ unsigned long SignInWalkTest::shellWindow(Run &run)
     if (waitForLine(run, "app: start screen shell") < 0)
         return 0;
     unsigned long window = 0;
-    QTest::qWaitFor([&] { return (window = m_display->x().findWindow("Quorivelta")) != 0; }, kWalkStepMs);
+    // 0 when the window did not show within the step's limit; the callers fail on it.
+    if (!QTest::qWaitFor([&] { return (window = m_display->x().findWindow("Quorivelta")) != 0; }, kWalkStepMs))
+        return 0;
     return window;
 }
 

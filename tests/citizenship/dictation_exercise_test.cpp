@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <memory>
 #include <QMimeData>
 #include <QPlainTextEdit>
 
@@ -226,19 +227,26 @@ struct Suggest {
     {
         context = f.put(new QWidget);
         running = f.overlay() == nullptr;
-        auto task = [](Suggest *s) -> QCoro::Task<void> {
-            s->result = co_await showSuggestCorrectionDialog(s->context, QStringLiteral("Ich bin müde."), 42);
-            s->finished = true;
+        // The dialog may outlive this object (a test that ends with it open): its end goes to a
+        // shared outcome, never to a Suggest that is gone.
+        auto task = [](QWidget *context, std::shared_ptr<Outcome> out) -> QCoro::Task<void> {
+            out->result = co_await showSuggestCorrectionDialog(context, QStringLiteral("Ich bin müde."), 42);
+            out->finished = true;
         };
-        task(this);
+        task(context, outcome);
     }
+    struct Outcome {
+        bool finished = false;
+        bool result = false;
+    };
+    bool finished() const { return outcome->finished; }
+    bool result() const { return outcome->result; }
     QPlainTextEdit *field() const { return fixture.overlay()->findChild<QPlainTextEdit *>(QStringLiteral("suggestField")); }
     AppButton *button(const char *name) const { return fixture.overlay()->findChild<AppButton *>(QString::fromLatin1(name)); }
     ClipFixture &fixture;
     QWidget *context;
     bool running = false;
-    bool finished = false;
-    bool result = false;
+    std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
 };
 
 } // namespace
@@ -271,8 +279,8 @@ void DictationExerciseTest::suggestion()
         QVERIFY(f.server.requests(QStringLiteral("clip_text_suggest")).isEmpty());
         return;
     }
-    QTRY_VERIFY(s.finished);
-    QVERIFY(s.result);
+    QTRY_VERIFY(s.finished());
+    QVERIFY(s.result());
     QVERIFY(!f.overlay());
     const auto requests = f.server.requests(QStringLiteral("clip_text_suggest"));
     QCOMPARE(requests.size(), 1);
@@ -295,8 +303,8 @@ void DictationExerciseTest::suggestionFailureAllowsAnotherTry()
     QVERIFY(f.overlay());
     f.server.on(QStringLiteral("clip_text_suggest"), Reply::ok());
     s.button("send")->click();
-    QTRY_VERIFY(s.finished);
-    QVERIFY(s.result);
+    QTRY_VERIFY(s.finished());
+    QVERIFY(s.result());
     QCOMPARE(f.server.requests(QStringLiteral("clip_text_suggest")).size(), 2);
 }
 
@@ -317,8 +325,8 @@ void DictationExerciseTest::sendingCannotBeDismissed()
     QTest::mouseClick(o, Qt::LeftButton, {}, QPoint(2, 2));
     QVERIFY(f.overlay() == o);
     f.server.releaseHeld();
-    QTRY_VERIFY(s.finished);
-    QVERIFY(s.result);
+    QTRY_VERIFY(s.finished());
+    QVERIFY(s.result());
     QCOMPARE(f.server.requests(QStringLiteral("clip_text_suggest")).size(), 1);
 }
 
@@ -332,8 +340,8 @@ void DictationExerciseTest::fieldRefusesPastTheLimit()
     QTest::keyClicks(s.field(), QStringLiteral("bc"));
     QCOMPARE(s.field()->toPlainText().size(), kSuggestionMaxChars);
     s.button("cancel")->click();
-    QTRY_VERIFY(s.finished);
-    QVERIFY(!s.result);
+    QTRY_VERIFY(s.finished());
+    QVERIFY(!s.result());
 }
 
 void DictationExerciseTest::sentCorrectionChangesTheChip()

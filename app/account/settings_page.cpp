@@ -13,7 +13,7 @@
 #include "core/app_paths.h"
 #include "core/app_state.h"
 #include "core/platform/url_launcher.h"
-#include "db/offline_packs_page.h"
+#include "offline/offline_packs_page.h"
 #include "home/achievements_page.h"
 #include "home/home_pages.h"
 #include "home/ranking_page.h"

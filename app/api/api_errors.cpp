@@ -2,7 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_error.h"
-#include "api/fallback_toast.h"
+#include "ui/kit/fallback_toast.h"
 #include "core/app_paths.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "core/app_state.h"
 #include "db/content_repository.h"
-#include "db/offline_packs_page.h"
+#include "offline/offline_packs_page.h"
 #include "db/pack_manager.h"
 #include "home/guest_quota_banner.h"
 #include "home/home_card_kit.h"

@@ -3,7 +3,7 @@
 #include "account/share_result_card.h"
 #include "core/app_state.h"
 #include "db/content_repository.h"
-#include "db/missed_practice_button.h"
+#include "quiz/practice/missed_practice_button.h"
 #include "pet_screens/pet_mascot.h"
 #include "quiz/quiz_help_controls.h"
 #include "quiz/quiz_pages.h"

@@ -6,7 +6,7 @@
 #include "citizenship/clip_player_card.h"
 #include "citizenship/dictation_exercise.h"
 #include "citizenship/level_clips_page.h"
-#include "db/offline_packs_page.h"
+#include "offline/offline_packs_page.h"
 #include "db/offline_page_fixture.h"
 #include "support/fake_plugins.h"
 #include "support/qv_test.h"

@@ -1,4 +1,4 @@
-#include "db/missed_practice_button.h"
+#include "quiz/practice/missed_practice_button.h"
 #include "pet_screens/pet_mascot.h"
 #include "quiz/practice_quiz_source.h"
 #include "quiz/quiz_pages.h"

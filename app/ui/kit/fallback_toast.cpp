@@ -1,4 +1,4 @@
-#include "api/fallback_toast.h"
+#include "ui/kit/fallback_toast.h"
 
 #include <QLabel>
 #include <QPointer>

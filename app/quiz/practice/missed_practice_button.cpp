@@ -1,4 +1,4 @@
-#include "db/missed_practice_button.h"
+#include "quiz/practice/missed_practice_button.h"
 
 #include "api/api_client.h"
 #include "api/api_errors.h"

@@ -2,7 +2,7 @@
 #include "core/app_state.h"
 #include "core/client_error.h"
 #include "db/local_db.h"
-#include "db/offline_packs_page.h"
+#include "offline/offline_packs_page.h"
 #include "ui/kit/levels.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"

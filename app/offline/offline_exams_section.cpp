@@ -1,4 +1,4 @@
-#include "exams/offline_exams_section.h"
+#include "offline/offline_exams_section.h"
 
 #include "api/api_error.h"
 #include "core/client_error.h"

@@ -1,8 +1,8 @@
-#include "db/offline_packs_page.h"
+#include "offline/offline_packs_page.h"
 
 #include "core/app_state.h"
 #include "core/learn_lang_display.h"
-#include "exams/offline_exams_section.h"
+#include "offline/offline_exams_section.h"
 #include "home/learn_lang_empty_view.h"
 #include "ui/app_state_scope.h"
 #include "ui/kit/app_bar.h"

@@ -1,7 +1,7 @@
 #include "citizenship/citizenship_rules.h"
 
 #include "core/app_state.h"
-#include "quiz/quiz_text_rules.h"
+#include "ui/values/quiz_text_rules.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/values/cefr_level.h"
 #include "ui/values/json_values.h"

@@ -22,7 +22,7 @@
 #include "ui/ui_language.h"
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
-#include "vocab/tappable_text.h"
+#include "ui/learning/tappable_text.h"
 
 #include <QHBoxLayout>
 #include <QImage>

@@ -9,7 +9,7 @@
 #include "lessons/pinyin/pinyin_chart_button.h"
 #include "pet_screens/pet_answer_buddy.h"
 #include "quiz/question_views.h"
-#include "quiz/quiz_controls.h"
+#include "ui/learning/quiz_controls.h"
 #include "quiz/quiz_help_controls.h"
 #include "quiz/quiz_page_state.h"
 #include "quiz/quiz_result_page.h"

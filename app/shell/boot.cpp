@@ -31,7 +31,7 @@
 #include "ui/speech/example_sentence_view.h"
 #include "ui/speech/tts_service.h"
 #include "ui/theme/palette.h"
-#include "vocab/tappable_text.h"
+#include "ui/learning/tappable_text.h"
 
 #include <QCoroSignal>
 #include <QDebug>

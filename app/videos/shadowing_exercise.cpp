@@ -5,7 +5,7 @@
 #include "citizenship/clip_player_card.h"
 #include "citizenship/suggest_correction_dialog.h"
 #include "core/app_state.h"
-#include "quiz/pinyin_text.h"
+#include "ui/values/pinyin_text.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/flow_layout.h"
@@ -17,7 +17,7 @@
 #include "ui/values/json_values.h"
 #include "ui/values/word_tokens.h"
 #include "videos/shadowing_rules.h"
-#include "vocab/word_popup.h"
+#include "ui/learning/word_popup.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>

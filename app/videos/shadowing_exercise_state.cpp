@@ -14,7 +14,7 @@
 #include "ui/values/json_values.h"
 #include "ui/values/word_tokens.h"
 #include "videos/shadowing_rules.h"
-#include "vocab/zh_lexicon.h"
+#include "db/zh_lexicon.h"
 
 #include <cmath>
 

@@ -17,7 +17,7 @@
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/json_values.h"
-#include "vocab/word_popup.h"
+#include "ui/learning/word_popup.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

@@ -21,8 +21,8 @@
 #include "ui/values/json_values.h"
 #include "vocab/verbs/verb_detail_page.h"
 #include "vocab/verbs/verb_views.h"
-#include "vocab/word_panels.h"
-#include "vocab/word_popup.h"
+#include "ui/learning/word_panels.h"
+#include "ui/learning/word_popup.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

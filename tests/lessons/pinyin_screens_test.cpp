@@ -1,7 +1,7 @@
 #include "core/ui_language_state.h"
 #include "lessons/customize_item_tile.h"
 #include "lessons/pinyin/pinyin_chart_page.h"
-#include "lessons/writing/hanzi_writing_pad.h"
+#include "ui/learning/hanzi_writing_pad.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
 #include "ui/kit/elements.h"

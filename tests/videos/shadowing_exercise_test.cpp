@@ -10,8 +10,8 @@
 #include "ui/kit/elements.h"
 #include "ui/texts/text_lookup.h"
 #include "videos/shadowing_exercise.h"
-#include "vocab/word_popup.h"
-#include "vocab/zh_lexicon.h"
+#include "ui/learning/word_popup.h"
+#include "db/zh_lexicon.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "core/ui_language_state.h"
 #include "lessons/courses/course_texts.h"
 #include "lessons/courses/course_widgets.h"
-#include "quiz/quiz_text_rules.h"
+#include "ui/values/quiz_text_rules.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/kit_style.h"

@@ -5,7 +5,7 @@
 #include "offline/offline_packs_page.h"
 #include "db/pack_manager.h"
 #include "db/question.h"
-#include "quiz/quiz_text_rules.h"
+#include "ui/values/quiz_text_rules.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"

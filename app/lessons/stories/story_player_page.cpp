@@ -5,7 +5,7 @@
 #include "core/ui_language_state.h"
 #include "games/word_game_look.h"
 #include "lessons/stories/story_recap_page.h"
-#include "quiz/quiz_text_rules.h"
+#include "ui/values/quiz_text_rules.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/image_disk_cache.h"

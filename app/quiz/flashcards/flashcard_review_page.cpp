@@ -23,7 +23,7 @@
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"
-#include "vocab/word_panels.h"
+#include "ui/learning/word_panels.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

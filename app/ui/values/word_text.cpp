@@ -1,4 +1,4 @@
-#include "vocab/word_text.h"
+#include "ui/values/word_text.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,7 +1,7 @@
-#include "lessons/writing/hanzi_writing_state.h"
+#include "ui/learning/hanzi_writing_state.h"
 
-#include "lessons/writing/hanzi_pad_painter.h"
-#include "lessons/writing/hanzi_stroke_loader.h"
+#include "ui/learning/hanzi_pad_painter.h"
+#include "ui/learning/hanzi_stroke_loader.h"
 
 #include <QLineF>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "quiz/quiz_text_rules.h"
+#include "ui/values/quiz_text_rules.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "vocab/dictionary_lookup_sheet.h"
+#include "ui/learning/dictionary_lookup_sheet.h"
 
 #include "api/api_client.h"
 #include "api/api_errors.h"
@@ -6,7 +6,7 @@
 #include "core/client_error.h"
 #include "db/content_repository.h"
 #include "db/local_db.h"
-#include "quiz/pinyin_text.h"
+#include "ui/values/pinyin_text.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"
@@ -16,9 +16,9 @@
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/json_values.h"
-#include "vocab/word_panels.h"
-#include "vocab/word_popup.h"
-#include "vocab/word_text.h"
+#include "ui/learning/word_panels.h"
+#include "ui/learning/word_popup.h"
+#include "ui/values/word_text.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lessons/writing/hanzi_stroke_data.h"
+#include "ui/learning/hanzi_stroke_data.h"
 
 #include <QCoroTask>
 #include <chrono>

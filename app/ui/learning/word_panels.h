@@ -1,8 +1,8 @@
 #pragma once
 
 #include "db/vocab_word.h"
-#include "vocab/word_popup.h"
-#include "vocab/word_text.h"
+#include "ui/learning/word_popup.h"
+#include "ui/values/word_text.h"
 
 #include <QColor>
 #include <QJsonObject>

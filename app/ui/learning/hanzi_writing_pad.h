@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lessons/writing/hanzi_writing_state.h"
+#include "ui/learning/hanzi_writing_state.h"
 
 #include <QWidget>
 

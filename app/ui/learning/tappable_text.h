@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vocab/word_text.h"
-#include "vocab/zh_lexicon.h"
+#include "ui/values/word_text.h"
+#include "db/zh_lexicon.h"
 
 #include <QColor>
 #include <QFont>

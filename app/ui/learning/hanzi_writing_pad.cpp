@@ -1,8 +1,8 @@
-#include "lessons/writing/hanzi_writing_pad.h"
+#include "ui/learning/hanzi_writing_pad.h"
 
 #include "core/ui_language_state.h"
-#include "lessons/writing/hanzi_pad_painter.h"
-#include "quiz/quiz_controls.h"
+#include "ui/learning/hanzi_pad_painter.h"
+#include "ui/learning/quiz_controls.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"

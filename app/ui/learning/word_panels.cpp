@@ -1,6 +1,6 @@
-#include "vocab/word_panels.h"
+#include "ui/learning/word_panels.h"
 
-#include "lessons/writing/hanzi_writing_pad.h"
+#include "ui/learning/hanzi_writing_pad.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"

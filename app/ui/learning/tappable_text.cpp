@@ -1,9 +1,9 @@
-#include "vocab/tappable_text.h"
+#include "ui/learning/tappable_text.h"
 
 #include "ui/kit/kit_style.h"
 #include "ui/theme/palette.h"
 #include "ui/values/text_alignment.h"
-#include "vocab/word_popup.h"
+#include "ui/learning/word_popup.h"
 
 #include <QEvent>
 #include <QFontInfo>

@@ -1,9 +1,9 @@
-#include "quiz/quiz_controls.h"
+#include "ui/learning/quiz_controls.h"
 
 #include "core/web_address.h"
 #include "db/content_repository.h"
 #include "db/pack_manager.h"
-#include "quiz/quiz_text_rules.h"
+#include "ui/values/quiz_text_rules.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/image_disk_cache.h"
 #include "ui/kit/kit_style.h"

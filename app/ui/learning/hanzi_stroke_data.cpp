@@ -1,4 +1,4 @@
-#include "lessons/writing/hanzi_stroke_data.h"
+#include "ui/learning/hanzi_stroke_data.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

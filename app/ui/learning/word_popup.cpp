@@ -1,12 +1,12 @@
-#include "vocab/word_popup.h"
+#include "ui/learning/word_popup.h"
 
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
-#include "vocab/dictionary_lookup_sheet.h"
-#include "vocab/word_text.h"
+#include "ui/learning/dictionary_lookup_sheet.h"
+#include "ui/values/word_text.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "lessons/writing/hanzi_stroke_loader.h"
+#include "ui/learning/hanzi_stroke_loader.h"
 
 #include "api/api_client.h"
 #include "core/app_paths.h"

@@ -13,7 +13,7 @@
 #include "exams/exam_submission.h"
 #include "exams/exam_text.h"
 #include "exams/localized_field.h"
-#include "exams/recording_files.h"
+#include "core/recording_files.h"
 #include "exams/submission_histories.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"

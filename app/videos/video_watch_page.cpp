@@ -2,9 +2,9 @@
 
 #include "api/api_client.h"
 #include "api/api_error.h"
-#include "citizenship/clip_controls.h"
-#include "citizenship/clip_media.h"
-#include "citizenship/clip_player_card.h"
+#include "ui/learning/clip_controls.h"
+#include "ui/learning/clip_media.h"
+#include "ui/learning/clip_player_card.h"
 #include "core/app_state.h"
 #include "core/platform/video_player.h"
 #include "core/ui_language_state.h"

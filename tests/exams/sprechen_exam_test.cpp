@@ -3,7 +3,7 @@
 // opened offline.
 #include "exams/exam_start_card.h"
 #include "exams/exam_text.h"
-#include "exams/recording_files.h"
+#include "core/recording_files.h"
 #include "sprechen_fixture.h"
 #include "support/multipart_form.h"
 #include "core/platform/audio_recorder.h"

@@ -2,7 +2,7 @@
 
 #include "account/narrator_speed_dialog.h"
 #include "api/api_client.h"
-#include "citizenship/clip_video_view.h"
+#include "ui/learning/clip_video_view.h"
 #include "core/srs_state.h"
 #include "lessons/pinyin/pinyin_chart_button.h"
 #include "quiz/flashcards/flashcard_card_view.h"

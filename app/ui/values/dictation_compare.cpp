@@ -1,4 +1,4 @@
-#include "citizenship/dictation_compare.h"
+#include "ui/values/dictation_compare.h"
 
 #include "ui/values/word_tokens.h"
 

@@ -1,9 +1,9 @@
-#include "videos/shadowing_exercise.h"
+#include "ui/learning/shadowing_exercise.h"
 
-#include "citizenship/clip_controls.h"
-#include "citizenship/clip_exercise_parts.h"
-#include "citizenship/clip_player_card.h"
-#include "citizenship/suggest_correction_dialog.h"
+#include "ui/learning/clip_controls.h"
+#include "ui/learning/clip_exercise_parts.h"
+#include "ui/learning/clip_player_card.h"
+#include "ui/learning/suggest_correction_dialog.h"
 #include "core/app_state.h"
 #include "ui/values/pinyin_text.h"
 #include "ui/kit/cards.h"
@@ -16,7 +16,7 @@
 #include "ui/theme/palette.h"
 #include "ui/values/json_values.h"
 #include "ui/values/word_tokens.h"
-#include "videos/shadowing_rules.h"
+#include "ui/values/shadowing_rules.h"
 #include "ui/learning/word_popup.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
-#include "citizenship/clip_media.h"
+#include "ui/learning/clip_media.h"
 
 #include "db/local_db.h"
 #include "db/pack_manager.h"
-#include "exams/recording_files.h"
+#include "core/recording_files.h"
 
 #include <QDir>
 #include <QFileInfo>

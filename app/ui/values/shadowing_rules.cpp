@@ -1,4 +1,4 @@
-#include "videos/shadowing_rules.h"
+#include "ui/values/shadowing_rules.h"
 
 #include "ui/theme/palette.h"
 

@@ -1,6 +1,6 @@
-#include "citizenship/clip_controls.h"
+#include "ui/learning/clip_controls.h"
 
-#include "citizenship/clip_media.h"
+#include "ui/learning/clip_media.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/kit_style.h"
 #include "ui/texts/text_lookup.h"

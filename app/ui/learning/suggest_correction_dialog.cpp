@@ -1,4 +1,4 @@
-#include "citizenship/suggest_correction_dialog.h"
+#include "ui/learning/suggest_correction_dialog.h"
 
 #include "api/api_client.h"
 #include "api/api_errors.h"

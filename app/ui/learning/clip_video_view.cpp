@@ -1,7 +1,7 @@
-#include "citizenship/clip_video_view.h"
+#include "ui/learning/clip_video_view.h"
 
-#include "citizenship/clip_media.h"
-#include "citizenship/clip_player_card.h"
+#include "ui/learning/clip_media.h"
+#include "ui/learning/clip_player_card.h"
 #include "core/platform/video_player.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/palette.h"

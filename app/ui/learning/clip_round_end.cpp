@@ -1,4 +1,4 @@
-#include "citizenship/clip_round_end.h"
+#include "ui/learning/clip_round_end.h"
 
 #include "ui/kit/app_button.h"
 #include "ui/kit/overlays.h"

@@ -1,7 +1,7 @@
-#include "citizenship/clip_exercise_parts.h"
+#include "ui/learning/clip_exercise_parts.h"
 
 #include "citizenship/citizenship_rules.h"
-#include "citizenship/clip_controls.h"
+#include "ui/learning/clip_controls.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "citizenship/dictation_compare.h"
+#include "ui/values/dictation_compare.h"
 
 #include <QCoroTask>
 #include <QJsonObject>

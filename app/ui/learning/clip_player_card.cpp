@@ -1,7 +1,7 @@
-#include "citizenship/clip_player_card.h"
+#include "ui/learning/clip_player_card.h"
 
-#include "citizenship/clip_controls.h"
-#include "citizenship/clip_media.h"
+#include "ui/learning/clip_controls.h"
+#include "ui/learning/clip_media.h"
 #include "core/platform/audio_player.h"
 #include "core/platform/url_launcher.h"
 #include "core/platform/video_player.h"

@@ -3,7 +3,7 @@
 #include "api/api_client.h"
 #include "api/api_error.h"
 #include "api/outbox.h"
-#include "exams/exam_controls.h"
+#include "ui/learning/exam_controls.h"
 #include "exams/exam_start_card.h"
 #include "exams/exam_text.h"
 #include "exams/localized_field.h"

@@ -5,7 +5,7 @@
 #include "api/outbox.h"
 #include "db/offline_exams.h"
 #include "exams/exam_audio.h"
-#include "exams/exam_controls.h"
+#include "ui/learning/exam_controls.h"
 #include "exams/exam_start_card.h"
 #include "exams/exam_text.h"
 #include "exams/localized_field.h"

@@ -6,7 +6,7 @@
 #include "core/app_state.h"
 #include "duels/duels_pages.h"
 #include "home/achievements_page.h"
-#include "home/progress_boxes.h"
+#include "ui/learning/progress_boxes.h"
 #include "home/progress_records.h"
 #include "social/social_pages.h"
 #include "ui/kit/app_button.h"

@@ -4,7 +4,7 @@
 #include "core/app_state.h"
 #include "db/content_repository.h"
 #include "db/pack_manager.h"
-#include "home/progress_boxes.h"
+#include "ui/learning/progress_boxes.h"
 #include "home/progress_records.h"
 #include "quiz/practice/hub_page.h"
 #include "quiz/practice/mistakes_page.h"

@@ -15,7 +15,7 @@
 #include "db/local_db.h"
 #include "db/offline_exams.h"
 #include "db/pack_manager.h"
-#include "pet_screens/pet_mascot.h"
+#include "ui/learning/pet_mascot.h"
 #include "shell/app_root.h"
 #include "shell/main_shell.h"
 #include "social/social_pages.h"

@@ -1,6 +1,6 @@
 #include "vocab/dictionary_page.h"
 
-#include "account/narrator_speed_dialog.h"
+#include "ui/learning/narrator_speed_dialog.h"
 #include "api/api_client.h"
 #include "api/api_error.h"
 #include "api/api_errors.h"

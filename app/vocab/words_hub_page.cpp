@@ -11,7 +11,7 @@
 #include "quiz/flashcards/flashcard_card_view.h"
 #include "quiz/flashcards/flashcard_prefs.h"
 #include "quiz/flashcards/flashcard_review_page.h"
-#include "quiz/flashcards/today_flashcards_card.h"
+#include "ui/learning/today_flashcards_card.h"
 #include "quiz/practice/practice_category_views.h"
 #include "quiz/practice/topic_subcategories_page.h"
 #include "ui/app_state_scope.h"

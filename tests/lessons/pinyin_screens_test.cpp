@@ -1,5 +1,5 @@
 #include "core/ui_language_state.h"
-#include "lessons/customize_item_tile.h"
+#include "ui/learning/customize_item_tile.h"
 #include "lessons/pinyin/pinyin_chart_page.h"
 #include "ui/learning/hanzi_writing_pad.h"
 #include "support/qv_test.h"

@@ -4,7 +4,7 @@
 #include "lessons/placement/placement_page.h"
 #include "lessons/placement/placement_page_state.h"
 #include "lessons/placement/placement_result_view.h"
-#include "pet_screens/pet_answer_buddy.h"
+#include "ui/learning/pet_answer_buddy.h"
 #include "ui/learning/quiz_controls.h"
 #include "quiz/result_fixture.h"
 #include "support/qv_test.h"

@@ -5,7 +5,7 @@
 #include "core/ui_language_state.h"
 #include "lessons/placement/placement_page_state.h"
 #include "lessons/placement/placement_result_view.h"
-#include "pet_screens/pet_answer_buddy.h"
+#include "ui/learning/pet_answer_buddy.h"
 #include "ui/learning/quiz_controls.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_button.h"

@@ -1,6 +1,6 @@
 #include "quiz/flashcards/flashcard_review_page.h"
 
-#include "account/narrator_speed_dialog.h"
+#include "ui/learning/narrator_speed_dialog.h"
 #include "api/api_client.h"
 #include "ui/learning/clip_video_view.h"
 #include "core/srs_state.h"

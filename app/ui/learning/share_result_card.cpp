@@ -1,7 +1,7 @@
-#include "account/share_result_card.h"
+#include "ui/learning/share_result_card.h"
 
 #include "account/review_reminders.h"
-#include "account/share_card.h"
+#include "ui/learning/share_card.h"
 #include "core/app_state.h"
 #include "ui/kit/app_button.h"
 #include "ui/texts/text_lookup.h"

@@ -1,7 +1,7 @@
-#include "lessons/courses/course_widgets.h"
+#include "ui/learning/course_widgets.h"
 
 #include "core/ui_language_state.h"
-#include "lessons/courses/course_texts.h"
+#include "ui/learning/course_texts.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"

@@ -1,4 +1,4 @@
-#include "home/guest_quota_banner.h"
+#include "ui/learning/guest_quota_banner.h"
 
 #include "core/app_state.h"
 #include "db/content_repository.h"

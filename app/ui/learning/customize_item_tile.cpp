@@ -1,4 +1,4 @@
-#include "lessons/customize_item_tile.h"
+#include "ui/learning/customize_item_tile.h"
 
 #include "ui/kit/kit_style.h"
 #include "ui/theme/palette.h"

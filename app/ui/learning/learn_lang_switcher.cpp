@@ -1,4 +1,4 @@
-#include "home/learn_lang_switcher.h"
+#include "ui/learning/learn_lang_switcher.h"
 
 #include "core/app_state.h"
 #include "core/learn_lang_display.h"

@@ -1,4 +1,4 @@
-#include "pet_screens/pet_avatar.h"
+#include "ui/learning/pet_avatar.h"
 
 #include "ui/kit/kit_style.h"
 

@@ -1,4 +1,4 @@
-#include "home/progress_boxes.h"
+#include "ui/learning/progress_boxes.h"
 
 #include "ui/kit/elements.h"
 #include "ui/theme/palette.h"

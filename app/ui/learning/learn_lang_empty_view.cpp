@@ -1,4 +1,4 @@
-#include "home/learn_lang_empty_view.h"
+#include "ui/learning/learn_lang_empty_view.h"
 
 #include "ui/kit/cards.h"
 #include "ui/texts/text_lookup.h"

@@ -1,4 +1,4 @@
-#include "lessons/courses/course_texts.h"
+#include "ui/learning/course_texts.h"
 
 #include "core/ui_language_state.h"
 #include "ui/speech/tts_service.h"

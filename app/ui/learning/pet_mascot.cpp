@@ -1,4 +1,4 @@
-#include "pet_screens/pet_mascot.h"
+#include "ui/learning/pet_mascot.h"
 
 #include "core/app_state.h"
 #include "ui/kit/kit_style.h"

@@ -1,4 +1,4 @@
-#include "games/word_game_look.h"
+#include "ui/learning/word_game_look.h"
 
 #include "core/app_enums.h"
 #include "ui/kit/cards.h"

@@ -1,4 +1,4 @@
-#include "exams/exam_controls.h"
+#include "ui/learning/exam_controls.h"
 #include "exams/exam_page_parts.h"
 
 #include "ui/kit/cards.h"

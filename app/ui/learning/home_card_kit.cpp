@@ -1,8 +1,8 @@
-#include "home/home_card_kit.h"
+#include "ui/learning/home_card_kit.h"
 
 #include "core/app_state.h"
-#include "pet_screens/pet_avatar.h"
-#include "pet_screens/spotlight_art_painter.h"
+#include "ui/learning/pet_avatar.h"
+#include "ui/painters/spotlight_art_painter.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
 #include "ui/painters/home_card_painters.h"

@@ -1,6 +1,6 @@
-#include "pet_screens/pet_answer_buddy.h"
+#include "ui/learning/pet_answer_buddy.h"
 
-#include "pet_screens/pet_mascot.h"
+#include "ui/learning/pet_mascot.h"
 
 #include <QVBoxLayout>
 

@@ -1,4 +1,4 @@
-#include "account/share_card.h"
+#include "ui/learning/share_card.h"
 
 #include "api/api_client.h"
 #include "core/app_paths.h"

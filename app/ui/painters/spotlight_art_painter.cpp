@@ -1,4 +1,4 @@
-#include "pet_screens/spotlight_art_painter.h"
+#include "ui/painters/spotlight_art_painter.h"
 
 #include "ui/kit/kit_style.h"
 

@@ -1,7 +1,7 @@
-#include "account/narrator_speed_dialog.h"
+#include "ui/learning/narrator_speed_dialog.h"
 
 #include "core/app_state.h"
-#include "lessons/courses/course_widgets.h"
+#include "ui/learning/course_widgets.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"

@@ -2,7 +2,7 @@
 
 #include "account/faq_page.h"
 #include "ui/learning/share_card.h"
-#include "account/user_display_name.h"
+#include "ui/values/user_display_name.h"
 #include "api/api_client.h"
 #include "api/api_errors.h"
 #include "core/app_state.h"

@@ -7,7 +7,7 @@
 #include "account/review_reminders.h"
 #include "ui/learning/share_card.h"
 #include "account/settings_cards.h"
-#include "account/user_display_name.h"
+#include "ui/values/user_display_name.h"
 #include "api/api_client.h"
 #include "api/api_errors.h"
 #include "core/app_paths.h"

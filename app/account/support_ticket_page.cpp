@@ -6,7 +6,7 @@
 #include "core/app_state.h"
 #include "core/clock.h"
 #include "ui/learning/course_widgets.h"
-#include "social/text_direction.h"
+#include "ui/kit/text_direction.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"

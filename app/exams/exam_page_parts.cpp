@@ -1,6 +1,6 @@
 #include "exams/exam_page_parts.h"
 
-#include "exams/exam_text.h"
+#include "ui/values/exam_text.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"

@@ -5,7 +5,7 @@
 #include "core/app_state.h"
 #include "db/question.h"
 #include "exams/exam_page_parts.h"
-#include "exams/exam_text.h"
+#include "ui/values/exam_text.h"
 #include "quiz/quiz_back_ends.h"
 #include "quiz/quiz_pages.h"
 #include "ui/kit/app_button.h"

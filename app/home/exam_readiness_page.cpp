@@ -5,7 +5,7 @@
 #include "core/platform/share_sheet.h"
 #include "db/local_db.h"
 #include "exams/exam_hub.h"
-#include "exams/exam_text.h"
+#include "ui/values/exam_text.h"
 #include "home/focus_page.h"
 #include "lessons/grammar/grammar_page.h"
 #include "quiz/practice/hub_page.h"

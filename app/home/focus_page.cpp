@@ -8,7 +8,7 @@
 #include "home/progress_records.h"
 #include "quiz/practice/hub_page.h"
 #include "quiz/practice/mistakes_page.h"
-#include "quiz/practice/practice_category_rules.h"
+#include "ui/values/practice_category_rules.h"
 #include "quiz/practice/practice_category_views.h"
 #include "quiz/start_practice.h"
 #include "ui/kit/app_button.h"
@@ -23,7 +23,7 @@
 #include "ui/ui_language.h"
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
-#include "vocab/default_level.h"
+#include "ui/values/default_level.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

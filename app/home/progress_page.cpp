@@ -7,7 +7,7 @@
 #include "home/exam_readiness_page.h"
 #include "ui/learning/progress_boxes.h"
 #include "home/progress_records.h"
-#include "quiz/practice/practice_category_rules.h"
+#include "ui/values/practice_category_rules.h"
 #include "ui/kit/control_trace.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"

@@ -1,7 +1,7 @@
 #include "shell/side_nav.h"
 
 #include "account/account_pages.h"
-#include "account/user_display_name.h"
+#include "ui/values/user_display_name.h"
 #include "api/api_client.h"
 #include "citizenship/citizenship_pages.h"
 #include "core/app_state.h"

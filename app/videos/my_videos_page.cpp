@@ -4,7 +4,7 @@
 #include "citizenship/level_clips_page.h"
 #include "core/app_state.h"
 #include "core/user_profile.h"
-#include "quiz/practice/practice_category_rules.h"
+#include "ui/values/practice_category_rules.h"
 #include "quiz/practice/practice_category_views.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"

@@ -8,7 +8,7 @@
 #include "core/client_error.h"
 #include "db/content_repository.h"
 #include "lessons/pinyin/pinyin_chart_button.h"
-#include "quiz/flashcards/flashcard_rules.h"
+#include "ui/values/flashcard_rules.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/flow_layout.h"

@@ -9,7 +9,7 @@
 #include "db/pack_manager.h"
 #include "lessons/lessons_pages.h"
 #include "quiz/flashcards/flashcard_card_view.h"
-#include "quiz/flashcards/flashcard_prefs.h"
+#include "core/flashcard_prefs.h"
 #include "quiz/flashcards/flashcard_review_page.h"
 #include "ui/learning/today_flashcards_card.h"
 #include "quiz/practice/practice_category_views.h"

@@ -2,7 +2,7 @@
 #include "db/offline_sync.h"
 #include "db/sync_fixture.h"
 #include "quiz/flashcards/flashcard_card_view.h"
-#include "quiz/flashcards/flashcard_prefs.h"
+#include "core/flashcard_prefs.h"
 #include "quiz/flashcards/flashcard_review_page.h"
 #include "ui/learning/today_flashcards_card.h"
 #include "support/qv_test.h"

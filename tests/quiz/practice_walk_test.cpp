@@ -13,7 +13,7 @@
 #include "db/pack_import.h"
 #include "db/sync_fixture.h"
 #include "quiz/flashcards/flashcard_card_view.h"
-#include "quiz/flashcards/flashcard_prefs.h"
+#include "core/flashcard_prefs.h"
 #include "quiz/flashcards/flashcard_review_page.h"
 #include "quiz/practice/hub_page.h"
 #include "quiz/practice/mistakes_page.h"

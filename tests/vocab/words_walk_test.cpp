@@ -12,7 +12,7 @@
 #include "db/pack_import.h"
 #include "db/sync_fixture.h"
 #include "quiz/flashcards/flashcard_card_view.h"
-#include "quiz/flashcards/flashcard_prefs.h"
+#include "core/flashcard_prefs.h"
 #include "quiz/flashcards/flashcard_review_page.h"
 #include "ui/learning/today_flashcards_card.h"
 #include "shell/app_theme.h"

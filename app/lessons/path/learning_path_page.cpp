@@ -6,7 +6,7 @@
 #include "db/pack_manager.h"
 #include "lessons/path/learning_path_page_state.h"
 #include "lessons/path/path_exams_tab.h"
-#include "quiz/practice/practice_category_rules.h"
+#include "ui/values/practice_category_rules.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"

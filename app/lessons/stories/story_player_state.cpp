@@ -1,6 +1,6 @@
 #include "lessons/stories/story_player_state.h"
 
-#include "account/user_display_name.h"
+#include "ui/values/user_display_name.h"
 #include "api/api_client.h"
 #include "api/api_error.h"
 #include "api/api_errors.h"

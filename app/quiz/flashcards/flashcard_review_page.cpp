@@ -6,7 +6,7 @@
 #include "core/srs_state.h"
 #include "lessons/pinyin/pinyin_chart_button.h"
 #include "quiz/flashcards/flashcard_card_view.h"
-#include "quiz/flashcards/flashcard_rules.h"
+#include "ui/values/flashcard_rules.h"
 #include "quiz/srs_interval_label.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_button.h"

@@ -2,7 +2,7 @@
 
 #include "core/app_state.h"
 #include "offline/offline_packs_page.h"
-#include "quiz/practice/practice_category_rules.h"
+#include "ui/values/practice_category_rules.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"

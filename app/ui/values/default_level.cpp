@@ -1,4 +1,4 @@
-#include "vocab/default_level.h"
+#include "ui/values/default_level.h"
 
 #include "core/app_state.h"
 

@@ -1,4 +1,4 @@
-#include "quiz/flashcards/flashcard_prefs.h"
+#include "core/flashcard_prefs.h"
 
 #include "core/pref_store.h"
 

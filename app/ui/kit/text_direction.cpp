@@ -1,4 +1,4 @@
-#include "social/text_direction.h"
+#include "ui/kit/text_direction.h"
 
 #include <QApplication>
 #include <QWidget>

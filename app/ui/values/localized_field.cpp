@@ -1,4 +1,4 @@
-#include "exams/localized_field.h"
+#include "ui/values/localized_field.h"
 
 #include <QJsonValue>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "exams/exam_text.h"
+#include "ui/values/exam_text.h"
 
 #include "ui/texts/text_lookup.h"
 #include "ui/texts/text_tables.h"

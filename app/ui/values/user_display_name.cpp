@@ -1,4 +1,4 @@
-#include "account/user_display_name.h"
+#include "ui/values/user_display_name.h"
 
 #include "ui/kit/levels.h"
 #include "ui/values/json_values.h"

@@ -1,4 +1,4 @@
-#include "quiz/practice/practice_category_rules.h"
+#include "ui/values/practice_category_rules.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,5 +1,7 @@
 #include "ui/kit/fallback_toast.h"
 
+#include "api/api_errors.h"
+
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
@@ -32,3 +34,12 @@ void showFallbackErrorToast(QWidget *context, const QString &text)
     shown = label;
     QTimer::singleShot(3000, label, &QObject::deleteLater);
 }
+
+namespace {
+// Installed as the app library loads, so showApiError has a toast before (and without) the
+// kit's shared one.
+[[maybe_unused]] const bool fallbackErrorToastInstalled = [] {
+    setFallbackErrorToast(showFallbackErrorToast);
+    return true;
+}();
+} // namespace

@@ -13,6 +13,7 @@
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
+#include "ui/values/localized_field.h"
 #include "ui/learning/tappable_text.h"
 
 #include <QAbstractButton>

@@ -79,25 +79,6 @@ std::optional<QString> examQuestionTag(const QJsonObject &question)
     return uiLang() == Lang::fa ? isolateLatinRuns(tag) : tag;
 }
 
-std::optional<QString> examPromptTranslation(const QJsonObject &question)
-{
-    QString key;
-    switch (uiLang()) {
-    case Lang::fa:
-        key = QStringLiteral("prompt_fa");
-        break;
-    case Lang::en:
-        key = QStringLiteral("prompt_en");
-        break;
-    case Lang::de:
-        return std::nullopt;
-    }
-    const QString text = asText(question.value(key)).trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    return text;
-}
-
 QString topicTitle(const QJsonObject &topic)
 {
     QString key = QStringLiteral("name");

@@ -1,6 +1,6 @@
 #include "ui/learning/clip_exercise_parts.h"
 
-#include "citizenship/citizenship_rules.h"
+#include "ui/values/localized_field.h"
 #include "ui/learning/clip_controls.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"

@@ -1,5 +1,8 @@
 #include "ui/values/localized_field.h"
 
+#include "core/ui_language_state.h"
+#include "ui/values/json_values.h"
+
 #include <QJsonValue>
 #include <QStringList>
 
@@ -14,4 +17,23 @@ QString localizedField(const QJsonObject &map, const QString &uiLang, const QStr
             return v.toString();
     }
     return QString();
+}
+
+std::optional<QString> examPromptTranslation(const QJsonObject &question)
+{
+    QString key;
+    switch (uiLang()) {
+    case Lang::fa:
+        key = QStringLiteral("prompt_fa");
+        break;
+    case Lang::en:
+        key = QStringLiteral("prompt_en");
+        break;
+    case Lang::de:
+        return std::nullopt;
+    }
+    const QString text = asText(question.value(key)).trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
 }

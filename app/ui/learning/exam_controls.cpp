@@ -1,5 +1,4 @@
 #include "ui/learning/exam_controls.h"
-#include "exams/exam_page_parts.h"
 
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
@@ -8,6 +7,7 @@
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -54,7 +54,35 @@ QLabel *examWrappedLabel(const QString &text, qreal size, int weight, const QCol
     return l;
 }
 
+// QLabel aligns by the text's own direction; this one by the direction of the page it is on.
+class ExamStartLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    void follow() { setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft)); }
+
+protected:
+    void changeEvent(QEvent *e) override
+    {
+        if (e->type() == QEvent::LayoutDirectionChange)
+            follow();
+        QLabel::changeEvent(e);
+    }
+};
+
 } // namespace
+
+QLabel *examStartLabel(const QString &text, qreal size, int weight, const QColor &color)
+{
+    auto *l = new ExamStartLabel(text);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(kit::font(size, weight));
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, color);
+    l->setPalette(pal);
+    l->setWordWrap(true);
+    l->follow();
+    return l;
+}
 
 // ---------------------------------------------------------------- ExamPageFrame
 

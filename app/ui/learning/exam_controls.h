@@ -10,6 +10,11 @@
 
 class QLabel;
 
+// Wrapped plain text, as the exam pages' plain labels, for a line of the page's own reading order
+// (titles of cards, not German task content): a Latin title in a Persian screen still starts at
+// the right.
+QLabel *examStartLabel(const QString &text, qreal size, int weight, const QColor &color);
+
 // The page every mock-exam screen is shown in: the app bar with the title over the body.
 class ExamPageFrame : public TitledPage {
     Q_OBJECT

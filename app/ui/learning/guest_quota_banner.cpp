@@ -2,7 +2,6 @@
 
 #include "core/app_state.h"
 #include "db/content_repository.h"
-#include "home/home_rules.h"
 #include "ui/app_state_scope.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
@@ -17,6 +16,16 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+
+QColor guestQuotaColour(int left)
+{
+    const Palette &pal = appPalette();
+    if (left <= 0)
+        return pal.wrong;
+    if (left <= 5)
+        return QColor(0xD97706);
+    return pal.accent;
+}
 
 GuestQuotaBanner::GuestQuotaBanner(QWidget *parent)
     : QWidget(parent)

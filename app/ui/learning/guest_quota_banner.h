@@ -6,6 +6,9 @@
 class ClampedText;
 class QLabel;
 
+// The colour of the guest's quota note by questions left: wrong at 0, amber up to 5, else accent.
+QColor guestQuotaColour(int left);
+
 // A guest's pill of the practice questions left today with the sign-up link, tinted by how many
 // are left; nothing for a signed-in user or without a daily cap. Follows the local-use counter, so
 // it counts down while the guest practises. A tap opens the sign-in prompt (its limit form at 0).

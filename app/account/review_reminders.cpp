@@ -6,8 +6,6 @@
 #include "api/api_client.h"
 #include "api/api_errors.h"
 #include "core/app_state.h"
-#include "core/clock.h"
-#include "core/pref_store.h"
 #include "duels/share_invite.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/elements.h"
@@ -43,22 +41,6 @@ ReviewPrefsSheetState::HourPicker &hourPicker()
 }
 
 } // namespace
-
-QString practiceDayKey(const QDateTime &when)
-{
-    const QDate d = when.date();
-    return QStringLiteral("%1-%2-%3").arg(d.year()).arg(d.month()).arg(d.day());
-}
-
-QCoro::Task<void> onPracticeRecorded() { co_return; }
-
-QCoro::Task<void> onStreakChanged(qint64) { co_return; }
-
-QCoro::Task<void> markPractisedToday()
-{
-    PrefStore::instance().setString(QStringLiteral("qv_rem_practised_day"), practiceDayKey(Clock::now().toLocalTime()));
-    co_await onPracticeRecorded();
-}
 
 std::optional<ReviewPrefs> parseReviewPrefs(const QJsonObject &record)
 {

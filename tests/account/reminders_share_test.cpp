@@ -4,6 +4,7 @@
 #include "ui/learning/share_result_card.h"
 #include "core/app_paths.h"
 #include "core/clock.h"
+#include "core/practice_day.h"
 #include "core/pref_store.h"
 #include "settings_fixture.h"
 #include "support/fake_plugins.h"

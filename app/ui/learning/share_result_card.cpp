@@ -1,6 +1,6 @@
 #include "ui/learning/share_result_card.h"
 
-#include "account/review_reminders.h"
+#include "core/practice_day.h"
 #include "ui/learning/share_card.h"
 #include "core/app_state.h"
 #include "ui/kit/app_button.h"

@@ -3,6 +3,7 @@
 #include "account/auth_page.h"
 #include "account/notifications_page.h"
 #include "shell/deep_links.h"
+#include "shell/feature_menu.h"
 #include "api/api_error.h"
 #include "api/outbox.h"
 #include "core/analytics_tracker.h"
@@ -197,6 +198,8 @@ void bindBootServices()
     setLoginPagePresenter([](QWidget *context) { return showSignInPage(context); });
     // The arcade screens' reacting mascot is the learner's pet.
     setReactionMascotFactory([](QuoriReaction reaction, int size) { return new PetMascot(reaction, size); });
+    // Feature pages (the pet's home) show the menu's columns through the kit's builder hook.
+    installFeatureMenuBarBuilder();
     // A tap on another person's avatar or name opens their public profile.
     // A tapped notification opens the page its type and reference lead to.
     setNotificationPageMaker(pageForNotification);

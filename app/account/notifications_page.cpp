@@ -4,7 +4,7 @@
 #include "api/api_errors.h"
 #include "core/app_state.h"
 #include "core/ui_language_state.h"
-#include "home/achievements_page.h"
+#include "home/home_pages.h"
 #include "ui/learning/course_widgets.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/cards.h"

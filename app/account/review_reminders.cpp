@@ -6,7 +6,7 @@
 #include "api/api_client.h"
 #include "api/api_errors.h"
 #include "core/app_state.h"
-#include "duels/share_invite.h"
+#include "duels/duels_pages.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/kit_style.h"

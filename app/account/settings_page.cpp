@@ -13,12 +13,9 @@
 #include "core/app_paths.h"
 #include "core/app_state.h"
 #include "core/platform/url_launcher.h"
-#include "offline/offline_packs_page.h"
-#include "home/achievements_page.h"
+#include "offline/offline_pages.h"
 #include "home/home_pages.h"
-#include "home/ranking_page.h"
 #include "social/social_pages.h"
-#include "social/telegram_link_page.h"
 #include "ui/kit/avatars.h"
 #include "ui/kit/control_trace.h"
 #include "ui/kit/elements.h"
@@ -30,7 +27,7 @@
 #include "ui/theme/palette.h"
 #include "ui/ui_language.h"
 #include "ui/values/digits.h"
-#include "vocab/word_of_day_page.h"
+#include "vocab/vocab_pages.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

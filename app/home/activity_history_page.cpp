@@ -1,6 +1,6 @@
 #include "home/activity_history_page.h"
 
-#include "account/customize_profile_page.h"
+#include "account/account_pages.h"
 #include "api/api_client.h"
 #include "api/api_errors.h"
 #include "core/app_state.h"

@@ -6,7 +6,7 @@
 #include "core/app_state.h"
 #include "core/platform/audio_player.h"
 #include "ui/learning/guest_quota_banner.h"
-#include "lessons/pinyin/pinyin_chart_button.h"
+#include "lessons/lessons_pages.h"
 #include "ui/learning/pet_answer_buddy.h"
 #include "quiz/question_views.h"
 #include "ui/learning/quiz_controls.h"

@@ -1,7 +1,6 @@
 #include "shell/boot.h"
 
-#include "account/auth_page.h"
-#include "account/notifications_page.h"
+#include "account/account_pages.h"
 #include "shell/deep_links.h"
 #include "shell/feature_menu.h"
 #include "api/api_error.h"

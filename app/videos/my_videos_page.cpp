@@ -1,11 +1,11 @@
 #include "videos/my_videos_page.h"
 
 #include "api/api_errors.h"
-#include "citizenship/level_clips_page.h"
+#include "citizenship/citizenship_pages.h"
 #include "core/app_state.h"
 #include "core/user_profile.h"
 #include "ui/values/practice_category_rules.h"
-#include "quiz/practice/practice_category_views.h"
+#include "quiz/quiz_pages.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"

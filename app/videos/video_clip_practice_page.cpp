@@ -6,7 +6,7 @@
 #include "api/outbox.h"
 #include "ui/learning/clip_controls.h"
 #include "ui/learning/clip_round_end.h"
-#include "citizenship/clip_practice_page.h"
+#include "citizenship/citizenship_pages.h"
 #include "ui/learning/dictation_exercise.h"
 #include "core/app_state.h"
 #include "ui/kit/app_button.h"

@@ -7,7 +7,7 @@
 #include "core/app_state.h"
 #include "core/client_error.h"
 #include "db/content_repository.h"
-#include "lessons/pinyin/pinyin_chart_button.h"
+#include "lessons/lessons_pages.h"
 #include "ui/values/flashcard_rules.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"

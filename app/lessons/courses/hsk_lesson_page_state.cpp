@@ -5,7 +5,7 @@
 #include "db/content_repository.h"
 #include "ui/learning/course_texts.h"
 #include "ui/learning/course_widgets.h"
-#include "quiz/practice/topic_practice_start.h"
+#include "quiz/quiz_pages.h"
 #include "ui/kit/overlays.h"
 #include "ui/values/json_values.h"
 

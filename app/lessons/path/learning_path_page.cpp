@@ -2,7 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/ui_language_state.h"
-#include "offline/offline_packs_page.h"
+#include "offline/offline_pages.h"
 #include "db/pack_manager.h"
 #include "lessons/path/learning_path_page_state.h"
 #include "lessons/path/path_exams_tab.h"

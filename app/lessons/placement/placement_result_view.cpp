@@ -2,7 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/client_error.h"
-#include "offline/offline_packs_page.h"
+#include "offline/offline_pages.h"
 #include "db/pack_manager.h"
 #include "db/question.h"
 #include "ui/values/quiz_text_rules.h"

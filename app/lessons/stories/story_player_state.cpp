@@ -8,7 +8,7 @@
 #include "core/app_state.h"
 #include "core/client_error.h"
 #include "db/content_repository.h"
-#include "quiz/start_practice.h"
+#include "quiz/quiz_pages.h"
 #include "ui/kit/press_controls.h"
 #include "ui/kit/sign_in_gates.h"
 #include "ui/values/json_values.h"

@@ -4,7 +4,7 @@
 #include "api/api_client.h"
 #include "ui/learning/clip_video_view.h"
 #include "core/srs_state.h"
-#include "lessons/pinyin/pinyin_chart_button.h"
+#include "lessons/lessons_pages.h"
 #include "quiz/flashcards/flashcard_card_view.h"
 #include "ui/values/flashcard_rules.h"
 #include "quiz/srs_interval_label.h"

@@ -1,7 +1,7 @@
 #include "quiz/practice/practice_category_views.h"
 
 #include "core/app_state.h"
-#include "offline/offline_packs_page.h"
+#include "offline/offline_pages.h"
 #include "ui/values/practice_category_rules.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"

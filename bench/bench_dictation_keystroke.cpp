@@ -1,8 +1,8 @@
 // Times one keystroke of the dictation on a 40-word sentence and answer: the three word
 // comparisons a change needs (score, hint, colouring; aim under 1 ms together) and the whole
 // update of the exercise with the answer box restyled and drawn (aim under 8 ms).
-#include "citizenship/dictation_compare.h"
-#include "citizenship/dictation_exercise.h"
+#include "ui/values/dictation_compare.h"
+#include "ui/learning/dictation_exercise.h"
 #include "ui/app_fonts.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // reveals each started stroke in its own layer. Prints the median per frame over the animation's
 // course at pixel ratio 1 and 2; a frame should stay under 4 ms.
 #include "core/app_paths.h"
-#include "lessons/writing/hanzi_pad_painter.h"
+#include "ui/learning/hanzi_pad_painter.h"
 #include "ui/app_fonts.h"
 #include "ui/theme/palette.h"
 

@@ -1,6 +1,6 @@
 // Times the first use of the pinyin table (reading it from the resources into a hash) and
 // textToPinyin on a 2,000-character Chinese text with punctuation and particles.
-#include "quiz/pinyin_text.h"
+#include "ui/values/pinyin_text.h"
 
 #include <QElapsedTimer>
 #include <QTextStream>

@@ -4,7 +4,7 @@
 #include "core/app_paths.h"
 #include "db/content_repository.h"
 #include "db/local_db.h"
-#include "vocab/tappable_text.h"
+#include "ui/learning/tappable_text.h"
 
 #include <QApplication>
 #include <QCoroTask>

@@ -3,7 +3,7 @@
 #include "account/auth_controls.h"
 #include "account/auth_rules.h"
 #include "account/profile_photo.h"
-#include "account/user_display_name.h"
+#include "ui/values/user_display_name.h"
 #include "api/api_client.h"
 #include "api/api_errors.h"
 #include "core/app_state.h"

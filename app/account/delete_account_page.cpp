@@ -1,7 +1,7 @@
 #include "account/delete_account_page.h"
 
 #include "account/auth_controls.h"
-#include "account/user_display_name.h"
+#include "ui/values/user_display_name.h"
 #include "api/api_client.h"
 #include "api/api_errors.h"
 #include "api/outbox.h"

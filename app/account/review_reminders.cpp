@@ -1,14 +1,12 @@
 #include "account/review_reminders.h"
 
 #include "account/faq_page.h"
-#include "account/share_card.h"
-#include "account/user_display_name.h"
+#include "ui/learning/share_card.h"
+#include "ui/values/user_display_name.h"
 #include "api/api_client.h"
 #include "api/api_errors.h"
 #include "core/app_state.h"
-#include "core/clock.h"
-#include "core/pref_store.h"
-#include "duels/share_invite.h"
+#include "duels/duels_pages.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/kit_style.h"
@@ -43,22 +41,6 @@ ReviewPrefsSheetState::HourPicker &hourPicker()
 }
 
 } // namespace
-
-QString practiceDayKey(const QDateTime &when)
-{
-    const QDate d = when.date();
-    return QStringLiteral("%1-%2-%3").arg(d.year()).arg(d.month()).arg(d.day());
-}
-
-QCoro::Task<void> onPracticeRecorded() { co_return; }
-
-QCoro::Task<void> onStreakChanged(qint64) { co_return; }
-
-QCoro::Task<void> markPractisedToday()
-{
-    PrefStore::instance().setString(QStringLiteral("qv_rem_practised_day"), practiceDayKey(Clock::now().toLocalTime()));
-    co_await onPracticeRecorded();
-}
 
 std::optional<ReviewPrefs> parseReviewPrefs(const QJsonObject &record)
 {

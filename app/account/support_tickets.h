@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/support_answer_order.h"
+
 #include <QColor>
 #include <QJsonObject>
 #include <QString>
@@ -47,25 +49,6 @@ int supportLinesHeight(const QWidget *edit, int lines);
 QString supportUiKey();
 // The look of the support pages' multi-line fields, matching the app's one-line fields.
 QString supportFieldStyle();
-
-// Numbers a state's requests: an answer older than the newest one taken is dropped, so a
-// slow early answer never replaces a newer one.
-class SupportAnswerOrder {
-public:
-    quint64 next() { return ++m_sent; }
-    // True, and the answer counts as the newest, unless a newer one was already taken.
-    bool take(quint64 seq)
-    {
-        if (seq < m_taken)
-            return false;
-        m_taken = seq;
-        return true;
-    }
-
-private:
-    quint64 m_sent = 0;
-    quint64 m_taken = 0;
-};
 
 // A running timer of the owner that calls tick every interval (a state's quiet refresh).
 QTimer *startSupportRefresh(QObject *owner, int intervalMs, std::function<void()> tick);

@@ -2,7 +2,6 @@
 
 #include "api/api_client.h"
 #include "api/api_error.h"
-#include "api/fallback_toast.h"
 #include "core/app_paths.h"
 
 #include <QFile>
@@ -26,6 +25,20 @@ ErrorToastPresenter &presenter()
 {
     static ErrorToastPresenter p;
     return p;
+}
+
+ErrorToastPresenter &fallbackPresenter()
+{
+    static ErrorToastPresenter p;
+    return p;
+}
+
+void showWithoutPresenter(QWidget *context, const QString &text)
+{
+    if (const auto &f = fallbackPresenter())
+        f(context, text);
+    else
+        qWarning("error: %s", qPrintable(text));
 }
 
 std::function<QString()> &genericProvider()
@@ -157,7 +170,7 @@ void showApiError(QWidget *context, const ApiError &error)
     if (const auto &p = presenter())
         p(context, text);
     else
-        showFallbackErrorToast(context, text);
+        showWithoutPresenter(context, text);
 }
 
 void showApiError(QWidget *context, const std::exception_ptr &error)
@@ -174,8 +187,9 @@ void showApiError(QWidget *context, const std::exception_ptr &error)
     if (const auto &p = presenter())
         p(context, text);
     else
-        showFallbackErrorToast(context, text);
+        showWithoutPresenter(context, text);
 }
 
 void setErrorToastPresenter(ErrorToastPresenter p) { presenter() = std::move(p); }
+void setFallbackErrorToast(ErrorToastPresenter f) { fallbackPresenter() = std::move(f); }
 void setGenericErrorTextProvider(std::function<QString()> provider) { genericProvider() = std::move(provider); }

@@ -46,3 +46,7 @@ void showApiError(QWidget *context, const ApiError &error);
 using ErrorToastPresenter = std::function<void(QWidget *context, const QString &text)>;
 void setErrorToastPresenter(ErrorToastPresenter presenter);
 void setGenericErrorTextProvider(std::function<QString()> provider);
+// The minimal toast used while no presenter is installed. A service cannot draw one, so the kit
+// installs its own (ui/kit/fallback_toast) as the app library loads; without any the text only
+// goes to the log.
+void setFallbackErrorToast(ErrorToastPresenter fallback);

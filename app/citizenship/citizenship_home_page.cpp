@@ -10,7 +10,7 @@
 #include "citizenship/citizenship_view_parts.h"
 #include "core/app_state.h"
 #include "core/ui_language_state.h"
-#include "quiz/quiz_text_rules.h"
+#include "ui/values/quiz_text_rules.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/control_trace.h"

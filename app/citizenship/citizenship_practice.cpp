@@ -8,8 +8,6 @@
 #include "core/app_state.h"
 #include "db/content_repository.h"
 #include "db/question.h"
-#include "quiz/practice_quiz_source.h"
-#include "quiz/quiz_back_ends.h"
 #include "quiz/quiz_pages.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"

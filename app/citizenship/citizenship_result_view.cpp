@@ -3,8 +3,8 @@
 #include "citizenship/citizenship_mock_exam_page.h"
 #include "citizenship/citizenship_view_parts.h"
 #include "citizenship/exam_option_tile.h"
-#include "quiz/quiz_controls.h"
-#include "quiz/quiz_text_rules.h"
+#include "ui/learning/quiz_controls.h"
+#include "ui/values/quiz_text_rules.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
@@ -13,7 +13,8 @@
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
-#include "vocab/tappable_text.h"
+#include "ui/values/localized_field.h"
+#include "ui/learning/tappable_text.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

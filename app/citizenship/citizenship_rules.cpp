@@ -1,7 +1,7 @@
 #include "citizenship/citizenship_rules.h"
 
 #include "core/app_state.h"
-#include "quiz/quiz_text_rules.h"
+#include "ui/values/quiz_text_rules.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/values/cefr_level.h"
 #include "ui/values/json_values.h"
@@ -77,25 +77,6 @@ std::optional<QString> examQuestionTag(const QJsonObject &question)
         return textFor(QStringLiteral("einb_general_q"), args);
     const QString tag = textFor(QStringLiteral("einb_state_q"), args) + QStringLiteral(" · ") + state;
     return uiLang() == Lang::fa ? isolateLatinRuns(tag) : tag;
-}
-
-std::optional<QString> examPromptTranslation(const QJsonObject &question)
-{
-    QString key;
-    switch (uiLang()) {
-    case Lang::fa:
-        key = QStringLiteral("prompt_fa");
-        break;
-    case Lang::en:
-        key = QStringLiteral("prompt_en");
-        break;
-    case Lang::de:
-        return std::nullopt;
-    }
-    const QString text = asText(question.value(key)).trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    return text;
 }
 
 QString topicTitle(const QJsonObject &topic)

@@ -38,9 +38,6 @@ QString stateDisplayName(const QString &germanName);
 // The catalogue tag of an exam question ("Question 12", "State question 3 · Bayern"), none
 // without einb_num.
 std::optional<QString> examQuestionTag(const QJsonObject &question);
-// The question's translation for the UI language (fa: prompt_fa, en: prompt_en), none for German
-// and for a blank text.
-std::optional<QString> examPromptTranslation(const QJsonObject &question);
 // A topic's title for the UI language, its name when that one is missing or empty.
 QString topicTitle(const QJsonObject &topic);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "duels/share_invite.h"
 #include "ui/kit/stand_in_page.h"
 
 #include <QString>

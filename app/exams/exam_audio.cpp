@@ -5,7 +5,7 @@
 #include "core/platform/audio_player.h"
 #include "db/offline_exams.h"
 #include "exams/exam_start_card.h"
-#include "exams/exam_text.h"
+#include "ui/values/exam_text.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"

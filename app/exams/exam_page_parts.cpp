@@ -1,6 +1,6 @@
 #include "exams/exam_page_parts.h"
 
-#include "exams/exam_text.h"
+#include "ui/values/exam_text.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
@@ -11,7 +11,6 @@
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -153,36 +152,4 @@ AppCard *examSuccessCard(QWidget *child, QMargins padding)
     card->setColor(kit::blend(kit::alpha(pal.success, 0.08), pal.surface));
     card->setBorderColor(kit::alpha(pal.success, 0.30));
     return card;
-}
-
-namespace {
-
-// QLabel aligns by the text's own direction; this one by the direction of the page it is on.
-class ExamStartLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    void follow() { setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft)); }
-
-protected:
-    void changeEvent(QEvent *e) override
-    {
-        if (e->type() == QEvent::LayoutDirectionChange)
-            follow();
-        QLabel::changeEvent(e);
-    }
-};
-
-} // namespace
-
-QLabel *examStartLabel(const QString &text, qreal size, int weight, const QColor &color)
-{
-    auto *l = new ExamStartLabel(text);
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(kit::font(size, weight));
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
-    l->setWordWrap(true);
-    l->follow();
-    return l;
 }

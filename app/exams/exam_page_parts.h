@@ -64,7 +64,3 @@ QString examSavedOfflineToast();
 AppButton *examReplacingButton(QWidget *context, const QString &label, std::function<QWidget *()> makePage);
 // A card tinted with the success colour (a finished or handed-in exam).
 AppCard *examSuccessCard(QWidget *child, QMargins padding);
-
-// As examPlainLabel, for a line of the page's own reading order (titles of cards, not German
-// task content): a Latin title in a Persian screen still starts at the right.
-QLabel *examStartLabel(const QString &text, qreal size, int weight, const QColor &color);

@@ -3,10 +3,10 @@
 #include "api/api_client.h"
 #include "api/api_error.h"
 #include "api/outbox.h"
-#include "exams/exam_controls.h"
+#include "ui/learning/exam_controls.h"
 #include "exams/exam_start_card.h"
-#include "exams/exam_text.h"
-#include "exams/localized_field.h"
+#include "ui/values/exam_text.h"
+#include "ui/values/localized_field.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
@@ -16,7 +16,7 @@
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/json_values.h"
-#include "vocab/tappable_text.h"
+#include "ui/learning/tappable_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

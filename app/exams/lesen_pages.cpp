@@ -1,7 +1,7 @@
 #include "exams/lesen_pages.h"
 
 #include "api/api_client.h"
-#include "exams/exam_text.h"
+#include "ui/values/exam_text.h"
 #include "exams/lesen_exam_view.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exams/exam_controls.h"
+#include "ui/learning/exam_controls.h"
 
 #include <QCoroTask>
 #include <QJsonObject>

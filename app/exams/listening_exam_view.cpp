@@ -5,10 +5,10 @@
 #include "api/outbox.h"
 #include "db/offline_exams.h"
 #include "exams/exam_audio.h"
-#include "exams/exam_controls.h"
+#include "ui/learning/exam_controls.h"
 #include "exams/exam_start_card.h"
-#include "exams/exam_text.h"
-#include "exams/localized_field.h"
+#include "ui/values/exam_text.h"
+#include "ui/values/localized_field.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
@@ -22,7 +22,7 @@
 #include "ui/ui_language.h"
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
-#include "vocab/tappable_text.h"
+#include "ui/learning/tappable_text.h"
 
 #include <QHBoxLayout>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "exams/listening_pages.h"
 
 #include "api/api_client.h"
-#include "exams/exam_text.h"
+#include "ui/values/exam_text.h"
 #include "exams/listening_exam_view.h"
 #include "ui/kit/future_loader.h"
 #include "ui/values/json_values.h"

@@ -2,7 +2,7 @@
 
 #include "api/api_client.h"
 #include "core/ui_language_state.h"
-#include "quiz/practice/practice_category_rules.h"
+#include "ui/values/practice_category_rules.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/kit_style.h"

@@ -4,13 +4,10 @@
 #include "core/app_state.h"
 #include "db/content_repository.h"
 #include "db/pack_manager.h"
-#include "home/progress_boxes.h"
+#include "ui/learning/progress_boxes.h"
 #include "home/progress_records.h"
-#include "quiz/practice/hub_page.h"
-#include "quiz/practice/mistakes_page.h"
-#include "quiz/practice/practice_category_rules.h"
-#include "quiz/practice/practice_category_views.h"
-#include "quiz/start_practice.h"
+#include "quiz/quiz_pages.h"
+#include "ui/values/practice_category_rules.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
@@ -23,7 +20,7 @@
 #include "ui/ui_language.h"
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
-#include "vocab/default_level.h"
+#include "ui/values/default_level.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

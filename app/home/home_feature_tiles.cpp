@@ -5,7 +5,7 @@
 #include "games/games_pages.h"
 #include "home/daily_practice_page.h"
 #include "home/night_pill_card.h"
-#include "lessons/stories/stories_page.h"
+#include "lessons/lessons_pages.h"
 #include "pet_screens/pet_screens_pages.h"
 #include "social/social_pages.h"
 #include "teacher/teacher_pages.h"

@@ -4,7 +4,7 @@
 #include "core/app_state.h"
 #include "courses/courses_pages.h"
 #include "db/local_db.h"
-#include "home/home_card_kit.h"
+#include "ui/learning/home_card_kit.h"
 #include "home/ranking_controls.h"
 #include "home/ranking_page.h"
 #include "home/ranking_rules.h"

@@ -1,7 +1,6 @@
 #include "home/home_rules.h"
 
 #include "ui/kit/levels.h"
-#include "ui/theme/palette.h"
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 #include "ui/values/server_time.h"
@@ -161,16 +160,6 @@ int streakMissedDays(qint64 streak, const std::optional<QString> &lastActive, co
     const QDate lastDay = last->timeSpec() == Qt::LocalTime ? last->date() : last->toLocalTime().date();
     const QDate today = now.toLocalTime().date();
     return int(lastDay.daysTo(today)) - 1;
-}
-
-QColor guestQuotaColour(int left)
-{
-    const Palette &pal = appPalette();
-    if (left <= 0)
-        return pal.wrong;
-    if (left <= 5)
-        return QColor(0xD97706);
-    return pal.accent;
 }
 
 bool firstStepsDue(const std::optional<QString> &lastActive, bool placementDone, const QString &role)

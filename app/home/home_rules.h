@@ -30,9 +30,6 @@ QColor dailyScoreColour(int correct, int total);
 // one. 0 for no streak, no date or one that does not parse; -1 when last active today.
 int streakMissedDays(qint64 streak, const std::optional<QString> &lastActive, const QDateTime &now);
 
-// The colour of the guest's quota note by questions left: wrong at 0, amber up to 5, else accent.
-QColor guestQuotaColour(int left);
-
 // Whether a signed-in learner gets the first-steps card: a student who has taken the placement
 // (or is not offered one) and has never been active.
 bool firstStepsDue(const std::optional<QString> &lastActive, bool placementDone, const QString &role);

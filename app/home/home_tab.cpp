@@ -2,17 +2,17 @@
 
 #include "core/app_state.h"
 #include "db/content_repository.h"
-#include "db/offline_packs_page.h"
+#include "offline/offline_pages.h"
 #include "db/pack_manager.h"
-#include "home/guest_quota_banner.h"
-#include "home/home_card_kit.h"
+#include "ui/learning/guest_quota_banner.h"
+#include "ui/learning/home_card_kit.h"
 #include "home/home_feature_tiles.h"
 #include "home/home_ranking_cards.h"
 #include "home/home_rules.h"
 #include "home/home_spotlight_grid.h"
 #include "home/home_stats_card.h"
-#include "lessons/placement/placement_page.h"
-#include "social/telegram_banner.h"
+#include "lessons/lessons_pages.h"
+#include "social/social_pages.h"
 #include "ui/app_state_scope.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
@@ -24,7 +24,7 @@
 #include "ui/theme/palette.h"
 #include "ui/ui_language.h"
 #include "ui/values/cefr_level.h"
-#include "vocab/word_of_day_home_cards.h"
+#include "vocab/vocab_pages.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "home/daily_page_parts.h"
 #include "home/daily_practice_page.h"
 #include "home/home_rules.h"
-#include "quiz/practice/mistakes_page.h"
+#include "quiz/quiz_pages.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
@@ -15,7 +15,7 @@
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
-#include "vocab/vocab_hub_page.h"
+#include "vocab/vocab_pages.h"
 
 #include <QHBoxLayout>
 #include <QJsonObject>

@@ -6,7 +6,6 @@
 #include "db/question.h"
 #include "home/daily_page_parts.h"
 #include "home/home_rules.h"
-#include "quiz/quiz_back_ends.h"
 #include "quiz/quiz_pages.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"

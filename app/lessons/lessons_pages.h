@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lessons/path/learning_path_page.h"
+#include "lessons/pinyin/pinyin_chart_button.h"
 #include "lessons/pinyin/pinyin_chart_page.h"
 #include "lessons/placement/placement_page.h"
 #include "ui/kit/stand_in_page.h"

@@ -1,11 +1,11 @@
 #include "quiz/question_views.h"
 
 #include "core/ui_language_state.h"
-#include "lessons/writing/hanzi_writing_pad.h"
-#include "quiz/quiz_controls.h"
+#include "ui/learning/hanzi_writing_pad.h"
+#include "ui/learning/quiz_controls.h"
 #include "quiz/quiz_help_controls.h"
 #include "quiz/quiz_page_state.h"
-#include "quiz/quiz_text_rules.h"
+#include "ui/values/quiz_text_rules.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
@@ -16,7 +16,7 @@
 #include "ui/speech/tts_service.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
-#include "vocab/tappable_text.h"
+#include "ui/learning/tappable_text.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -2,9 +2,9 @@
 
 #include "api/api_client.h"
 #include "api/api_errors.h"
-#include "quiz/pinyin_text.h"
-#include "quiz/quiz_controls.h"
-#include "quiz/quiz_text_rules.h"
+#include "ui/values/pinyin_text.h"
+#include "ui/learning/quiz_controls.h"
+#include "ui/values/quiz_text_rules.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
 #include "ui/texts/text_lookup.h"

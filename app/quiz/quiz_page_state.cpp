@@ -4,7 +4,7 @@
 #include "core/ui_language_state.h"
 #include "db/content_repository.h"
 #include "quiz/practice_quiz_source.h"
-#include "quiz/quiz_text_rules.h"
+#include "ui/values/quiz_text_rules.h"
 #include "ui/speech/tts_service.h"
 #include "ui/texts/text_lookup.h"
 

@@ -1,8 +1,21 @@
 #pragma once
 
+// What other folders use of practice and quizzes: the pages they open, the question sources a
+// QuizPage is opened with, the practice entry functions, and the practice widgets other pages
+// show (level bar, topic cards, the no-pack prompt), which open pages of their own.
+#include "quiz/flashcards/flashcard_card_view.h"
+#include "quiz/flashcards/flashcard_review_page.h"
 #include "quiz/practice/hub_page.h"
+#include "quiz/practice/mistakes_page.h"
+#include "quiz/practice/no_pack_prompt.h"
+#include "quiz/practice/practice_category_views.h"
 #include "quiz/practice/review_page.h"
 #include "quiz/practice/srs_queue_page.h"
+#include "quiz/practice/topic_practice_start.h"
+#include "quiz/practice/topic_subcategories_page.h"
+#include "quiz/practice_quiz_source.h"
+#include "quiz/quiz_back_ends.h"
+#include "quiz/start_practice.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/stand_in_page.h"
 

@@ -1,10 +1,10 @@
 #include "quiz/quiz_result_page.h"
 
-#include "account/share_result_card.h"
+#include "ui/learning/share_result_card.h"
 #include "core/app_state.h"
 #include "db/content_repository.h"
-#include "db/missed_practice_button.h"
-#include "pet_screens/pet_mascot.h"
+#include "quiz/practice/missed_practice_button.h"
+#include "ui/learning/pet_mascot.h"
 #include "quiz/quiz_help_controls.h"
 #include "quiz/quiz_pages.h"
 #include "quiz/srs_grade_panel.h"

@@ -1,6 +1,6 @@
 #include "shell/account_links.h"
 
-#include "account/account_shell_links.h"
+#include "account/account_pages.h"
 #include "core/app_state.h"
 #include "shell/app_update.h"
 #include "shell/boot.h"

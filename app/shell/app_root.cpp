@@ -1,6 +1,6 @@
 #include "shell/app_root.h"
 
-#include "account/auth_page.h"
+#include "account/account_pages.h"
 #include "core/analytics_tracker.h"
 #include "core/app_state.h"
 #include "shell/account_links.h"

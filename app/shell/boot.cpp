@@ -1,8 +1,8 @@
 #include "shell/boot.h"
 
-#include "account/auth_page.h"
-#include "account/notifications_page.h"
+#include "account/account_pages.h"
 #include "shell/deep_links.h"
+#include "shell/feature_menu.h"
 #include "api/api_error.h"
 #include "api/outbox.h"
 #include "core/analytics_tracker.h"
@@ -15,7 +15,7 @@
 #include "db/local_db.h"
 #include "db/offline_exams.h"
 #include "db/pack_manager.h"
-#include "pet_screens/pet_mascot.h"
+#include "ui/learning/pet_mascot.h"
 #include "shell/app_root.h"
 #include "shell/main_shell.h"
 #include "social/social_pages.h"
@@ -31,7 +31,7 @@
 #include "ui/speech/example_sentence_view.h"
 #include "ui/speech/tts_service.h"
 #include "ui/theme/palette.h"
-#include "vocab/tappable_text.h"
+#include "ui/learning/tappable_text.h"
 
 #include <QCoroSignal>
 #include <QDebug>
@@ -197,6 +197,8 @@ void bindBootServices()
     setLoginPagePresenter([](QWidget *context) { return showSignInPage(context); });
     // The arcade screens' reacting mascot is the learner's pet.
     setReactionMascotFactory([](QuoriReaction reaction, int size) { return new PetMascot(reaction, size); });
+    // Feature pages (the pet's home) show the menu's columns through the kit's builder hook.
+    installFeatureMenuBarBuilder();
     // A tap on another person's avatar or name opens their public profile.
     // A tapped notification opens the page its type and reference lead to.
     setNotificationPageMaker(pageForNotification);

@@ -1,7 +1,6 @@
 #include "shell/deep_links.h"
 
 #include "account/account_pages.h"
-#include "account/mail_link_pages.h"
 #include "api/api_client.h"
 #include "core/app_state.h"
 #include "core/platform/deep_link_source.h"

@@ -25,7 +25,6 @@
 #include "videos/videos_pages.h"
 #include "vocab/vocab_pages.h"
 
-#include <QDateTime>
 #include <algorithm>
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -566,124 +565,9 @@ void openMenuItem(FeatureMenuBar *bar, QWidget *context, const FeatureMenuItem &
         shell->selectTab(*item.tab);
 }
 
-// ---------------------------------------------------------------- pointer
-
-LastPointer &LastPointer::instance()
+void installFeatureMenuBarBuilder()
 {
-    static LastPointer *value = new LastPointer;
-    return *value;
-}
-
-LastPointer &lastPointer() { return LastPointer::instance(); }
-
-void LastPointer::set(const PointerSample &sample)
-{
-    m_value = sample;
-    Q_EMIT changed();
-}
-
-void LastPointer::reset() { m_value.reset(); }
-
-PointerTracker::PointerTracker(QWidget *child, QWidget *parent) : QWidget(parent), m_child(child)
-{
-    setObjectName(QStringLiteral("pointerTracker"));
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    if (child)
-        l->addWidget(child);
-    setAttribute(Qt::WA_Hover);
-    setMouseTracking(true);
-    watch(this);
-}
-
-void PointerTracker::watch(QObject *object)
-{
-    object->installEventFilter(this);
-    if (auto *w = qobject_cast<QWidget *>(object))
-        w->setMouseTracking(true);
-    for (QObject *c : object->children())
-        if (c->isWidgetType())
-            watch(c);
-}
-
-bool PointerTracker::eventFilter(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::ChildAdded: {
-        auto *ce = static_cast<QChildEvent *>(event);
-        if (ce->child()->isWidgetType())
-            watch(ce->child());
-        break;
-    }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseMove: {
-        auto *me = static_cast<QMouseEvent *>(event);
-        lastPointer().set({me->globalPosition(), double(QDateTime::currentMSecsSinceEpoch()),
-                           me->device() && me->device()->type() == QInputDevice::DeviceType::Mouse});
-        break;
-    }
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate: {
-        auto *te = static_cast<QTouchEvent *>(event);
-        if (!te->points().isEmpty())
-            lastPointer().set(
-                {te->points().first().globalPosition(), double(QDateTime::currentMSecsSinceEpoch()), false});
-        break;
-    }
-    case QEvent::HoverMove: {
-        if (watched == this) {
-            auto *he = static_cast<QHoverEvent *>(event);
-            lastPointer().set({mapToGlobal(he->position()), double(QDateTime::currentMSecsSinceEpoch()), true});
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return false; // never keeps an event from the child
-}
-
-// ---------------------------------------------------------------- pet room
-
-void PetRoomPainter::paint(QPainter &, const QRectF &) const {}
-
-PetRoomLayer::PetRoomLayer(QString room, QWidget *parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("petRoomLayer"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setRoom(room);
-}
-
-void PetRoomLayer::setRoom(const QString &room)
-{
-    const bool first = m_room.isNull();
-    if (!first && room == m_room)
-        return;
-    m_room = room.isNull() ? QString(QLatin1String("")) : room;
-    if (m_room == QLatin1String("home")) {
-        setMaximumSize(0, 0);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    } else {
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    }
-    updateGeometry();
-    update();
-}
-
-QRectF PetRoomLayer::roomRect() const
-{
-    if (m_room == QLatin1String("home"))
-        return QRectF();
-    return QRectF(0, height() * 0.3, width(), height() * 0.7);
-}
-
-QSize PetRoomLayer::sizeHint() const { return m_room == QLatin1String("home") ? QSize(0, 0) : QSize(100, 100); }
-
-void PetRoomLayer::paintEvent(QPaintEvent *)
-{
-    if (m_room == QLatin1String("home"))
-        return;
-    QPainter p(this);
-    PetRoomPainter(m_room).paint(p, roomRect());
+    setFeatureMenuBarBuilder([](int bar, QColor labelColor, QList<LabelShadow> shadows, MenuOpenCallback onOpen) {
+        return new FeatureMenuBar(bar, labelColor, std::move(shadows), std::move(onOpen));
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/user_profile.h"
+#include "ui/kit/menu_bar_hook.h"
 
 #include <QColor>
 #include <QList>
@@ -62,15 +63,6 @@ struct FeatureMenu {
 // False for an item that needs a signed-in user while nobody is signed in, or whose learned-language
 // gate is closed for the current learned language.
 bool isMenuItemVisible(const AppState &state, const FeatureMenuItem &item);
-
-// A shadow under the label text of a menu button.
-struct LabelShadow {
-    QPointF offset;
-    QColor color;
-};
-
-// The main shell's way out of the pet home page (absent when that page was opened elsewhere).
-using MenuOpenCallback = std::function<void(int)>;
 
 class FeatureMenuBar;
 
@@ -135,73 +127,6 @@ void openMenuGroup(FeatureMenuBar *bar, QWidget *context, const FeatureMenuGroup
 // switches the running shell to the item's tab.
 void openMenuItem(FeatureMenuBar *bar, QWidget *context, const FeatureMenuItem &item);
 
-// One pointer event over the pet home page.
-struct PointerSample {
-    QPointF global;
-    double epochMs = 0;
-    bool isMouse = false;
-};
-
-// The process-wide latest pointer sample (none until the first event); its listeners hear every
-// new sample.
-class LastPointer : public QObject {
-    Q_OBJECT
-public:
-    static LastPointer &instance();
-    const std::optional<PointerSample> &value() const { return m_value; }
-    void set(const PointerSample &sample);
-    void reset();
-
-Q_SIGNALS:
-    void changed();
-
-private:
-    std::optional<PointerSample> m_value;
-};
-LastPointer &lastPointer();
-
-// Wraps a child and records pointer down, move and hover events over it into lastPointer, without
-// keeping them from the child or from what lies behind.
-class PointerTracker : public QWidget {
-    Q_OBJECT
-public:
-    explicit PointerTracker(QWidget *child, QWidget *parent = nullptr);
-    QWidget *child() const { return m_child; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void watch(QObject *object);
-    QWidget *m_child;
-};
-
-// Draws the furniture of a pet room; the rooms' art comes with the pet's own screens.
-class PetRoomPainter {
-public:
-    explicit PetRoomPainter(QString room) : m_room(std::move(room)) {}
-    QString room() const { return m_room; }
-    void paint(QPainter &p, const QRectF &rect) const;
-
-private:
-    QString m_room;
-};
-
-// The room behind the pet: nothing for "home", else the full width and the lower 70 % of the height.
-// Pointer events go through it.
-class PetRoomLayer : public QWidget {
-    Q_OBJECT
-public:
-    explicit PetRoomLayer(QString room, QWidget *parent = nullptr);
-    QString room() const { return m_room; }
-    void setRoom(const QString &room);
-    // Where the room is drawn inside the layer's area.
-    QRectF roomRect() const;
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-
-private:
-    QString m_room;
-};
+// Installs the builder of makeFeatureMenuBar (ui/kit/menu_bar_hook.h): a FeatureMenuBar over
+// this table, for the feature pages that show the menu's columns.
+void installFeatureMenuBarBuilder();

@@ -4,7 +4,7 @@
 #include "core/app_state.h"
 #include "core/app_trace.h"
 #include "db/local_db.h"
-#include "db/offline_packs_page.h"
+#include "offline/offline_pages.h"
 #include "shell/learn_lang_chooser_page.h"
 #include "shell/main_shell.h"
 #include "ui/app_state_scope.h"

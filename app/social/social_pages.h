@@ -1,5 +1,8 @@
 #pragma once
 
+// The Telegram banner of the home tab.
+#include "social/telegram_banner.h"
+#include "social/telegram_link_page.h"
 #include "ui/kit/stand_in_page.h"
 
 #include <QString>

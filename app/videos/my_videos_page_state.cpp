@@ -6,7 +6,7 @@
 #include "api/api_client.h"
 #include "core/app_state.h"
 #include "core/user_profile.h"
-#include "quiz/practice/practice_category_rules.h"
+#include "ui/values/practice_category_rules.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"

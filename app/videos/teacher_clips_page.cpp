@@ -4,7 +4,7 @@
 #include "api/api_error.h"
 #include "api/api_errors.h"
 #include "api/api_uploads.h"
-#include "citizenship/clip_controls.h"
+#include "ui/learning/clip_controls.h"
 #include "core/app_state.h"
 #include "core/platform/file_selector.h"
 #include "core/platform/url_launcher.h"

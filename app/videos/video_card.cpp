@@ -1,7 +1,7 @@
 #include "videos/video_card.h"
 
 #include "core/learn_lang_display.h"
-#include "exams/recording_files.h"
+#include "core/recording_files.h"
 #include "core/user_profile.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"

@@ -4,7 +4,7 @@
 #include "api/api_error.h"
 #include "core/platform/file_selector.h"
 #include "core/platform/video_player.h"
-#include "exams/recording_files.h"
+#include "core/recording_files.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"

@@ -1,14 +1,14 @@
 #include "vocab/dictionary_page.h"
 
-#include "account/narrator_speed_dialog.h"
+#include "ui/learning/narrator_speed_dialog.h"
 #include "api/api_client.h"
 #include "api/api_error.h"
 #include "api/api_errors.h"
 #include "core/app_state.h"
 #include "core/client_error.h"
 #include "db/content_repository.h"
-#include "lessons/pinyin/pinyin_chart_button.h"
-#include "quiz/flashcards/flashcard_rules.h"
+#include "lessons/lessons_pages.h"
+#include "ui/values/flashcard_rules.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/flow_layout.h"
@@ -21,8 +21,8 @@
 #include "ui/values/json_values.h"
 #include "vocab/verbs/verb_detail_page.h"
 #include "vocab/verbs/verb_views.h"
-#include "vocab/word_panels.h"
-#include "vocab/word_popup.h"
+#include "ui/learning/word_panels.h"
+#include "ui/learning/word_popup.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

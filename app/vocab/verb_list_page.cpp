@@ -2,7 +2,7 @@
 
 #include "db/content_repository.h"
 #include "db/pack_manager.h"
-#include "quiz/practice/no_pack_prompt.h"
+#include "quiz/quiz_pages.h"
 #include "ui/app_state_scope.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"

@@ -4,7 +4,7 @@
 #include "core/ui_language_state.h"
 #include "db/local_db.h"
 #include "games/games_pages.h"
-#include "home/home_card_kit.h"
+#include "ui/learning/home_card_kit.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/kit_style.h"

@@ -1,6 +1,6 @@
 #include "account/account_card.h"
 #include "account/delete_account_page.h"
-#include "account/user_display_name.h"
+#include "ui/values/user_display_name.h"
 #include "api/outbox.h"
 #include "core/platform/image_picker.h"
 #include "core/pref_store.h"

@@ -1,7 +1,7 @@
 #include "account/account_card.h"
 #include "account/settings_cards.h"
 #include "account/settings_page.h"
-#include "account/user_display_name.h"
+#include "ui/values/user_display_name.h"
 #include "settings_fixture.h"
 #include "support/fake_plugins.h"
 #include "support/qv_test.h"

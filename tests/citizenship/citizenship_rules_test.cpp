@@ -2,6 +2,7 @@
 // question tags and translations, topic titles, history numbers, the hand-in body and the reading
 // of a graded result.
 #include "citizenship/citizenship_rules.h"
+#include "ui/values/localized_field.h"
 #include "citizenship_fixture.h"
 #include "support/qv_test.h"
 

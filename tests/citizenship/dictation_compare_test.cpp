@@ -1,5 +1,5 @@
 // The word comparison of the dictation: tokens, normalising, the alignment's marks and the score.
-#include "citizenship/dictation_compare.h"
+#include "ui/values/dictation_compare.h"
 #include "support/qv_test.h"
 #include "ui/values/word_tokens.h"
 

@@ -2,11 +2,11 @@
 // the fake server; with the server gone, the level clips come from the downloaded files, the set
 // ends with +0 points (nothing is reported), and the next set shows the guest limit, the day's
 // three clips being used. Run by CTest on a virtual display (guest_clip_walk); skipped elsewhere.
-#include "citizenship/clip_exercise_parts.h"
-#include "citizenship/clip_player_card.h"
-#include "citizenship/dictation_exercise.h"
+#include "ui/learning/clip_exercise_parts.h"
+#include "ui/learning/clip_player_card.h"
+#include "ui/learning/dictation_exercise.h"
 #include "citizenship/level_clips_page.h"
-#include "db/offline_packs_page.h"
+#include "offline/offline_packs_page.h"
 #include "db/offline_page_fixture.h"
 #include "support/fake_plugins.h"
 #include "support/qv_test.h"

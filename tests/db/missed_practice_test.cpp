@@ -1,5 +1,5 @@
 #include "core/app_state.h"
-#include "db/missed_practice_button.h"
+#include "quiz/practice/missed_practice_button.h"
 #include "db/offline_sync.h"
 #include "quiz/practice_quiz_source.h"
 #include "quiz/quiz_pages.h"

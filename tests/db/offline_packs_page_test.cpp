@@ -1,5 +1,5 @@
-#include "db/offline_packs_page.h"
-#include "home/learn_lang_empty_view.h"
+#include "offline/offline_packs_page.h"
+#include "ui/learning/learn_lang_empty_view.h"
 #include "offline_page_fixture.h"
 #include "support/qv_test.h"
 

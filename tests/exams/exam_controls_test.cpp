@@ -1,6 +1,6 @@
 #include "exam_fixture.h"
-#include "exams/exam_controls.h"
-#include "exams/exam_text.h"
+#include "ui/learning/exam_controls.h"
+#include "ui/values/exam_text.h"
 #include "support/qv_test.h"
 #include "ui/kit/elements.h"
 #include "ui/theme/palette.h"

@@ -4,7 +4,7 @@
 #include "exams/exam_catalog.h"
 #include "exams/exam_history_page.h"
 #include "exams/exam_hub.h"
-#include "exams/exam_text.h"
+#include "ui/values/exam_text.h"
 #include "exams/lesen_pages.h"
 #include "exams/listening_pages.h"
 #include "exams/submission_histories.h"

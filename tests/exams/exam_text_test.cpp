@@ -1,5 +1,5 @@
-#include "exams/exam_text.h"
-#include "exams/localized_field.h"
+#include "ui/values/exam_text.h"
+#include "ui/values/localized_field.h"
 #include "support/qv_test.h"
 #include "ui/text_fixture.h"
 #include "ui/texts/text_lookup.h"

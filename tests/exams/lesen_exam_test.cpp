@@ -1,4 +1,4 @@
-#include "exams/exam_text.h"
+#include "ui/values/exam_text.h"
 #include "exams/lesen_pages.h"
 #include "lesen_fixture.h"
 #include "support/qv_test.h"

@@ -1,6 +1,6 @@
 // Screenshots of the reading exam in Persian, English and German: not started, open with answers,
 // graded, queued with the offline notice, and a review (build/screens/lesen_*).
-#include "exams/exam_text.h"
+#include "ui/values/exam_text.h"
 #include "lesen_fixture.h"
 #include "shell/app_theme.h"
 #include "support/qv_test.h"

@@ -1,4 +1,4 @@
-#include "exams/recording_files.h"
+#include "core/recording_files.h"
 #include "support/qv_test.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 // HTTP, the offline queue with its files, and one submission for all recordings of an attempt
 // opened offline.
 #include "exams/exam_start_card.h"
-#include "exams/exam_text.h"
-#include "exams/recording_files.h"
+#include "ui/values/exam_text.h"
+#include "core/recording_files.h"
 #include "sprechen_fixture.h"
 #include "support/multipart_form.h"
 #include "core/platform/audio_recorder.h"

@@ -16,7 +16,7 @@
 #include "ui/kit/future_loader.h"
 #include "ui/kit/press_controls.h"
 #include "ui/texts/text_lookup.h"
-#include "vocab/default_level.h"
+#include "ui/values/default_level.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

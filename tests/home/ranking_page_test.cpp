@@ -2,7 +2,7 @@
 // friend requests, paging, and the cards' lists, caches and taps.
 #include "courses/courses_pages.h"
 #include "db/local_db.h"
-#include "home/home_card_kit.h"
+#include "ui/learning/home_card_kit.h"
 #include "home/home_ranking_cards.h"
 #include "home/ranking_controls.h"
 #include "home/ranking_page.h"

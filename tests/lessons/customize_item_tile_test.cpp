@@ -1,4 +1,4 @@
-#include "lessons/customize_item_tile.h"
+#include "ui/learning/customize_item_tile.h"
 #include "support/qv_test.h"
 
 #include <QGraphicsOpacityEffect>

@@ -1,4 +1,4 @@
-#include "lessons/writing/hanzi_writing_pad.h"
+#include "ui/learning/hanzi_writing_pad.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
 #include "ui/texts/text_lookup.h"

@@ -1,7 +1,7 @@
 #include "core/app_state.h"
 #include "db/local_db.h"
 #include "exams/exams_pages.h"
-#include "exams/localized_field.h"
+#include "ui/values/localized_field.h"
 #include "lessons/path/learning_path_page.h"
 #include "lessons/path/learning_path_page_state.h"
 #include "lessons/path/path_exams_tab.h"

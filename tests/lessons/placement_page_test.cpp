@@ -4,8 +4,8 @@
 #include "lessons/placement/placement_page.h"
 #include "lessons/placement/placement_page_state.h"
 #include "lessons/placement/placement_result_view.h"
-#include "pet_screens/pet_answer_buddy.h"
-#include "quiz/quiz_controls.h"
+#include "ui/learning/pet_answer_buddy.h"
+#include "ui/learning/quiz_controls.h"
 #include "quiz/result_fixture.h"
 #include "support/qv_test.h"
 #include "support/widget_steps.h"
@@ -15,7 +15,7 @@
 #include "ui/kit/sign_in_gates.h"
 #include "ui/speech/word_toast_card.h"
 #include "ui/texts/text_lookup.h"
-#include "vocab/tappable_text.h"
+#include "ui/learning/tappable_text.h"
 
 #include <QJsonArray>
 

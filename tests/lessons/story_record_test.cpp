@@ -1,6 +1,6 @@
 // The story record's rules: conditions, variants in record order, placeholders, filling per
 // language, personalising with the learner's first name, steps and the avatar address rule.
-#include "account/user_display_name.h"
+#include "ui/values/user_display_name.h"
 #include "lessons/stories/story_record.h"
 #include "support/qv_test.h"
 

@@ -1,4 +1,4 @@
-#include "quiz/flashcards/flashcard_rules.h"
+#include "ui/values/flashcard_rules.h"
 #include "support/qv_test.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "quiz/flashcards/today_flashcards_card.h"
+#include "ui/learning/today_flashcards_card.h"
 #include "support/qv_test.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"

@@ -1,4 +1,4 @@
-#include "quiz/pinyin_text.h"
+#include "ui/values/pinyin_text.h"
 #include "support/qv_test.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "quiz/practice/hub_page_state.h"
-#include "quiz/practice/practice_category_rules.h"
+#include "ui/values/practice_category_rules.h"
 #include "quiz/practice/topic_filter.h"
 #include "quiz/practice/topic_practice_start.h"
 #include "support/qv_test.h"

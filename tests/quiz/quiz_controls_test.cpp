@@ -2,7 +2,7 @@
 #include "db/pack_manager.h"
 #include "db/sync_fixture.h"
 #include "quiz/question_views.h"
-#include "quiz/quiz_controls.h"
+#include "ui/learning/quiz_controls.h"
 #include "quiz/quiz_help_controls.h"
 #include "support/qv_test.h"
 #include "support/task_wait.h"

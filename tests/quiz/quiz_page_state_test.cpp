@@ -1,6 +1,6 @@
 #include "db/sync_fixture.h"
 #include "quiz/quiz_page_state.h"
-#include "quiz/quiz_text_rules.h"
+#include "ui/values/quiz_text_rules.h"
 #include "quiz/scripted_quiz_source.h"
 #include "support/qv_test.h"
 #include "support/task_wait.h"

@@ -1,5 +1,5 @@
 #include "db/question.h"
-#include "quiz/quiz_text_rules.h"
+#include "ui/values/quiz_text_rules.h"
 #include "support/qv_test.h"
 
 class QuizTextRulesTest : public QObject {

@@ -1,12 +1,12 @@
 #include "api/api_errors.h"
 #include "db/sync_fixture.h"
-#include "lessons/writing/hanzi_writing_pad.h"
-#include "quiz/pinyin_text.h"
+#include "ui/learning/hanzi_writing_pad.h"
+#include "ui/values/pinyin_text.h"
 #include "quiz/question_views.h"
-#include "quiz/quiz_controls.h"
+#include "ui/learning/quiz_controls.h"
 #include "quiz/quiz_help_controls.h"
 #include "quiz/quiz_page_state.h"
-#include "quiz/quiz_text_rules.h"
+#include "ui/values/quiz_text_rules.h"
 #include "quiz/scripted_quiz_source.h"
 #include "support/qv_test.h"
 #include "support/task_wait.h"
@@ -17,7 +17,7 @@
 #include "ui/speech/pronunciation_check.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/ui_language.h"
-#include "vocab/tappable_text.h"
+#include "ui/learning/tappable_text.h"
 
 #include <QLabel>
 #include <QLineEdit>

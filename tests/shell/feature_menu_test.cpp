@@ -5,7 +5,10 @@
 #include "support/qv_test.h"
 #include "support/test_env.h"
 #include "support/widget_steps.h"
+#include "pet_screens/pet_room.h"
+#include "ui/kit/menu_bar_hook.h"
 #include "ui/kit/overlays.h"
+#include "ui/kit/pointer_tracker.h"
 #include "videos/videos_pages.h"
 
 #include <QMouseEvent>
@@ -89,6 +92,7 @@ private Q_SLOTS:
     void sheetShowsEveryTile_data();
     void sheetShowsEveryTile();
     void titledPageBuildsFreshPages();
+    void menuBarHookBuildsTheShellsBar();
     void pointerSamples();
     void petRoomLayer();
     void screenshots();
@@ -384,6 +388,33 @@ void FeatureMenuTest::titledPageBuildsFreshPages()
     QVERIFY(ta->appBar()->isVisible());
     setUiLanguageCode("de");
     QCOMPARE(ta->appBar()->title(), textFor("wn_home_feature_path"));
+}
+
+// Feature pages get the menu's columns through the kit's hook: the shell's bar once the shell has
+// installed its builder, an empty widget before.
+void FeatureMenuTest::menuBarHookBuildsTheShellsBar()
+{
+    coretest::Fixture f;
+    QVERIFY(f.initState());
+    QWidget host;
+    setFeatureMenuBarBuilder({});
+    QWidget *blank = makeFeatureMenuBar(1, Qt::white, {}, {}, &host);
+    QVERIFY(blank);
+    QCOMPARE(blank->parentWidget(), &host);
+    QVERIFY(!qobject_cast<FeatureMenuBar *>(blank));
+
+    installFeatureMenuBarBuilder();
+    auto *bar = qobject_cast<FeatureMenuBar *>(
+        makeFeatureMenuBar(2, Qt::white, {{QPointF(0, 1), QColor(0, 0, 0, 120)}}, [](int) {}, &host));
+    QVERIFY(bar);
+    QCOMPARE(bar->parentWidget(), &host);
+    QCOMPARE(bar->bar(), 2);
+    QVERIFY(bar->hasOpenCallback());
+    auto *plain = qobject_cast<FeatureMenuBar *>(makeFeatureMenuBar(1, Qt::white, {}, {}, &host));
+    QVERIFY(plain);
+    QCOMPARE(plain->bar(), 1);
+    QVERIFY(!plain->hasOpenCallback());
+    setFeatureMenuBarBuilder({});
 }
 
 void FeatureMenuTest::pointerSamples()

@@ -1,4 +1,4 @@
-#include "db/offline_packs_page.h"
+#include "offline/offline_packs_page.h"
 #include "shell/guided_tour.h"
 #include "shell/menus_support.h"
 #include "shell/more_page.h"

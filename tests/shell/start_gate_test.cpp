@@ -1,6 +1,6 @@
 #include "api/api_errors.h"
 #include "core/core_fixture.h"
-#include "db/offline_packs_page.h"
+#include "offline/offline_packs_page.h"
 #include "shell/gate_test_util.h"
 #include "shell/learn_lang_chooser_page.h"
 #include "shell/main_shell.h"

@@ -1,5 +1,5 @@
 #include "core/core_fixture.h"
-#include "db/offline_packs_page.h"
+#include "offline/offline_packs_page.h"
 #include "db/pack_manager.h"
 #include "shell/app_root.h"
 #include "shell/guided_tour.h"

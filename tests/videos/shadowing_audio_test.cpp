@@ -13,7 +13,7 @@
 #include "support/qv_test.h"
 #include "support/test_env.h"
 #include "support/wav_body.h"
-#include "videos/shadowing_exercise.h"
+#include "ui/learning/shadowing_exercise.h"
 
 #include <QDir>
 #include <QElapsedTimer>

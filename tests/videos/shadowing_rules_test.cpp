@@ -2,7 +2,7 @@
 // and the colours of the script.
 #include "support/qv_test.h"
 #include "ui/theme/palette.h"
-#include "videos/shadowing_rules.h"
+#include "ui/values/shadowing_rules.h"
 
 class ShadowingRulesTest : public QObject {
     Q_OBJECT

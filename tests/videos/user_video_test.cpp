@@ -1,6 +1,6 @@
 // Upload records: sizes and times as shown, the shown status, strict text fields, known-word
 // figures, and the level choices of a card.
-#include "exams/recording_files.h"
+#include "core/recording_files.h"
 #include "support/qv_test.h"
 #include "ui/values/json_values.h"
 #include "videos/user_video.h"

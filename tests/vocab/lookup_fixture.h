@@ -8,9 +8,9 @@
 #include "db/sync_fixture.h"
 #include "ui/kit/overlays.h"
 #include "ui/ui_language.h"
-#include "vocab/dictionary_lookup_sheet.h"
-#include "vocab/word_popup.h"
-#include "vocab/zh_lexicon.h"
+#include "ui/learning/dictionary_lookup_sheet.h"
+#include "ui/learning/word_popup.h"
+#include "db/zh_lexicon.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

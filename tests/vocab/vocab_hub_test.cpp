@@ -8,7 +8,7 @@
 #include "support/qv_test.h"
 #include "ui/kit/press_controls.h"
 #include "ui/texts/text_lookup.h"
-#include "vocab/default_level.h"
+#include "ui/values/default_level.h"
 #include "vocab/personal_idioms_panel.h"
 #include "vocab/vocab_hub_page.h"
 #include "words_fixture.h"

@@ -7,7 +7,7 @@
 #include "core/app_state.h"
 #include "db/offline_sync.h"
 #include "db/sync_fixture.h"
-#include "quiz/flashcards/flashcard_prefs.h"
+#include "core/flashcard_prefs.h"
 #include "support/quiet_sync_wait.h"
 #include "support/widget_steps.h"
 #include "ui/kit/navigator.h"

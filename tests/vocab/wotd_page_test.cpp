@@ -4,7 +4,7 @@
 #include "db/content_repository.h"
 #include "db/local_db.h"
 #include "games/games_pages.h"
-#include "pet_screens/pet_mascot.h"
+#include "ui/learning/pet_mascot.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
 #include "ui/kit/app_button.h"

@@ -3,9 +3,9 @@
 #include "api/api_client.h"
 #include "core/app_state.h"
 #include "db/content_repository.h"
-#include "lessons/courses/course_texts.h"
-#include "lessons/courses/course_widgets.h"
-#include "quiz/practice/topic_practice_start.h"
+#include "ui/learning/course_texts.h"
+#include "ui/learning/course_widgets.h"
+#include "quiz/quiz_pages.h"
 #include "ui/kit/overlays.h"
 #include "ui/values/json_values.h"
 

@@ -1,9 +1,9 @@
 #include "lessons/courses/turkish_guide_page.h"
 
 #include "core/ui_language_state.h"
-#include "lessons/courses/course_texts.h"
-#include "lessons/courses/course_widgets.h"
-#include "quiz/quiz_text_rules.h"
+#include "ui/learning/course_texts.h"
+#include "ui/learning/course_widgets.h"
+#include "ui/values/quiz_text_rules.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/kit_style.h"

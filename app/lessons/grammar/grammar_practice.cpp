@@ -5,7 +5,7 @@
 #include "db/local_db.h"
 #include "db/pack_manager.h"
 #include "lessons/grammar/grammar_catalogue.h"
-#include "quiz/start_practice.h"
+#include "quiz/quiz_pages.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"

@@ -4,7 +4,7 @@
 #include "db/content_repository.h"
 #include "lessons/grammar/grammar_catalogue.h"
 #include "lessons/grammar/grammar_practice.h"
-#include "quiz/quiz_text_rules.h"
+#include "ui/values/quiz_text_rules.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"

@@ -2,11 +2,11 @@
 
 #include "core/app_state.h"
 #include "core/ui_language_state.h"
-#include "db/offline_packs_page.h"
+#include "offline/offline_pages.h"
 #include "db/pack_manager.h"
 #include "lessons/path/learning_path_page_state.h"
 #include "lessons/path/path_exams_tab.h"
-#include "quiz/practice/practice_category_rules.h"
+#include "ui/values/practice_category_rules.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"

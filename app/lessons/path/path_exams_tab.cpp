@@ -3,7 +3,7 @@
 #include "api/api_client.h"
 #include "core/app_state.h"
 #include "exams/exams_pages.h"
-#include "exams/localized_field.h"
+#include "ui/values/localized_field.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"

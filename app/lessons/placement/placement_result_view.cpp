@@ -2,10 +2,10 @@
 
 #include "core/app_state.h"
 #include "core/client_error.h"
-#include "db/offline_packs_page.h"
+#include "offline/offline_pages.h"
 #include "db/pack_manager.h"
 #include "db/question.h"
-#include "quiz/quiz_text_rules.h"
+#include "ui/values/quiz_text_rules.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"

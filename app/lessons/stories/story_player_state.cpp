@@ -1,6 +1,6 @@
 #include "lessons/stories/story_player_state.h"
 
-#include "account/user_display_name.h"
+#include "ui/values/user_display_name.h"
 #include "api/api_client.h"
 #include "api/api_error.h"
 #include "api/api_errors.h"
@@ -8,7 +8,7 @@
 #include "core/app_state.h"
 #include "core/client_error.h"
 #include "db/content_repository.h"
-#include "quiz/start_practice.h"
+#include "quiz/quiz_pages.h"
 #include "ui/kit/press_controls.h"
 #include "ui/kit/sign_in_gates.h"
 #include "ui/values/json_values.h"

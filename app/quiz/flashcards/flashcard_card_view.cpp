@@ -1,7 +1,7 @@
 #include "quiz/flashcards/flashcard_card_view.h"
 
 #include "quiz/flashcards/flashcard_review_state.h"
-#include "quiz/flashcards/flashcard_rules.h"
+#include "ui/values/flashcard_rules.h"
 #include "ui/kit/kit_style.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"

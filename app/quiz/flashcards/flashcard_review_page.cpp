@@ -1,12 +1,12 @@
 #include "quiz/flashcards/flashcard_review_page.h"
 
-#include "account/narrator_speed_dialog.h"
+#include "ui/learning/narrator_speed_dialog.h"
 #include "api/api_client.h"
-#include "citizenship/clip_video_view.h"
+#include "ui/learning/clip_video_view.h"
 #include "core/srs_state.h"
-#include "lessons/pinyin/pinyin_chart_button.h"
+#include "lessons/lessons_pages.h"
 #include "quiz/flashcards/flashcard_card_view.h"
-#include "quiz/flashcards/flashcard_rules.h"
+#include "ui/values/flashcard_rules.h"
 #include "quiz/srs_interval_label.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_button.h"
@@ -23,7 +23,7 @@
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"
-#include "vocab/word_panels.h"
+#include "ui/learning/word_panels.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

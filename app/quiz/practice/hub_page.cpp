@@ -8,7 +8,7 @@
 #include "db/pack_manager.h"
 #include "quiz/practice/mistakes_page.h"
 #include "quiz/practice/no_pack_prompt.h"
-#include "quiz/practice/practice_category_rules.h"
+#include "ui/values/practice_category_rules.h"
 #include "quiz/practice/practice_category_views.h"
 #include "quiz/practice/topic_filter.h"
 #include "quiz/practice/topic_filter_sheet.h"

@@ -6,7 +6,7 @@
 #include "db/content_repository.h"
 #include "db/local_db.h"
 #include "db/pack_manager.h"
-#include "quiz/practice/practice_category_rules.h"
+#include "ui/values/practice_category_rules.h"
 #include "quiz/practice/topic_practice_start.h"
 #include "quiz/start_practice.h"
 #include "ui/kit/kit_style.h"

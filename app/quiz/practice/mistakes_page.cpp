@@ -5,7 +5,7 @@
 #include "core/user_profile.h"
 #include "db/pack_manager.h"
 #include "quiz/practice/no_pack_prompt.h"
-#include "quiz/quiz_text_rules.h"
+#include "ui/values/quiz_text_rules.h"
 #include "quiz/start_practice.h"
 #include "ui/app_state_scope.h"
 #include "ui/kit/app_button.h"
@@ -18,7 +18,7 @@
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"
-#include "vocab/tappable_text.h"
+#include "ui/learning/tappable_text.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

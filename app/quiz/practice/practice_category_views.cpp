@@ -1,8 +1,8 @@
 #include "quiz/practice/practice_category_views.h"
 
 #include "core/app_state.h"
-#include "db/offline_packs_page.h"
-#include "quiz/practice/practice_category_rules.h"
+#include "offline/offline_pages.h"
+#include "ui/values/practice_category_rules.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"

@@ -3,7 +3,7 @@
 #include "api/api_client.h"
 #include "core/app_state.h"
 #include "db/content_repository.h"
-#include "db/missed_practice_button.h"
+#include "quiz/practice/missed_practice_button.h"
 #include "quiz/start_practice.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"

@@ -1,6 +1,6 @@
 #include "quiz/practice/topic_filter.h"
 
-#include "quiz/practice/practice_category_rules.h"
+#include "ui/values/practice_category_rules.h"
 
 #include <QVariant>
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "db/local_db.h"
 #include "db/offline_sync.h"
 #include "db/pack_manager.h"
-#include "quiz/practice/practice_category_rules.h"
+#include "ui/values/practice_category_rules.h"
 #include "quiz/quiz_back_ends.h"
 #include "quiz/quiz_pages.h"
 #include "quiz/start_practice.h"

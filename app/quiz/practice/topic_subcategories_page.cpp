@@ -5,7 +5,7 @@
 #include "core/app_state.h"
 #include "db/content_repository.h"
 #include "db/pack_manager.h"
-#include "quiz/practice/practice_category_rules.h"
+#include "ui/values/practice_category_rules.h"
 #include "quiz/practice/practice_category_views.h"
 #include "quiz/practice/topic_filter.h"
 #include "quiz/practice/topic_filter_sheet.h"

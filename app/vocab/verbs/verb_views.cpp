@@ -1,6 +1,6 @@
 #include "vocab/verbs/verb_views.h"
 
-#include "account/narrator_speed_dialog.h"
+#include "ui/learning/narrator_speed_dialog.h"
 #include "core/ui_language_state.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"

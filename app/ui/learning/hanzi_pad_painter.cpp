@@ -1,0 +1,177 @@
+#include "ui/learning/hanzi_pad_painter.h"
+
+#include "ui/painters/svg_path.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QTransform padOutlineTransform(double side)
+{
+    const double s = (side - 16) / 1024;
+    return QTransform(s, 0, 0, -s, 8, side - 8 - 124 * s);
+}
+
+void padDashedLine(QPainter &p, QPointF a, QPointF b)
+{
+    const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+    if (length <= 0)
+        return;
+    const QPointF unit = (b - a) / length;
+    for (const auto &[from, to] : hanziDashPieces(length))
+        p.drawLine(a + unit * from, a + unit * to);
+}
+
+// The start of `line` up to `part` of its length.
+QPainterPath padPartialLine(const QList<QPointF> &line, double part)
+{
+    QPainterPath path;
+    if (line.isEmpty())
+        return path;
+    double total = 0;
+    for (qsizetype i = 0; i + 1 < line.size(); ++i)
+        total += QLineF(line.at(i), line.at(i + 1)).length();
+    double left = total * part;
+    path.moveTo(line.first());
+    for (qsizetype i = 0; i + 1 < line.size() && left > 0; ++i) {
+        const QLineF segment(line.at(i), line.at(i + 1));
+        if (segment.length() <= left) {
+            path.lineTo(segment.p2());
+            left -= segment.length();
+        } else {
+            path.lineTo(segment.pointAt(left / segment.length()));
+            left = 0;
+        }
+    }
+    return path;
+}
+
+} // namespace
+
+QList<QPainterPath> hanziOutlinePaths(const HanziStrokeData &data)
+{
+    QList<QPainterPath> paths;
+    paths.reserve(data.strokes.size());
+    for (const QString &stroke : data.strokes)
+        paths << svgPathToPath(stroke);
+    return paths;
+}
+
+QList<std::pair<double, double>> hanziDashPieces(double length)
+{
+    QList<std::pair<double, double>> pieces;
+    for (double r = 0; r < length; r += 8)
+        pieces << std::pair { r, std::min(r + 4, length) };
+    return pieces;
+}
+
+HanziPadPainter::HanziPadPainter(Input input)
+    : m_in(std::move(input))
+{
+    if (m_in.data && !m_in.outlines) {
+        m_ownOutlines = hanziOutlinePaths(*m_in.data);
+        m_in.outlines = &m_ownOutlines;
+    }
+}
+
+void HanziPadPainter::paint(QPainter &p, const QRectF &rect) const
+{
+    const double S = m_in.side;
+    p.save();
+    p.translate(rect.topLeft());
+    p.setRenderHint(QPainter::Antialiasing);
+
+    QPen guide(m_in.guideColour, 0.8);
+    guide.setCapStyle(Qt::FlatCap);
+    p.setPen(guide);
+    padDashedLine(p, { 0, S / 2 }, { S, S / 2 });
+    padDashedLine(p, { S / 2, 0 }, { S / 2, S });
+    padDashedLine(p, { 0, 0 }, { S, S });
+    padDashedLine(p, { S, 0 }, { 0, S });
+
+    if (m_in.data && m_in.outlines) {
+        const QTransform toCell = padOutlineTransform(S);
+        const QList<QPainterPath> &outlines = *m_in.outlines;
+        const int n = int(outlines.size());
+        p.setPen(Qt::NoPen);
+        auto fillStroke = [&](int index, QColor colour) { p.fillPath(toCell.map(outlines.at(index)), colour); };
+
+        if (m_in.showOutline) {
+            QColor faint = m_in.guideColour;
+            faint.setAlphaF(faint.alphaF() * 0.7);
+            for (int i = 0; i < n; ++i)
+                fillStroke(i, faint);
+        }
+        const int written = m_in.locked ? n : std::clamp(m_in.writtenCount, 0, n);
+        for (int i = 0; i < written; ++i)
+            fillStroke(i, m_in.writtenColour);
+        if (m_in.hintStroke && *m_in.hintStroke >= 0 && *m_in.hintStroke < n) {
+            QColor hint = m_in.hintColour;
+            hint.setAlphaF(hint.alphaF() * 0.85);
+            fillStroke(*m_in.hintStroke, hint);
+        }
+
+        if (m_in.animation) {
+            const double t = *m_in.animation;
+            const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+            QFont numberFont = p.font();
+            numberFont.setPixelSize(11);
+            numberFont.setWeight(QFont::Black);
+            for (int j = 0; j < n; ++j) {
+                const double progress = std::clamp(t * (n + 0.5) - j, 0.0, 1.0);
+                if (progress <= 0)
+                    break;
+                QList<QPointF> centre;
+                for (QPointF point : m_in.data->medians.at(j))
+                    centre << hanziDataToCell(point, S);
+                // The layer covers only the stroke: the outline bounds everything it keeps.
+                const QPainterPath outline = toCell.map(outlines.at(j));
+                const QRect bounds = outline.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+                QImage layer(bounds.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+                layer.setDevicePixelRatio(dpr);
+                layer.fill(Qt::transparent);
+                {
+                    QPainter lp(&layer);
+                    lp.setRenderHint(QPainter::Antialiasing);
+                    lp.translate(-bounds.topLeft());
+                    lp.fillPath(outline, m_in.inkColour);
+                    lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+                    QPen reveal(Qt::black, 0.16 * S, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+                    lp.setPen(reveal);
+                    lp.setBrush(Qt::NoBrush);
+                    const QPainterPath part = padPartialLine(centre, progress);
+                    if (part.elementCount() > 1)
+                        lp.drawPath(part);
+                    else
+                        lp.drawLine(centre.first(), centre.first() + QPointF(0.01, 0));
+                }
+                p.drawImage(QPointF(bounds.topLeft()), layer);
+
+                p.setFont(numberFont);
+                p.setPen(m_in.hintColour);
+                const QPointF at = centre.first() + QPointF(-6, -6);
+                p.drawText(QRectF(at.x() - 10, at.y() - 8, 20, 16), Qt::AlignCenter, QString::number(j + 1));
+                p.setPen(Qt::NoPen);
+            }
+        }
+    }
+
+    if (!m_in.points.isEmpty()) {
+        QPen ink(m_in.errorFlash ? m_in.errorColour : m_in.inkColour, 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        p.setPen(ink);
+        p.setBrush(Qt::NoBrush);
+        if (m_in.points.size() == 1) {
+            p.drawLine(m_in.points.first(), m_in.points.first() + QPointF(0.1, 0));
+        } else {
+            QPainterPath line(m_in.points.first());
+            for (qsizetype i = 1; i < m_in.points.size(); ++i)
+                line.lineTo(m_in.points.at(i));
+            p.drawPath(line);
+        }
+    }
+    p.restore();
+}

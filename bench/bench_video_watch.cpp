@@ -63,8 +63,8 @@ void positionSteps()
     auto *page = new VideoWatchPage(5, QStringLiteral("Bench"));
     stack.push(page);
     stack.show();
-    QTest::qWaitFor([page] { return page->state()->player && page->state()->words.supported; }, 10000);
-    if (!page->state()->player) {
+    const bool loaded = QTest::qWaitFor([page] { return page->state()->player && page->state()->words.supported; }, 10000);
+    if (!loaded || !page->state()->player) {
         std::printf("position steps: the page did not load\n");
         return;
     }
@@ -143,7 +143,8 @@ void loopLatency()
         };
         QCoro::waitFor(start());
         state.cycleLoop(); // "inf"
-        QTest::qWaitFor([&] { return latencies.size() >= 20; }, 60000);
+        if (!QTest::qWaitFor([&] { return latencies.size() >= 20; }, 60000))
+            std::printf("loop: fewer than 20 loops within a minute\n");
         std::printf("loop, end of the sentence to the jump back (real player, %lld loops): median %.1f ms, worst %.1f ms "
                     "(aim about 80 ms; positions reported every %lld ms)\n",
                     static_cast<long long>(latencies.size()), median(latencies), worst(latencies),

@@ -37,7 +37,8 @@ const std::array<LangLines, 4> kLines { {
                     "Ich habe {subject} satt. Üben wir etwas anderes?",
                     "Ich habe heute schon so viel {subject} gemacht. Können wir etwas anderes üben?" } },
             { "craves",
-                { "Mmm! Mmm!", "Mehr!", "Ich will mehr!", "Ich will {subject}!", "Ich vermisse {subject}. Üben wir das?",
+                { "Mmm! Mmm!", "Mehr!", "Ich will mehr!", "Ich will {subject}!",
+                    "Ich vermisse {subject}. Üben wir das?",
                     "Ich habe {subject} schon lange nicht mehr geübt. Wollen wir das heute machen?" } },
             { "happy1",
                 { "Hihi!", "Hihi!", "Ich froh!", "Mir geht es gut!", "Mir geht es super, danke!",
@@ -62,8 +63,7 @@ const std::array<LangLines, 4> kLines { {
                     "My head is empty, I am really hungry to learn!" } },
             { "ask",
                 { "Ba? Ba?", "What?", "What is this?", "Do you know what this means?",
-                    "Do you know what this word means?",
-                    "I'm curious: do you happen to know what this word means?" } },
+                    "Do you know what this word means?", "I'm curious: do you happen to know what this word means?" } },
             { "play",
                 { "Gaga! Gaga!", "Play! Play!", "I want to play!", "I am bored. Let's play?",
                     "I'm bored, let's play a game!",
@@ -138,23 +138,29 @@ const std::array<LangLines, 4> kLines { {
                 { "Gaga! Gaga!", "玩！玩！", "我想玩！", "我无聊了，我们玩吧？", "我无聊了，我们一起玩个游戏吧！",
                     "学习休息一下，我们一起玩个游戏好吗？" } },
             { "bored",
-                { "Bääh!", "呸！", "不要！不要这个！", "我不喜欢这个了。换一个！", "我对{subject}有点腻了，我们练点别的吧？",
-                    "今天我已经练了很多{subject}，我们能练点别的吗？" } },
+                { "Bääh!", "呸！", "不要！不要这个！", "我不喜欢这个了。换一个！",
+                    "我对{subject}有点腻了，我们练点别的吧？", "今天我已经练了很多{subject}，我们能练点别的吗？" } },
             { "craves",
                 { "Mmm! Mmm!", "还要！", "我还要！", "我要{subject}！", "我想念{subject}。我们练习吧？",
                     "我很久没有练习{subject}了，今天练习一下好吗？" } },
             { "happy1",
-                { "Hihi!", "嘻嘻！", "我开心！", "我很好！", "我感觉很棒，谢谢！", "我今天感觉特别好，谢谢你陪着我！" } },
+                { "Hihi!", "嘻嘻！", "我开心！", "我很好！", "我感觉很棒，谢谢！",
+                    "我今天感觉特别好，谢谢你陪着我！" } },
             { "happy2",
-                { "Gaga!", "耶！", "我学习！", "今天学什么？", "今天我们学什么好呢？", "等我长大了，我要会说很多语言！" } },
+                { "Gaga!", "耶！", "我学习！", "今天学什么？", "今天我们学什么好呢？",
+                    "等我长大了，我要会说很多语言！" } },
             { "sleep",
-                { "Zzz…", "呼……", "困……呼……", "我困了。呼……", "我在睡觉……呼……", "嘘，我在睡觉。想叫醒我就轻轻点我。" } },
+                { "Zzz…", "呼……", "困……呼……", "我困了。呼……", "我在睡觉……呼……",
+                    "嘘，我在睡觉。想叫醒我就轻轻点我。" } },
             { "tap", { "Hihi!", "嘻嘻！", "痒！", "嘻嘻，好痒！", "哎，好痒！", "哈哈，好痒！我喜欢！" } },
             { "grew", { "Ba-ba!", "大！", "我大！", "我长大了！", "看，我长大了！", "看呀：我长大了，我好骄傲！" } },
         } } },
 } };
 
-QString lineText(const char *utf8) { return QString::fromUtf8(utf8); }
+QString lineText(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 } // namespace
 
@@ -269,7 +275,8 @@ QList<PetTip> petTips(const PetState &state)
     if (bond < 25)
         add("pet_tip_bond", bond);
 
-    std::stable_sort(tips.begin(), tips.end(), [](const Candidate &a, const Candidate &b) { return a.value < b.value; });
+    std::stable_sort(
+        tips.begin(), tips.end(), [](const Candidate &a, const Candidate &b) { return a.value < b.value; });
     QList<PetTip> out;
     for (const Candidate &c : tips)
         out << c.tip;
@@ -283,7 +290,8 @@ const QList<PetToneSequence> &petSoundTable()
     static const QList<PetToneSequence> table {
         { QStringLiteral("tap"), { { 0, 0, 880, 0.07, 0, 1100, 0.3, 0 }, { 0, 0.07, 1100, 0.1, 0, 900, 0.25, 0 } } },
         { QStringLiteral("tap2"), { { 0, 0, 988, 0.07, 0, 1245, 0.3, 0 }, { 0, 0.07, 1245, 0.1, 0, 988, 0.25, 0 } } },
-        { QStringLiteral("tap3"), { { 0, 0, 1100, 0.06, 0, 1400, 0.3, 0 }, { 0, 0.06, 1400, 0.09, 0, 1175, 0.25, 0 } } },
+        { QStringLiteral("tap3"),
+            { { 0, 0, 1100, 0.06, 0, 1400, 0.3, 0 }, { 0, 0.06, 1400, 0.09, 0, 1175, 0.25, 0 } } },
         { QStringLiteral("poke"), { { 0, 0, 300, 0.4, 0, 900, 0.25, 18 }, { 0, 0.1, 280, 0.4, 0, 860, 0.2, 14 } } },
         { QStringLiteral("step"), { { 0, 0, 220, 0.06, 1, 180, 0.2, 0 } } },
         { QStringLiteral("yum"),

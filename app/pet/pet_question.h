@@ -43,7 +43,9 @@ private:
 // The grading of one answer.
 class PetAnswerResult {
 public:
-    explicit PetAnswerResult(QJsonObject map = {}) : m_map(std::move(map)) { }
+    explicit PetAnswerResult(QJsonObject map = {})
+        : m_map(std::move(map))
+    { }
 
     struct Crown {
         bool gained = false;

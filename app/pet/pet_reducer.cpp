@@ -8,15 +8,25 @@ using namespace petrules;
 
 namespace {
 
-QString reducerKey(const char *name) { return QString::fromLatin1(name); }
+QString reducerKey(const char *name)
+{
+    return QString::fromLatin1(name);
+}
 
-double reducerClamp(double v) { return std::clamp(v, 0.0, 100.0); }
+double reducerClamp(double v)
+{
+    return std::clamp(v, 0.0, 100.0);
+}
 
-double reducerNeed(const QJsonObject &needs, const char *name) { return petNum(needs.value(reducerKey(name)), missingNeed); }
+double reducerNeed(const QJsonObject &needs, const char *name)
+{
+    return petNum(needs.value(reducerKey(name)), missingNeed);
+}
 
 QString reducerMoodWord(const QJsonObject &needs)
 {
-    const double lowest = std::min({ reducerNeed(needs, "food"), reducerNeed(needs, "rest"), reducerNeed(needs, "clean") });
+    const double lowest
+        = std::min({ reducerNeed(needs, "food"), reducerNeed(needs, "rest"), reducerNeed(needs, "clean") });
     if (lowest < cryBelow)
         return reducerKey("cry");
     const double learning = (reducerNeed(needs, "learn") + reducerNeed(needs, "fun")) / 2;
@@ -79,7 +89,8 @@ PetState applyPetEvent(const PetState &state, const QString &action, const QJson
     } else if (action == QLatin1String("learn")) {
         const QJsonValue given = args.value(reducerKey("correct"));
         const bool correct = given.isBool() && given.toBool();
-        needs.insert(reducerKey("learn"), reducerClamp(reducerNeed(needs, "learn") + (correct ? learnRight : learnWrong)));
+        needs.insert(
+            reducerKey("learn"), reducerClamp(reducerNeed(needs, "learn") + (correct ? learnRight : learnWrong)));
         if (correct) {
             map.insert(reducerKey("correct_total"), petNum(map.value(reducerKey("correct_total"))) + 1);
             mood += moodRightAnswer;

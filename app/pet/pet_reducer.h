@@ -18,8 +18,8 @@ PetState applyPetEvent(const PetState &state, const QString &action, const QJson
 
 // The reducer's constants in one place.
 namespace petrules {
-inline constexpr double feedCap = 88;     // feeding only below it
-inline constexpr double washCap = 88;     // washing at or below it
+inline constexpr double feedCap = 88; // feeding only below it
+inline constexpr double washCap = 88; // washing at or below it
 inline constexpr double foodRight = 30;
 inline constexpr double foodOther = 10;
 inline constexpr double cleanGain = 50;

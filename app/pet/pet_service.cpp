@@ -78,7 +78,8 @@ bool petSameEntry(const QJsonObject &a, const QJsonObject &b)
 bool petRemoveEntry(qint64 userId, const QJsonObject &entry)
 {
     QList<QJsonObject> queue = PetService::loadQueue(userId);
-    const auto it = std::find_if(queue.begin(), queue.end(), [&](const QJsonObject &e) { return petSameEntry(e, entry); });
+    const auto it
+        = std::find_if(queue.begin(), queue.end(), [&](const QJsonObject &e) { return petSameEntry(e, entry); });
     if (it == queue.end())
         return false;
     queue.erase(it);
@@ -102,9 +103,15 @@ std::optional<QString> PetService::serverAction(const QString &action)
     return QStringLiteral("pet_") + action;
 }
 
-QString PetService::queueKey(qint64 userId) { return QStringLiteral("qv_pet_queue_") + QString::number(userId); }
+QString PetService::queueKey(qint64 userId)
+{
+    return QStringLiteral("qv_pet_queue_") + QString::number(userId);
+}
 
-QList<QJsonObject> PetService::loadQueue() { return loadQueue(PetStore::instance().userId()); }
+QList<QJsonObject> PetService::loadQueue()
+{
+    return loadQueue(PetStore::instance().userId());
+}
 
 QList<QJsonObject> PetService::loadQueue(qint64 userId)
 {
@@ -127,7 +134,10 @@ QList<QJsonObject> PetService::loadQueue(qint64 userId)
     return out;
 }
 
-void PetService::saveQueue(const QList<QJsonObject> &entries) { saveQueue(PetStore::instance().userId(), entries); }
+void PetService::saveQueue(const QList<QJsonObject> &entries)
+{
+    saveQueue(PetStore::instance().userId(), entries);
+}
 
 void PetService::saveQueue(qint64 userId, const QList<QJsonObject> &entries)
 {
@@ -143,8 +153,7 @@ void PetService::saveQueue(qint64 userId, const QList<QJsonObject> &entries)
     text += ']';
     try {
         PetStore::instance().prefs().setString(queueKey(userId), QString::fromUtf8(text));
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) { }
 }
 
 QCoro::Task<PetState> PetService::act(QString action, QJsonObject args)
@@ -249,7 +258,8 @@ QCoro::Task<PetStateReply> PetService::fetchState(int hour)
     store.followAppUser();
     const qint64 userId = store.userId();
     co_await flushQueue();
-    const ApiReply reply = co_await ApiClient::instance().getReply(QStringLiteral("pet_state"), { { QStringLiteral("h"), hour } });
+    const ApiReply reply
+        = co_await ApiClient::instance().getReply(QStringLiteral("pet_state"), { { QStringLiteral("h"), hour } });
     const PetState state(reply.data.isObject() ? reply.data.toObject() : QJsonObject());
     store.followAppUser();
     // A cached answer is an hour's old pet: it only fills an empty store.
@@ -263,7 +273,10 @@ QCoro::Task<PetState> PetService::feed(QString food)
     co_return co_await act(QStringLiteral("feed"), petActionArgs("food", food));
 }
 
-QCoro::Task<PetState> PetService::wash() { co_return co_await act(QStringLiteral("wash"), QJsonObject()); }
+QCoro::Task<PetState> PetService::wash()
+{
+    co_return co_await act(QStringLiteral("wash"), QJsonObject());
+}
 
 QCoro::Task<PetState> PetService::setSleep(bool wasAsleep)
 {
@@ -271,7 +284,10 @@ QCoro::Task<PetState> PetService::setSleep(bool wasAsleep)
         QStringLiteral("sleep"), petActionArgs("action", wasAsleep ? QStringLiteral("wake") : QStringLiteral("sleep")));
 }
 
-QCoro::Task<PetState> PetService::gift() { co_return co_await act(QStringLiteral("gift"), QJsonObject()); }
+QCoro::Task<PetState> PetService::gift()
+{
+    co_return co_await act(QStringLiteral("gift"), QJsonObject());
+}
 
 QCoro::Task<PetState> PetService::note(QString event)
 {
@@ -286,7 +302,10 @@ QHash<QString, PetService::OfflineAnswer> &PetService::offlineAnswers()
     return answers;
 }
 
-bool isOfflinePetToken(const QString &token) { return token.startsWith(QLatin1String("offline:")); }
+bool isOfflinePetToken(const QString &token)
+{
+    return token.startsWith(QLatin1String("offline:"));
+}
 
 QCoro::Task<PetQuestion> PetService::askQuestion(QString lang, bool word)
 {
@@ -389,14 +408,15 @@ QCoro::Task<PetAnswerResult> PetService::answerOffline(QString token, int choice
     } catch (const std::exception &e) {
         qWarning().noquote() << "pet question: the answer could not be recorded:" << e.what();
     }
-    const PetState pet = co_await actOffline(QStringLiteral("learn"), QJsonObject { { QStringLiteral("correct"), correct } });
+    const PetState pet
+        = co_await actOffline(QStringLiteral("learn"), QJsonObject { { QStringLiteral("correct"), correct } });
     const Question &q = stored.question;
     const std::optional<QString> explanation = lang == QLatin1String("fa") ? q.explanationFa
         : lang == QLatin1String("de")                                      ? q.explanationDe
                                                                            : q.explanationEn;
-    const PetAnswerResult result(QJsonObject { { QStringLiteral("correct"), correct },
-        { QStringLiteral("correct_index"), stored.correctIndex },
-        { QStringLiteral("explanation"), explanation ? QJsonValue(*explanation) : QJsonValue(QJsonValue::Null) },
-        { QStringLiteral("pet"), pet.map() } });
+    const PetAnswerResult result(
+        QJsonObject { { QStringLiteral("correct"), correct }, { QStringLiteral("correct_index"), stored.correctIndex },
+            { QStringLiteral("explanation"), explanation ? QJsonValue(*explanation) : QJsonValue(QJsonValue::Null) },
+            { QStringLiteral("pet"), pet.map() } });
     co_return result;
 }

@@ -8,7 +8,10 @@
 
 namespace {
 
-QString petKey(const char *name) { return QString::fromLatin1(name); }
+QString petKey(const char *name)
+{
+    return QString::fromLatin1(name);
+}
 
 // Doubles outside qint64 (or not finite) have no integer to truncate to.
 std::optional<qint64> petTruncated(double d)
@@ -27,28 +30,34 @@ std::optional<QString> petTextSlot(const QJsonValue &value)
     return value.toString();
 }
 
-QString petTextSlotOr(const QJsonValue &value, const QString &fallback) { return petTextSlot(value).value_or(fallback); }
+QString petTextSlotOr(const QJsonValue &value, const QString &fallback)
+{
+    return petTextSlot(value).value_or(fallback);
+}
 
-bool petIsTrue(const QJsonValue &value) { return value.isBool() && value.toBool(); }
+bool petIsTrue(const QJsonValue &value)
+{
+    return value.isBool() && value.toBool();
+}
 
 QJsonObject petBuildDefaults()
 {
     const QJsonValue null(QJsonValue::Null);
     QJsonObject look { { petKey("theme"), petKey("auto") }, { petKey("hat"), null }, { petKey("face"), null },
         { petKey("neck"), null } };
-    QJsonObject traits { { petKey("bond"), 30 }, { petKey("closeness"), petKey("friendly") }, { petKey("style"), petKey("new") },
-        { petKey("rhythm"), null }, { petKey("teased"), false } };
+    QJsonObject traits { { petKey("bond"), 30 }, { petKey("closeness"), petKey("friendly") },
+        { petKey("style"), petKey("new") }, { petKey("rhythm"), null }, { petKey("teased"), false } };
     QJsonObject food { { petKey("want"), petKey("brezel") }, { petKey("options"), QJsonArray() } };
-    QJsonObject feel { { petKey("tired"), 0 }, { petKey("pale"), 0 }, { petKey("cranky"), false }, { petKey("groggy"), false },
-        { petKey("dirt"), 0 } };
+    QJsonObject feel { { petKey("tired"), 0 }, { petKey("pale"), 0 }, { petKey("cranky"), false },
+        { petKey("groggy"), false }, { petKey("dirt"), 0 } };
     QJsonObject needs { { petKey("learn"), 60 }, { petKey("fun"), 60 }, { petKey("food"), 80 }, { petKey("rest"), 90 },
         { petKey("clean"), 90 } };
     QJsonObject wants { { petKey("code"), petKey("happy") }, { petKey("question"), false }, { petKey("tired"), null },
         { petKey("craves"), null } };
     QJsonObject themes { { petKey("auto"), 1 }, { petKey("sky"), 1 }, { petKey("meadow"), 2 }, { petKey("sunset"), 3 },
         { petKey("night"), 4 }, { petKey("galaxy"), 5 } };
-    QJsonObject unlock { { petKey("theme"), themes }, { petKey("hat"), QJsonObject() }, { petKey("face"), QJsonObject() },
-        { petKey("neck"), QJsonObject() } };
+    QJsonObject unlock { { petKey("theme"), themes }, { petKey("hat"), QJsonObject() },
+        { petKey("face"), QJsonObject() }, { petKey("neck"), QJsonObject() } };
     return QJsonObject {
         { petKey("name"), petKey("Quori") },
         { petKey("look"), look },
@@ -82,7 +91,10 @@ QJsonObject petMapOf(const QJsonValue &value)
     return value.isObject() ? value.toObject() : QJsonObject();
 }
 
-QJsonObject petMapOrEmpty(const QJsonValue &value) { return petMapOf(value); }
+QJsonObject petMapOrEmpty(const QJsonValue &value)
+{
+    return petMapOf(value);
+}
 
 double petNum(const QJsonValue &value, double fallback)
 {
@@ -110,11 +122,14 @@ qint64 petInt(const QJsonValue &value, qint64 fallback)
 
 const QStringList &PetState::eventKeys()
 {
-    static const QStringList keys { petKey("ate"), petKey("right"), petKey("gift"), petKey("washed"), petKey("grew_from") };
+    static const QStringList keys { petKey("ate"), petKey("right"), petKey("gift"), petKey("washed"),
+        petKey("grew_from") };
     return keys;
 }
 
-PetState::PetState(QJsonObject map) : m_map(std::make_shared<const QJsonObject>(std::move(map))) { }
+PetState::PetState(QJsonObject map)
+    : m_map(std::make_shared<const QJsonObject>(std::move(map)))
+{ }
 
 const PetState &PetState::defaults()
 {
@@ -126,12 +141,14 @@ const PetKeyOrders &PetState::keyOrders()
 {
     static const PetKeyOrders orders {
         { QString(),
-            { petKey("name"), petKey("look"), petKey("skin"), petKey("stage"), petKey("stage_count"), petKey("growth"), petKey("mood_pct"),
-                petKey("traits"), petKey("food"), petKey("asleep"), petKey("feel"), petKey("stage_from"), petKey("stage_to"),
-                petKey("progress"), petKey("age_days"), petKey("needs"), petKey("mood"), petKey("wants"), petKey("langs"),
-                petKey("asked_total"), petKey("correct_total"), petKey("grew_from"), petKey("unlock"), petKey("gift_ready") } },
+            { petKey("name"), petKey("look"), petKey("skin"), petKey("stage"), petKey("stage_count"), petKey("growth"),
+                petKey("mood_pct"), petKey("traits"), petKey("food"), petKey("asleep"), petKey("feel"),
+                petKey("stage_from"), petKey("stage_to"), petKey("progress"), petKey("age_days"), petKey("needs"),
+                petKey("mood"), petKey("wants"), petKey("langs"), petKey("asked_total"), petKey("correct_total"),
+                petKey("grew_from"), petKey("unlock"), petKey("gift_ready") } },
         { petKey("look"), { petKey("theme"), petKey("hat"), petKey("face"), petKey("neck"), petKey("species") } },
-        { petKey("traits"), { petKey("bond"), petKey("closeness"), petKey("style"), petKey("rhythm"), petKey("teased") } },
+        { petKey("traits"),
+            { petKey("bond"), petKey("closeness"), petKey("style"), petKey("rhythm"), petKey("teased") } },
         { petKey("food"), { petKey("want"), petKey("options") } },
         { petKey("feel"), { petKey("tired"), petKey("pale"), petKey("cranky"), petKey("groggy"), petKey("dirt") } },
         { petKey("needs"), { petKey("learn"), petKey("fun"), petKey("food"), petKey("rest"), petKey("clean") } },
@@ -143,7 +160,10 @@ const PetKeyOrders &PetState::keyOrders()
     return orders;
 }
 
-QByteArray PetState::toJsonText() const { return petJsonText(map(), keyOrders()); }
+QByteArray PetState::toJsonText() const
+{
+    return petJsonText(map(), keyOrders());
+}
 
 QJsonObject PetState::storedMap() const
 {
@@ -153,24 +173,72 @@ QJsonObject PetState::storedMap() const
     return copy;
 }
 
-QJsonObject PetState::traits() const { return petMapOf(map().value(petKey("traits"))); }
-double PetState::bond() const { return petNum(traits().value(petKey("bond")), 30); }
-QString PetState::closeness() const { return petTextSlotOr(traits().value(petKey("closeness")), petKey("friendly")); }
-bool PetState::isTeased() const { return petIsTrue(traits().value(petKey("teased"))); }
-std::optional<QString> PetState::rhythm() const { return petTextSlot(traits().value(petKey("rhythm"))); }
-QString PetState::style() const { return petTextSlotOr(traits().value(petKey("style")), petKey("new")); }
+QJsonObject PetState::traits() const
+{
+    return petMapOf(map().value(petKey("traits")));
+}
+double PetState::bond() const
+{
+    return petNum(traits().value(petKey("bond")), 30);
+}
+QString PetState::closeness() const
+{
+    return petTextSlotOr(traits().value(petKey("closeness")), petKey("friendly"));
+}
+bool PetState::isTeased() const
+{
+    return petIsTrue(traits().value(petKey("teased")));
+}
+std::optional<QString> PetState::rhythm() const
+{
+    return petTextSlot(traits().value(petKey("rhythm")));
+}
+QString PetState::style() const
+{
+    return petTextSlotOr(traits().value(petKey("style")), petKey("new"));
+}
 
-QJsonObject PetState::feel() const { return petMapOf(map().value(petKey("feel"))); }
-double PetState::dirt() const { return petNum(feel().value(petKey("dirt"))); }
-bool PetState::isGroggy() const { return petIsTrue(feel().value(petKey("groggy"))); }
-bool PetState::isCranky() const { return petIsTrue(feel().value(petKey("cranky"))); }
-double PetState::tiredness() const { return petNum(feel().value(petKey("tired"))); }
-double PetState::pale() const { return petNum(feel().value(petKey("pale"))); }
+QJsonObject PetState::feel() const
+{
+    return petMapOf(map().value(petKey("feel")));
+}
+double PetState::dirt() const
+{
+    return petNum(feel().value(petKey("dirt")));
+}
+bool PetState::isGroggy() const
+{
+    return petIsTrue(feel().value(petKey("groggy")));
+}
+bool PetState::isCranky() const
+{
+    return petIsTrue(feel().value(petKey("cranky")));
+}
+double PetState::tiredness() const
+{
+    return petNum(feel().value(petKey("tired")));
+}
+double PetState::pale() const
+{
+    return petNum(feel().value(petKey("pale")));
+}
 
-bool PetState::isAsleep() const { return petIsTrue(map().value(petKey("asleep"))); }
-double PetState::moodPct() const { return petNum(map().value(petKey("mood_pct")), 50); }
-QString PetState::mood() const { return petTextSlotOr(map().value(petKey("mood")), petKey("ok")); }
-QJsonObject PetState::needs() const { return petMapOf(map().value(petKey("needs"))); }
+bool PetState::isAsleep() const
+{
+    return petIsTrue(map().value(petKey("asleep")));
+}
+double PetState::moodPct() const
+{
+    return petNum(map().value(petKey("mood_pct")), 50);
+}
+QString PetState::mood() const
+{
+    return petTextSlotOr(map().value(petKey("mood")), petKey("ok"));
+}
+QJsonObject PetState::needs() const
+{
+    return petMapOf(map().value(petKey("needs")));
+}
 
 double PetState::need(const QString &name) const
 {
@@ -179,7 +247,10 @@ double PetState::need(const QString &name) const
     return petNum(needs().value(name));
 }
 
-int PetState::stage() const { return int(std::clamp<qint64>(petInt(map().value(petKey("stage")), 1), 1, 6)); }
+int PetState::stage() const
+{
+    return int(std::clamp<qint64>(petInt(map().value(petKey("stage")), 1), 1, 6));
+}
 
 int PetState::stageCount() const
 {
@@ -187,7 +258,10 @@ int PetState::stageCount() const
         std::numeric_limits<int>::max()));
 }
 
-double PetState::growth() const { return petNum(map().value(petKey("growth"))); }
+double PetState::growth() const
+{
+    return petNum(map().value(petKey("growth")));
+}
 
 std::optional<qint64> PetState::stageTo() const
 {
@@ -199,9 +273,18 @@ std::optional<qint64> PetState::stageTo() const
     return n == unread ? std::nullopt : std::optional<qint64>(n);
 }
 
-double PetState::progress() const { return petNum(map().value(petKey("progress"))); }
-qint64 PetState::ageDays() const { return petInt(map().value(petKey("age_days"))); }
-qint64 PetState::correctTotal() const { return petInt(map().value(petKey("correct_total"))); }
+double PetState::progress() const
+{
+    return petNum(map().value(petKey("progress")));
+}
+qint64 PetState::ageDays() const
+{
+    return petInt(map().value(petKey("age_days")));
+}
+qint64 PetState::correctTotal() const
+{
+    return petInt(map().value(petKey("correct_total")));
+}
 
 std::optional<qint64> PetState::grewFrom() const
 {
@@ -213,14 +296,38 @@ std::optional<qint64> PetState::grewFrom() const
     return n == unread ? std::nullopt : std::optional<qint64>(n);
 }
 
-QString PetState::name() const { return petTextSlotOr(map().value(petKey("name")), petKey("Quori")); }
-QJsonObject PetState::look() const { return petMapOf(map().value(petKey("look"))); }
-QString PetState::theme() const { return petTextSlotOr(look().value(petKey("theme")), petKey("auto")); }
-std::optional<QString> PetState::hat() const { return petTextSlot(look().value(petKey("hat"))); }
-std::optional<QString> PetState::face() const { return petTextSlot(look().value(petKey("face"))); }
-std::optional<QString> PetState::neck() const { return petTextSlot(look().value(petKey("neck"))); }
-std::optional<QString> PetState::skin() const { return petTextSlot(map().value(petKey("skin"))); }
-QString PetState::species() const { return petTextSlotOr(look().value(petKey("species")), petKey("panda")); }
+QString PetState::name() const
+{
+    return petTextSlotOr(map().value(petKey("name")), petKey("Quori"));
+}
+QJsonObject PetState::look() const
+{
+    return petMapOf(map().value(petKey("look")));
+}
+QString PetState::theme() const
+{
+    return petTextSlotOr(look().value(petKey("theme")), petKey("auto"));
+}
+std::optional<QString> PetState::hat() const
+{
+    return petTextSlot(look().value(petKey("hat")));
+}
+std::optional<QString> PetState::face() const
+{
+    return petTextSlot(look().value(petKey("face")));
+}
+std::optional<QString> PetState::neck() const
+{
+    return petTextSlot(look().value(petKey("neck")));
+}
+std::optional<QString> PetState::skin() const
+{
+    return petTextSlot(map().value(petKey("skin")));
+}
+QString PetState::species() const
+{
+    return petTextSlotOr(look().value(petKey("species")), petKey("panda"));
+}
 
 QString PetState::wantedFood() const
 {
@@ -244,15 +351,24 @@ std::optional<bool> PetState::isRightFood() const
     return v.toBool();
 }
 
-bool PetState::giftReady() const { return petIsTrue(map().value(petKey("gift_ready"))); }
-std::optional<QString> PetState::giftKind() const { return petTextSlot(map().value(petKey("gift"))); }
+bool PetState::giftReady() const
+{
+    return petIsTrue(map().value(petKey("gift_ready")));
+}
+std::optional<QString> PetState::giftKind() const
+{
+    return petTextSlot(map().value(petKey("gift")));
+}
 
 QString PetState::wantCode() const
 {
     return petTextSlotOr(petMapOf(map().value(petKey("wants"))).value(petKey("code")), petKey("happy"));
 }
 
-bool PetState::wantsQuestion() const { return petIsTrue(petMapOf(map().value(petKey("wants"))).value(petKey("question"))); }
+bool PetState::wantsQuestion() const
+{
+    return petIsTrue(petMapOf(map().value(petKey("wants"))).value(petKey("question")));
+}
 
 std::optional<PetTitle> PetState::cravesTopic() const
 {
@@ -273,7 +389,10 @@ QList<QJsonObject> PetState::langs() const
     return out;
 }
 
-QJsonObject PetState::unlock() const { return petMapOf(map().value(petKey("unlock"))); }
+QJsonObject PetState::unlock() const
+{
+    return petMapOf(map().value(petKey("unlock")));
+}
 
 QMap<QString, qint64> PetState::unlock(const QString &kind) const
 {
@@ -293,7 +412,10 @@ namespace {
     throw std::invalid_argument(std::string("stored pet summary: ") + field + " has the wrong type");
 }
 
-bool petAbsent(const QJsonValue &v) { return v.isUndefined() || v.isNull(); }
+bool petAbsent(const QJsonValue &v)
+{
+    return v.isUndefined() || v.isNull();
+}
 
 qint64 petStoredInt(const QJsonObject &map, const char *field, qint64 fallback)
 {
@@ -363,8 +485,8 @@ std::optional<PetSummary> PetSummary::fromJson(const QJsonValue &value)
 
 const QStringList &PetSummary::jsonKeys()
 {
-    static const QStringList keys { petKey("uid"), petKey("species"), petKey("skin"), petKey("hat"), petKey("face"), petKey("neck"),
-        petKey("stage"), petKey("asleep"), petKey("name") };
+    static const QStringList keys { petKey("uid"), petKey("species"), petKey("skin"), petKey("hat"), petKey("face"),
+        petKey("neck"), petKey("stage"), petKey("asleep"), petKey("name") };
     return keys;
 }
 
@@ -375,7 +497,10 @@ QJsonObject PetSummary::toJson() const
         { petKey("stage"), stage }, { petKey("asleep"), asleep }, { petKey("name"), name } };
 }
 
-QByteArray PetSummary::toJsonText() const { return petJsonText(toJson(), { { QString(), jsonKeys() } }); }
+QByteArray PetSummary::toJsonText() const
+{
+    return petJsonText(toJson(), { { QString(), jsonKeys() } });
+}
 
 PetLook PetLook::of(const PetState &state, const QString &talkLang)
 {

@@ -65,7 +65,10 @@ PetStore &PetStore::instance()
     return *slot;
 }
 
-void PetStore::resetInstance() { petStoreSlot().reset(); }
+void PetStore::resetInstance()
+{
+    petStoreSlot().reset();
+}
 
 PetStore::PetStore()
 {
@@ -73,7 +76,10 @@ PetStore::PetStore()
     followAppUser();
 }
 
-PrefStore &PetStore::prefs() const { return m_prefs ? *m_prefs : PrefStore::instance(); }
+PrefStore &PetStore::prefs() const
+{
+    return m_prefs ? *m_prefs : PrefStore::instance();
+}
 
 void PetStore::watchAppState()
 {
@@ -188,8 +194,7 @@ QCoro::Task<void> PetStore::load(qint64 userId)
             if (petInt(stored->value(QStringLiteral("uid")), -1) == userId && pet.isObject() && !m_state)
                 setState(PetState(pet.toObject()));
         }
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) { }
 
     const QDateTime now = Clock::now();
     const bool recent = m_lastFetch && m_lastFetch->msecsTo(now) >= 0 && m_lastFetch->msecsTo(now) < kFetchFreshMs;
@@ -203,8 +208,7 @@ QCoro::Task<void> PetStore::load(qint64 userId)
             m_fetched = true;
             m_lastFetch = Clock::now();
         }
-    } catch (...) {
-    }
+    } catch (...) { }
     m_loading = false;
 }
 
@@ -221,7 +225,10 @@ void PetStore::clear()
     store.remove(kMyPetState);
 }
 
-void clearPetCache() { PetStore::instance().clear(); }
+void clearPetCache()
+{
+    PetStore::instance().clear();
+}
 
 // --- PetSound ---
 
@@ -233,9 +240,15 @@ PetSound &PetSound::instance()
     return *slot;
 }
 
-void PetSound::resetInstance() { petSoundSlot().reset(); }
+void PetSound::resetInstance()
+{
+    petSoundSlot().reset();
+}
 
-bool PetSound::isTestRun() { return kit::isTestRun(); }
+bool PetSound::isTestRun()
+{
+    return kit::isTestRun();
+}
 
 void PetSound::setSoundOn(bool on)
 {
@@ -257,8 +270,7 @@ QCoro::Task<void> PetSound::load()
     try {
         const std::optional<QString> text = PetStore::instance().prefs().getString(kPetSound);
         on = !(text && *text == QLatin1String("off"));
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) { }
     m_cached = on;
     setSoundOn(on);
 }
@@ -270,4 +282,7 @@ void PetSound::set(bool on)
     PetStore::instance().prefs().setString(kPetSound, on ? QStringLiteral("on") : QStringLiteral("off"));
 }
 
-void setPetSound(bool on) { PetSound::instance().set(on); }
+void setPetSound(bool on)
+{
+    PetSound::instance().set(on);
+}

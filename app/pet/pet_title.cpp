@@ -12,7 +12,10 @@ std::optional<QString> titleSlot(const QJsonObject &map, const char *key)
     return v.toString();
 }
 
-bool titleFilled(const std::optional<QString> &text) { return text && !text->isEmpty(); }
+bool titleFilled(const std::optional<QString> &text)
+{
+    return text && !text->isEmpty();
+}
 
 } // namespace
 

@@ -81,10 +81,19 @@ inline QJsonObject userRecord(qint64 id)
     return QJsonObject { { "id", id }, { "name", "Ada" }, { "learn_lang", "de" } };
 }
 
-inline QJsonObject named(const QString &name) { return petWith({ { QStringLiteral("name"), name } }); }
+inline QJsonObject named(const QString &name)
+{
+    return petWith({ { QStringLiteral("name"), name } });
+}
 
-inline QJsonObject parse(const QString &text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
+inline QJsonObject parse(const QString &text)
+{
+    return QJsonDocument::fromJson(text.toUtf8()).object();
+}
 
-template <typename T> apitest::Outcome<T> run(QCoro::Task<T> task) { return apitest::run(std::move(task)); }
+template <typename T> apitest::Outcome<T> run(QCoro::Task<T> task)
+{
+    return apitest::run(std::move(task));
+}
 
 } // namespace pettest

@@ -1,9 +1,9 @@
 #include "db/content_repository.h"
 #include "db/local_db.h"
 
-#include <SQLiteCpp/SQLiteCpp.h>
 #include "pet_fixture.h"
 #include "support/qv_test.h"
+#include <SQLiteCpp/SQLiteCpp.h>
 
 #include <QSignalSpy>
 
@@ -78,8 +78,9 @@ private Q_SLOTS:
 void PetQuestionTest::onlineQuestion()
 {
     QuestionFixture f;
-    f.server.on("pet_question", Reply::ok(QJsonObject { { "kind", "word" }, { "token", "srv-1" }, { "word", "Haus" },
-                                    { "options", QJsonArray { "house", 3, QJsonValue() } } }));
+    f.server.on("pet_question",
+        Reply::ok(QJsonObject { { "kind", "word" }, { "token", "srv-1" }, { "word", "Haus" },
+            { "options", QJsonArray { "house", 3, QJsonValue() } } }));
     const auto out = run(PetService::askQuestion("en", true));
     QVERIFY(!out.failed());
     QCOMPARE(out.value->token(), QStringLiteral("srv-1"));
@@ -175,7 +176,8 @@ void PetQuestionTest::offlineQuestionKeys()
 void PetQuestionTest::cachedQuestionIsAskedOffline()
 {
     QuestionFixture f;
-    f.server.on("pet_question", Reply::ok(QJsonObject { { "token", "srv-old" }, { "options", QJsonArray { "a", "b" } } }));
+    f.server.on(
+        "pet_question", Reply::ok(QJsonObject { { "token", "srv-old" }, { "options", QJsonArray { "a", "b" } } }));
     QCOMPARE(run(PetService::askQuestion("en")).value->token(), QStringLiteral("srv-old"));
     f.server.on("pet_question", Reply::drop());
 
@@ -223,7 +225,8 @@ void PetQuestionTest::onlineAnswerPublishesOnlyAPet()
     QVERIFY(out.value->correct());
     QCOMPARE(out.value->crown()->after, 3);
     QVERIFY(out.value->crown()->gained);
-    QCOMPARE(f.server.last("pet_answer").json(), (QJsonObject { { "token", "srv-1" }, { "choice", 2 }, { "lang", "fa" } }));
+    QCOMPARE(
+        f.server.last("pet_answer").json(), (QJsonObject { { "token", "srv-1" }, { "choice", 2 }, { "lang", "fa" } }));
     QCOMPARE(states.count(), withPet ? 1 : 0);
     QCOMPARE(bool(f.store().state()), withPet);
 }
@@ -281,13 +284,18 @@ void PetQuestionTest::titles_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("picked");
     const QJsonObject all { { "fa", "فعل" }, { "en", "Verbs" }, { "de", "Verben" } };
-    QTest::newRow("fa") << QJsonValue(all) << "fa" << "فعل";
-    QTest::newRow("de") << QJsonValue(all) << "de" << "Verben";
-    QTest::newRow("other code reads English") << QJsonValue(all) << "zh" << "Verbs";
+    QTest::newRow("fa") << QJsonValue(all) << "fa"
+                        << "فعل";
+    QTest::newRow("de") << QJsonValue(all) << "de"
+                        << "Verben";
+    QTest::newRow("other code reads English") << QJsonValue(all) << "zh"
+                                              << "Verbs";
     QTest::newRow("empty fa falls back to en") << QJsonValue(QJsonObject { { "fa", "" }, { "en", "Verbs" } }) << "fa"
                                                << "Verbs";
-    QTest::newRow("only fa") << QJsonValue(QJsonObject { { "fa", "فعل" } }) << "de" << "فعل";
-    QTest::newRow("nothing") << QJsonValue(QJsonObject()) << "en" << "";
+    QTest::newRow("only fa") << QJsonValue(QJsonObject { { "fa", "فعل" } }) << "de"
+                             << "فعل";
+    QTest::newRow("nothing") << QJsonValue(QJsonObject()) << "en"
+                             << "";
 }
 
 void PetQuestionTest::titles()

@@ -90,7 +90,8 @@ void PetQueueTest::actFailures()
         QCOMPARE(queue.size(), 1);
         QCOMPARE(petOrderedKeys(queue.first(), {}), (QStringList { "a", "args", "at" }));
         QCOMPARE(queue.first().value("at").toInteger(), f.clock.now().toMSecsSinceEpoch());
-        QVERIFY(f.prefs().getString(PetService::queueKey(7))->startsWith(R"([{"a":"feed","args":{"food":"brezel"},"at":)"));
+        QVERIFY(
+            f.prefs().getString(PetService::queueKey(7))->startsWith(R"([{"a":"feed","args":{"food":"brezel"},"at":)"));
     } else {
         const auto e = apitest::apiErrorOf(out.error);
         QVERIFY(e);
@@ -181,8 +182,8 @@ void PetQueueTest::flushOutcomes_data()
     QTest::addColumn<QStringList>("left");
     QTest::addColumn<QStringList>("sent");
     const QStringList both { "feed", "note" };
-    QTest::newRow("refused: dropped, the next sent")
-        << Reply::fail("pet_not_hungry", 400, "pet_not_hungry") << QStringList() << QStringList { "pet_feed", "pet_note" };
+    QTest::newRow("refused: dropped, the next sent") << Reply::fail("pet_not_hungry", 400, "pet_not_hungry")
+                                                     << QStringList() << QStringList { "pet_feed", "pet_note" };
     QTest::newRow("taken") << Reply::ok(named("Fed")) << QStringList() << QStringList { "pet_feed", "pet_note" };
     QTest::newRow("503 keeps") << Reply::fail("busy", 503) << both << QStringList { "pet_feed" };
     QTest::newRow("500 keeps") << Reply::fail("boom", 500) << both << QStringList { "pet_feed" };
@@ -218,14 +219,14 @@ void PetQueueTest::storedQueueShapes_data()
     QTest::addColumn<int>("readable");
     QTest::addColumn<QStringList>("sent");
     QTest::addColumn<QJsonObject>("lastBody");
-    QTest::newRow("an object instead of a list") << QByteArray(R"({"a":"note","args":{},"at":1})") << 0
-                                                 << QStringList() << QJsonObject();
+    QTest::newRow("an object instead of a list")
+        << QByteArray(R"({"a":"note","args":{},"at":1})") << 0 << QStringList() << QJsonObject();
     QTest::newRow("not JSON") << QByteArray("[{") << 0 << QStringList() << QJsonObject();
     QTest::newRow("elements that are no objects are skipped")
-        << QByteArray(R"([1,"x",null,{"a":"note","args":{"event":"poke"},"at":1}])") << 1
-        << QStringList { "pet_note" } << QJsonObject { { "event", "poke" } };
-    QTest::newRow("missing args sent as {}") << QByteArray(R"([{"a":"wash","at":1}])") << 1
-                                             << QStringList { "pet_wash" } << QJsonObject();
+        << QByteArray(R"([1,"x",null,{"a":"note","args":{"event":"poke"},"at":1}])") << 1 << QStringList { "pet_note" }
+        << QJsonObject { { "event", "poke" } };
+    QTest::newRow("missing args sent as {}")
+        << QByteArray(R"([{"a":"wash","at":1}])") << 1 << QStringList { "pet_wash" } << QJsonObject();
     QTest::newRow("numeric action removed without request")
         << QByteArray(R"([{"a":5,"args":{},"at":1},{"a":"note","args":{"event":"talk"},"at":2}])") << 2
         << QStringList { "pet_note" } << QJsonObject { { "event", "talk" } };

@@ -6,11 +6,20 @@
 
 namespace {
 
-QJsonObject obj(const char *json) { return QJsonDocument::fromJson(QByteArray(json)).object(); }
+QJsonObject obj(const char *json)
+{
+    return QJsonDocument::fromJson(QByteArray(json)).object();
+}
 
-QJsonObject needsOf(const PetState &s) { return s.map().value(QStringLiteral("needs")).toObject(); }
+QJsonObject needsOf(const PetState &s)
+{
+    return s.map().value(QStringLiteral("needs")).toObject();
+}
 
-double needAfter(const PetState &s, const char *key) { return needsOf(s).value(QLatin1String(key)).toDouble(); }
+double needAfter(const PetState &s, const char *key)
+{
+    return needsOf(s).value(QLatin1String(key)).toDouble();
+}
 
 QStringList topKeysOf(const QByteArray &text)
 {
@@ -108,8 +117,8 @@ void PetStateTest::readers_data()
     QTest::newRow("stage 9") << obj(R"({"stage":9})") << "stage" << QVariant(6);
     QTest::newRow("stage \"3\"") << obj(R"({"stage":"3"})") << "stage" << QVariant(3);
     QTest::newRow("stage 2.9") << obj(R"({"stage":2.9})") << "stage" << QVariant(2);
-    QTest::newRow("need mood is mood_pct") << obj(R"({"mood_pct":71,"needs":{"mood":5}})") << "need:mood"
-                                           << QVariant(71.0);
+    QTest::newRow("need mood is mood_pct")
+        << obj(R"({"mood_pct":71,"needs":{"mood":5}})") << "need:mood" << QVariant(71.0);
     QTest::newRow("bond \"45\"") << obj(R"({"traits":{"bond":"45"}})") << "bond" << QVariant(45.0);
     QTest::newRow("bond true") << obj(R"({"traits":{"bond":true}})") << "bond" << QVariant(30.0);
     QTest::newRow("grew_from 0") << obj(R"({"grew_from":0})") << "grewFrom" << QVariant(0);
@@ -120,8 +129,8 @@ void PetStateTest::readers_data()
     QTest::newRow("needs not a map") << obj(R"({"needs":[1,2]})") << "need:food" << QVariant(0.0);
     QTest::newRow("stage_to text") << obj(R"({"stage_to":"200"})") << "stageTo" << QVariant(200);
     QTest::newRow("stage_to absent") << empty << "stageTo" << QVariant();
-    QTest::newRow("food options as texts") << obj(R"({"food":{"options":["tea",3,"pie"]}})") << "foodOptions"
-                                           << QVariant(QStringList { "tea", "pie" });
+    QTest::newRow("food options as texts")
+        << obj(R"({"food":{"options":["tea",3,"pie"]}})") << "foodOptions" << QVariant(QStringList { "tea", "pie" });
     QTest::newRow("wants question") << obj(R"({"wants":{"question":true}})") << "wantsQuestion" << QVariant(true);
     QTest::newRow("craves topic") << obj(R"({"wants":{"craves":{"fa":"ف","en":"Perfect","de":"Perfekt"}}})")
                                   << "craves:de" << QVariant(QStringLiteral("Perfekt"));
@@ -356,8 +365,8 @@ void PetStateTest::reducer_data()
                                 << QVariantMap { { "asleep", false } };
     QTest::newRow("sleep sleep") << QJsonObject() << "sleep" << obj(R"({"action":"sleep"})")
                                  << QVariantMap { { "asleep", true } };
-    QTest::newRow("sleep without argument") << QJsonObject() << "sleep" << QJsonObject()
-                                            << QVariantMap { { "asleep", true } };
+    QTest::newRow("sleep without argument")
+        << QJsonObject() << "sleep" << QJsonObject() << QVariantMap { { "asleep", true } };
     QTest::newRow("gift") << obj(R"({"gift_ready":true,"mood_pct":10})") << "gift" << QJsonObject()
                           << QVariantMap { { "gift_ready", false }, { "mood_pct", 14.0 } };
     QTest::newRow("note poke") << obj(R"({"needs":{"fun":50},"mood_pct":50})") << "note" << obj(R"({"event":"poke"})")
@@ -377,12 +386,10 @@ void PetStateTest::reducer_data()
                                       << QVariantMap { { "feel.dirt", 0.5 } };
     QTest::newRow("dirt at clean 40") << obj(R"({"needs":{"clean":40},"feel":{"dirt":0.9}})") << "unknown"
                                       << QJsonObject() << QVariantMap { { "feel.dirt", 0.0 } };
-    QTest::newRow("cry at food 5")
-        << obj(R"({"needs":{"food":5,"rest":90,"clean":90,"learn":90,"fun":90}})") << "unknown" << QJsonObject()
-        << QVariantMap { { "mood", "cry" } };
-    QTest::newRow("happy at average 65")
-        << obj(R"({"needs":{"learn":70,"fun":60,"food":50,"rest":50,"clean":50}})") << "unknown" << QJsonObject()
-        << QVariantMap { { "mood", "happy" } };
+    QTest::newRow("cry at food 5") << obj(R"({"needs":{"food":5,"rest":90,"clean":90,"learn":90,"fun":90}})")
+                                   << "unknown" << QJsonObject() << QVariantMap { { "mood", "cry" } };
+    QTest::newRow("happy at average 65") << obj(R"({"needs":{"learn":70,"fun":60,"food":50,"rest":50,"clean":50}})")
+                                         << "unknown" << QJsonObject() << QVariantMap { { "mood", "happy" } };
     QTest::newRow("sad") << obj(R"({"needs":{"learn":20,"fun":30}})") << "unknown" << QJsonObject()
                          << QVariantMap { { "mood", "sad" } };
 }
@@ -456,16 +463,33 @@ void PetStateTest::lines_data()
     QTest::addColumn<int>("stage");
     QTest::addColumn<QString>("subject");
     QTest::addColumn<QString>("line");
-    QTest::newRow("French falls back to German") << "fr" << "hungry" << 4 << "" << "Ich habe Hunger!";
-    QTest::newRow("stage 0 is stage 1") << "en" << "play" << 0 << "" << "Gaga! Gaga!";
-    QTest::newRow("stage 9 is stage 6") << "en" << "tap" << 9 << "" << "Ha, that tickles! I like it!";
-    QTest::newRow("subject filled") << "de" << "craves" << 5 << "Perfekt" << "Ich vermisse Perfekt. Üben wir das?";
-    QTest::newRow("no placeholder") << "de" << "craves" << 2 << "Perfekt" << "Mehr!";
-    QTest::newRow("Turkish bored 6") << "tr" << "bored" << 6 << "Perfekt"
+    QTest::newRow("French falls back to German") << "fr"
+                                                 << "hungry" << 4 << ""
+                                                 << "Ich habe Hunger!";
+    QTest::newRow("stage 0 is stage 1") << "en"
+                                        << "play" << 0 << ""
+                                        << "Gaga! Gaga!";
+    QTest::newRow("stage 9 is stage 6") << "en"
+                                        << "tap" << 9 << ""
+                                        << "Ha, that tickles! I like it!";
+    QTest::newRow("subject filled") << "de"
+                                    << "craves" << 5 << "Perfekt"
+                                    << "Ich vermisse Perfekt. Üben wir das?";
+    QTest::newRow("no placeholder") << "de"
+                                    << "craves" << 2 << "Perfekt"
+                                    << "Mehr!";
+    QTest::newRow("Turkish bored 6") << "tr"
+                                     << "bored" << 6 << "Perfekt"
                                      << "Bugün çok fazla Perfekt yaptım. Farklı bir şey çalışabilir miyiz?";
-    QTest::newRow("Chinese grew 3") << "zh" << "grew" << 3 << "" << "我大！";
-    QTest::newRow("Chinese sleep 2") << "zh" << "sleep" << 2 << "" << "呼……";
-    QTest::newRow("unknown key") << "de" << "dance" << 3 << "" << "";
+    QTest::newRow("Chinese grew 3") << "zh"
+                                    << "grew" << 3 << ""
+                                    << "我大！";
+    QTest::newRow("Chinese sleep 2") << "zh"
+                                     << "sleep" << 2 << ""
+                                     << "呼……";
+    QTest::newRow("unknown key") << "de"
+                                 << "dance" << 3 << ""
+                                 << "";
 }
 
 void PetStateTest::lines()
@@ -505,15 +529,18 @@ void PetStateTest::tips_data()
     QTest::newRow("hungry first, then learn")
         << obj(R"({"needs":{"learn":60,"fun":90,"food":20,"rest":90,"clean":90},"mood_pct":55})")
         << QStringList { "pet_tip_food", "pet_tip_learn" } << QList<bool> { true, false };
-    QTest::newRow("cranky and full")
-        << obj(R"({"needs":{"learn":90,"fun":90,"food":95,"rest":90,"clean":90},"feel":{"cranky":true}})")
-        << QStringList { "pet_tip_food" } << QList<bool> { true };
+    QTest::newRow("cranky and full") << obj(
+        R"({"needs":{"learn":90,"fun":90,"food":95,"rest":90,"clean":90},"feel":{"cranky":true}})")
+                                     << QStringList { "pet_tip_food" } << QList<bool> { true };
     QTest::newRow("all fine") << obj(R"({"needs":{"learn":70,"fun":70,"food":70,"rest":70,"clean":70},
-        "feel":{"tired":0.45,"dirt":0.5},"mood_pct":50,"traits":{"bond":25}})") << QStringList() << QList<bool>();
+        "feel":{"tired":0.45,"dirt":0.5},"mood_pct":50,"traits":{"bond":25}})")
+                              << QStringList() << QList<bool>();
     QTest::newRow("low bond") << obj(R"({"needs":{"learn":90,"fun":90,"food":90,"rest":90,"clean":90},
-        "traits":{"bond":10}})") << QStringList { "pet_tip_bond" } << QList<bool> { true };
+        "traits":{"bond":10}})")
+                              << QStringList { "pet_tip_bond" } << QList<bool> { true };
     QTest::newRow("bond x counts as 30") << obj(R"({"needs":{"learn":90,"fun":90,"food":90,"rest":90,"clean":90},
-        "traits":{"bond":"x"}})") << QStringList() << QList<bool>();
+        "traits":{"bond":"x"}})") << QStringList()
+                                         << QList<bool>();
     QTest::newRow("ties keep the rule order, groggy never urgent")
         << obj(R"({"needs":{"learn":40,"fun":90,"food":90,"rest":90,"clean":90},"feel":{"groggy":true,"tired":0.6}})")
         << QStringList { "pet_tip_rest", "pet_tip_learn", "pet_tip_groggy" } << QList<bool> { true, false, false };

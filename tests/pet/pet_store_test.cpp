@@ -12,14 +12,17 @@ namespace {
 const QString kMyPet = QStringLiteral("qv_my_pet");
 const QString kMyPetState = QStringLiteral("qv_my_pet_state");
 
-QJsonObject storedState(PrefStore &prefs) { return parse(prefs.getString(kMyPetState).value_or(QString())); }
+QJsonObject storedState(PrefStore &prefs)
+{
+    return parse(prefs.getString(kMyPetState).value_or(QString()));
+}
 
 void storePetOf(PrefStore &prefs, qint64 uid, const QString &name)
 {
     const PetState pet(named(name));
     prefs.setString(kMyPet, QString::fromUtf8(PetSummary::of(pet, uid).toJsonText()));
-    prefs.setString(kMyPetState,
-        QString::fromUtf8(QJsonDocument(QJsonObject { { "uid", uid }, { "pet", pet.map() } }).toJson()));
+    prefs.setString(
+        kMyPetState, QString::fromUtf8(QJsonDocument(QJsonObject { { "uid", uid }, { "pet", pet.map() } }).toJson()));
 }
 
 // The test-run flag as the case needs it; back to the environment's afterwards.

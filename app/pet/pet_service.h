@@ -88,8 +88,9 @@ public:
     // with none of those either, the failure (the no-connection ApiError for a cached answer).
     // Other server failures pass on unchanged.
     static QCoro::Task<PetQuestion> askQuestion(QString lang, bool word = false);
-    // A choice question of the held level (or the lowest downloaded one) from the local bank; none
-    // without a pack or without a choice question of two options or more.
+    // A choice question from the local bank, of the held level (PetStore::level, else the app's
+    // current level) when it is downloaded, else of the lowest downloaded level; none without a
+    // pack, without an open database, or without a choice question of two options or more.
     static std::optional<PetQuestion> offlineQuestion(const QString &lang);
     // Grades an answer: an offline token on the device, any other on the server (pet_answer; a
     // pet in the answer is published).

@@ -15,6 +15,7 @@
 #include "db/local_db.h"
 #include "db/offline_exams.h"
 #include "db/pack_manager.h"
+#include "pet/pet_pages.h"
 #include "ui/learning/pet_mascot.h"
 #include "shell/app_root.h"
 #include "shell/main_shell.h"
@@ -170,6 +171,8 @@ void bindBootServices()
         }
     };
     hooks.checkVersions = []() -> QCoro::Task<QStringList> { co_return co_await PackManager::instance().checkVersions(); };
+    // Signing out drops the stored pet (the pet's action queues stay with their users).
+    hooks.clearPetCache = [] { clearPetCache(); };
 
     // The narrator follows the settings and the learned language; listen buttons speak through it.
     hooks.narratorVoice = [](Narrator voice, double speed) {

@@ -116,11 +116,15 @@ void SettingsWalkTest::learnerWalksThroughTheSettings()
     snap("hour_dial");
     tapNamed("confirm");
     QTRY_VERIFY(find("reminderHourRow") && find("reminderHourRow")->property("subtitle").toString() == "07:00");
-    QList<QJsonObject> posts;
-    for (const auto &r : env.f.server.requests("review_prefs"))
-        if (r.method == "POST")
-            posts << r.json();
-    QCOMPARE(posts, (QList<QJsonObject>{{{"srs_on", 0}}, {{"srs_on", 1}}, {{"srs_hour", 7}}}));
+    // The row shows the new hour before its save reaches the server (a slow build shows it).
+    auto reviewPosts = [&env] {
+        QList<QJsonObject> posts;
+        for (const auto &r : env.f.server.requests("review_prefs"))
+            if (r.method == "POST")
+                posts << r.json();
+        return posts;
+    };
+    QTRY_COMPARE(reviewPosts(), (QList<QJsonObject>{{{"srs_on", 0}}, {{"srs_on", 1}}, {{"srs_hour", 7}}}));
 
     // The progress picture.
     tapNamed("rowShareProgress");

@@ -258,7 +258,7 @@ QWidget *WordPacksPage::levelRow(const QString &level)
     row->setObjectName(QStringLiteral("level_") + level);
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(0, 4, 0, 4);
-    auto *code = packLabel(packLocalized(level));
+    auto *code = packLabel(packPersianUi() ? isolated(level) : level);
     QFont bold = code->font();
     bold.setBold(true);
     code->setFont(bold);

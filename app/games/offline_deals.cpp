@@ -503,18 +503,19 @@ std::optional<OfflineConnectionsRound> offlineConnectionsDeal(const QJsonObject 
     GameRandom random(seedIf(daily, daySeed(pack, QStringLiteral("conn:"), todayKey(now))));
     const QJsonValue themesValue = pack.value(QStringLiteral("themes"));
     const QJsonObject themes = themesValue.isObject() ? themesValue.toObject() : QJsonObject();
-    QMap<QString, QList<QJsonObject>> tilesByTheme;
+    // Tiles are kept as word indexes; only the dealt ones become objects.
+    const QList<QJsonObject> entries = packWords(pack);
+    QMap<QString, QList<int>> tilesByTheme;
     SeenWords seen;
-    for (const QJsonObject &e : packWords(pack)) {
+    for (int n = 0; n < entries.size(); ++n) {
+        const QJsonObject &e = entries[n];
         const QJsonValue th = e.value(QStringLiteral("th"));
         if (!th.isString() || !themes.contains(th.toString()))
             continue;
         const QString raw = str(e, "r");
         if (raw.size() > 20 || !seen.take(raw, str(e, "t")))
             continue;
-        QJsonObject tile = copyKeys(gameWord(e), {"vocab_id", "word", "sub", "tr"});
-        tile.insert(QStringLiteral("pos"), str(e, "k"));
-        tilesByTheme[th.toString()] << tile;
+        tilesByTheme[th.toString()] << n;
     }
     QStringList keys;
     for (auto it = tilesByTheme.cbegin(); it != tilesByTheme.cend(); ++it)
@@ -543,26 +544,26 @@ std::optional<OfflineConnectionsRound> offlineConnectionsDeal(const QJsonObject 
     OfflineConnectionsRound round;
     for (int g = 0; g < 4; ++g) {
         const QString &key = chosen[g];
-        const QList<QJsonObject> &tiles = tilesByTheme[key];
+        const QList<int> &tiles = tilesByTheme[key];
         QStringList posOrder;
-        QHash<QString, QList<QJsonObject>> byPos;
-        for (const QJsonObject &t : tiles) {
-            const QString pos = t.value(QStringLiteral("pos")).toString();
+        QHash<QString, QList<int>> byPos;
+        for (const int n : tiles) {
+            const QString pos = str(entries[n], "k");
             if (!byPos.contains(pos))
                 posOrder << pos;
-            byPos[pos] << t;
+            byPos[pos] << n;
         }
         std::stable_sort(posOrder.begin(), posOrder.end(),
             [&](const QString &a, const QString &b) { return byPos[a].size() > byPos[b].size(); });
-        QList<QJsonObject> part = tiles;
+        QList<int> part = tiles;
         for (const QString &pos : std::as_const(posOrder))
             if (byPos[pos].size() >= 4) {
                 part = byPos[pos];
                 break;
             }
         QJsonArray words;
-        for (QJsonObject t : seededShuffle(random, part).mid(0, 4)) {
-            t.remove(QStringLiteral("pos"));
+        for (const int n : seededShuffle(random, part).mid(0, 4)) {
+            const QJsonObject t = copyKeys(gameWord(entries[n]), {"vocab_id", "word", "sub", "tr"});
             words.append(t);
             round.tiles << t;
         }

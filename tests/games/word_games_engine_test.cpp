@@ -19,6 +19,8 @@ private Q_SLOTS:
     void cachedDealFallsBack();
     void offlineRunStaysOffline();
     void excludeAndRound();
+    void dailyAlikeOnAFreshEngine_data();
+    void dailyAlikeOnAFreshEngine();
     void flipLobbyBacks();
     void enoughWords_data();
     void enoughWords();
@@ -135,6 +137,28 @@ void WordGamesEngineTest::excludeAndRound()
         QVERIFY(id != 12 && id != 7);
     }
     QCOMPARE(deal.value->value("pairs").toArray().size(), 10);
+}
+
+void WordGamesEngineTest::dailyAlikeOnAFreshEngine_data()
+{
+    QTest::addColumn<QString>("game");
+    for (const char *game : {"rain", "search", "flip", "connections"})
+        QTest::newRow(game) << game;
+}
+
+void WordGamesEngineTest::dailyAlikeOnAFreshEngine()
+{
+    QFETCH(QString, game);
+    EngineFixture f;
+    f.writePackFile(themedPack({{"t1", "a"}, {"t2", "b"}, {"t3", "c"}, {"t4", "d"}, {"t5", "e"}, {"t6", "f"}}, 6));
+    const QJsonObject daily = params("deal", {{"mode", "daily"}, {"exclude", "3,9"}});
+    const auto first = run(f.engine().request(game, daily));
+    QVERIFY(!first.error);
+    WordGamesEngine::resetInstance();
+    const auto second = run(WordGamesEngine::instance().request(game, daily));
+    QCOMPARE(*second.value, *first.value);
+    f.clock.advanceSecs(24 * 3600);
+    QVERIFY(*run(WordGamesEngine::instance().request(game, daily)).value != *first.value);
 }
 
 void WordGamesEngineTest::flipLobbyBacks()

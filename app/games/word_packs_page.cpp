@@ -328,6 +328,7 @@ void WordPacksPage::rebuild()
         h->setContentsMargins(4, 0, 4, 0);
         h->addWidget(new IconView(icon, colour, 18), 0, Qt::AlignTop);
         auto *label = packLabel(text);
+        label->setAlignment(Qt::AlignTop | Qt::AlignLeading);
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, colour);
         label->setPalette(pal);
@@ -389,5 +390,6 @@ void WordPacksPage::rebuild()
         inner->addWidget(all);
     }
     column->addWidget(new WordGameCard(content, accent));
+    column->addStretch(1);
     m_layout->addWidget(m_body);
 }

@@ -112,6 +112,9 @@ bool ApiClient::isCacheableAction(const QString &action)
         QStringLiteral("questions"),    QStringLiteral("offline_pack"),   QStringLiteral("offline_clips"),
         QStringLiteral("client_error"), QStringLiteral("app_version"),    QStringLiteral("presence_ping"),
         QStringLiteral("online_count"),
+        // The pack file is a word pack's offline copy; a cached one would pass old words off as
+        // a fresh download.
+        QStringLiteral("wg_pack"),
     };
     return !never.contains(action);
 }

@@ -40,6 +40,11 @@ QColor wgRose()
 
 } // namespace
 
+QColor wgAccentColor(ThemeBrightness brightness)
+{
+    return brightness == ThemeBrightness::light ? QColor(0x9A5B0B) : QColor(0xFDE68A);
+}
+
 QColor wgBackgroundColor(ThemeBrightness brightness)
 {
     return brightness == ThemeBrightness::light ? QColor(0xF2F1F6) : QColor(0x0C0D2B);

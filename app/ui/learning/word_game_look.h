@@ -14,6 +14,9 @@
 // The page behind a word game: #F2F1F6 on the light theme, #0C0D2B on the dark one.
 QColor wgBackgroundColor(ThemeBrightness brightness);
 
+// The word games' accent: #9A5B0B on the light theme, #FDE68A on the dark one.
+QColor wgAccentColor(ThemeBrightness brightness);
+
 // A word-game card: radius 18, a border 2 wide and a faint fill, tinted by the card's colour.
 struct WordGameCardLook {
     qreal radius = 18;

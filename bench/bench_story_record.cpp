@@ -48,7 +48,7 @@ int main()
                      .arg(i + 1);
     }
     story += QStringLiteral("]}}");
-    out << "400 lines with variants (" << story.toUtf8().size() << " bytes): " << microsecondsPerRead(story, 20, &ok) / 1000
-        << " ms per read\n";
+    out << "400 lines with variants (" << story.toUtf8().size()
+        << " bytes): " << microsecondsPerRead(story, 20, &ok) / 1000 << " ms per read\n";
     return ok ? 0 : 1;
 }

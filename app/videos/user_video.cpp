@@ -268,9 +268,12 @@ QMap<qint64, OfflineCopyInfo> readOfflineCopyInfos()
         // Each size is at most 2^53 - 1, so capping the running sum there keeps it from overflowing
         // however many clips a damaged index lists.
         info.bytes = std::min(info.bytes, jsonWholeMax);
-        for (const QJsonValue &clip : clips)
-            if (clip.isObject() && clip.toObject().contains(QStringLiteral("bytes")))
-                info.bytes = std::min(info.bytes + wholeNumber(clip.toObject().value(QStringLiteral("bytes"))), jsonWholeMax);
+        for (const QJsonValue &clip : clips) {
+            if (clip.isObject() && clip.toObject().contains(QStringLiteral("bytes"))) {
+                const qint64 bytes = wholeNumber(clip.toObject().value(QStringLiteral("bytes")));
+                info.bytes = std::min(info.bytes + bytes, jsonWholeMax);
+            }
+        }
         out.insert(id, info);
     }
     return out;

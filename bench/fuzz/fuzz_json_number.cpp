@@ -79,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(QJsonValue(QString::fromUtf8(rest, qsizetype(restSize))), range);
         break;
     case 1: {
-        const QJsonDocument doc = QJsonDocument::fromJson(QByteArray("[") + QByteArray(rest, qsizetype(restSize)) + "]");
+        const QByteArray list = QByteArray("[") + QByteArray(rest, qsizetype(restSize)) + "]";
+        const QJsonDocument doc = QJsonDocument::fromJson(list);
         for (const QJsonValue &v : doc.array())
             check(v, range);
         break;

@@ -43,7 +43,8 @@ struct WholeRange {
 };
 
 // Every value an int, or a qint64, holds (an index or an id); beyond it, none.
-inline constexpr WholeRange wholeIntRange {.min = std::numeric_limits<int>::min(), .max = std::numeric_limits<int>::max()};
+inline constexpr WholeRange wholeIntRange {.min = std::numeric_limits<int>::min(),
+                                           .max = std::numeric_limits<int>::max()};
 inline constexpr WholeRange wholeInt64Range {.min = std::numeric_limits<qint64>::min(),
                                              .max = std::numeric_limits<qint64>::max()};
 

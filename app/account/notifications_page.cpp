@@ -319,7 +319,7 @@ int notificationRefId(const QJsonObject &notification)
 {
     const QJsonValue v = notification.value(QLatin1String("ref_id"));
     if (v.isDouble())
-        return int(v.toDouble());
+        return int(asWhole(v, wholeIntRange).value_or(0));
     if (v.isString()) {
         bool ok = false;
         const int id = v.toString().trimmed().toInt(&ok);

@@ -43,7 +43,7 @@ QString formatNotificationTime(const QJsonValue &createdAt, const QString &lang,
 QString formatNotificationTime(const QJsonValue &createdAt);
 // The icon of a notification type (the bell for unknown types).
 QString notificationIcon(const QString &type);
-// `ref_id` as an integer: a number or numeric text, anything else 0.
+// `ref_id` as an integer: a number or numeric text, anything else (a number no int holds too) 0.
 int notificationRefId(const QJsonObject &notification);
 
 // The page a tapped notification opens (the app's routes install it; without it nothing opens).

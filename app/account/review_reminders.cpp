@@ -14,6 +14,7 @@
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"
+#include "ui/values/json_values.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -51,7 +52,7 @@ std::optional<ReviewPrefs> parseReviewPrefs(const QJsonObject &record)
     if (hour.isUndefined() || hour.isNull())
         prefs.hour = 18;
     else if (hour.isDouble())
-        prefs.hour = qBound(0, int(std::trunc(hour.toDouble())), 23);
+        prefs.hour = int(asWhole(hour, {.min = 0, .max = 23, .outside = OutOfRange::Clamp}).value_or(18));
     else
         return std::nullopt;
     return prefs;

@@ -21,7 +21,8 @@ struct ReviewPrefs {
     bool operator==(const ReviewPrefs &) const = default;
 };
 // The server record read by its rules: srs_on and weekly_email are on only for the number 1 or
-// true; srs_hour missing or null is 18, a number is truncated; any other srs_hour is none.
+// true; srs_hour missing or null is 18, a number is truncated and held to 0..23; any other srs_hour
+// is none.
 std::optional<ReviewPrefs> parseReviewPrefs(const QJsonObject &record);
 
 // The daily review reminder, its hour and the weekly e-mail, each change sent to the server at

@@ -290,15 +290,17 @@ QJsonValue ApiClient::parseResponse(const QString &text, int status, const std::
     QJsonObject envelope;
     bool hasEnvelope = false;
     if (!text.isEmpty()) {
+        // JSON that is no envelope (a list, a text, a number) is as unreadable as no JSON.
         const auto value = decodeJson(text);
-        if (!value)
+        if (!value || !value->isObject())
             throw ApiError(apitext::invalidAnswer(), status);
-        hasEnvelope = value->isObject();
-        if (hasEnvelope)
-            envelope = value->toObject();
+        hasEnvelope = true;
+        envelope = value->toObject();
     }
+    // The server sends success as a boolean, or leaves it out; anything else ("false", 0, null) is
+    // no success.
     const QJsonValue success = envelope.value(QStringLiteral("success"));
-    const bool refused = success.isBool() && !success.toBool();
+    const bool refused = !success.isUndefined() && success != QJsonValue(true);
     if (status >= 200 && status < 300 && !refused) {
         if (!hasEnvelope)
             return QJsonValue(QJsonValue::Null);

@@ -136,7 +136,9 @@ public:
     QCoro::Task<QJsonValue> send(Request request, std::optional<QString> cacheKey = std::nullopt);
 
     // The envelope rule: the data of an accepted answer, else throws ApiError (and runs the
-    // 401 and guest-limit callbacks). sentToken is the token the request carried, when known.
+    // 401 and guest-limit callbacks). A body that is no JSON object is the invalid-answer error; a
+    // `success` other than absent or true is a refusal. sentToken is the token the request
+    // carried, when known.
     QJsonValue parseResponse(const QString &text, int status);
     QJsonValue parseResponse(const QString &text, int status, const std::optional<QString> &sentToken);
 

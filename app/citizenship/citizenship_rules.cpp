@@ -201,8 +201,10 @@ ExamOptionState reviewOptionState(int position, std::optional<int> correctIndex,
 std::optional<int> reviewCorrectIndex(const QJsonObject &item)
 {
     const QJsonValue v = item.value(QStringLiteral("correct_index"));
-    if (v.isDouble())
-        return int(v.toDouble());
+    if (v.isDouble()) {
+        const std::optional<qint64> n = asWhole(v, wholeIntRange);
+        return n ? std::optional<int>(int(*n)) : std::nullopt;
+    }
     if (v.isString()) {
         bool ok = false;
         const int n = v.toString().trimmed().toInt(&ok);

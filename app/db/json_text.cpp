@@ -59,9 +59,11 @@ void appendString(std::string &out, QStringView s)
 {
     static const char hex[] = "0123456789abcdef";
     out.push_back('"');
-    // \u00XX is the longest form of one UTF-16 unit.
+    // \uXXXX is the longest form of one UTF-16 unit.
     encode(out, s, 6, [](char *d, char32_t c) -> char * {
-        if (c >= 0x20 && c != '"' && c != '\\')
+        // U+FEFF escaped too: a UTF-8 reader takes it at the start of a text for a byte-order mark
+        // and drops it.
+        if (c >= 0x20 && c != '"' && c != '\\' && c != 0xFEFF)
             return nullptr;
         *d++ = '\\';
         switch (c) {
@@ -88,9 +90,9 @@ void appendString(std::string &out, QStringView s)
             break;
         default:
             *d++ = 'u';
-            *d++ = '0';
-            *d++ = '0';
-            *d++ = hex[c >> 4];
+            *d++ = hex[(c >> 12) & 0xf];
+            *d++ = hex[(c >> 8) & 0xf];
+            *d++ = hex[(c >> 4) & 0xf];
             *d++ = hex[c & 0xf];
         }
         return d;

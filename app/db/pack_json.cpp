@@ -81,11 +81,21 @@ int hexValue(char c)
     return -1;
 }
 
+constexpr std::string_view kUtf8Feff = "\xEF\xBB\xBF";
+
+// U+FEFF is written escaped: a UTF-8 reader takes it at the start of a text for a byte-order mark
+// and drops it.
 void appendEscaped(std::string &out, std::string_view s)
 {
     static const char hex[] = "0123456789abcdef";
-    for (const char ch : s) {
+    for (size_t at = 0; at < s.size(); ++at) {
+        const char ch = s[at];
         const auto c = static_cast<unsigned char>(ch);
+        if (c == 0xEF && s.substr(at, 3) == kUtf8Feff) {
+            out.append("\\ufeff", 6);
+            at += 2;
+            continue;
+        }
         switch (c) {
         case '"':
             out.append("\\\"", 2);
@@ -493,10 +503,10 @@ void PackJson::appendJson(std::string &out, Index i) const
     }
     case Kind::String:
         out.push_back('"');
-        if (n.escaped)
+        if (n.escaped || text(i).find(kUtf8Feff) != std::string_view::npos)
             appendEscaped(out, text(i));
         else
-            out.append(n.v.str, n.size); // as in the file: no quote, backslash or control character inside
+            out.append(n.v.str, n.size); // as in the file: no quote, backslash, control character or U+FEFF inside
         out.push_back('"');
         break;
     case Kind::Array:

@@ -38,14 +38,7 @@ QList<QJsonObject> examItemsOfLevel(const QList<QJsonObject> &items, const QStri
 
 qint64 examTaskCount(const QJsonValue &value)
 {
-    if (value.isDouble())
-        return qint64(value.toDouble());
-    if (value.isString()) {
-        bool ok = false;
-        const qint64 n = value.toString().trimmed().toLongLong(&ok);
-        return ok ? n : 0;
-    }
-    return 0;
+    return asWhole(value).value_or(0);
 }
 
 namespace {

@@ -16,7 +16,8 @@ class WritingExamView;
 
 // The records of a list whose level (as text) is the level, in the server's order.
 QList<QJsonObject> examItemsOfLevel(const QList<QJsonObject> &items, const QString &level);
-// A listening record's number of parts: a number's integer part, a numeric text, else 0.
+// A listening record's number of parts: a number's integer part, a numeric text, else 0 (also
+// below zero or beyond 2^53 - 1).
 qint64 examTaskCount(const QJsonValue &value);
 
 // The exams of one skill at the learner's current level, each marked done or in progress, with

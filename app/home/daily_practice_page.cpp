@@ -31,7 +31,7 @@ constexpr int kDailyIntroWidth = 620;
 int dailyNumber(const QJsonObject &map, const char *key)
 {
     const QJsonValue v = map.value(QLatin1String(key));
-    return v.isDouble() ? int(v.toDouble()) : asInt(v);
+    return int(asWhole(v, wholeIntRange).value_or(0));
 }
 
 QLabel *dailyLine(const QString &text, qreal size, int weight, const QColor &colour)

@@ -85,7 +85,7 @@ std::optional<qint64> id(const QJsonObject &map, const QString &key)
 {
     const QJsonValue v = map.value(key);
     if (v.isDouble())
-        return qint64(v.toDouble());
+        return asWhole(v, wholeInt64Range);
     if (v.isString()) {
         bool ok = false;
         const qint64 n = v.toString().trimmed().toLongLong(&ok);

@@ -17,11 +17,12 @@ std::optional<QString> backEndText(const QJsonObject &map, const char *key)
     return v.isString() ? std::optional<QString>(v.toString()) : std::nullopt;
 }
 
-// A JSON number truncated; none for anything else.
+// A JSON number truncated; none for anything else, or for a number no int holds.
 std::optional<int> backEndNumber(const QJsonObject &map, const char *key)
 {
     const QJsonValue v = map.value(QLatin1String(key));
-    return v.isDouble() ? std::optional<int>(int(qint64(v.toDouble()))) : std::nullopt;
+    const std::optional<qint64> n = v.isDouble() ? asWhole(v, wholeIntRange) : std::nullopt;
+    return n ? std::optional<int>(int(*n)) : std::nullopt;
 }
 
 int backEndLocalCount(const QList<QuizAnswer> &answers)
@@ -107,9 +108,9 @@ AnswerCheck answerCheckFromServer(const QJsonObject &answer, bool lenientIndex)
     check.correct = answer.value(QStringLiteral("correct")) == QJsonValue(true);
     const QJsonValue index = answer.value(QStringLiteral("correct_index"));
     if (lenientIndex)
-        check.correctIndex = index.isUndefined() || index.isNull() ? -1 : int(asInt(index, -1));
+        check.correctIndex = int(asWhole(index, wholeIntRange).value_or(-1));
     else
-        check.correctIndex = index.isDouble() ? int(qint64(index.toDouble())) : -1;
+        check.correctIndex = index.isDouble() ? int(asWhole(index, wholeIntRange).value_or(-1)) : -1;
     check.correctText = backEndText(answer, "correct_text");
     check.explanationFa = backEndText(answer, "explanation_fa");
     check.explanationEn = backEndText(answer, "explanation_en");

@@ -24,13 +24,12 @@ QCoro::Task<std::optional<PreviousSrs>> serverPreviousSrs(qint64 questionId)
         co_return std::nullopt;
     const QJsonObject prev = prevValue.toObject();
     PreviousSrs out;
-    out.state.interval_days = prev.value(QStringLiteral("interval_days")).isDouble()
-        ? qint64(prev.value(QStringLiteral("interval_days")).toDouble())
-        : 0;
+    const QJsonValue interval = prev.value(QStringLiteral("interval_days"));
+    out.state.interval_days = interval.isDouble() ? asWhole(interval).value_or(0) : 0;
     out.state.ease
         = prev.value(QStringLiteral("ease")).isDouble() ? prev.value(QStringLiteral("ease")).toDouble() : 2.5;
-    out.state.reps
-        = prev.value(QStringLiteral("reps")).isDouble() ? qint64(prev.value(QStringLiteral("reps")).toDouble()) : 0;
+    const QJsonValue reps = prev.value(QStringLiteral("reps"));
+    out.state.reps = reps.isDouble() ? asWhole(reps).value_or(0) : 0;
     out.lastCorrect = asInt(answer.value(QStringLiteral("last_result")), 0) == 1;
     co_return out;
 }

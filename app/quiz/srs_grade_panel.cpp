@@ -9,6 +9,7 @@
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"
+#include "ui/values/json_values.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -45,8 +46,10 @@ void gradePanelClear(QLayout *column)
 // A due count from srs_overview: a JSON number (truncated) or a text holding an integer.
 std::optional<int> gradeSummaryCount(const QJsonValue &value)
 {
-    if (value.isDouble() && std::isfinite(value.toDouble()))
-        return int(std::trunc(value.toDouble()));
+    if (value.isDouble()) {
+        const std::optional<qint64> n = asWhole(value, wholeIntRange);
+        return n ? std::optional<int>(int(*n)) : std::nullopt;
+    }
     if (value.isString()) {
         bool ok = false;
         const int n = value.toString().trimmed().toInt(&ok);

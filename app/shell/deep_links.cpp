@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QUrlQuery>
+#include <algorithm>
 #include <limits>
 
 #include <engine/channel_names.h>
@@ -44,9 +45,11 @@ bool signedIn()
     return test && test();
 }
 
-// A decimal integer of 1 or more; anything else (signs aside) is not an id.
+// A decimal integer of 1 or more in ASCII digits only: no sign, no space, no other digits.
 std::optional<qint64> positiveId(const QString &text)
 {
+    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
     if (!ok || value < 1)

@@ -39,7 +39,7 @@ qint64 teacherClipId(const QJsonObject &clip)
 {
     const QJsonValue id = clip.value(QStringLiteral("id"));
     if (id.isDouble())
-        return qint64(id.toDouble());
+        return asWhole(id, wholeInt64Range).value_or(0);
     if (id.isString()) {
         bool ok = false;
         const qint64 v = id.toString().trimmed().toLongLong(&ok);

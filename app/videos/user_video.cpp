@@ -25,22 +25,27 @@ std::optional<QString> strictText(const QJsonObject &json, const QString &key)
     return v.toString();
 }
 
+// A count, size, time or position: none when absent, null or out of range (below zero or beyond
+// what a JSON number holds exactly).
 std::optional<qint64> presentInt(const QJsonObject &json, const QString &key)
 {
-    const QJsonValue v = json.value(key);
-    if (v.isUndefined() || v.isNull())
-        return std::nullopt;
-    return asInt(v);
+    return asWhole(json.value(key));
+}
+
+qint64 count(const QJsonValue &v)
+{
+    return asWhole(v).value_or(0);
+}
+
+// The server's word figures may come with a fraction: halves round away from zero.
+qint64 wholeNumber(const QJsonValue &v)
+{
+    return asWhole(v, {.roundHalfAway = true}).value_or(0);
 }
 
 qint64 roundHalfAway(double v)
 {
     return qint64(std::round(v));
-}
-
-qint64 wholeNumber(const QJsonValue &v)
-{
-    return v.isDouble() ? roundHalfAway(v.toDouble()) : asInt(v);
 }
 
 } // namespace
@@ -61,17 +66,17 @@ UserVideo UserVideo::fromJson(const QJsonObject &json)
     const QJsonValue subtitle = json.value(QStringLiteral("subtitle"));
     if (subtitle.isObject())
         v.subtitleState = strictText(subtitle.toObject(), QStringLiteral("state"));
-    v.sizeBytes = asInt(json.value(QStringLiteral("size_bytes")));
-    v.clips = asInt(json.value(QStringLiteral("clips")));
+    v.sizeBytes = count(json.value(QStringLiteral("size_bytes")));
+    v.clips = count(json.value(QStringLiteral("clips")));
     v.durationSec = presentInt(json, QStringLiteral("duration_sec"));
     v.received = presentInt(json, QStringLiteral("received"));
     v.position = presentInt(json, QStringLiteral("position"));
     const QJsonValue parts = json.value(QStringLiteral("parts"));
     if (parts.isObject()) {
         const QJsonObject p = parts.toObject();
-        v.learned = asInt(p.value(QStringLiteral("learned")));
-        v.notLearned = asInt(p.value(QStringLiteral("not_learned")));
-        v.newParts = asInt(p.value(QStringLiteral("new")));
+        v.learned = count(p.value(QStringLiteral("learned")));
+        v.notLearned = count(p.value(QStringLiteral("not_learned")));
+        v.newParts = count(p.value(QStringLiteral("new")));
     } else {
         v.newParts = v.clips;
     }
@@ -99,7 +104,8 @@ VideoWords VideoWords::fromJson(const QJsonObject &json)
     if (!known.isUndefined() && !known.isNull()) {
         if (!known.isDouble())
             throw JsonTypeError("known_percent is not a number");
-        w.knownPercent = int(roundHalfAway(known.toDouble()));
+        if (const auto percent = asWhole(known, {.max = 100, .roundHalfAway = true}))
+            w.knownPercent = int(*percent);
     }
     const QJsonValue counts = json.value(QStringLiteral("counts"));
     if (counts.isObject() && counts.toObject().contains(QStringLiteral("new")))
@@ -112,12 +118,12 @@ VideoWords VideoWords::fromJson(const QJsonObject &json)
 UserVideoLimits UserVideoLimits::fromJson(const QJsonObject &json)
 {
     UserVideoLimits l;
-    l.videos = asInt(json.value(QStringLiteral("videos")));
+    l.videos = count(json.value(QStringLiteral("videos")));
     l.lifetime = json.value(QStringLiteral("lifetime")) == QJsonValue(true);
-    l.fileMb = asInt(json.value(QStringLiteral("file_mb")));
-    l.minutes = asInt(json.value(QStringLiteral("minutes")));
-    l.totalMb = asInt(json.value(QStringLiteral("total_mb")));
-    l.perMonth = asInt(json.value(QStringLiteral("per_month")));
+    l.fileMb = count(json.value(QStringLiteral("file_mb")));
+    l.minutes = count(json.value(QStringLiteral("minutes")));
+    l.totalMb = count(json.value(QStringLiteral("total_mb")));
+    l.perMonth = count(json.value(QStringLiteral("per_month")));
     return l;
 }
 
@@ -126,10 +132,10 @@ UserVideoList UserVideoList::fromJson(const QJsonObject &json)
     UserVideoList list;
     list.limits = UserVideoLimits::fromJson(asJsonMapOrEmpty(json.value(QStringLiteral("limits"))));
     const QJsonObject usage = asJsonMapOrEmpty(json.value(QStringLiteral("usage")));
-    list.lifetime = asInt(usage.value(QStringLiteral("lifetime")));
-    list.active = asInt(usage.value(QStringLiteral("active")));
-    list.bytes = asInt(usage.value(QStringLiteral("bytes")));
-    list.month = asInt(usage.value(QStringLiteral("month")));
+    list.lifetime = count(usage.value(QStringLiteral("lifetime")));
+    list.active = count(usage.value(QStringLiteral("active")));
+    list.bytes = count(usage.value(QStringLiteral("bytes")));
+    list.month = count(usage.value(QStringLiteral("month")));
     for (const QJsonObject &item : asMapItems(json.value(QStringLiteral("videos"))))
         list.videos << UserVideo::fromJson(item);
     return list;
@@ -259,9 +265,15 @@ QMap<qint64, OfflineCopyInfo> readOfflineCopyInfos()
         }
         const QJsonArray clips = it.value().value(QStringLiteral("clips")).toArray();
         info.clipCount = int(clips.size());
-        for (const QJsonValue &clip : clips)
-            if (clip.isObject() && clip.toObject().contains(QStringLiteral("bytes")))
-                info.bytes += wholeNumber(clip.toObject().value(QStringLiteral("bytes")));
+        // Each size is at most 2^53 - 1, so capping the running sum there keeps it from overflowing
+        // however many clips a damaged index lists.
+        info.bytes = std::min(info.bytes, jsonWholeMax);
+        for (const QJsonValue &clip : clips) {
+            if (clip.isObject() && clip.toObject().contains(QStringLiteral("bytes"))) {
+                const qint64 bytes = wholeNumber(clip.toObject().value(QStringLiteral("bytes")));
+                info.bytes = std::min(info.bytes + bytes, jsonWholeMax);
+            }
+        }
         out.insert(id, info);
     }
     return out;

@@ -10,7 +10,8 @@
 
 // One upload of the learner (a video, a song or a podcast episode) as user_videos_list or an
 // offline copy describes it. fromJson throws JsonTypeError when a text field holds another type,
-// which fails the whole load that contains it.
+// which fails the whole load that contains it. Sizes, counts, times and positions below zero or
+// beyond 2^53 - 1 read as missing (0, or none for the optional ones).
 struct UserVideo {
     qint64 id = 0;
     QString title;
@@ -40,7 +41,8 @@ struct UserVideo {
 };
 
 // Known-word figures of one video. fromJson throws JsonTypeError for a known_percent that is no
-// number; a fraction is rounded half away from zero.
+// number; a fraction is rounded half away from zero; a percent outside 0..100 reads as none, a
+// count below zero or beyond 2^53 - 1 as 0.
 struct VideoWords {
     bool supported = false;
     QMap<QString, QString> words;

@@ -17,6 +17,8 @@ class NotificationsPageTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void cleanup();
+    void refId_data();
+    void refId();
     void texts_data();
     void texts();
     void achievementTexts_data();
@@ -393,6 +395,28 @@ void NotificationsPageTest::leavingMarksReadOnlyWhatTheServerSent()
     auto probe = ApiClient::instance().get(QStringLiteral("probe"));
     QTRY_VERIFY(e.server().count(QStringLiteral("probe")) == 1);
     QCOMPARE(e.server().count(QStringLiteral("notifications_read")), posts);
+}
+
+void NotificationsPageTest::refId_data()
+{
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<int>("id");
+    QTest::newRow("number") << QJsonValue(5) << 5;
+    QTest::newRow("numeric text") << QJsonValue("7") << 7;
+    QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << 0;
+    // An id no int holds is none, not whatever the cast made of it.
+    QTest::newRow("2^32 + 5") << QJsonValue(4294967301.0) << 0;
+    QTest::newRow("1e300") << QJsonValue(1e300) << 0;
+}
+
+void NotificationsPageTest::refId()
+{
+    QFETCH(QJsonValue, value);
+    QFETCH(int, id);
+    QJsonObject n;
+    if (!value.isUndefined())
+        n.insert(QStringLiteral("ref_id"), value);
+    QCOMPARE(notificationRefId(n), id);
 }
 
 QV_TEST(NotificationsPageTest)

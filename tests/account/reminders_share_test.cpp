@@ -61,6 +61,9 @@ void RemindersShareTest::reminderRecord_data()
     QTest::newRow("the text 1 is off") << "en" << QJsonObject{{"srs_on", "1"}, {"srs_hour", 9.7}} << true << false << "";
     QTest::newRow("Persian digits") << "fa" << QJsonObject{{"srs_on", 1}, {"srs_hour", 7}} << true << true
                                     << toPersianDigits("07:00");
+    // Hours past the day's ends are held at them, however far.
+    QTest::newRow("hour 1e300") << "en" << QJsonObject{{"srs_on", 1}, {"srs_hour", 1e300}} << true << true << "23:00";
+    QTest::newRow("hour -1e300") << "en" << QJsonObject{{"srs_on", 1}, {"srs_hour", -1e300}} << true << true << "00:00";
     QTest::newRow("an hour as text fails") << "en" << QJsonObject{{"srs_on", 1}, {"srs_hour", "7"}} << false << false << "";
 }
 

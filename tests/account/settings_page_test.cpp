@@ -45,6 +45,9 @@ void SettingsPageTest::recordGetters_data()
         << QJsonObject{{"has_password", "false"}, {"daily_goal_xp", "50"}} << true << 20 << "";
     QTest::newRow("goal truncated") << QJsonObject{{"has_password", true}, {"daily_goal_xp", 37.9}} << true << 37 << "";
     QTest::newRow("e-mail") << QJsonObject{{"email", "a@b.c"}, {"daily_goal_xp", 100}} << true << 100 << "a@b.c";
+    // A goal no int holds is no goal: the default.
+    QTest::newRow("goal 1e300") << QJsonObject{{"daily_goal_xp", 1e300}} << true << 20 << "";
+    QTest::newRow("goal 2^32 + 30") << QJsonObject{{"daily_goal_xp", 4294967326.0}} << true << 20 << "";
 }
 
 void SettingsPageTest::recordGetters()

@@ -194,8 +194,28 @@ void ApiClientTest::envelope_data()
     QTest::newRow("data") << Reply::ok(d) << true << QJsonValue(d) << 200 << QString() << QString();
     QTest::newRow("empty 200") << Reply::emptyBody(200) << true << QJsonValue(QJsonValue::Null) << 200 << QString()
                                << QString();
-    QTest::newRow("list instead of envelope") << Reply::raw("[1,2]") << true << QJsonValue(QJsonValue::Null) << 200
-                                              << QString() << QString();
+    // A reply that is JSON but no envelope is as unreadable as one that is no JSON at all.
+    QTest::newRow("list instead of envelope") << Reply::raw("[1,2]") << false << QJsonValue() << 200
+                                              << apitext::invalidAnswer() << QString();
+    QTest::newRow("text instead of envelope") << Reply::raw("\"text\"") << false << QJsonValue() << 200
+                                              << apitext::invalidAnswer() << QString();
+    QTest::newRow("null instead of envelope") << Reply::raw("null") << false << QJsonValue() << 200
+                                              << apitext::invalidAnswer() << QString();
+    QTest::newRow("list on 500") << Reply::raw("[1]", 500) << false << QJsonValue() << 500 << apitext::invalidAnswer()
+                                 << QString();
+    // The server sends success as a boolean; any other value is no success.
+    QTest::newRow("success \"false\"") << Reply::json(QJsonObject{{QStringLiteral("success"), QStringLiteral("false")},
+                                                                 {QStringLiteral("data"), d}})
+                                       << false << QJsonValue(d) << 200 << apitext::generic() << QString();
+    QTest::newRow("success 0") << Reply::json(QJsonObject{{QStringLiteral("success"), 0},
+                                                         {QStringLiteral("message"), QStringLiteral("m")}})
+                               << false << QJsonValue() << 200 << QStringLiteral("m") << QString();
+    QTest::newRow("success 1") << Reply::json(QJsonObject{{QStringLiteral("success"), 1}, {QStringLiteral("data"), 5}})
+                               << false << QJsonValue() << 200 << apitext::generic() << QString();
+    QTest::newRow("success null") << Reply::json(QJsonObject{{QStringLiteral("success"), QJsonValue::Null}})
+                                  << false << QJsonValue() << 200 << apitext::generic() << QString();
+    QTest::newRow("success true") << Reply::json(QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("data"), 5}})
+                                  << true << QJsonValue(5) << 200 << QString() << QString();
     QTest::newRow("success missing") << Reply::json(QJsonObject{{QStringLiteral("data"), 5}}) << true << QJsonValue(5)
                                      << 200 << QString() << QString();
     QTest::newRow("success false on 200") << Reply::fail(QStringLiteral("نه"), 200, QStringLiteral("nope")) << false

@@ -290,6 +290,9 @@ void CitizenshipRulesTest::reviewSelectionAndLookup()
 
     QCOMPARE(reviewCorrectIndex(QJsonObject { { "correct_index", "2" } }), std::optional<int>(2));
     QCOMPARE(reviewCorrectIndex(QJsonObject {}), std::nullopt);
+    QCOMPARE(reviewCorrectIndex(QJsonObject { { "correct_index", 1 } }), std::optional<int>(1));
+    QCOMPARE(reviewCorrectIndex(QJsonObject { { "correct_index", 4294967297.0 } }), std::nullopt);
+    QCOMPARE(reviewCorrectIndex(QJsonObject { { "correct_index", -1e300 } }), std::nullopt);
     setUiLanguageCode(QStringLiteral("de"));
     const QJsonObject item { { "explanation_fa", "فارسی" }, { "explanation_en", "English" }, { "explanation_de", "Deutsch" } };
     QCOMPARE(reviewExplanation(item), std::optional<QString>(QStringLiteral("Deutsch")));

@@ -44,6 +44,8 @@ void PackJsonTest::agreesWithQt_data()
     QTest::newRow("duplicate keys") << QByteArray(R"({"a":1,"b":2,"a":3})") << false;
     QTest::newRow("whitespace") << QByteArray(" \n\t{ \"a\" :\r\n [ 1 , 2 ] } \n") << false;
     QTest::newRow("empty containers") << QByteArray("[[],{},[{}]]") << false;
+    // Written back raw, a U+FEFF leading a text reads as a byte-order mark and is dropped.
+    QTest::newRow("escaped U+FEFF") << QByteArray(R"(["\ufeffx", "a\ufeff", {"\ufeffk": "\ufeff"}])") << false;
     QTest::newRow("control escapes") << QByteArray(R"(["\u0001\u001f", "a\u0000b"])") << false;
     QTest::newRow("trailing comma") << QByteArray("[1,]") << false;
     QTest::newRow("leading zero") << QByteArray("[01]") << false;

@@ -47,6 +47,8 @@ QList<QJsonObject> records(int n, const QString &prefix)
 class ExamPagesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void taskCount_data();
+    void taskCount();
     void historyLinks_data();
     void historyLinks();
     void historyEntries_data();
@@ -366,6 +368,27 @@ void ExamPagesTest::vocabExamCachedNotStarted()
     auto *second = f.put(new VocabExamPage);
     QTRY_COMPARE(second->loader()->showing(), LoaderView::Showing::onlineOnly);
     QVERIFY(!second->findChild<QWidget *>("vocabExamStart"));
+}
+
+void ExamPagesTest::taskCount_data()
+{
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<qint64>("count");
+    QTest::newRow("number") << QJsonValue(3) << qint64(3);
+    QTest::newRow("fraction truncated") << QJsonValue(2.9) << qint64(2);
+    QTest::newRow("numeric text") << QJsonValue(" 4 ") << qint64(4);
+    QTest::newRow("other text") << QJsonValue("vier") << qint64(0);
+    // No number of parts is below zero or beyond what a JSON number holds exactly.
+    QTest::newRow("negative") << QJsonValue(-2) << qint64(0);
+    QTest::newRow("1e300") << QJsonValue(1e300) << qint64(0);
+    QTest::newRow("-1e300") << QJsonValue(-1e300) << qint64(0);
+}
+
+void ExamPagesTest::taskCount()
+{
+    QFETCH(QJsonValue, value);
+    QFETCH(qint64, count);
+    QCOMPARE(examTaskCount(value), count);
 }
 
 QV_TEST(ExamPagesTest)

@@ -34,6 +34,10 @@ private Q_SLOTS:
     void conditions_data();
     void conditions();
     void variantsInRecordOrder();
+    void deepVariantMapsReadInOnePass_data();
+    void deepVariantMapsReadInOnePass();
+    void nestingLimit_data();
+    void nestingLimit();
     void fillNamesReplacesEachPlaceholder_data();
     void fillNamesReplacesEachPlaceholder();
     void fillLinePerLanguage();
@@ -83,6 +87,56 @@ void StoryRecordTest::variantsInRecordOrder()
     const StoryPerson neither = recordTestPerson({ { "formal", "relaxed" } });
     QCOMPARE(resolveVariant(item, neither).value("t").toString(), QStringLiteral("base"));
     QVERIFY(!storyRecordFromText(QStringLiteral("{not json")));
+}
+
+void StoryRecordTest::deepVariantMapsReadInOnePass_data()
+{
+    // Variant maps inside each other: each level's order came from parsing that map again, so the
+    // work grew by half again with every level (a third of a second for the short reply of 26, no
+    // end in sight for 200).
+    QTest::addColumn<int>("levels");
+    QTest::newRow("26 levels, 182 bytes") << 26;
+    QTest::newRow("200 levels") << 200;
+}
+
+void StoryRecordTest::deepVariantMapsReadInOnePass()
+{
+    QFETCH(int, levels);
+    QString text = QStringLiteral(R"({"success":true,"data":)");
+    for (int i = 0; i < levels; ++i)
+        text += QStringLiteral(R"({"v":)");
+    text += QStringLiteral("{}") + QString(levels + 1, QLatin1Char('}'));
+    const auto record = storyRecordFromText(text);
+    QVERIFY(record);
+    QJsonObject level = *record;
+    for (int i = 0; i < levels - 1; ++i) {
+        QCOMPARE(level.value("v_order").toArray(), QJsonArray { "v" });
+        level = level.value("v").toObject();
+    }
+    QCOMPARE(level, (QJsonObject { { "v", QJsonObject() } }));
+}
+
+void StoryRecordTest::nestingLimit_data()
+{
+    // Nesting counted from the envelope (1) and the data map (2); Qt's own reader allows 1,024.
+    QTest::addColumn<int>("depth");
+    QTest::newRow("at the limit") << 1024;
+    QTest::newRow("one past the limit") << 1025;
+    QTest::newRow("32,000 lists") << 32000;
+    QTest::newRow("500,000 lists") << 500000;
+}
+
+void StoryRecordTest::nestingLimit()
+{
+    QFETCH(int, depth);
+    const int lists = depth - 2;
+    const QString text = QStringLiteral(R"({"success":true,"data":{"a":)") + QString(lists, QLatin1Char('['))
+        + QString(lists, QLatin1Char(']')) + QStringLiteral("}}");
+    const bool qtReads = QJsonDocument::fromJson(text.toUtf8()).isObject();
+    QCOMPARE(qtReads, depth <= 1024);
+    QCOMPARE(bool(storyRecordFromText(text)), qtReads);
+    // Unclosed lists end the same way, without running off the stack.
+    QVERIFY(!storyRecordFromText(QStringLiteral(R"({"data":{"a":)") + QString(depth, QLatin1Char('['))));
 }
 
 void StoryRecordTest::fillNamesReplacesEachPlaceholder_data()
@@ -205,6 +259,14 @@ void StoryRecordTest::avatarAddress_data()
                              << "";
     QTest::newRow("encoded dot dot") << "/img/%2e%2e/x.png"
                                      << "";
+    QTest::newRow("encoded slash after dot dot") << "..%2f3"
+                                                 << "";
+    QTest::newRow("encoded slashes around dot dot") << "img%2F..%2F..%2Fsecret.png"
+                                                    << "";
+    QTest::newRow("encoded backslash") << "img/..%5cx.png"
+                                       << "";
+    QTest::newRow("dots in a name") << "img/a..b.png"
+                                    << "https://site.test/img/a..b.png";
     QTest::newRow("empty") << ""
                            << "";
 }

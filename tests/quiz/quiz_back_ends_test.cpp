@@ -156,6 +156,10 @@ void QuizBackEndsTest::serverVerdict_data()
     QTest::newRow("one is wrong") << QJsonObject { { "correct", 1 } } << true << false << -1;
     QTest::newRow("no index") << QJsonObject { { "correct", false } } << false << false << -1;
     QTest::newRow("numeric text, session") << QJsonObject { { "correct_index", "3" } } << true << false << 3;
+    // An index no int holds is no index (it wrapped to 2, or to whatever the cast gave).
+    QTest::newRow("index 2^32 + 2") << QJsonObject { { "correct_index", 4294967298.0 } } << false << false << -1;
+    QTest::newRow("index 2^32 + 2, session") << QJsonObject { { "correct_index", 4294967298.0 } } << true << false << -1;
+    QTest::newRow("index 1e300") << QJsonObject { { "correct_index", 1e300 } } << false << false << -1;
     QTest::newRow("numeric text, daily") << QJsonObject { { "correct_index", "3" } } << false << false << -1;
 }
 

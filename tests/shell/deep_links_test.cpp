@@ -96,6 +96,9 @@ void DeepLinksTest::signedInLinkOpensItsPage_data()
     row("profile id not a number", "quorivelta://u/abc", "");
     row("profile without id", "quorivelta://u", "");
     row("profile id zero", "quorivelta://u/0", "");
+    row("profile id with a plus", "quorivelta://u/+42", "");
+    row("profile id with a space", "quorivelta://u/%2042", "");
+    row("profile id negative", "quorivelta://u/-42", "");
     row("friends", "quorivelta://friends", "FriendsPage");
     row("friends with more segments", "quorivelta://friends/x/y", "FriendsPage");
     row("match", "quorivelta://match", "PlayHubPage");
@@ -256,6 +259,10 @@ void DeepLinksTest::reportLink_data()
     QTest::newRow("on the site") << QStringLiteral("https://quorivelta.example/report-question?id=17") << true;
     QTest::newRow("id not a number") << QStringLiteral("quorivelta://report-question?id=abc") << false;
     QTest::newRow("no id") << QStringLiteral("quorivelta://report-question") << false;
+    QTest::newRow("id with a plus") << QStringLiteral("quorivelta://report-question?id=%2B17") << false;
+    QTest::newRow("id after a space") << QStringLiteral("quorivelta://report-question?id=%2017") << false;
+    QTest::newRow("id before a space") << QStringLiteral("quorivelta://report-question?id=17%20") << false;
+    QTest::newRow("id in other digits") << QStringLiteral("quorivelta://report-question?id=%DB%B1%DB%B7") << false;
     QTest::newRow("second segment") << QStringLiteral("quorivelta://report-question/more?id=17") << false;
 }
 

@@ -116,8 +116,25 @@ void TextLookupTest::lookup_data()
     QTest::newRow("argument without placeholder ignored") << en << none << D << false << "level_n"
                                                          << TextArgs{{"level", "A2"}, {"other", 1}} << "Level A2";
     QTest::newRow("absent value gives empty") << en << none << D << false << "level_n" << TextArgs{{"level", QVariant()}} << "Level ";
-    QTest::newRow("arguments in order") << en << none << D << false << "two_args"
-                                        << TextArgs{{"a", "{b}"}, {"b", "x"}} << "x x";
+    // An argument's text is shown as it came (a learner or server name), never filled again.
+    QTest::newRow("argument text not read again") << en << none << D << false << "two_args"
+                                                  << TextArgs{{"a", "{b}"}, {"b", "x"}} << "{b} x";
+    QTest::newRow("name holding a placeholder") << fa << none << D << false << "level_n"
+                                                << TextArgs{{"level", "{n}"}, {"n", 5}} << "سطح {n}";
+    QTest::newRow("later argument holding an earlier name") << en << none << D << false << "two_args"
+                                                            << TextArgs{{"a", "1"}, {"b", "{a}"}} << "1 {a}";
+    QTest::newRow("unknown name between braces stays") << en << none << D << false << "{x}{{n}}{n"
+                                                       << n(4) << "{x}{4}{n";
+    QTest::newRow("first of a repeated name") << en << none << D << false << "level_n"
+                                              << TextArgs{{"level", "A"}, {"level", "B"}} << "Level A";
+    {
+        // Ten arguments from outside, each naming the next four times: filled again and again they
+        // grew into millions of characters.
+        TextArgs chain;
+        for (int i = 0; i < 10; ++i)
+            chain.append({QStringLiteral("a%1").arg(i), QStringLiteral("{a%1}").arg(i + 1).repeated(4)});
+        QTest::newRow("chained arguments") << en << none << D << false << "{a0}" << chain << "{a1}{a1}{a1}{a1}";
+    }
 
     // Argument digits.
     QTest::newRow("fa number") << fa << none << D << false << "two_n" << n(12) << "۱۲ و ۱۲";

@@ -29,6 +29,8 @@ QString agoTables()
 
 } // namespace
 
+Q_DECLARE_METATYPE(WholeRange)
+
 class ValuesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -47,6 +49,8 @@ private Q_SLOTS:
     void cefrLevelIndex();
     void asInt_data();
     void asInt();
+    void asWhole_data();
+    void asWhole();
     void asText_data();
     void asText();
     void mapReaders();
@@ -251,6 +255,55 @@ void ValuesTest::asInt()
     QFETCH(qint64, fallback);
     QFETCH(qint64, expected);
     QCOMPARE(::asInt(json(jsonText.toUtf8().constData()), fallback), expected);
+}
+
+void ValuesTest::asWhole_data()
+{
+    QTest::addColumn<QString>("jsonText");
+    QTest::addColumn<WholeRange>("range");
+    QTest::addColumn<bool>("some");
+    QTest::addColumn<qint64>("expected");
+    const WholeRange count;
+    const WholeRange percent {.max = 100, .roundHalfAway = true};
+    const WholeRange hour {.min = 0, .max = 23, .outside = OutOfRange::Clamp};
+    QTest::newRow("count") << "12" << count << true << qint64(12);
+    QTest::newRow("count truncated") << "2.9" << count << true << qint64(2);
+    QTest::newRow("count as text") << "\" 7 \"" << count << true << qint64(7);
+    QTest::newRow("negative count") << "-1" << count << false << qint64(0);
+    QTest::newRow("count at 2^53 - 1") << "9007199254740991" << count << true << qint64(9007199254740991);
+    QTest::newRow("count at 2^53") << "9007199254740992" << count << false << qint64(0);
+    QTest::newRow("count 1e19") << "1e19" << count << false << qint64(0);
+    QTest::newRow("count -1e19") << "-1e19" << count << false << qint64(0);
+    QTest::newRow("count 1e300") << "1e300" << count << false << qint64(0);
+    QTest::newRow("count text beyond 64 bits") << "\"99999999999999999999\"" << count << false << qint64(0);
+    QTest::newRow("count null") << "null" << count << false << qint64(0);
+    QTest::newRow("count bool") << "true" << count << false << qint64(0);
+    QTest::newRow("count list") << "[1]" << count << false << qint64(0);
+    QTest::newRow("percent rounds half away") << "62.5" << percent << true << qint64(63);
+    QTest::newRow("percent -0.4 is 0") << "-0.4" << percent << true << qint64(0);
+    QTest::newRow("percent 100.4 is 100") << "100.4" << percent << true << qint64(100);
+    QTest::newRow("percent 100.5 is refused") << "100.5" << percent << false << qint64(0);
+    QTest::newRow("percent 2^32 + 50") << "4294967346" << percent << false << qint64(0);
+    QTest::newRow("hour clamped up") << "-3" << hour << true << qint64(0);
+    QTest::newRow("hour clamped down") << "25" << hour << true << qint64(23);
+    QTest::newRow("hour 1e300") << "1e300" << hour << true << qint64(23);
+    QTest::newRow("hour -1e300") << "-1e300" << hour << true << qint64(0);
+    QTest::newRow("hour text clamped") << "\"99\"" << hour << true << qint64(23);
+    QTest::newRow("int at its top") << "2147483647" << wholeIntRange << true << qint64(2147483647);
+    QTest::newRow("int past its top") << "2147483648" << wholeIntRange << false << qint64(0);
+    QTest::newRow("int at its bottom") << "-2147483648" << wholeIntRange << true << qint64(-2147483648LL);
+    QTest::newRow("int64 2^63") << "9223372036854775808" << wholeInt64Range << false << qint64(0);
+    QTest::newRow("int64 -2^63") << "-9223372036854775808" << wholeInt64Range << true << qint64(-1 - 9223372036854775807LL);
+}
+
+void ValuesTest::asWhole()
+{
+    QFETCH(QString, jsonText);
+    QFETCH(WholeRange, range);
+    QFETCH(bool, some);
+    QFETCH(qint64, expected);
+    const std::optional<qint64> got = ::asWhole(json(jsonText.toUtf8().constData()), range);
+    QCOMPARE(got, some ? std::optional<qint64>(expected) : std::nullopt);
 }
 
 void ValuesTest::asText_data()

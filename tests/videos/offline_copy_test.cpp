@@ -120,6 +120,7 @@ private Q_SLOTS:
     void libraryRunsOneAtATime();
     void libraryClosedMidDownload();
     void anotherUsersSignInRemovesCopies();
+    void damagedIndexSizes();
 };
 
 void OfflineCopyTest::fourClipsAndWholeVideo()
@@ -509,6 +510,20 @@ void SubtitleUploadTest::oneAtATime()
     f.server.releaseHeld();
     QTRY_VERIFY(!f.state->subtitleUploadId);
     QCOMPARE(f.server.count(QStringLiteral("user_video_subtitle")), 1);
+}
+
+void OfflineCopyTest::damagedIndexSizes()
+{
+    CopyFixture f;
+    // A damaged index.json: sizes no file can have count as nothing, the others still add up.
+    saveOfflineIndex({{QStringLiteral("5"),
+                       QJsonDocument::fromJson(R"({"clips":[{"bytes":1e300},{"bytes":100},{"bytes":-5},{"bytes":"50"}]})")
+                           .object()},
+                      {QStringLiteral("6"), QJsonDocument::fromJson(R"({"clips":[{"bytes":-1e300},{"bytes":1e19}]})").object()}});
+    const QMap<qint64, OfflineCopyInfo> infos = readOfflineCopyInfos();
+    QCOMPARE(infos.value(5).clipCount, 4);
+    QCOMPARE(infos.value(5).bytes, 150);
+    QCOMPARE(infos.value(6).bytes, 0);
 }
 
 QV_TEST(OfflineCopyTest)

@@ -1,12 +1,15 @@
 // Upload records: sizes and times as shown, the shown status, strict text fields, known-word
 // figures, and the level choices of a card.
+#include "api/api_test_util.h"
 #include "core/recording_files.h"
 #include "support/qv_test.h"
+#include "support/task_wait.h"
 #include "ui/values/json_values.h"
 #include "videos/user_video.h"
 #include "videos/video_card.h"
 
 #include <QJsonDocument>
+#include <limits>
 
 namespace {
 
@@ -34,6 +37,8 @@ private Q_SLOTS:
     void levelChoices_data();
     void levelChoices();
     void list();
+    void outOfRangeFigures();
+    void allVideoWordsFromServer();
 };
 
 void UserVideoTest::byteSize_data()
@@ -139,17 +144,27 @@ void UserVideoTest::videoWords_data()
 {
     QTest::addColumn<QString>("json");
     QTest::addColumn<int>("percent"); // -1: none
-    QTest::addColumn<int>("fresh");
-    QTest::newRow("62.5 rounds to 63") << R"({"known_percent":62.5,"new":3})" << 63 << 3;
-    QTest::newRow("62.4 rounds to 62") << R"({"known_percent":62.4,"counts":{"new":7},"new":3})" << 62 << 7;
-    QTest::newRow("missing") << R"({"new":2.5})" << -1 << 3;
+    QTest::addColumn<qint64>("fresh");
+    QTest::newRow("62.5 rounds to 63") << R"({"known_percent":62.5,"new":3})" << 63 << qint64(3);
+    QTest::newRow("62.4 rounds to 62") << R"({"known_percent":62.4,"counts":{"new":7},"new":3})" << 62 << qint64(7);
+    QTest::newRow("missing") << R"({"new":2.5})" << -1 << qint64(3);
+    QTest::newRow("new as text") << R"({"new":"12"})" << -1 << qint64(12);
+    QTest::newRow("100 percent") << R"({"known_percent":100,"new":0})" << 100 << qint64(0);
+    // Figures no count or percent can have read as missing, never as some other number.
+    QTest::newRow("percent 1e19") << R"({"known_percent":1e19,"new":1})" << -1 << qint64(1);
+    QTest::newRow("percent 2^32 + 50") << R"({"known_percent":4294967346})" << -1 << qint64(0);
+    QTest::newRow("percent above 100") << R"({"known_percent":101})" << -1 << qint64(0);
+    QTest::newRow("negative percent") << R"({"known_percent":-3})" << -1 << qint64(0);
+    QTest::newRow("new -1e19") << R"({"known_percent":10,"new":-1e19})" << 10 << qint64(0);
+    QTest::newRow("new 1e19 in counts") << R"({"counts":{"new":1e19}})" << -1 << qint64(0);
+    QTest::newRow("negative new") << R"({"new":-4})" << -1 << qint64(0);
 }
 
 void UserVideoTest::videoWords()
 {
     QFETCH(QString, json);
     QFETCH(int, percent);
-    QFETCH(int, fresh);
+    QFETCH(qint64, fresh);
     const VideoWords w = VideoWords::fromJson(videoJson(json.toUtf8().constData()));
     QCOMPARE(w.knownPercent.value_or(-1), percent);
     QCOMPARE(w.newCount, fresh);
@@ -197,6 +212,48 @@ void UserVideoTest::list()
     QCOMPARE(l.bytes, 100);
     QCOMPARE(l.videos.size(), 2);
     QVERIFY(UserVideoList::fromJson(videoJson(R"({"videos":{}})")).videos.isEmpty());
+}
+
+void UserVideoTest::outOfRangeFigures()
+{
+    // Counts and sizes below zero or beyond what a JSON number holds exactly read as missing.
+    const UserVideo v = UserVideo::fromJson(videoJson(
+        R"({"id":3,"size_bytes":-5,"clips":1e300,"duration_sec":-1,"received":1e19,"position":"7",)"
+        R"("parts":{"learned":-2,"not_learned":3,"new":1e19}})"));
+    QCOMPARE(v.sizeBytes, 0);
+    QCOMPARE(v.clips, 0);
+    QCOMPARE(v.durationSec, std::nullopt);
+    QCOMPARE(v.received, std::nullopt);
+    QCOMPARE(v.position, std::optional<qint64>(7));
+    QCOMPARE(v.learned, 0);
+    QCOMPARE(v.notLearned, 3);
+    QCOMPARE(v.newParts, 0);
+    QCOMPARE(UserVideo::fromJson(videoJson(R"({"clips":-3})")).newParts, 0);
+    const UserVideoList l = UserVideoList::fromJson(videoJson(
+        R"({"limits":{"videos":-1,"file_mb":1e300,"minutes":"90"},"usage":{"bytes":-7,"active":9007199254740993}})"));
+    QCOMPARE(l.limits.videos, 0);
+    QCOMPARE(l.limits.fileMb, 0);
+    QCOMPARE(l.limits.minutes, 90);
+    QCOMPARE(l.bytes, 0);
+    QCOMPARE(l.active, 0);
+}
+
+void UserVideoTest::allVideoWordsFromServer()
+{
+    apitest::Fixture f;
+    QVERIFY(f.started);
+    f.server.on(QStringLiteral("user_video_words"),
+                apitest::Reply::ok(videoJson(R"({"videos":{"5":{"known_percent":1e19,"new":-1e19},)"
+                                             R"("6":{"known_percent":4294967346,"new":1e300},)"
+                                             R"("7":{"known_percent":40.5,"new":"8"}}})")));
+    const QMap<qint64, VideoWords> words = qvtest::awaitTask(fetchAllVideoWords());
+    QCOMPARE(words.size(), 3);
+    QCOMPARE(words.value(5).knownPercent, std::nullopt);
+    QCOMPARE(words.value(5).newCount, 0);
+    QCOMPARE(words.value(6).knownPercent, std::nullopt);
+    QCOMPARE(words.value(6).newCount, 0);
+    QCOMPARE(words.value(7).knownPercent, std::optional<int>(41));
+    QCOMPARE(words.value(7).newCount, 8);
 }
 
 QV_TEST(UserVideoTest)

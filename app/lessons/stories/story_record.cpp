@@ -4,7 +4,6 @@
 #include "ui/values/json_values.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -12,164 +11,6 @@ namespace {
 
 const QString storyVariantsKey = QStringLiteral("v");
 const QString storyVariantOrderKey = QStringLiteral("v_order");
-
-// A small JSON reader that keeps the order of the keys of every `v` map (QJsonObject sorts them):
-// the order goes into `v_order` beside it. Scalars are decoded by QJsonDocument.
-class StoryJsonScan {
-public:
-    explicit StoryJsonScan(const QString &text)
-        : m_s(text)
-    { }
-    std::optional<QJsonValue> parse()
-    {
-        QJsonValue v = value();
-        skipSpace();
-        if (!m_ok || m_i != m_s.size())
-            return std::nullopt;
-        return v;
-    }
-
-private:
-    void skipSpace()
-    {
-        while (m_i < m_s.size() && m_s.at(m_i).isSpace())
-            ++m_i;
-    }
-    QJsonValue decodeScalar(const QString &token)
-    {
-        const QJsonDocument doc = QJsonDocument::fromJson((QLatin1Char('[') + token + QLatin1Char(']')).toUtf8());
-        if (!doc.isArray() || doc.array().size() != 1) {
-            m_ok = false;
-            return {};
-        }
-        return doc.array().at(0);
-    }
-    QString stringToken()
-    {
-        const qsizetype start = m_i++;
-        while (m_i < m_s.size() && m_s.at(m_i) != QLatin1Char('"'))
-            m_i += m_s.at(m_i) == QLatin1Char('\\') ? 2 : 1;
-        if (m_i >= m_s.size()) {
-            m_ok = false;
-            return {};
-        }
-        ++m_i;
-        return m_s.mid(start, m_i - start);
-    }
-    QJsonValue value()
-    {
-        skipSpace();
-        if (!m_ok || m_i >= m_s.size()) {
-            m_ok = false;
-            return {};
-        }
-        const QChar c = m_s.at(m_i);
-        if (c == QLatin1Char('{'))
-            return object();
-        if (c == QLatin1Char('['))
-            return array();
-        if (c == QLatin1Char('"'))
-            return decodeScalar(stringToken());
-        const qsizetype start = m_i;
-        while (m_i < m_s.size() && !QStringLiteral(",]} \t\r\n").contains(m_s.at(m_i)))
-            ++m_i;
-        return decodeScalar(m_s.mid(start, m_i - start));
-    }
-    QJsonArray array()
-    {
-        QJsonArray out;
-        ++m_i;
-        skipSpace();
-        if (m_i < m_s.size() && m_s.at(m_i) == QLatin1Char(']')) {
-            ++m_i;
-            return out;
-        }
-        while (m_ok) {
-            out.append(value());
-            skipSpace();
-            if (m_i < m_s.size() && m_s.at(m_i) == QLatin1Char(',')) {
-                ++m_i;
-                continue;
-            }
-            if (m_i < m_s.size() && m_s.at(m_i) == QLatin1Char(']')) {
-                ++m_i;
-                return out;
-            }
-            m_ok = false;
-        }
-        return out;
-    }
-    QJsonObject object()
-    {
-        QJsonObject out;
-        QJsonArray variantOrder;
-        ++m_i;
-        skipSpace();
-        if (m_i < m_s.size() && m_s.at(m_i) == QLatin1Char('}')) {
-            ++m_i;
-            return out;
-        }
-        while (m_ok) {
-            skipSpace();
-            if (m_i >= m_s.size() || m_s.at(m_i) != QLatin1Char('"')) {
-                m_ok = false;
-                break;
-            }
-            const QString key = decodeScalar(stringToken()).toString();
-            skipSpace();
-            if (m_i >= m_s.size() || m_s.at(m_i) != QLatin1Char(':')) {
-                m_ok = false;
-                break;
-            }
-            ++m_i;
-            skipSpace();
-            const bool variants = key == storyVariantsKey && m_i < m_s.size() && m_s.at(m_i) == QLatin1Char('{');
-            const qsizetype before = m_i;
-            const QJsonValue v = value();
-            if (variants && m_ok)
-                variantOrder = keyOrderAt(before);
-            out.insert(key, v);
-            skipSpace();
-            if (m_i < m_s.size() && m_s.at(m_i) == QLatin1Char(',')) {
-                ++m_i;
-                continue;
-            }
-            if (m_i < m_s.size() && m_s.at(m_i) == QLatin1Char('}')) {
-                ++m_i;
-                break;
-            }
-            m_ok = false;
-        }
-        if (!variantOrder.isEmpty())
-            out.insert(storyVariantOrderKey, variantOrder);
-        return out;
-    }
-    // The keys of the map that starts at pos, in text order (a second pass over that map only).
-    QJsonArray keyOrderAt(qsizetype pos)
-    {
-        const qsizetype keep = m_i;
-        m_i = pos + 1;
-        QJsonArray keys;
-        while (m_ok) {
-            skipSpace();
-            if (m_i >= m_s.size() || m_s.at(m_i) == QLatin1Char('}'))
-                break;
-            keys.append(decodeScalar(stringToken()));
-            skipSpace();
-            ++m_i; // the colon
-            value();
-            skipSpace();
-            if (m_i < m_s.size() && m_s.at(m_i) == QLatin1Char(','))
-                ++m_i;
-        }
-        m_i = keep;
-        return keys;
-    }
-
-    const QString &m_s;
-    qsizetype m_i = 0;
-    bool m_ok = true;
-};
 
 QJsonValue personaliseValue(const QJsonValue &value, const QString &name, const QString &first);
 
@@ -399,8 +240,12 @@ std::optional<QUrl> storyAvatarUrl(const QString &siteBase, const QString &img)
     QString path = img;
     const qsizetype cut = path.indexOf(QRegularExpression(QStringLiteral("[?#]")));
     const QString pathOnly = cut < 0 ? path : path.left(cut);
-    for (const QString &segment : pathOnly.split(QLatin1Char('/')))
-        if (segment == QLatin1String("..") || QUrl::fromPercentEncoding(segment.toUtf8()) == QLatin1String(".."))
+    // Segments as the site sees them once it decodes the path: "..%2f" is a ".." too, "%5c" a backslash.
+    const QString decoded = QUrl::fromPercentEncoding(pathOnly.toUtf8());
+    if (decoded.contains(QLatin1Char('\\')))
+        return std::nullopt;
+    for (const QString &segment : decoded.split(QLatin1Char('/')))
+        if (segment == QLatin1String(".."))
             return std::nullopt;
     QUrl base(siteBase);
     if (!base.isValid() || (base.scheme() != QLatin1String("http") && base.scheme() != QLatin1String("https"))
@@ -415,17 +260,6 @@ std::optional<QUrl> storyAvatarUrl(const QString &siteBase, const QString &img)
     if (!url.isValid() || url.host() != base.host() || url.scheme() != base.scheme() || url.port() != base.port())
         return std::nullopt;
     return url;
-}
-
-std::optional<QJsonObject> storyRecordFromText(const QString &text)
-{
-    const std::optional<QJsonValue> envelope = StoryJsonScan(text).parse();
-    if (!envelope || !envelope->isObject())
-        return std::nullopt;
-    const QJsonValue data = envelope->toObject().value(QStringLiteral("data"));
-    if (!data.isObject())
-        return std::nullopt;
-    return data.toObject();
 }
 
 QCoro::Task<QJsonObject> fetchStoryRecord(qint64 id)

@@ -77,12 +77,13 @@ QJsonObject fillLine(const QJsonObject &line, const StoryPerson &partner);
 QJsonObject personaliseStory(const QJsonObject &record, const QString &firstName);
 
 // The avatar's address: img as a path under the site address. An img with a scheme, a leading
-// "//", a backslash or a ".." segment gives none (the emoji shows), as does a site address that is
-// not http(s).
+// "//", a backslash or a ".." segment (also once percent-decoded: "..%2f" and "%5c" count) gives
+// none (the emoji shows), as does a site address that is not http(s).
 std::optional<QUrl> storyAvatarUrl(const QString &siteBase, const QString &img);
 
 // The record of a start answer's text, keeping the order of each line's variants (which decoded
-// maps lose) in a list `v_order` beside `v`. None when the text is no JSON envelope.
+// maps lose) in a list `v_order` beside `v`; one pass over the text. None when the text is no JSON
+// envelope or nests deeper than Qt's own reader allows (1,024 maps and lists).
 std::optional<QJsonObject> storyRecordFromText(const QString &text);
 
 // POST stories {action: start, id}: the record (the answer's data). Throws ApiError.

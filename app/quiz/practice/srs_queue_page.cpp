@@ -13,6 +13,7 @@
 #include "ui/kit/press_controls.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
+#include "ui/values/json_values.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -190,7 +191,7 @@ QString SrsQueuePage::metaLine(const QJsonObject &item)
         line += textFor(QStringLiteral("qr_not_scheduled"));
     } else {
         line += textFor(QStringLiteral("qr_comes_back")) + QLatin1Char(' ')
-            + srsIntervalLabel(qint64(days.toDouble()), QStringLiteral("srs_gap_today"));
+            + srsIntervalLabel(asWhole(days, wholeInt64Range).value_or(0), QStringLiteral("srs_gap_today"));
     }
     return westernDigits(line);
 }
@@ -354,7 +355,7 @@ QWidget *SrsQueuePage::buildItemCard(const QJsonObject &item)
 {
     const Palette &pal = appPalette();
     const QJsonValue idValue = item.value(QStringLiteral("id"));
-    const qint64 id = idValue.isDouble() ? qint64(idValue.toDouble()) : 0;
+    const qint64 id = idValue.isDouble() ? asWhole(idValue, wholeInt64Range).value_or(0) : 0;
     const bool right = item.value(QStringLiteral("last_result")).toDouble() == 1;
 
     auto *inner = new QWidget;

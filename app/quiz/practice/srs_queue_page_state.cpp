@@ -7,6 +7,7 @@
 #include "quiz/start_practice.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
+#include "ui/values/json_values.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -29,7 +30,7 @@ int SrsQueuePageState::count(const QString &key) const
     if (!m_counts)
         return 0;
     const QJsonValue v = m_counts->value(key);
-    return v.isDouble() ? int(v.toDouble()) : 0;
+    return v.isDouble() ? int(asWhole(v, {.max = std::numeric_limits<int>::max()}).value_or(0)) : 0;
 }
 
 QList<qint64> SrsQueuePageState::firstIds(int n) const
@@ -39,8 +40,8 @@ QList<qint64> SrsQueuePageState::firstIds(int n) const
         if (out.size() >= n)
             break;
         const QJsonValue id = item.value(QStringLiteral("id"));
-        if (id.isDouble())
-            out << qint64(id.toDouble());
+        if (const std::optional<qint64> n = id.isDouble() ? asWhole(id, wholeInt64Range) : std::nullopt)
+            out << *n;
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include "ui/values/digits.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -44,16 +45,34 @@ QString argumentText(const QVariant &value, bool persianDigits)
     return text;
 }
 
-QString fillPlaceholders(QString text, const TextArgs &args, bool persianDigits)
+// One pass over the template: an argument's text (a learner's or the server's words) goes in as it
+// is and is never searched for placeholders itself. A name given twice fills with its first value.
+QString fillPlaceholders(const QString &text, const TextArgs &args, bool persianDigits)
 {
     if (args.isEmpty() || !text.contains(QLatin1Char('{')))
         return text;
-    for (const auto &[name, value] : args) {
-        const QString placeholder = QLatin1Char('{') + name + QLatin1Char('}');
-        if (text.contains(placeholder))
-            text.replace(placeholder, argumentText(value, persianDigits));
+    QString out;
+    out.reserve(text.size());
+    qsizetype done = 0;
+    qsizetype open = text.indexOf(QLatin1Char('{'));
+    while (open >= 0) {
+        const qsizetype close = text.indexOf(QLatin1Char('}'), open + 1);
+        if (close < 0)
+            break;
+        const QStringView name = QStringView(text).mid(open + 1, close - open - 1);
+        const auto arg = std::find_if(args.begin(), args.end(), [&name](const auto &a) { return a.first == name; });
+        if (arg == args.end()) {
+            // Not a placeholder here; a later brace may start one ("{{n}").
+            open = text.indexOf(QLatin1Char('{'), open + 1);
+            continue;
+        }
+        out += QStringView(text).mid(done, open - done);
+        out += argumentText(arg->second, persianDigits);
+        done = close + 1;
+        open = text.indexOf(QLatin1Char('{'), done);
     }
-    return text;
+    out += QStringView(text).mid(done);
+    return out;
 }
 
 QString swapGermanWord(const QString &text, int i)

@@ -9,7 +9,9 @@
 #include <optional>
 #include <utility>
 
-// Named arguments of a text, filled into its {name} placeholders in this order.
+// Named arguments of a text, filled into its {name} placeholders in one pass over the text: what an
+// argument puts in is never searched for placeholders again. A name given twice fills with its
+// first value.
 using TextArgs = QList<std::pair<QString, QVariant>>;
 
 // The text of a key in the current UI language. Screens rebuild on UiLanguageState::changed().

@@ -46,6 +46,15 @@ std::optional<qint64> intOf(const QJsonValue &v)
     return decimalInteger(asText(v));
 }
 
+std::optional<qint64> inRange(qint64 n, const WholeRange &range)
+{
+    if (n >= range.min && n <= range.max)
+        return n;
+    if (range.outside == OutOfRange::Refuse)
+        return std::nullopt;
+    return n < range.min ? range.min : range.max;
+}
+
 QList<QJsonObject> mapsOfList(const QJsonArray &array)
 {
     QList<QJsonObject> out;
@@ -71,6 +80,29 @@ QList<QJsonObject> mapItemsOfList(const QJsonArray &array)
 } // namespace
 
 qint64 asInt(const QJsonValue &value, qint64 defaultValue) { return intOf(value).value_or(defaultValue); }
+
+std::optional<qint64> asWhole(const QJsonValue &value, const WholeRange &range)
+{
+    if (range.min > range.max)
+        return std::nullopt;
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        if (std::isnan(d))
+            return std::nullopt;
+        const double whole = range.roundHalfAway ? std::round(d) : std::trunc(d);
+        // Beyond qint64 (infinities included) the value is past one end of any range; it is
+        // never converted.
+        if (whole >= 9223372036854775808.0)
+            return range.outside == OutOfRange::Clamp ? std::optional<qint64>(range.max) : std::nullopt;
+        if (whole < -9223372036854775808.0)
+            return range.outside == OutOfRange::Clamp ? std::optional<qint64>(range.min) : std::nullopt;
+        return inRange(qint64(whole), range);
+    }
+    if (!value.isString())
+        return std::nullopt;
+    const std::optional<qint64> n = decimalInteger(value.toString());
+    return n ? inRange(*n, range) : std::nullopt;
+}
 
 QString asText(const QJsonValue &value, const QString &defaultValue)
 {

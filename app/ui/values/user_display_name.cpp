@@ -43,7 +43,7 @@ int userDailyGoalXp(const UserProfile &user)
     const QJsonValue goal = user.map().value(QLatin1String("daily_goal_xp"));
     if (!goal.isDouble())
         return 20;
-    return int(std::trunc(goal.toDouble()));
+    return int(asWhole(goal, wholeIntRange).value_or(20));
 }
 
 QString userLevelLabel(const UserProfile &user)

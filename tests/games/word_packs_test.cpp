@@ -3,6 +3,7 @@
 #include "engine_fixture.h"
 #include "games/struggled_words_panel.h"
 #include "games/word_packs_page.h"
+#include "shell/app_theme.h"
 #include "support/qv_test.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/press_controls.h"
@@ -260,6 +261,38 @@ void WordPacksTest::offlinePanel()
     QCOMPARE(f.server.count("wg_pack"), 0);
 }
 
+namespace {
+
+// The languages and themes the panels are pictured in.
+struct ScreenLook {
+    QString lang;
+    ThemeBrightness brightness;
+    QString suffix;
+};
+
+// Takes the app's theme for the current brightness, as the app root does: the application's
+// palette (labels without a colour of their own take it) and the panel's background and style.
+void takeAppTheme(QWidget &panel)
+{
+    const AppTheme theme = buildAppTheme();
+    QGuiApplication::setPalette(theme.palette);
+    panel.setPalette(theme.palette);
+    panel.setAutoFillBackground(true);
+    panel.setStyleSheet(theme.styleSheet);
+}
+
+QList<ScreenLook> screenLooks()
+{
+    QList<ScreenLook> looks;
+    for (const QString &lang : {QStringLiteral("fa"), QStringLiteral("en"), QStringLiteral("de")}) {
+        looks.append({lang, ThemeBrightness::light, QString()});
+        looks.append({lang, ThemeBrightness::dark, QStringLiteral("_dark")});
+    }
+    return looks;
+}
+
+} // namespace
+
 void WordPacksTest::panelScreens()
 {
     EngineFixture f;
@@ -267,18 +300,25 @@ void WordPacksTest::panelScreens()
     servePacks(f.server, {{"A1", "v1"}, {"A2", "v1"}});
     QVERIFY(!run(f.engine().downloadPack("A1", "en")).error);
     QVERIFY(!run(f.engine().downloadPack("A1", "fa")).error);
+    QVERIFY(!run(f.engine().downloadPack("A1", "de")).error);
     f.engine().enqueue(playEntry(1));
     f.engine().enqueue(playEntry(2));
-    for (const QString &lang : {"fa", "en"}) {
+    const ThemeBrightness brightness = themeBrightness();
+    const QPalette keptPalette = QGuiApplication::palette();
+    for (const ScreenLook &look : screenLooks()) {
+        const QString &lang = look.lang;
         setUiLanguageCode(lang);
+        setThemeBrightness(look.brightness);
         QApplication::setLayoutDirection(lang == "fa" ? Qt::RightToLeft : Qt::LeftToRight);
         WordPacksPage folded("A1", false);
         qvtest::awaitTask(folded.state()->load());
-        qvtest::saveScreenshot(&folded, "word_packs_folded", lang, QSize(460, 220));
+        takeAppTheme(folded);
+        qvtest::saveScreenshot(&folded, "word_packs_folded" + look.suffix, lang, QSize(460, 220));
         WordPacksPage open("A1", false);
         qvtest::awaitTask(open.state()->load());
         open.state()->setExpanded(true);
-        qvtest::saveScreenshot(&open, "word_packs_open", lang, QSize(460, 560));
+        takeAppTheme(open);
+        qvtest::saveScreenshot(&open, "word_packs_open" + look.suffix, lang, QSize(460, 560));
         WordPacksPage downloading("A1", false);
         qvtest::awaitTask(downloading.state()->load());
         downloading.state()->setExpanded(true);
@@ -286,7 +326,8 @@ void WordPacksTest::panelScreens()
         auto task = downloading.state()->downloadLevel("A2");
         QTRY_VERIFY(downloading.findChild<QWidget *>("progress_A2"));
         QVERIFY(!downloading.findChild<GameButton *>("download_B1")->isEnabled());
-        qvtest::saveScreenshot(&downloading, "word_packs_downloading", lang, QSize(460, 560));
+        takeAppTheme(downloading);
+        qvtest::saveScreenshot(&downloading, "word_packs_downloading" + look.suffix, lang, QSize(460, 560));
         int released = 0;
         QTRY_VERIFY((released += f.server.releaseHeld()) > 0);
         qvtest::awaitTask(std::move(task));
@@ -294,9 +335,12 @@ void WordPacksTest::panelScreens()
         WordPacksPage offline("A1", true);
         qvtest::awaitTask(offline.state()->load());
         offline.state()->setExpanded(true);
-        qvtest::saveScreenshot(&offline, "word_packs_offline", lang, QSize(460, 620));
+        takeAppTheme(offline);
+        qvtest::saveScreenshot(&offline, "word_packs_offline" + look.suffix, lang, QSize(460, 620));
         servePacks(f.server, {{"A1", "v1"}, {"A2", "v1"}});
     }
+    setThemeBrightness(brightness);
+    QGuiApplication::setPalette(keptPalette);
     QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
@@ -354,13 +398,19 @@ void WordPacksTest::struggledQueuedAndRefused()
 void WordPacksTest::struggledScreens()
 {
     EngineFixture f;
-    for (const QString &lang : {"fa", "en"}) {
-        setUiLanguageCode(lang);
-        QApplication::setLayoutDirection(lang == "fa" ? Qt::RightToLeft : Qt::LeftToRight);
+    const ThemeBrightness brightness = themeBrightness();
+    const QPalette keptPalette = QGuiApplication::palette();
+    for (const ScreenLook &look : screenLooks()) {
+        setUiLanguageCode(look.lang);
+        setThemeBrightness(look.brightness);
+        QApplication::setLayoutDirection(look.lang == "fa" ? Qt::RightToLeft : Qt::LeftToRight);
         StruggledWordsPanel panel({roundWords()[0], roundWords()[2]}, roundWords());
         panel.setExpanded(true);
-        qvtest::saveScreenshot(&panel, "struggled_words", lang, QSize(520, 520));
+        takeAppTheme(panel);
+        qvtest::saveScreenshot(&panel, "struggled_words" + look.suffix, look.lang, QSize(520, 520));
     }
+    setThemeBrightness(brightness);
+    QGuiApplication::setPalette(keptPalette);
     QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 

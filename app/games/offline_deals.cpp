@@ -39,14 +39,15 @@ std::optional<qint64> idOf(const QJsonObject &word)
     const QJsonValue i = word.value(QStringLiteral("i"));
     if (!i.isDouble())
         return std::nullopt;
-    return qint64(std::trunc(i.toDouble()));
+    return asWhole(i, wholeInt64Range);
 }
 
 qint64 requiredId(const QJsonValue &v)
 {
-    if (!v.isDouble() || v.toDouble() != std::trunc(v.toDouble()))
+    const std::optional<qint64> id = v.isDouble() && v.toDouble() == std::trunc(v.toDouble()) ? asWhole(v, wholeInt64Range) : std::nullopt;
+    if (!id)
         throw JsonTypeError("word pack: a vocabulary id is not an integer");
-    return qint64(v.toDouble());
+    return *id;
 }
 
 QJsonObject gameWord(const QJsonObject &e)
@@ -211,17 +212,6 @@ QJsonObject offlineRainDeal(
 
 namespace {
 
-int searchWordsWanted(int size)
-{
-    switch (size) {
-    case 6: return 4;
-    case 8: return 6;
-    case 10: return 8;
-    case 12: return 10;
-    default: return 6;
-    }
-}
-
 int directionsFor(const QString &level)
 {
     if (level == QLatin1String("A2"))
@@ -248,7 +238,7 @@ QJsonObject offlineSearchDeal(const QJsonObject &pack, const QString &mode, int 
     const int size = (daily || mode == QLatin1String("time")) ? 8 : sizeGiven;
     if (size < 1)
         return emptySearch();
-    const int wanted = searchWordsWanted(size);
+    const int wanted = searchGridWords(size);
     const QString seed = daySeed(pack, QStringLiteral("search:"), day);
     GameRandom random(seedIf(daily, seed));
     const QString lang = str(pack, "lang");

@@ -19,7 +19,9 @@ double finishCount(const QJsonObject &body, const char *key)
     return v.toDouble();
 }
 
-int scorerSearchWords(int size)
+} // namespace
+
+int searchGridWords(int size)
 {
     switch (size) {
     case 6: return 4;
@@ -29,6 +31,8 @@ int scorerSearchWords(int size)
     default: return 6;
     }
 }
+
+namespace {
 
 int starTier(double value, double three, double two)
 {
@@ -62,7 +66,7 @@ int OfflineGameScorer::stars(const QString &game, const QJsonObject &body)
         const int size = daily ? 8 : int(std::trunc(finishCount(body, "size")));
         const double hints = finishCount(body, "hints");
         const double ms = finishCount(body, "ms");
-        if (hints == 0 && ms <= scorerSearchWords(size) * 9000.0)
+        if (hints == 0 && ms <= searchGridWords(size) * 9000.0)
             return 3;
         return hints <= 1 ? 2 : 1;
     }

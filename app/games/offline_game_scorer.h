@@ -20,6 +20,10 @@ struct OfflineGameScorer {
     static qint64 queueScore(const QString &game, const QJsonObject &body);
 };
 
+// How many words a word-search grid of this size hides (6, 8, 10, 12; any other size as 8): the
+// device deal hides that many, and a finish within 9 s a word of it earns the third star.
+int searchGridWords(int size);
+
 // Failures after which a word game falls back to the device or keeps a queued entry: no
 // connection, 502, 503, 504, and a request that ran out of time.
 bool isTransientGameError(const ApiError &error);

@@ -2,6 +2,7 @@
 
 #include "api/api_errors.h"
 #include "core/app_state.h"
+#include "games/game_widgets.h"
 #include "games/word_games_engine.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/overlays.h"
@@ -33,27 +34,6 @@ QLabel *wordLabel(const QString &text, Qt::LayoutDirection direction)
     label->setLayoutDirection(direction);
     label->setAlignment(direction == Qt::LeftToRight ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
     return label;
-}
-
-class FoldRow : public QWidget {
-public:
-    explicit FoldRow(std::function<void()> onTap) : m_onTap(std::move(onTap)) { setCursor(Qt::PointingHandCursor); }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
-
-void startPanelTask(QCoro::Task<void> task)
-{
-    auto keep = [](QCoro::Task<void> t) -> QCoro::Task<void> { co_await t; };
-    keep(std::move(task));
 }
 
 } // namespace
@@ -116,7 +96,7 @@ QWidget *StruggledWordsPanel::wordRow(const QJsonObject &word, bool inReview)
         auto *add = GameButton::amber(QStringLiteral("+ ") + textFor(QStringLiteral("wg_add_deck")),
             [self, id] {
                 if (self)
-                    startPanelTask(self->addWords({id}));
+                    games::startTask(self->addWords({id}));
             },
             true);
         add->setObjectName(QStringLiteral("add_%1").arg(id));
@@ -203,7 +183,7 @@ void StruggledWordsPanel::rebuild()
             line->setFrameShape(QFrame::HLine);
             v->addWidget(line);
         }
-        auto *header = new FoldRow([this] { setExpanded(!m_expanded); });
+        auto *header = new games::TapRow([this] { setExpanded(!m_expanded); });
         header->setObjectName(QStringLiteral("round_words_header"));
         auto *h = new QHBoxLayout(header);
         h->setContentsMargins(0, 4, 0, 4);
@@ -227,7 +207,7 @@ void StruggledWordsPanel::rebuild()
                         QList<qint64> ids;
                         for (const QJsonObject &w : self->otherWords())
                             ids << wordIdOf(w);
-                        startPanelTask(self->addWords(ids));
+                        games::startTask(self->addWords(ids));
                     },
                     true);
                 all->setObjectName(QStringLiteral("add_all"));

@@ -38,12 +38,14 @@ QString paramText(const QJsonObject &params, const char *key, const QString &fal
 int paramInt(const QJsonObject &params, const char *key, int fallback)
 {
     const QJsonValue v = params.value(QLatin1String(key));
-    if (v.isDouble() && std::isfinite(v.toDouble()))
+    // A number an int cannot hold is no setting.
+    const auto whole = [](double d) { return std::isfinite(d) && std::abs(d) < 2147483648.0; };
+    if (v.isDouble() && whole(v.toDouble()))
         return int(std::trunc(v.toDouble()));
     if (v.isString()) {
         bool ok = false;
         const double d = v.toString().toDouble(&ok);
-        if (ok && std::isfinite(d))
+        if (ok && whole(d))
             return int(std::trunc(d));
     }
     return fallback;

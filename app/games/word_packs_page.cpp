@@ -3,6 +3,7 @@
 #include "api/api_client.h"
 #include "core/app_state.h"
 #include "core/ui_language_state.h"
+#include "games/game_widgets.h"
 #include "games/word_games_engine.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/cards.h"
@@ -24,31 +25,6 @@
 #include <cmath>
 
 namespace {
-
-void startPackTask(QCoro::Task<void> task)
-{
-    auto keep = [](QCoro::Task<void> t) -> QCoro::Task<void> { co_await t; };
-    keep(std::move(task));
-}
-
-// A row that runs its action when tapped anywhere.
-class PackHeaderRow : public QWidget {
-public:
-    explicit PackHeaderRow(std::function<void()> onTap, QWidget *parent = nullptr) : QWidget(parent), m_onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 QColor packReadyGreen()
 {
@@ -197,7 +173,7 @@ void WordPacksPageState::setLevel(const QString &level)
         return;
     m_level = level;
     Q_EMIT changed();
-    startPackTask(checkVersion());
+    games::startTask(checkVersion());
 }
 
 void WordPacksPageState::setExpanded(bool expanded)
@@ -234,7 +210,7 @@ void WordPacksPage::showEvent(QShowEvent *event)
     QPointer<WordPacksPageState> state(m_state);
     QTimer::singleShot(0, m_state, [state] {
         if (state)
-            startPackTask(state->load());
+            games::startTask(state->load());
     });
 }
 
@@ -278,7 +254,7 @@ QWidget *WordPacksPage::levelRow(const QString &level)
         QPointer<WordPacksPageState> state(m_state);
         auto *remove = new IconButton(QStringLiteral("delete"), textFor(QStringLiteral("wg_offline_remove")), [state, level] {
             if (state)
-                startPackTask(state->removeLevel(level));
+                games::startTask(state->removeLevel(level));
         }, nullptr, 32);
         remove->setObjectName(QStringLiteral("remove_") + level);
         h->addWidget(remove);
@@ -291,7 +267,7 @@ QWidget *WordPacksPage::levelRow(const QString &level)
         auto *button = GameButton::amber(textFor(pack ? QStringLiteral("wg_offline_update") : QStringLiteral("wg_offline_download")),
             [state, level] {
                 if (state && state->canDownload())
-                    startPackTask(state->downloadLevel(level));
+                    games::startTask(state->downloadLevel(level));
             },
             true);
         button->setObjectName(QStringLiteral("download_") + level);
@@ -346,7 +322,7 @@ void WordPacksPage::rebuild()
     auto *inner = new QVBoxLayout(content);
     inner->setContentsMargins(0, 0, 0, 0);
     QPointer<WordPacksPageState> state(m_state);
-    auto *header = new PackHeaderRow([state] {
+    auto *header = new games::TapRow([state] {
         if (state)
             state->setExpanded(!state->expanded());
     });
@@ -378,7 +354,7 @@ void WordPacksPage::rebuild()
             inner->addWidget(levelRow(level));
         auto *all = GameButton::amber(textFor(QStringLiteral("wg_offline_all")), [state] {
             if (state && state->canDownload())
-                startPackTask(state->downloadAll());
+                games::startTask(state->downloadAll());
         });
         all->setObjectName(QStringLiteral("download_all"));
         all->setEnabled(m_state->canDownload());

@@ -5,6 +5,7 @@
 
 #include "api/api_client.h"
 #include "api/api_error.h"
+#include "api/api_test_util.h"
 #include "core/pref_store.h"
 #include "games/word_games_engine.h"
 #include "games_fixture.h"
@@ -39,18 +40,7 @@ template <class T> Outcome<T> run(QCoro::Task<T> task)
     return out;
 }
 
-inline std::optional<ApiError> apiErrorOf(const std::exception_ptr &error)
-{
-    if (!error)
-        return std::nullopt;
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError &e) {
-        return e;
-    } catch (...) {
-        return std::nullopt;
-    }
-}
+using apitest::apiErrorOf;
 
 struct EngineFixture {
     EngineFixture()

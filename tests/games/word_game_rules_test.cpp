@@ -38,6 +38,7 @@ private Q_SLOTS:
     void stars();
     void queueScore_data();
     void queueScore();
+    void idsNoIntegerHolds();
     void connectionsGuesses();
     void connectionsSolvedFast();
 };
@@ -498,6 +499,21 @@ void WordGameRulesTest::connectionsSolvedFast()
         reply = round->guess(idsOf(round->groups[g]), start.addMSecs(500));
     QCOMPARE(reply.value("stars").toInt(), 3);
     QCOMPARE(reply.value("ms").toInt(), 1000);
+}
+
+// A damaged pack whose ids no integer holds: such a word is never taken for an excluded one, and
+// a deal that would hand it out stops with a type error instead of an id made up by the cast.
+void WordGameRulesTest::idsNoIntegerHolds()
+{
+    QJsonObject p = pack(30);
+    QJsonArray words = p.value("words").toArray();
+    for (qsizetype k = 0; k < words.size(); ++k) {
+        QJsonObject w = words[k].toObject();
+        w.insert("i", k % 2 ? 1e300 : -1e19);
+        words[k] = w;
+    }
+    p.insert("words", words);
+    QVERIFY_THROWS_EXCEPTION(JsonTypeError, offlineRainDeal(p, "classic", 1, {std::numeric_limits<qint64>::min()}));
 }
 
 QV_TEST(WordGameRulesTest)

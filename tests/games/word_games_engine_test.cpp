@@ -8,7 +8,7 @@
 
 using namespace gamestest;
 
-Q_DECLARE_METATYPE(qvtest::FakeApiServer::Reply)
+// The fake server's Reply is a meta type through api/api_test_util.h (engine_fixture.h).
 
 class WordGamesEngineTest : public QObject {
     Q_OBJECT

@@ -169,18 +169,15 @@ QCoro::Task<PetState> PetService::act(QString action, QJsonObject args)
     if (store.userId() != userId)
         co_return petActOfflineFor(userId, action, args);
 
-    bool unreachable = false;
+    // Unreachable (no connection or out of time): applied here and queued.
     try {
         const std::optional<PetState> state = co_await petPostFor(userId, action, args);
         co_return *state;
     } catch (const ApiError &e) {
         if (!e.isOffline())
             throw;
-        unreachable = true;
     } catch (const ApiTimeout &) {
-        unreachable = true;
     }
-    Q_UNUSED(unreachable);
     co_return petActOfflineFor(userId, action, args);
 }
 

@@ -131,7 +131,11 @@ void WotdGalleryTest::screens()
             auto *col = new QVBoxLayout(box);
             col->setContentsMargins(16, 16, 16, 16);
             col->setSpacing(24);
-            dbCachePut("home_wod", QJsonObject { { "id", 5 }, { "solved_count", 128 } });
+            {
+                // Stored at a fixed time, so the card's "last updated" line is the same in every run.
+                qvtest::FakeClock storedAt(QDateTime(QDate(2026, 12, 17), QTime(9, 5), Qt::LocalTime));
+                dbCachePut("home_wod", QJsonObject { { "id", 5 }, { "solved_count", 128 } });
+            }
             f.server.enqueue("word_of_day", Reply::fail("offline", 500));
             auto *cached = new WordOfDayHomeCard;
             col->addWidget(cached);

@@ -39,14 +39,13 @@ int paramInt(const QJsonObject &params, const char *key, int fallback)
 {
     const QJsonValue v = params.value(QLatin1String(key));
     // A number an int cannot hold is no setting.
-    const auto whole = [](double d) { return std::isfinite(d) && std::abs(d) < 2147483648.0; };
-    if (v.isDouble() && whole(v.toDouble()))
-        return int(std::trunc(v.toDouble()));
+    if (v.isDouble())
+        return int(asWhole(v, wholeIntRange).value_or(fallback));
     if (v.isString()) {
         bool ok = false;
         const double d = v.toString().toDouble(&ok);
-        if (ok && whole(d))
-            return int(std::trunc(d));
+        if (ok)
+            return int(asWhole(QJsonValue(d), wholeIntRange).value_or(fallback));
     }
     return fallback;
 }

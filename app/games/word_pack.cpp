@@ -25,12 +25,7 @@ namespace {
 
 qint64 packInfoInt(const QJsonValue &value)
 {
-    if (!value.isDouble())
-        return 0;
-    const double d = value.toDouble();
-    if (!std::isfinite(d))
-        return 0;
-    return qint64(std::trunc(d));
+    return value.isDouble() ? asWhole(value, wholeInt64Range).value_or(0) : 0;
 }
 
 QString packInfoText(const QJsonValue &value)

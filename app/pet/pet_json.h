@@ -17,7 +17,3 @@ QByteArray petJsonText(const QJsonObject &object, const PetKeyOrders &orders = {
 
 // The keys of the object in the order petJsonText writes them at the top level.
 QStringList petOrderedKeys(const QJsonObject &object, const QStringList &order);
-
-// The text form of a JSON value the way a stored action or argument is read: a text as it is, a
-// number in its shortest form, true or false, "" for null and absent, compact JSON otherwise.
-QString petTextOf(const QJsonValue &value);

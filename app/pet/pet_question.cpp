@@ -2,6 +2,7 @@
 
 #include "pet/pet_json.h"
 #include "pet/pet_state.h"
+#include "ui/values/json_values.h"
 
 #include <QJsonArray>
 
@@ -80,7 +81,7 @@ QStringList PetQuestion::optionTexts() const
 {
     QStringList out;
     for (const QJsonValue &v : m_map.value(QStringLiteral("options")).toArray())
-        out << petTextOf(v);
+        out << asText(v);
     return out;
 }
 

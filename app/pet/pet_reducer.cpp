@@ -1,6 +1,6 @@
 #include "pet/pet_reducer.h"
 
-#include "pet/pet_json.h"
+#include "ui/values/json_values.h"
 
 #include <algorithm>
 
@@ -51,7 +51,7 @@ PetState applyPetEvent(const PetState &state, const QString &action, const QJson
         map.remove(reducerKey(event));
 
     if (action == QLatin1String("feed")) {
-        const QString food = petTextOf(args.value(reducerKey("food")));
+        const QString food = asText(args.value(reducerKey("food")));
         const bool right = !food.isEmpty() && food == state.wantedFood();
         const double before = reducerNeed(needs, "food");
         if (before < feedCap) {
@@ -68,12 +68,12 @@ PetState applyPetEvent(const PetState &state, const QString &action, const QJson
             mood += moodWash;
         }
     } else if (action == QLatin1String("sleep")) {
-        map.insert(reducerKey("asleep"), petTextOf(args.value(reducerKey("action"))) != QLatin1String("wake"));
+        map.insert(reducerKey("asleep"), asText(args.value(reducerKey("action"))) != QLatin1String("wake"));
     } else if (action == QLatin1String("gift")) {
         map.insert(reducerKey("gift_ready"), false);
         mood += moodGift;
     } else if (action == QLatin1String("note")) {
-        const QString event = petTextOf(args.value(reducerKey("event")));
+        const QString event = asText(args.value(reducerKey("event")));
         if (event == QLatin1String("play") || event == QLatin1String("walk"))
             needs.insert(reducerKey("fun"), reducerClamp(reducerNeed(needs, "fun") + funGain));
         mood += event == QLatin1String("poke") ? moodPoke : moodNote;

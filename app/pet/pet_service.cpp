@@ -10,6 +10,7 @@
 #include "pet/pet_json.h"
 #include "pet/pet_reducer.h"
 #include "pet/pet_store.h"
+#include "ui/values/json_values.h"
 
 #include <QCoroSignal>
 #include <QDebug>
@@ -218,7 +219,7 @@ QCoro::Task<void> PetService::flushQueue()
             break;
         const QJsonObject entry = queue.first();
         const QJsonValue argsValue = entry.value(kEntryArgs);
-        const QString action = petTextOf(entry.value(kEntryAction));
+        const QString action = asText(entry.value(kEntryAction));
         bool keep = false;
         if (!argsValue.isObject() && !argsValue.isUndefined() && !argsValue.isNull()) {
             qWarning().noquote() << "pet queue: dropped an entry whose arguments are no object:" << action;

@@ -1,5 +1,7 @@
 #include "pet/pet_state.h"
 
+#include "ui/values/json_values.h"
+
 #include <QJsonArray>
 #include <algorithm>
 #include <cmath>
@@ -11,14 +13,6 @@ namespace {
 QString petKey(const char *name)
 {
     return QString::fromLatin1(name);
-}
-
-// Doubles outside qint64 (or not finite) have no integer to truncate to.
-std::optional<qint64> petTruncated(double d)
-{
-    if (!std::isfinite(d) || d >= 9223372036854775807.0 || d < -9223372036854775808.0)
-        return std::nullopt;
-    return qint64(std::trunc(d));
 }
 
 // A text slot: text or none. Any other type reads as none, as a missing value does, so a record
@@ -111,7 +105,7 @@ double petNum(const QJsonValue &value, double fallback)
 qint64 petInt(const QJsonValue &value, qint64 fallback)
 {
     if (value.isDouble())
-        return petTruncated(value.toDouble()).value_or(fallback);
+        return asWhole(value, wholeInt64Range).value_or(fallback);
     if (value.isString()) {
         bool ok = false;
         const qint64 n = value.toString().trimmed().toLongLong(&ok, 10);
@@ -424,7 +418,7 @@ qint64 petStoredInt(const QJsonObject &map, const char *field, qint64 fallback)
         return fallback;
     if (!v.isDouble())
         petWrongType(field);
-    const std::optional<qint64> n = petTruncated(v.toDouble());
+    const std::optional<qint64> n = asWhole(v, wholeInt64Range);
     if (!n)
         petWrongType(field);
     return *n;

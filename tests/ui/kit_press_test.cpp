@@ -18,6 +18,7 @@ private Q_SLOTS:
     void pressScaleTapAndCancel();
     void tapCardBorderAndFill_data();
     void tapCardBorderAndFill();
+    void hapticHookHearsEachKind();
 };
 
 namespace {
@@ -193,6 +194,35 @@ void KitPressTest::tapCardBorderAndFill()
     release(card);
     QCOMPARE(card->borderStroke(), idle);
     QCOMPARE(taps, 1);
+}
+
+// One hook carries every cue; the light-tick setter hears only light ticks, and clearing either
+// setter silences the hook.
+void KitPressTest::hapticHookHearsEachKind()
+{
+    QList<HapticKind> heard;
+    setHapticHandler([&heard](HapticKind kind) { heard << kind; });
+    lightTapFeedback();
+    hapticFeedback(HapticKind::selection);
+    hapticFeedback(HapticKind::success);
+    hapticFeedback(HapticKind::miss);
+    hapticFeedback(HapticKind::vibrate);
+    QCOMPARE(heard, (QList<HapticKind> { HapticKind::light, HapticKind::selection, HapticKind::success,
+                                         HapticKind::miss, HapticKind::vibrate }));
+
+    int taps = 0;
+    setLightTapHandler([&taps] { ++taps; });
+    lightTapFeedback();
+    hapticFeedback(HapticKind::success);
+    QCOMPARE(taps, 1);
+    QCOMPARE(heard.size(), 5);
+
+    setLightTapHandler({});
+    lightTapFeedback();
+    QCOMPARE(taps, 1);
+    setHapticHandler({});
+    hapticFeedback(HapticKind::vibrate);
+    QCOMPARE(heard.size(), 5);
 }
 
 QV_TEST(KitPressTest)

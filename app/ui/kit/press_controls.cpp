@@ -25,16 +25,30 @@ bool PressTracker::up(bool inside, bool *tapped)
 }
 
 namespace {
-std::function<void()> g_lightTapHandler;
+std::function<void(HapticKind)> g_hapticHandler;
 } // namespace
 
-void lightTapFeedback()
+void hapticFeedback(HapticKind kind)
 {
-    if (g_lightTapHandler)
-        g_lightTapHandler();
+    if (g_hapticHandler)
+        g_hapticHandler(kind);
 }
 
-void setLightTapHandler(std::function<void()> handler) { g_lightTapHandler = std::move(handler); }
+void setHapticHandler(std::function<void(HapticKind)> handler) { g_hapticHandler = std::move(handler); }
+
+void lightTapFeedback() { hapticFeedback(HapticKind::light); }
+
+void setLightTapHandler(std::function<void()> handler)
+{
+    if (!handler) {
+        g_hapticHandler = {};
+        return;
+    }
+    g_hapticHandler = [handler = std::move(handler)](HapticKind kind) {
+        if (kind == HapticKind::light)
+            handler();
+    };
+}
 
 namespace {
 bool inside(const QWidget *w, const QMouseEvent *e) { return w->rect().contains(e->position().toPoint()); }

@@ -9,8 +9,19 @@
 
 class QVariantAnimation;
 
-// A light haptic tick (before a pressable control's action, after a quiz answer). Desktop builds
-// have no haptic engine, so it does nothing unless a handler is set (a device's engine; tests).
+// The app's one haptic hook. Desktop builds have no haptic engine, so a cue does nothing unless a
+// handler is set (a device's engine; tests that record the cues).
+//   light      a tick before a pressable control's action, after a quiz answer
+//   selection  a choice made (an answer sent, a tile picked)
+//   success    a right answer, a found word, a solved group
+//   miss       a wrong answer, a lost heart
+//   vibrate    a long buzz (a game over, the final board)
+enum class HapticKind { light, selection, success, miss, vibrate };
+void hapticFeedback(HapticKind kind);
+void setHapticHandler(std::function<void(HapticKind)> handler);
+
+// The light tick alone: hapticFeedback(HapticKind::light). The handler setter installs a hook
+// handler that hears only light ticks.
 void lightTapFeedback();
 void setLightTapHandler(std::function<void()> handler);
 

@@ -260,8 +260,7 @@ SpotIconTile::SpotIconTile(QColor colour, QString icon, QWidget *parent)
     setMinimumHeight(84);
     if (isPaw(m_icon)) {
         PetAvatarLook look;
-        look.learnLang = learnLangCode(readAppState().currentLearnLang());
-        look.tint = m_colour;
+        look.language = learnLangCode(readAppState().currentLearnLang());
         m_pet = new PetAvatar(look, this);
     }
 }

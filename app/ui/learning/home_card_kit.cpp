@@ -261,6 +261,7 @@ SpotIconTile::SpotIconTile(QColor colour, QString icon, QWidget *parent)
     if (isPaw(m_icon)) {
         PetAvatarLook look;
         look.language = learnLangCode(readAppState().currentLearnLang());
+        look.pauseOffscreen = true; // the home scrolls
         m_pet = new PetAvatar(look, this);
     }
 }

@@ -98,13 +98,16 @@ const QStringList &bigMoveClips()
 
 std::optional<PetBoredomPlan> boredomPlan(bool asleep, bool locked, double idleMs)
 {
+    // Built once: the frame step asks every frame while the pet is left alone.
+    static const PetBoredomPlan sleepy { QStringLiteral("sleepy"), { { "nodOff", 4 }, { "yawn", 3 }, { "sigh", 1 } } };
+    static const PetBoredomPlan bored { QStringLiteral("bored"),
+        { { "sigh", 2 }, { "shrug", 1 }, { "whistle", 1 }, { "sulk", 1 }, { "lookAround", 2 }, { "pout", 1 } } };
     if (asleep || locked)
         return std::nullopt;
     if (idleMs > 180000)
-        return PetBoredomPlan { QStringLiteral("sleepy"), { { "nodOff", 4 }, { "yawn", 3 }, { "sigh", 1 } } };
+        return sleepy;
     if (idleMs > 60000)
-        return PetBoredomPlan { QStringLiteral("bored"),
-            { { "sigh", 2 }, { "shrug", 1 }, { "whistle", 1 }, { "sulk", 1 }, { "lookAround", 2 }, { "pout", 1 } } };
+        return bored;
     return std::nullopt;
 }
 
@@ -231,8 +234,14 @@ PetAvatarState::PetAvatarState(PetAvatarLook look, PetAvatarHost *host, QObject 
     m_visibilityPoll.setInterval(400);
     connect(&m_visibilityPoll, &QTimer::timeout, this, &PetAvatarState::recheckVisibility);
     connect(&kit::MotionSettings::instance(), &kit::MotionSettings::changed, this, &PetAvatarState::updateTicker);
+    start();
+    onDependenciesChanged();
+}
 
-    // Start: the plan, the base pose and the clock, then the timers.
+PetAvatarState::~PetAvatarState() { dispose(); }
+
+void PetAvatarState::start()
+{
     m_context = PetIdleContext::fromAvatar(m_look);
     m_plan = m_context.choosePlan();
     m_base = expressionPose(m_plan.name);
@@ -243,10 +252,7 @@ PetAvatarState::PetAvatarState(PetAvatarLook look, PetAvatarHost *host, QObject 
     m_lastFrame = t0;
     drawStartTimers(t0);
     m_pointerConnection = connect(&lastPointer(), &LastPointer::changed, this, &PetAvatarState::onPointerSample);
-    onDependenciesChanged();
 }
-
-PetAvatarState::~PetAvatarState() { dispose(); }
 
 void PetAvatarState::drawStartTimers(double t0)
 {

@@ -159,6 +159,8 @@ Q_SIGNALS:
 
 private:
     friend class PetFrameTicker;
+    // The plan, the base pose, the clock from the wall time and the first timers.
+    void start();
     void onPropsChanged(const PetAvatarLook &old);
     void drawStartTimers(double t0);
     double random();

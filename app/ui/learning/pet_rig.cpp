@@ -240,7 +240,7 @@ const QList<std::pair<QString, PetPose>> &expressionPresets()
     return presets;
 }
 
-PetPose expressionPose(QStringView name)
+PetPose expressionPose(const QString &name)
 {
     // The finished poses, so the frame step's lookup every frame is one hash probe.
     static const QHash<QString, PetPose> poses = [] {
@@ -255,7 +255,7 @@ PetPose expressionPose(QStringView name)
         }
         return out;
     }();
-    const auto it = poses.constFind(name.toString());
+    const auto it = poses.constFind(name);
     return it == poses.constEnd() ? restPose() : it.value();
 }
 

@@ -78,7 +78,8 @@ PetPose clampRig(const PetPose &pose);
 // The named presets, in table order; each holds only the parameters it moves.
 const QList<std::pair<QString, PetPose>> &expressionPresets();
 // The rest pose with the preset of the name put over it; an unknown name gives the rest pose.
-PetPose expressionPose(QStringView name);
+PetPose expressionPose(const QString &name);
+inline PetPose expressionPose(QStringView name) { return expressionPose(name.toString()); }
 // The body scale of stages 1..6; a stage outside is clamped first.
 const std::array<double, 6> &stageScales();
 double stageScale(int stage);

@@ -303,8 +303,6 @@ private Q_SLOTS:
 class PetAvatarWidgetTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { Clock::setMonotonicSource({}); }
-
     void layoutChangeBringsItBack()
     {
         Rig rig(true);

@@ -9,8 +9,10 @@ class PetAvatarState;
 class PetAvatarWidgetHost;
 
 // The animated pet. It owns a PetAvatarState, tells it what the window system knows (shown,
-// on screen, the enclosing scroll area) and repaints when the state's repaint counter moves.
-// Until the pet's own drawing lands it shows the paw.
+// minimised, on screen, the enclosing scroll area; see PetAvatarHost) and calls update() each time
+// the state's repaint counter moves. paintEvent draws state()->rig() as it is at that moment and
+// keeps nothing of it; nothing else is rebuilt per frame. Until the pet's own drawing lands it
+// shows the paw.
 class PetAvatar : public QWidget {
     Q_OBJECT
 public:

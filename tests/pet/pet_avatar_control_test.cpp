@@ -124,12 +124,35 @@ private Q_SLOTS:
         QVERIFY(pet->isTicking());
         pet->onTick(100);
         QCOMPARE(pet->now(), double(kT0 + 600));
-        // Stopped after the window already muted it: the clock goes on from the last start.
+        // Stopped after the window already muted it: the clock stays at the last frame drawn.
         host.shown = false;
         QCOMPARE(pet->now(), double(kT0 + 500));
         pet->onDependenciesChanged();
         QVERIFY(!pet->isTicking());
-        QCOMPARE(pet->now(), double(kT0 + 500));
+        QCOMPARE(pet->now(), double(kT0 + 600));
+    }
+
+    void hiddenLongRunnerGoesOn()
+    {
+        Rig rig(true);
+        FakeHost host;
+        auto pet = rig.avatar({}, 7, &host);
+        for (double e = 16; e <= 120000; e += 16)
+            pet->onTick(e);
+        const double last = pet->lastFrame();
+        host.shown = false; // the window hides first, then tells the avatar
+        pet->onDependenciesChanged();
+        host.shown = true;
+        pet->onDependenciesChanged();
+        QVERIFY(pet->isTicking());
+        for (double e = 16; e <= 6000; e += 16)
+            pet->onTick(e);
+        QCOMPARE(pet->lastFrame(), last + 6000); // on from where it stopped
+        for (int i = 0; i < rig::count; ++i)
+            QVERIFY2(std::isfinite(pet->rig().pose.value(rig::Param(i))), qPrintable(rigParameterOrder().at(i)));
+        QVERIFY(std::isfinite(pet->rig().tail));
+        QVERIFY(std::isfinite(pet->basePose()[rig::by]));
+        QVERIFY(pet->nextBlink() > last + 1600); // blinks go on
     }
 
     void stillAvatars_data()

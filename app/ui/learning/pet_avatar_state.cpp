@@ -370,7 +370,10 @@ void PetAvatarState::updateTicker()
         m_lastElapsed = 0;
         startTicker();
     } else if (!shouldRun && m_ticking) {
-        m_clockBase = now();
+        // A ticker already muted by a hidden window reads the time of its last start; going back
+        // behind the frames already drawn would freeze clips and timers (and a negative frame
+        // step blows the easing up), so the clock stops where the last frame was.
+        m_clockBase = std::max(now(), m_lastFrame);
         m_lastElapsed = 0;
         stopTicker();
     }

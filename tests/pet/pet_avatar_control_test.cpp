@@ -239,6 +239,10 @@ private Q_SLOTS:
         host.box = box;
         auto pet = rig.avatar({}, 7, &host);
         QCOMPARE(pet->isOnScreen(), onScreen);
+        // The same box against a second screen to the right of the first.
+        host.screen = QRectF(1280, 0, 1280, 800);
+        host.box = box.translated(1280, 0);
+        QCOMPARE(pet->isOnScreen(), onScreen);
         host.box.reset();
         QVERIFY(pet->isOnScreen());
     }

@@ -22,14 +22,14 @@ public:
     bool shown = true;
     bool mounted = true;
     std::optional<QRectF> box = QRectF(100, 100, 120, 120);
-    QSizeF screen { 1280, 800 };
+    QRectF screen { 0, 0, 1280, 800 };
     QObject *scroll = nullptr;
     std::function<void()> scrolled;
 
     bool tickerModeEnabled() const override { return shown; }
     bool isMounted() const override { return mounted; }
-    std::optional<QRectF> screenBox() const override { return box; }
-    QSizeF screenSize() const override { return screen; }
+    std::optional<QRectF> globalBox() const override { return box; }
+    QRectF screenGeometry() const override { return screen; }
     QObject *scrollPosition() const override { return scroll; }
     QList<QMetaObject::Connection> listenToScroll(QObject *, QObject *, std::function<void()> onScrolled) override
     {

@@ -20,19 +20,16 @@ public:
         return m_widget->isVisible() && !m_widget->window()->isMinimized();
     }
     bool isMounted() const override { return m_widget->isVisible() || m_widget->parentWidget(); }
-    std::optional<QRectF> screenBox() const override
+    std::optional<QRectF> globalBox() const override
     {
         if (m_widget->width() <= 0 || m_widget->height() <= 0 || !m_widget->isVisible())
             return std::nullopt;
-        QRectF box(QPointF(m_widget->mapToGlobal(QPoint(0, 0))), QSizeF(m_widget->size()));
-        if (const QScreen *screen = m_widget->screen())
-            box.translate(-QPointF(screen->geometry().topLeft()));
-        return box;
+        return QRectF(QPointF(m_widget->mapToGlobal(QPoint(0, 0))), QSizeF(m_widget->size()));
     }
-    QSizeF screenSize() const override
+    QRectF screenGeometry() const override
     {
         const QScreen *screen = m_widget->screen();
-        return screen ? QSizeF(screen->geometry().size()) : QSizeF();
+        return screen ? QRectF(screen->geometry()) : QRectF();
     }
     QObject *scrollPosition() const override
     {

@@ -413,12 +413,13 @@ void PetAvatarState::bumpRepaint()
 
 bool PetAvatarState::isOnScreen() const
 {
-    const std::optional<QRectF> box = m_host ? m_host->screenBox() : std::nullopt;
-    if (!box || box->isEmpty())
+    const std::optional<QRectF> global = m_host ? m_host->globalBox() : std::nullopt;
+    if (!global || global->isEmpty())
         return true;
-    const QSizeF screen = m_host->screenSize();
-    return box->y() + box->height() > 0 && box->y() < screen.height() && box->x() + box->width() > 0
-        && box->x() < screen.width();
+    const QRectF screen = m_host->screenGeometry();
+    const QRectF box = global->translated(-screen.topLeft());
+    return box.y() + box.height() > 0 && box.y() < screen.height() && box.x() + box.width() > 0
+        && box.x() < screen.width();
 }
 
 void PetAvatarState::onScrolled() { recheckVisibility(); }
@@ -701,7 +702,7 @@ void PetAvatarState::onPointerSample()
     const std::optional<PointerSample> &sample = lastPointer().value();
     if (!sample || isStill() || m_disposed || (m_host && !m_host->isMounted()))
         return;
-    const std::optional<QRectF> box = m_host ? m_host->screenBox() : std::nullopt;
+    const std::optional<QRectF> box = m_host ? m_host->globalBox() : std::nullopt;
     if (!box || box->isEmpty())
         return;
     const QPointF d = sample->global - box->center();

@@ -79,9 +79,10 @@ public:
     virtual bool tickerModeEnabled() const = 0;
     // Still in a widget tree.
     virtual bool isMounted() const = 0;
-    // The avatar's box in the coordinates of its screen; none until it is laid out with a size.
-    virtual std::optional<QRectF> screenBox() const = 0;
-    virtual QSizeF screenSize() const = 0;
+    // The avatar's box in global coordinates; none until it is laid out with a size.
+    virtual std::optional<QRectF> globalBox() const = 0;
+    // The geometry of the screen it is on, in global coordinates.
+    virtual QRectF screenGeometry() const = 0;
     // The nearest enclosing scroll area, or none.
     virtual QObject *scrollPosition() const = 0;
     // Calls onScrolled on every scroll of the position; the connections are dropped by the caller.

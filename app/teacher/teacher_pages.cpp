@@ -1,11 +1,35 @@
 #include "teacher/teacher_pages.h"
 
+#include "teacher/teacher_courses_page.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/elements.h"
+#include "ui/kit/overlays.h"
+#include "ui/texts/text_lookup.h"
+#include "ui/theme/palette.h"
+
+#include <QBoxLayout>
 #include <QLocale>
 
 TeacherHubPage::TeacherHubPage(QWidget *parent)
     : StandInPage("داشبورد معلم", "Teacher dashboard", "Lehrkraft-Übersicht", parent)
 {
     setObjectName(QStringLiteral("teacherHubPage"));
+    addLinkRow(QStringLiteral("hubCoursesLink"), trWeb(QStringLiteral("teacher_dash_my_courses_heading")),
+        [] { return static_cast<QWidget *>(new TeacherCoursesPage); });
+}
+
+void TeacherHubPage::addLinkRow(const QString &objectName, const QString &label, std::function<QWidget *()> open)
+{
+    auto *col = qobject_cast<QBoxLayout *>(body()->layout());
+    if (!col)
+        return;
+    auto *row = new ActionRow(QStringLiteral("menu_book"), appPalette().accent, label, {}, nullptr, [this, open] {
+        auto opening = pushPage(this, open());
+    });
+    row->setObjectName(objectName);
+    row->setMaximumWidth(420);
+    // Under the notice, before the closing stretch.
+    col->insertWidget(col->count() - 1, row, 0, Qt::AlignHCenter);
 }
 
 LiveClassPage::LiveClassPage(QWidget *parent)

@@ -9,10 +9,16 @@
 // Pages of this part of the app that are still stand-ins: each has its final name and arguments,
 // and later releases fill in their bodies.
 
+// The teacher dashboard. Until its tiles come, its notice is followed by one link row per teacher
+// screen that is built (each further screen adds its row in the constructor).
 class TeacherHubPage : public StandInPage {
     Q_OBJECT
 public:
     explicit TeacherHubPage(QWidget *parent = nullptr);
+
+private:
+    // A plain row under the notice that opens a page made by open.
+    void addLinkRow(const QString &objectName, const QString &label, std::function<QWidget *()> open);
 };
 
 class LiveClassPage : public StandInPage {

@@ -4,6 +4,7 @@
 #include "teacher/dash_controls.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_button.h"
+#include "ui/learning/course_badges.h"
 #include "ui/kit/avatars.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
@@ -271,7 +272,7 @@ QWidget *CourseRosterTab::personRow(const QJsonObject &entry, QWidget *trailing,
     auto *label = new ClampedText(asText(entry.value(QStringLiteral("name"))), kit::font(13, 700), pal.text, 2);
     label->setObjectName(QStringLiteral("personName"));
     row->addWidget(label, 1);
-    if (QWidget *badge = courseLevelBadge(asText(entry.value(QStringLiteral("level")))))
+    if (QWidget *badge = levelBadge(asText(entry.value(QStringLiteral("level")))))
         row->addWidget(badge);
     if (trailing)
         row->addWidget(trailing);

@@ -2,12 +2,14 @@
 
 #include "teacher/dash_kit.h"
 #include "core/clock.h"
+#include "core/platform/audio_player.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/time_pickers.h"
+#include "ui/learning/recording_chip.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/ui_language.h"
@@ -69,13 +71,6 @@ QLabel *buildDashFieldBox(QWidget *field, const QString &label, bool clearButton
         row->addWidget(new IconView(QStringLiteral("calendar_today"), pal.textMuted, 18));
     }
     return shown;
-}
-
-// The recording of a review, played from its web address.
-QWidget *makeFeedbackRecording(const QString &address)
-{
-    Q_UNUSED(address);
-    return captionText(textFor(QStringLiteral("course_rec_teacher")));
 }
 
 } // namespace
@@ -427,7 +422,7 @@ FeedbackBox::FeedbackBox(const QJsonObject &feedback, QWidget *parent) : QWidget
     }
     const QString audio = asText(feedback.value(QStringLiteral("feedback_audio_url")));
     if (!audio.isEmpty())
-        col->addWidget(makeFeedbackRecording(audio));
+        col->addWidget(new RecordingChip(audio, QString(), textFor(QStringLiteral("course_rec_teacher"))));
     auto *card = new AppCard(inner, QMargins(12, 12, 12, 12), 14);
     card->setColor(kit::alpha(pal.success, 0.08)).setBorderColor(kit::alpha(pal.success, 0.25));
     auto *outer = new QVBoxLayout(this);

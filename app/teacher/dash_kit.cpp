@@ -14,6 +14,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
@@ -99,7 +102,10 @@ void DashPage::onAppStateChanged()
 void DashPage::rebuild()
 {
     appBar()->setTitle(pageTitle());
+    int scrolled = 0;
     if (m_content) {
+        if (auto *scroll = m_content->findChild<QScrollArea *>())
+            scrolled = scroll->verticalScrollBar()->value();
         m_content->hide();
         m_content->deleteLater();
     }
@@ -107,6 +113,10 @@ void DashPage::rebuild()
     m_content = content;
     m_box->addWidget(content);
     content->show();
+    // A rebuild after a change keeps the place the teacher scrolled to.
+    if (scrolled > 0)
+        if (QPointer<QScrollArea> scroll = content->findChild<QScrollArea *>())
+            QTimer::singleShot(0, scroll, [scroll, scrolled] { scroll->verticalScrollBar()->setValue(scrolled); });
 }
 
 QWidget *makeNotTeacherNotice()
@@ -211,13 +221,6 @@ QString serverDateTimeText(const QDateTime &moment)
 }
 
 qint64 courseIdOf(const QJsonObject &course) { return asInt(course.value(QStringLiteral("id"))); }
-
-QWidget *courseLevelBadge(const QString &level)
-{
-    if (level.isEmpty() || level == QLatin1String("all"))
-        return nullptr;
-    return new LevelBadge(level);
-}
 
 CourseTab::CourseTab(const QJsonObject &course, QWidget *parent) : QWidget(parent), m_course(course) {}
 

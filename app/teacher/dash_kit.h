@@ -141,9 +141,6 @@ QString serverDateTimeText(const QDateTime &moment);
 // The id of a course map, as an integer (a number or a decimal text).
 qint64 courseIdOf(const QJsonObject &course);
 
-// The level pill of a course or a student, none for an empty level or "all".
-QWidget *courseLevelBadge(const QString &level);
-
 // A tab of the teacher's course page: it draws from the course map the page hands it and keeps
 // its own state while the page reloads the course.
 class CourseTab : public QWidget {

@@ -5,6 +5,7 @@
 #include "teacher/course_overview_tab.h"
 #include "teacher/course_roster_tab.h"
 #include "ui/kit/cards.h"
+#include "ui/learning/course_badges.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/flow_layout.h"
@@ -154,7 +155,7 @@ QWidget *TeacherCoursePage::buildHeader(const QJsonObject &course)
     auto *flow = new FlowLayout(badges, 8, 6);
     flow->setContentsMargins(0, 0, 0, 0);
     flow->setCentered(true);
-    if (QWidget *badge = courseLevelBadge(asText(course.value(QStringLiteral("level")))))
+    if (QWidget *badge = levelBadge(asText(course.value(QStringLiteral("level")))))
         flow->addWidget(badge);
     const bool isPrivate = course.value(QStringLiteral("format")).toString() == QLatin1String("private");
     flow->addWidget(kit::label(

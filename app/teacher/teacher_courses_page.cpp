@@ -4,6 +4,7 @@
 #include "teacher/dash_controls.h"
 #include "teacher/teacher_course_page.h"
 #include "ui/kit/app_button.h"
+#include "ui/learning/course_badges.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
@@ -297,7 +298,7 @@ QWidget *TeacherCoursesPage::buildCourseCard(const QJsonObject &course)
     name->setObjectName(QStringLiteral("courseTitle"));
     titleFlow->addWidget(name);
     titleFlow->addWidget(new LearnLangChip(asText(course.value(QStringLiteral("lang")))));
-    if (QWidget *badge = courseLevelBadge(asText(course.value(QStringLiteral("level")))))
+    if (QWidget *badge = levelBadge(asText(course.value(QStringLiteral("level")))))
         titleFlow->addWidget(badge);
     if (course.value(QStringLiteral("status")).toString() == QLatin1String("archived")) {
         auto *pill = new StatPill(trWeb(QStringLiteral("teacher_dash_inactive_badge")), pal.textMuted);

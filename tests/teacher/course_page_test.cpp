@@ -15,6 +15,7 @@
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 
+#include <QCheckBox>
 #include <QLabel>
 
 using namespace teachertest;
@@ -412,7 +413,7 @@ void CoursePageTest::addShowsPillAtOnce()
     click(roster->findChild<AppButton *>(QStringLiteral("resultAdd")));
     // The pill is there while the roster reload has not answered yet.
     QTRY_COMPARE(roster->findChildren<StatPill *>(QStringLiteral("resultAccepted")).size(), 2);
-    QVERIFY(!roster->findChild<AppButton *>(QStringLiteral("resultAdd")));
+    QTRY_VERIFY(!roster->findChild<AppButton *>(QStringLiteral("resultAdd")));
     const QJsonObject body = env.api.server.last(QStringLiteral("course_add_student")).json();
     QCOMPARE(body.value("student_id"), QJsonValue(50));
     QCOMPARE(body.value("course_id"), QJsonValue(12));

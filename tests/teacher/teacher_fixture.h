@@ -49,6 +49,7 @@ struct TeacherEnv {
         setUiLanguageCode(lang);
         QGuiApplication::setLayoutDirection(lang == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
         api.server.setDefault(Reply::ok());
+        installKitToastPresenter();
         signIn(role);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -74,7 +75,7 @@ struct TeacherEnv {
     void signIn(const QString &role)
     {
         ApiClient::instance().setToken(QStringLiteral("tok"));
-        AppState::instance().setSignedInUser(QJsonObject {{QStringLiteral("id"), 7}, {QStringLiteral("role"), role},
+        AppState::instance().setUserAndNotify(QJsonObject {{QStringLiteral("id"), 7}, {QStringLiteral("role"), role},
             {QStringLiteral("name"), QStringLiteral("Frau Weber")}});
     }
     template <typename Page>

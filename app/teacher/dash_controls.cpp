@@ -37,7 +37,7 @@ Qt::LayoutDirection dashUiDirection() { return uiLang() == Lang::fa ? Qt::RightT
 QString dashFieldStyle()
 {
     const Palette &pal = appPalette();
-    return QStringLiteral("QWidget#dashFieldBox { background: %1; border: 1px solid %2; border-radius: 12px; }")
+    return QStringLiteral(".DashDateField, .DashDateTimeField { background: %1; border: 1px solid %2; border-radius: 12px; }")
         .arg(pal.surfaceAlt.name(), pal.border.name());
 }
 
@@ -47,7 +47,6 @@ QLabel *buildDashFieldBox(QWidget *field, const QString &label, bool clearButton
 {
     const Palette &pal = appPalette();
     field->setAttribute(Qt::WA_StyledBackground);
-    field->setObjectName(QStringLiteral("dashFieldBox"));
     field->setStyleSheet(dashFieldStyle());
     field->setCursor(Qt::PointingHandCursor);
     auto *row = new QHBoxLayout(field);
@@ -164,7 +163,8 @@ DashDateField::DashDateField(
     setObjectName(QStringLiteral("dashDateField"));
 }
 
-QString DashDateField::shownText() const { return localizeDigits(m_value); }
+// Dates and times read left to right also inside a Persian line.
+QString DashDateField::shownText() const { return isolated(localizeDigits(m_value)); }
 
 QDate DashDateField::initialDate() const
 {
@@ -208,8 +208,8 @@ QString DashDateTimeField::shownText() const
     if (!m_value)
         return QString();
     const QDateTime local = m_value->toLocalTime();
-    return localizeDigits(formatIsoDate(local.date()) + QLatin1Char(' ') + twoDigits(local.time().hour())
-        + QLatin1Char(':') + twoDigits(local.time().minute()));
+    return isolated(localizeDigits(formatIsoDate(local.date()) + QLatin1Char(' ') + twoDigits(local.time().hour())
+        + QLatin1Char(':') + twoDigits(local.time().minute())));
 }
 
 QCoro::Task<void> DashDateTimeField::openPicker()
@@ -334,14 +334,18 @@ HubLinkCard::HubLinkCard(const QString &icon, const QColor &color, QWidget *titl
     auto *row = new QHBoxLayout(inner);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    row->addWidget(new IconBadge(icon, color, 42), 0, Qt::AlignTop);
+    auto *badge = new IconBadge(icon, color, 42);
+    badge->setFixedSize(42, 42);
+    row->addWidget(badge, 0, Qt::AlignTop);
     auto *col = new QVBoxLayout;
     col->setSpacing(4);
     col->addWidget(title);
     for (QWidget *detail : details)
         col->addWidget(detail);
     row->addLayout(col, 1);
-    row->addWidget(new IconView(QStringLiteral("chevron_right"), pal.textMuted, 20, true), 0, Qt::AlignVCenter);
+    auto *chevron = new IconView(QStringLiteral("chevron_right"), pal.textMuted, 20, true);
+    chevron->setFixedSize(20, 20);
+    row->addWidget(chevron, 0, Qt::AlignVCenter);
     auto *card = new AppCard(inner, QMargins(14, 14, 14, 14), 18);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

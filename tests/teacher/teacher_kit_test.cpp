@@ -147,6 +147,10 @@ void TeacherKitTest::dateTimeCancelledTime()
     (new QVBoxLayout(holder))->addWidget(field);
     env.stack->push(holder);
     QCOMPARE(field->shownText(), QStringLiteral("2026-04-02 09:30"));
+    setUiLanguageCode(QStringLiteral("fa"));
+    DashDateTimeField persian(QStringLiteral("Start"), value, {});
+    QCOMPARE(persian.shownText(), QChar(0x2066) + QStringLiteral("۲۰۲۶-۰۴-۰۲ ۰۹:۳۰") + QChar(0x2069));
+    setUiLanguageCode(QStringLiteral("en"));
     click(field);
     QTRY_VERIFY(env.window.findChild<QCalendarWidget *>(QStringLiteral("datePicker")));
     click(ModalOverlay::openOn(&env.window).first()->findChild<QWidget *>(QStringLiteral("confirm")));

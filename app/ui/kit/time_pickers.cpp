@@ -12,6 +12,7 @@
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextCharFormat>
@@ -186,6 +187,20 @@ QCoro::Task<std::optional<QDate>> pickDate(QPointer<QWidget> context, QDate init
     // Qt keeps the selection inside the range, so a day outside it opens on the nearest end.
     calendar->setSelectedDate(qBound(firstPickableDate(), start, lastPickableDate()));
     calendar->setFont(kit::font(13, 500));
+    // Month and day names, digits and the first day of the week of the UI language.
+    const Lang lang = uiLang();
+    calendar->setLocale(lang == Lang::fa ? QLocale(QLocale::Persian, QLocale::Iran)
+            : lang == Lang::de          ? QLocale(QLocale::German, QLocale::Germany)
+                                        : QLocale(QLocale::English, QLocale::UnitedKingdom));
+    calendar->setFirstDayOfWeek(lang == Lang::fa ? Qt::Saturday : Qt::Monday);
+    QTextCharFormat header;
+    header.setForeground(pal.textSecondary);
+    header.setBackground(pal.surface);
+    calendar->setHeaderTextFormat(header);
+    QTextCharFormat day;
+    day.setForeground(pal.text);
+    for (int d = Qt::Monday; d <= Qt::Sunday; ++d)
+        calendar->setWeekdayTextFormat(Qt::DayOfWeek(d), day);
     calendar->setStyleSheet(QStringLiteral("QCalendarWidget QWidget { background: %1; color: %2; } "
                                            "QCalendarWidget QAbstractItemView:enabled { selection-background-color: %3; "
                                            "selection-color: %4; } QCalendarWidget QAbstractItemView:disabled { color: %5; }")
@@ -223,13 +238,17 @@ QCoro::Task<std::optional<QTime>> pickTime(QPointer<QWidget> context, QTime init
     shown->setObjectName(QStringLiteral("timePickerValue"));
     shown->setAlignment(Qt::AlignCenter);
     col->addWidget(shown);
-    auto *dials = new QHBoxLayout;
+    // Hours before minutes, left to right as the time is written.
+    auto *dialRow = new QWidget;
+    dialRow->setLayoutDirection(Qt::LeftToRight);
+    auto *dials = new QHBoxLayout(dialRow);
+    dials->setContentsMargins(0, 0, 0, 0);
     dials->setSpacing(16);
     auto *hours = new HourDial(HourDial::Unit::hours, start.hour());
     auto *minutes = new HourDial(HourDial::Unit::minutes, start.minute());
     dials->addWidget(hours);
     dials->addWidget(minutes);
-    col->addLayout(dials);
+    col->addWidget(dialRow);
     QPointer<HourDial> h(hours), m(minutes);
     auto showValue = [h, m, shown] {
         if (h && m)

@@ -174,7 +174,8 @@ QCoro::Task<std::optional<QDate>> pickDate(QPointer<QWidget> context, QDate init
         co_return std::nullopt;
     const Palette &pal = appPalette();
     auto *content = new QWidget;
-    content->setMinimumWidth(320);
+    // Wide enough for the Persian and German day names.
+    content->setMinimumWidth(420);
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
@@ -182,17 +183,18 @@ QCoro::Task<std::optional<QDate>> pickDate(QPointer<QWidget> context, QDate init
     calendar->setObjectName(QStringLiteral("datePicker"));
     calendar->setGridVisible(false);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setDateRange(firstPickableDate(), lastPickableDate());
-    const QDate start = initial.isValid() ? initial : Clock::now().toLocalTime().date();
-    // Qt keeps the selection inside the range, so a day outside it opens on the nearest end.
-    calendar->setSelectedDate(qBound(firstPickableDate(), start, lastPickableDate()));
-    calendar->setFont(kit::font(13, 500));
-    // Month and day names, digits and the first day of the week of the UI language.
+    // Month and day names, digits and the first day of the week of the UI language, set
+    // before the selection so the selection is drawn on its own day.
     const Lang lang = uiLang();
     calendar->setLocale(lang == Lang::fa ? QLocale(QLocale::Persian, QLocale::Iran)
             : lang == Lang::de          ? QLocale(QLocale::German, QLocale::Germany)
                                         : QLocale(QLocale::English, QLocale::UnitedKingdom));
     calendar->setFirstDayOfWeek(lang == Lang::fa ? Qt::Saturday : Qt::Monday);
+    calendar->setDateRange(firstPickableDate(), lastPickableDate());
+    const QDate start = initial.isValid() ? initial : Clock::now().toLocalTime().date();
+    // Qt keeps the selection inside the range, so a day outside it opens on the nearest end.
+    calendar->setSelectedDate(qBound(firstPickableDate(), start, lastPickableDate()));
+    calendar->setFont(kit::font(13, 500));
     QTextCharFormat header;
     header.setForeground(pal.textSecondary);
     header.setBackground(pal.surface);
@@ -210,7 +212,7 @@ QCoro::Task<std::optional<QDate>> pickDate(QPointer<QWidget> context, QDate init
     auto holder = std::make_shared<QPointer<ModalOverlay>>();
     QPointer<QCalendarWidget> ref(calendar);
     col->addLayout(pickerButtons(holder, [ref] { return ref ? QVariant(ref->selectedDate()) : QVariant(); }));
-    auto *overlay = new ModalOverlay(context->window(), content, ModalOverlay::Placement::centre, 440);
+    auto *overlay = new ModalOverlay(context->window(), content, ModalOverlay::Placement::centre, 480);
     overlay->setObjectName(QStringLiteral("datePickerOverlay"));
     *holder = overlay;
     // A double click on a day picks it at once.

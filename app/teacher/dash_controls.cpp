@@ -339,10 +339,13 @@ HubLinkCard::HubLinkCard(const QString &icon, const QColor &color, QWidget *titl
     row->addWidget(badge, 0, Qt::AlignTop);
     auto *col = new QVBoxLayout;
     col->setSpacing(4);
-    col->addWidget(title);
+    // Lines that cannot grow sit at the reading start; the stretch after them keeps the row
+    // as wide as the card.
+    col->addWidget(title, 0, Qt::AlignLeading);
     for (QWidget *detail : details)
-        col->addWidget(detail);
-    row->addLayout(col, 1);
+        col->addWidget(detail, 0, Qt::AlignLeading);
+    row->addLayout(col);
+    row->addStretch(1);
     auto *chevron = new IconView(QStringLiteral("chevron_right"), pal.textMuted, 20, true);
     chevron->setFixedSize(20, 20);
     row->addWidget(chevron, 0, Qt::AlignVCenter);

@@ -7,6 +7,7 @@
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
+#include "ui/kit/press_controls.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void successWithoutDataCloses();
     void failedCreateKeepsForm();
     void failedReloadKeepsList();
+    void cardOpensCourseAndReloads();
 };
 
 void TeacherCoursesTest::createBody_data()
@@ -257,6 +259,21 @@ void TeacherCoursesTest::failedReloadKeepsList()
     apitest::runVoid(env.state()->load());
     QTRY_COMPARE(env.cards().size(), 1);
     QVERIFY(!env.page->findChild<QWidget *>(QStringLiteral("coursesError")));
+}
+
+void TeacherCoursesTest::cardOpensCourseAndReloads()
+{
+    CoursesEnv env;
+    QTRY_COMPARE(env.cards().size(), 1);
+    // The card's tappable face takes the tap, as under a user's pointer.
+    click(env.cards().first()->findChild<PressScale *>());
+    TeacherCoursePage *page = nullptr;
+    QTRY_VERIFY((page = qobject_cast<TeacherCoursePage *>(env.stack->currentWidget())));
+    QCOMPARE(page->state()->courseId(), 12);
+    QCOMPARE(page->state()->tab, QStringLiteral("overview"));
+    QTRY_COMPARE(env.api.server.count(QStringLiteral("my_courses")), 2);
+    env.stack->pop();
+    QTRY_COMPARE(env.api.server.count(QStringLiteral("my_courses")), 3);
 }
 
 QV_TEST(TeacherCoursesTest)

@@ -284,24 +284,8 @@ QCoro::Task<std::optional<QTime>> showHourDial(QPointer<QWidget> context, int ho
     auto *dial = new HourDial(hour);
     col->addWidget(dial, 0, Qt::AlignHCenter);
     auto holder = std::make_shared<QPointer<ModalOverlay>>();
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
-    auto *cancel = new AppButton(textFor(QStringLiteral("cancel")), [holder] {
-        if (*holder)
-            (*holder)->finish();
-    }, BtnKind::secondary);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setExpand(true);
     QPointer<HourDial> dialRef(dial);
-    auto *ok = new AppButton(textFor(QStringLiteral("ok")), [holder, dialRef] {
-        if (*holder && dialRef)
-            (*holder)->finish(QTime(dialRef->hour(), 0));
-    });
-    ok->setObjectName(QStringLiteral("confirm"));
-    ok->setExpand(true);
-    buttons->addWidget(cancel, 1);
-    buttons->addWidget(ok, 1);
-    col->addLayout(buttons);
+    col->addLayout(pickerButtons(holder, [dialRef] { return dialRef ? QVariant(QTime(dialRef->hour(), 0)) : QVariant(); }));
     auto *overlay = new ModalOverlay(context->window(), content);
     overlay->setObjectName(QStringLiteral("hourDialOverlay"));
     *holder = overlay;

@@ -15,6 +15,7 @@
 #include "ui/ui_language.h"
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
+#include "ui/values/score_band.h"
 #include "ui/values/server_time.h"
 
 #include <QAbstractItemView>
@@ -378,16 +379,7 @@ QColor PercentBar::bandColor(std::optional<double> percent)
 {
     if (!percent)
         return appPalette().textMuted;
-    const double fraction = *percent / 100.0;
-    if (fraction >= 0.85)
-        return QColor(0x58, 0xCC, 0x02);
-    if (fraction >= 0.65)
-        return QColor(0xA3, 0xE6, 0x35);
-    if (fraction >= 0.45)
-        return QColor(0xD9, 0x77, 0x06);
-    if (fraction >= 0.25)
-        return QColor(0xFB, 0x92, 0x3C);
-    return QColor(0xFB, 0x71, 0x85);
+    return scoreBandColour(*percent / 100.0);
 }
 
 QString PercentBar::percentText(std::optional<double> percent)

@@ -142,9 +142,6 @@ QDate firstPickableDate() { return QDate(Clock::now().toLocalTime().date().year(
 
 QDate lastPickableDate() { return QDate(Clock::now().toLocalTime().date().year() + 5, 1, 1); }
 
-namespace {
-
-// The cancel and confirm row of a picker card; confirm finishes with what value() gives then.
 QHBoxLayout *pickerButtons(std::shared_ptr<QPointer<ModalOverlay>> holder, std::function<QVariant()> value)
 {
     auto *buttons = new QHBoxLayout;
@@ -166,7 +163,6 @@ QHBoxLayout *pickerButtons(std::shared_ptr<QPointer<ModalOverlay>> holder, std::
     return buttons;
 }
 
-} // namespace
 
 QCoro::Task<std::optional<QDate>> pickDate(QPointer<QWidget> context, QDate initial)
 {

@@ -4,7 +4,10 @@
 #include <QDate>
 #include <QPointer>
 #include <QTime>
+#include <QVariant>
 #include <QWidget>
+#include <functional>
+#include <memory>
 #include <optional>
 
 // The app's own pickers for a day and a time of day; this desktop has no platform ones.
@@ -42,6 +45,13 @@ private:
     Unit m_unit;
     int m_value;
 };
+
+class ModalOverlay;
+class QHBoxLayout;
+
+// The cancel and confirm buttons at the foot of a picker card (named "cancel" and "confirm"):
+// cancel dismisses the overlay, confirm finishes it with what value gives then.
+QHBoxLayout *pickerButtons(std::shared_ptr<QPointer<ModalOverlay>> holder, std::function<QVariant()> value);
 
 // The first and last day the date picker offers: 1 January of last year and 1 January five
 // years ahead, by the app's clock.

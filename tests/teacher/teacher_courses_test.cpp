@@ -49,6 +49,7 @@ private Q_SLOTS:
     void failedCreateKeepsForm();
     void failedReloadKeepsList();
     void cardOpensCourseAndReloads();
+    void refreshButtonAndF5();
 };
 
 void TeacherCoursesTest::createBody_data()
@@ -273,6 +274,18 @@ void TeacherCoursesTest::cardOpensCourseAndReloads()
     QCOMPARE(page->state()->tab, QStringLiteral("overview"));
     QTRY_COMPARE(env.api.server.count(QStringLiteral("my_courses")), 2);
     env.stack->pop();
+    QTRY_COMPARE(env.api.server.count(QStringLiteral("my_courses")), 3);
+}
+
+void TeacherCoursesTest::refreshButtonAndF5()
+{
+    CoursesEnv env;
+    QTRY_COMPARE(env.cards().size(), 1);
+    click(env.page->findChild<QWidget *>(QStringLiteral("coursesRefresh")));
+    QTRY_COMPARE(env.api.server.count(QStringLiteral("my_courses")), 2);
+    env.page->activateWindow();
+    env.page->setFocus();
+    QTest::keyClick(env.page, Qt::Key_F5);
     QTRY_COMPARE(env.api.server.count(QStringLiteral("my_courses")), 3);
 }
 

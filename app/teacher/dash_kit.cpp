@@ -109,7 +109,9 @@ void DashPage::rebuild()
         m_content->hide();
         m_content->deleteLater();
     }
-    QWidget *content = isTeacher() ? buildContent() : makeNotTeacherNotice();
+    const bool teacher = isTeacher();
+    gateShown(teacher);
+    QWidget *content = teacher ? buildContent() : makeNotTeacherNotice();
     m_content = content;
     m_box->addWidget(content);
     content->show();

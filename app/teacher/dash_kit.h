@@ -92,6 +92,9 @@ protected:
     virtual QWidget *buildContent() = 0;
     // Starts the loads a teacher sees on opening; called once per signed-in teacher.
     virtual void startLoads() = 0;
+    // Told at every rebuild whether the content (true) or the notice is shown, for controls of
+    // the page's own outside the body (the bar's actions).
+    virtual void gateShown(bool teacher) { Q_UNUSED(teacher); }
     void showEvent(QShowEvent *) override;
 
 private:

@@ -142,6 +142,7 @@ TeacherCoursesPage::TeacherCoursesPage(QWidget *parent) : DashPage(parent), m_st
     auto *refreshButton = new IconButton(QStringLiteral("refresh"), textFor(QStringLiteral("retry")), [this] { refresh(); });
     refreshButton->setObjectName(QStringLiteral("coursesRefresh"));
     appBar()->addAction(refreshButton);
+    m_refresh = refreshButton;
     auto *shortcut = new QShortcut(QKeySequence::Refresh, this);
     connect(shortcut, &QShortcut::activated, this, &TeacherCoursesPage::refresh);
 }
@@ -151,6 +152,12 @@ TeacherCoursesPage::~TeacherCoursesPage() { m_state->close(); }
 QString TeacherCoursesPage::pageTitle() const { return trWeb(QStringLiteral("teacher_dash_my_courses_heading")); }
 
 void TeacherCoursesPage::startLoads() { auto loading = m_state->load(); }
+
+void TeacherCoursesPage::gateShown(bool teacher)
+{
+    if (m_refresh)
+        m_refresh->setVisible(teacher);
+}
 
 void TeacherCoursesPage::refresh()
 {

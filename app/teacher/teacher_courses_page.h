@@ -61,10 +61,12 @@ protected:
     QString pageTitle() const override;
     QWidget *buildContent() override;
     void startLoads() override;
+    void gateShown(bool teacher) override;
 
 private:
     QWidget *buildForm();
     QWidget *buildCourseCard(const QJsonObject &course);
     void refresh();
     TeacherCoursesPageState *m_state;
+    QWidget *m_refresh = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "teacher/teacher_pages.h"
 
+#include "core/ui_language_state.h"
 #include "teacher/teacher_courses_page.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
@@ -14,22 +15,33 @@ TeacherHubPage::TeacherHubPage(QWidget *parent)
     : StandInPage("داشبورد معلم", "Teacher dashboard", "Lehrkraft-Übersicht", parent)
 {
     setObjectName(QStringLiteral("teacherHubPage"));
-    addLinkRow(QStringLiteral("hubCoursesLink"), trWeb(QStringLiteral("teacher_dash_my_courses_heading")),
+    addLinkRow(QStringLiteral("hubCoursesLink"), QStringLiteral("teacher_dash_my_courses_heading"),
         [] { return static_cast<QWidget *>(new TeacherCoursesPage); });
+    connect(&UiLanguageState::instance(), &UiLanguageState::changed, this, &TeacherHubPage::placeLinkRows);
 }
 
-void TeacherHubPage::addLinkRow(const QString &objectName, const QString &label, std::function<QWidget *()> open)
+void TeacherHubPage::addLinkRow(const QString &objectName, const QString &labelKey, std::function<QWidget *()> open)
+{
+    m_links.append({objectName, labelKey, std::move(open), nullptr});
+    placeLinkRows();
+}
+
+void TeacherHubPage::placeLinkRows()
 {
     auto *col = qobject_cast<QBoxLayout *>(body()->layout());
     if (!col)
         return;
-    auto *row = new ActionRow(QStringLiteral("menu_book"), appPalette().accent, label, {}, nullptr, [this, open] {
-        auto opening = pushPage(this, open());
-    });
-    row->setObjectName(objectName);
-    row->setMaximumWidth(420);
-    // Under the notice, before the closing stretch.
-    col->insertWidget(col->count() - 1, row, 0, Qt::AlignHCenter);
+    for (LinkRow &link : m_links) {
+        delete link.row.data();
+        auto open = link.open;
+        auto *row = new ActionRow(QStringLiteral("menu_book"), appPalette().accent, trWeb(link.labelKey), {}, nullptr,
+            [this, open] { auto opening = pushPage(this, open()); });
+        row->setObjectName(link.objectName);
+        row->setMaximumWidth(420);
+        // Under the notice, before the closing stretch.
+        col->insertWidget(col->count() - 1, row, 0, Qt::AlignHCenter);
+        link.row = row;
+    }
 }
 
 LiveClassPage::LiveClassPage(QWidget *parent)

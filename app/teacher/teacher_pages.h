@@ -2,6 +2,8 @@
 
 #include "ui/kit/stand_in_page.h"
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -17,8 +19,16 @@ public:
     explicit TeacherHubPage(QWidget *parent = nullptr);
 
 private:
-    // A plain row under the notice that opens a page made by open.
-    void addLinkRow(const QString &objectName, const QString &label, std::function<QWidget *()> open);
+    struct LinkRow {
+        QString objectName;
+        QString labelKey; // a trWeb key
+        std::function<QWidget *()> open;
+        QPointer<QWidget> row;
+    };
+    // A plain row under the notice, labelled in the UI language, that opens a page made by open.
+    void addLinkRow(const QString &objectName, const QString &labelKey, std::function<QWidget *()> open);
+    void placeLinkRows();
+    QList<LinkRow> m_links;
 };
 
 class LiveClassPage : public StandInPage {

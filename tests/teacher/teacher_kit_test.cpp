@@ -301,6 +301,7 @@ void TeacherKitTest::learnerSeesNoticeOnly()
     QTRY_VERIFY(page->findChild<MessagePanel *>(QStringLiteral("notTeacherNotice")));
     QCOMPARE(page->appBar()->title(), trWeb(QStringLiteral("teacher_dash_my_courses_heading")));
     QVERIFY(!page->findChild<QWidget *>(QStringLiteral("coursesList")));
+    QVERIFY(!page->findChild<QWidget *>(QStringLiteral("coursesRefresh"))->isVisible());
     // A load the page might have started would be answered by now.
     auto reload = apitest::runVoid(page->state()->load());
     QCoreApplication::processEvents();

@@ -90,10 +90,12 @@ void settle()
 void reachAndTap(QWidget *w)
 {
     QVERIFY(w);
+    QPointer<QWidget> target(w);
     for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
         if (auto *area = qobject_cast<QScrollArea *>(p))
             area->ensureWidgetVisible(w, 0, 40);
     settle();
+    QVERIFY2(target, "the control went away before the tap");
     QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
     qvtest::tap(w);
 }
@@ -169,34 +171,57 @@ void TeacherWalkTest::teacherRunsACourse()
     QTest::keyClicks(title, QStringLiteral("Deutsch B1 Intensiv (Abend)"));
     reachAndTap(shown(QStringLiteral("editSave")));
     QTRY_COMPARE(page->appBar()->title(), QStringLiteral("Deutsch B1 Intensiv (Abend)"));
+    settle();
     walk.snap(QStringLiteral("renamed"));
 
     // An announcement, also by e-mail.
     reachAndTap(shown(QStringLiteral("announcementsHeader")));
-    QTRY_VERIFY(shown(QStringLiteral("announcementField")));
+    // The list (empty so far) has come, so the panel is not rebuilt under the typing.
+    QTRY_VERIFY(shown(QStringLiteral("announcementsEmpty")));
     reachAndTap(shown(QStringLiteral("announcementField")));
     QTest::keyClicks(shown(QStringLiteral("announcementField")), QStringLiteral("Willkommen! Wir starten am Montag."));
     reachAndTap(shown(QStringLiteral("announcementEmail")));
+    const int listFetches = env.api.server.count(QStringLiteral("course_announcements"));
     reachAndTap(shown(QStringLiteral("announcementSend")));
+    QTRY_COMPARE(env.api.server.count(QStringLiteral("course_announcements")), listFetches + 1);
     QTRY_VERIFY(shown(QStringLiteral("announcement")));
     QCOMPARE(env.api.server.last(QStringLiteral("course_announcement_create")).json().value("notify_email"), QJsonValue(true));
     walk.snap(QStringLiteral("announced"));
 
-    // The roster: a join request accepted, a member removed.
+    // The roster: a join request accepted, a member removed. Each change reloads the roster, the
+    // grade book and the course; the steps wait for those answers before the next tap.
+    auto visibleRows = [win] {
+        int n = 0;
+        if (auto *tab = qvtest::shown<CourseRosterTab>(win))
+            for (QWidget *row : tab->findChildren<QWidget *>(QStringLiteral("gradebookRow")))
+                n += row->isVisible() ? 1 : 0;
+        return n;
+    };
+    auto reloadsDone = [&env](int gradebooks, int courses) {
+        return env.api.server.count(QStringLiteral("course_gradebook")) >= gradebooks
+            && env.api.server.count(QStringLiteral("my_courses")) >= courses;
+    };
     page->state()->setTab(QStringLiteral("roster"));
+    QTRY_VERIFY(reloadsDone(1, 0));
     QTRY_VERIFY(shown(QStringLiteral("requestAccept")));
+    settle();
     walk.snap(QStringLiteral("roster"));
+    int courseLoads = env.api.server.count(QStringLiteral("my_courses"));
     reachAndTap(shown(QStringLiteral("requestAccept")));
-    QTRY_COMPARE(qvtest::shown<CourseRosterTab>(win)->findChildren<QWidget *>(QStringLiteral("gradebookRow")).size(), 2);
+    QTRY_VERIFY(reloadsDone(2, courseLoads + 1));
+    QTRY_COMPARE(visibleRows(), 2);
     QTRY_VERIFY(!shown(QStringLiteral("requestAccept")));
+    settle();
     walk.snap(QStringLiteral("accepted"));
+    courseLoads = env.api.server.count(QStringLiteral("my_courses"));
     reachAndTap(shown(QStringLiteral("removeMember")));
     QTRY_VERIFY(!ModalOverlay::openOn(win).isEmpty());
     walk.snap(QStringLiteral("remove_confirm"));
     qvtest::tap(ModalOverlay::openOn(win).first()->findChild<QWidget *>(QStringLiteral("confirm")));
     QTRY_COMPARE(env.api.server.count(QStringLiteral("course_remove_student")), 1);
+    QTRY_VERIFY(reloadsDone(3, courseLoads + 1));
+    QTRY_COMPARE(visibleRows(), 1);
     settle();
-    QTRY_COMPARE(qvtest::shown<CourseRosterTab>(win)->findChildren<QWidget *>(QStringLiteral("gradebookRow")).size(), 1);
     walk.snap(QStringLiteral("removed"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "duels/match_page_state.h"
 #include "duels/match_json.h"
+#include "duels/match_layout.h"
 
 #include "api/api_client.h"
 #include "core/app_state.h"
@@ -277,6 +278,8 @@ void MatchHistoryPage::rebuild()
 {
     if (m_content) {
         m_host->removeWidget(m_content);
+        m_content->hide();
+        m_content->setParent(nullptr);
         m_content->deleteLater();
         m_content = nullptr;
     }
@@ -285,9 +288,7 @@ void MatchHistoryPage::rebuild()
         return;
     const Palette &pal = appPalette();
     auto *inner = new QWidget;
-    auto *col = new QVBoxLayout(inner);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(12);
+    auto *col = matchColumn(inner, 12);
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
     header->addWidget(new IconView(QStringLiteral("history"), pal.accent, 20));
@@ -326,9 +327,7 @@ QWidget *MatchHistoryPage::buildChip(const QJsonObject &entry)
     const int index = int(asInt(entry.value(QStringLiteral("round_index"))));
     const QColor colour = chipColour(entry);
     auto *chip = new QWidget;
-    auto *col = new QVBoxLayout(chip);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
+    auto *col = matchColumn(chip, 4);
     auto *box = new ChipBox(localizeDigits(index + 1), colour, m_state->openRound == index);
     col->addWidget(box, 0, Qt::AlignHCenter);
     const QJsonValue name = entry.value(QStringLiteral("category_name_fa"));
@@ -384,9 +383,7 @@ QWidget *MatchHistoryPage::buildDetails(const QJsonObject &entry)
     const bool haveDetail = cached != m_state->roundCache.constEnd();
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("roundDetails"));
-    auto *col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
+    auto *col = matchColumn(box, 10);
     const auto loadingDots = [&] {
         auto *dots = kit::label(QStringLiteral("…"), 14, 600, pal.textMuted);
         dots->setObjectName(QStringLiteral("roundLoading"));
@@ -448,9 +445,7 @@ RoundReviewPage::RoundReviewPage(int position, QJsonObject record, std::optional
     setObjectName(QStringLiteral("roundReview"));
     const Palette &pal = appPalette();
     auto *inner = new QWidget;
-    auto *col = new QVBoxLayout(inner);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(8);
+    auto *col = matchColumn(inner, 8);
     auto *card = new AppCard(inner, QMargins(12, 12, 12, 12), 14);
     card->setColor(kit::blend(kit::alpha(pal.text, 0.03), pal.surface));
     card->setBorderColor(pal.border);

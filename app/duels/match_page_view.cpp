@@ -1,5 +1,6 @@
 #include "duels/match_page_view.h"
 #include "duels/match_json.h"
+#include "duels/match_layout.h"
 
 #include "duels/category_wheel.h"
 #include "duels/duels_pages.h"
@@ -52,9 +53,7 @@ using Phase = MatchPageState::Phase;
 QWidget *vbox(QList<QWidget *> parts, int spacing = 10)
 {
     auto *w = new QWidget;
-    auto *col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(spacing);
+    auto *col = matchColumn(w, spacing);
     for (QWidget *p : parts)
         if (p)
             col->addWidget(p);
@@ -166,6 +165,16 @@ MatchPageView::~MatchPageView()
     m_state->close();
 }
 
+MatchHistoryPage *MatchPageView::historyPanel() const
+{
+    return m_history;
+}
+
+ProgressBar *MatchPageView::timeBar() const
+{
+    return m_timeBar;
+}
+
 void MatchPageView::changeEvent(QEvent *e)
 {
     if (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange)
@@ -195,6 +204,10 @@ void MatchPageView::rebuild()
         if (m_fill && part->isAncestorOf(m_fill))
             keep(m_fill);
         m_list->removeWidget(part);
+        // Out of the page at once (nothing finds the old parts), gone once the handler that
+        // asked for this rebuild has returned.
+        part->hide();
+        part->setParent(nullptr);
         part->deleteLater();
     }
     m_parts.clear();
@@ -364,9 +377,7 @@ QWidget *MatchPageView::scoreboardPlayer(const std::optional<QJsonObject> &playe
 {
     const Palette &pal = appPalette();
     auto *w = new QWidget;
-    auto *col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(6);
+    auto *col = matchColumn(w, 6);
     if (!player) {
         auto *placeholder = new QLabel(QStringLiteral("…"));
         placeholder->setObjectName(QStringLiteral("playerPlaceholder"));
@@ -412,16 +423,12 @@ QWidget *MatchPageView::buildScoreboard()
     const qint64 shown = std::min(asInt(s.value(QStringLiteral("current_round"))) + 1, total);
 
     auto *inner = new QWidget;
-    auto *col = new QVBoxLayout(inner);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
+    auto *col = matchColumn(inner, 10);
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
     row->addWidget(scoreboardPlayer(you, hasOpp && theirs < mine, true), 1);
     auto *middle = new QWidget;
-    auto *mcol = new QVBoxLayout(middle);
-    mcol->setContentsMargins(0, 0, 0, 0);
-    mcol->setSpacing(6);
+    auto *mcol = matchColumn(middle, 6);
     auto *roundBox = new QLabel(localizeDigits(shown) + QStringLiteral(" / ") + localizeDigits(total));
     roundBox->setObjectName(QStringLiteral("roundCounter"));
     roundBox->setTextFormat(Qt::PlainText);
@@ -459,9 +466,7 @@ QWidget *MatchPageView::resultPlayer(const std::optional<QJsonObject> &player, c
 {
     const Palette &pal = appPalette();
     auto *w = new QWidget;
-    auto *col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
+    auto *col = matchColumn(w, 4);
     const QJsonObject p = player.value_or(QJsonObject {});
     const QJsonValue photo = p.value(QStringLiteral("photo_thumb_url"));
     col->addWidget(new UserAvatar(asText(p.value(QStringLiteral("name"))),
@@ -493,9 +498,7 @@ QWidget *MatchPageView::buildResult()
     const QColor colour = outcome == Outcome::draw ? pal.gold : outcome == Outcome::win ? pal.success : pal.wrong;
 
     auto *inner = new QWidget;
-    auto *col = new QVBoxLayout(inner);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(12);
+    auto *col = matchColumn(inner, 12);
     if (kit::isSignedIn()) {
         col->addWidget(new PetMascot(outcome == Outcome::draw  ? QuoriReaction::calm
                                      : outcome == Outcome::win ? QuoriReaction::cheer
@@ -570,9 +573,7 @@ QList<QWidget *> MatchPageView::buildCategoryPick()
 {
     const Palette &pal = appPalette();
     auto *headInner = new QWidget;
-    auto *hcol = new QVBoxLayout(headInner);
-    hcol->setContentsMargins(0, 0, 0, 0);
-    hcol->setSpacing(8);
+    auto *hcol = matchColumn(headInner, 8);
     hcol->addWidget(new IconBadge(QStringLiteral("track_changes"), pal.accent2, 52), 0, Qt::AlignHCenter);
     auto *t = kit::label(textFor(QStringLiteral("match_pick_title")), 18, 800, pal.text);
     t->setAlignment(Qt::AlignCenter);
@@ -642,18 +643,14 @@ QWidget *MatchPageView::buildQuestionCard(const MatchCurrentQuestion &current)
     const qint64 qid = asInt(q.value(QStringLiteral("id")));
 
     auto *inner = new QWidget;
-    auto *col = new QVBoxLayout(inner);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(12);
+    auto *col = matchColumn(inner, 12);
 
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
     if (const QString level = asText(q.value(QStringLiteral("level"))); !level.isEmpty())
         header->addWidget(makeLevelStatPill(level, QStringLiteral("de")));
     auto *topic = new QWidget;
-    auto *tcol = new QVBoxLayout(topic);
-    tcol->setContentsMargins(0, 0, 0, 0);
-    tcol->setSpacing(0);
+    auto *tcol = matchColumn(topic, 0);
     tcol->addWidget(kit::label(textFor(QStringLiteral("match_topic")), 11, 600, pal.textMuted));
     tcol->addWidget(new ClampedText(m_state->categoryDisplayName(asText(current.round.value(QStringLiteral("category_name_fa")))),
                                     kit::font(14, 800), pal.accent, 2));
@@ -725,9 +722,7 @@ QWidget *MatchPageView::buildPrompt(const QJsonObject &q)
     const bool clock = matchPresent(q.value(QStringLiteral("clock_hour"))) && matchPresent(q.value(QStringLiteral("clock_minute")));
 
     auto *inner = new QWidget;
-    auto *col = new QVBoxLayout(inner);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
+    auto *col = matchColumn(inner, 10);
     if (!image.isEmpty()) {
         auto *picture = new QuestionImage(image);
         picture->setMaximumHeight(220);
@@ -786,9 +781,7 @@ QWidget *MatchPageView::buildChoiceOptions(const MatchCurrentQuestion &current, 
     const auto &feedback = m_state->feedback;
     auto *w = new QWidget;
     w->setObjectName(QStringLiteral("matchChoices"));
-    auto *col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(8);
+    auto *col = matchColumn(w, 8);
     for (int i = 0; i < order.size(); ++i) {
         const int k = order.at(i);
         if (k < 0 || k >= options.size())
@@ -820,9 +813,7 @@ QWidget *MatchPageView::buildOrderAnswer(const MatchCurrentQuestion &current, bo
         tiles << asText(v);
     auto *w = new QWidget;
     w->setObjectName(QStringLiteral("matchOrder"));
-    auto *col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
+    auto *col = matchColumn(w, 10);
     auto *help = kit::label(textFor(QStringLiteral("match_order_help")), 14, 700, pal.text);
     help->setAlignment(Qt::AlignCenter);
     col->addWidget(help);
@@ -895,9 +886,7 @@ QWidget *MatchPageView::buildFillAnswer(const MatchCurrentQuestion &current, boo
     const Palette &pal = appPalette();
     auto *w = new QWidget;
     w->setObjectName(QStringLiteral("matchFill"));
-    auto *col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
+    auto *col = matchColumn(w, 10);
     const QString key = m_state->questionKeyOf(current);
     if (!m_fill || m_fillKey != key) {
         delete m_fill;

@@ -23,9 +23,9 @@ public:
     explicit MatchPageView(int matchId, QWidget *parent = nullptr);
     ~MatchPageView() override;
     MatchPageState *state() const { return m_state; }
-    MatchHistoryPage *historyPanel() const { return m_history; }
+    MatchHistoryPage *historyPanel() const;
     int rebuildCount() const { return m_rebuilds; }
-    ProgressBar *timeBar() const { return m_timeBar; }
+    ProgressBar *timeBar() const;
 
     // The parts of the phases (public for the tests and the bench).
     QList<QWidget *> buildPhase();

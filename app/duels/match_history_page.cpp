@@ -59,7 +59,7 @@ QLabel *plain(const QString &text, qreal size, int weight, const QColor &color, 
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setLayoutDirection(dir);
-    l->setAlignment((dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    l->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     return l;
 }
 

@@ -129,8 +129,11 @@ private:
 QWidget *iconAction(const QString &icon, const QColor &colour, const QString &tooltip, std::function<void()> onTap,
                     const QString &name)
 {
-    auto *view = new IconView(icon, onTap ? colour : kit::alpha(colour, 0.4), 24);
-    auto *press = new PressScale(view, std::move(onTap));
+    auto *holder = new QWidget;
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(4, 4, 4, 4);
+    row->addWidget(new IconView(icon, onTap ? colour : kit::alpha(colour, 0.4), 24));
+    auto *press = new PressScale(holder, std::move(onTap));
     press->setToolTip(tooltip);
     press->setObjectName(name);
     return press;
@@ -439,12 +442,15 @@ QWidget *MatchPageView::buildScoreboard()
     roundBox->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:12px;padding:8px 12px;")
                                 .arg(pal.accentTint.name(QColor::HexArgb), pal.accent.name()));
     roundBox->setProperty("shownRound", shown);
+    roundBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    mcol->addStretch(1);
     mcol->addWidget(roundBox, 0, Qt::AlignHCenter);
     const QString level = asText(s.value(QStringLiteral("level")));
     if (!level.isEmpty()) {
         const QString lang = asText(s.value(QStringLiteral("lang")));
         mcol->addWidget(makeLevelStatPill(level, lang.isEmpty() ? QStringLiteral("de") : lang), 0, Qt::AlignHCenter);
     }
+    mcol->addStretch(1);
     row->addWidget(middle, 0);
     row->addWidget(scoreboardPlayer(hasOpp ? std::optional<QJsonObject>(opp) : std::nullopt, hasOpp && mine < theirs, false), 1);
     col->addLayout(row);

@@ -44,6 +44,13 @@ void click(QWidget *w)
     qvtest::tap(w);
 }
 
+// A tile is pressed where a user presses it: on its card.
+void clickTile(OptionTile *tile)
+{
+    QVERIFY(tile);
+    click(tile->findChild<TapCard *>());
+}
+
 } // namespace
 
 void MatchWalkTest::learnerPlaysARound()
@@ -67,7 +74,9 @@ void MatchWalkTest::learnerPlaysARound()
             s.insert("invite_pending", true);
             s.insert("invited_by", 9);
         } else if (stage == 1) {
+            // The round waits for its topic: once picked, its questions start at once.
             s.insert("your_turn_to_pick", true);
+            s.insert("round", round(0, {}, 0, QJsonValue::Null));
         } else if (stage == 2) {
             s.insert("round", walkRound(answered));
         } else {
@@ -150,7 +159,7 @@ void MatchWalkTest::learnerPlaysARound()
     for (auto *t : page->findChildren<OptionTile *>())
         if (t->property("serverIndex").toInt() == 0)
             right = t;
-    click(right);
+    clickTile(right);
     QTRY_VERIFY(qvtest::shown<AppButton>(page, "matchNextQuestion"));
     snap("question1_right");
     click(qvtest::shown<AppButton>(page, "matchNextQuestion"));
@@ -160,7 +169,8 @@ void MatchWalkTest::learnerPlaysARound()
     auto *field = qvtest::shown<QLineEdit>(page, "matchFillField");
     field->setFocus();
     QTest::keyClicks(field, "bi");
-    QTRY_VERIFY(page->state()->questionKey.has_value());
+    // The clock has started on this question.
+    QTRY_COMPARE(page->state()->questionKey.value_or(QString()), QString("7:0:102"));
     f.clock.advanceSecs(31);
     QTRY_COMPARE(f.server.count("match_answer"), 2);
     QCOMPARE(f.server.last("match_answer").json().value("text").toString(), QString("bi"));
@@ -175,7 +185,7 @@ void MatchWalkTest::learnerPlaysARound()
     for (auto *t : page->findChildren<OptionTile *>())
         if (t->property("serverIndex").toInt() == 1)
             wrong = t;
-    click(wrong);
+    clickTile(wrong);
     QTRY_VERIFY(qvtest::shown<AppButton>(page, "matchNextQuestion"));
     QCOMPARE(qvtest::shown<AppButton>(page, "matchNextQuestion")->shownText(), textFor("match_end_round"));
     snap("question3_wrong");

@@ -259,8 +259,9 @@ QString MatchHistoryPage::raceStatusText(const QJsonObject &outcome)
     return byLang(QStringLiteral("تمام شد"), QStringLiteral("Finished"), QStringLiteral("Fertig"));
 }
 
-QString MatchHistoryPage::winnerText(const QString &winner, const QString &opponentName)
+QString MatchHistoryPage::winnerText(const QString &winner, const QString &name)
 {
+    const QString opponentName = isolatedName(name);
     if (winner == QLatin1String("you"))
         return byLang(QStringLiteral("برنده این دور: تو"), QStringLiteral("You won this round"),
                       QStringLiteral("Du hast die Runde gewonnen"));
@@ -500,7 +501,7 @@ RoundReviewPage::RoundReviewPage(int position, QJsonObject record, std::optional
             col->addWidget(optionCard);
         }
         if (!theirs)
-            col->addWidget(plain(m_opponent + QLatin1Char(' ') + textFor(QStringLiteral("match_opp_not_answered")), 12, 600,
+            col->addWidget(plain(isolatedName(m_opponent) + QLatin1Char(' ') + textFor(QStringLiteral("match_opp_not_answered")), 12, 600,
                                  pal.textMuted, layoutDirection()));
     } else {
         col->addWidget(plain(textFor(QStringLiteral("match_correct_answer"),
@@ -510,7 +511,7 @@ RoundReviewPage::RoundReviewPage(int position, QJsonObject record, std::optional
                              13, 700, colourOf(m_record.value(QStringLiteral("your_correct"))), Qt::LeftToRight));
         const QJsonValue theirCorrect = m_record.value(QStringLiteral("opponent_correct"));
         if (!matchPresent(theirCorrect))
-            col->addWidget(plain(m_opponent + QStringLiteral(": ") + textFor(QStringLiteral("match_opp_not_answered")), 13, 600,
+            col->addWidget(plain(isolatedName(m_opponent) + QStringLiteral(": ") + textFor(QStringLiteral("match_opp_not_answered")), 13, 600,
                                  pal.textMuted, layoutDirection()));
         else
             col->addWidget(plain(m_opponent + QStringLiteral(": ") + orDash(m_record.value(QStringLiteral("opponent_text"))), 13, 700,

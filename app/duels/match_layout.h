@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -11,4 +12,11 @@ inline QVBoxLayout *matchColumn(QWidget *host, int spacing)
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(spacing);
     return col;
+}
+
+// Another user's name inside a sentence, in its own direction (first strong isolate), so a Latin
+// name cannot flip a Persian line nor a Persian name an English one.
+inline QString isolatedName(const QString &name)
+{
+    return name.isEmpty() ? name : QChar(0x2068) + name + QChar(0x2069);
 }

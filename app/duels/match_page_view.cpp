@@ -318,7 +318,7 @@ QList<QWidget *> MatchPageView::buildPhase()
 
 QWidget *MatchPageView::invitationPanel()
 {
-    const QString name = asText(m_state->opponent().value(QStringLiteral("name")));
+    const QString name = isolatedName(asText(m_state->opponent().value(QStringLiteral("name"))));
     const TextArgs args {{QStringLiteral("name"), name}};
     StatusPanel *panel;
     if (m_state->isInviter()) {

@@ -88,6 +88,8 @@ private Q_SLOTS:
     void historyDetailOnce();
     void raceSeconds_data();
     void raceSeconds();
+    void winnerLine_data();
+    void winnerLine();
     void explanationFallback_data();
     void explanationFallback();
 };
@@ -553,6 +555,29 @@ void MatchViewsTest::raceSeconds()
     QFETCH(QString, text);
     MatchFixture f(true, ui);
     QCOMPARE(MatchHistoryPage::raceStatusText(outcome), text);
+}
+
+void MatchViewsTest::winnerLine_data()
+{
+    QTest::addColumn<QString>("ui");
+    QTest::addColumn<QString>("winner");
+    QTest::addColumn<QString>("text");
+    const QString reza = QString(QChar(0x2068)) + "Reza" + QChar(0x2069);
+    QTest::newRow("you en") << "en" << "you" << "You won this round";
+    QTest::newRow("opponent en") << "en" << "opponent" << reza + " won this round";
+    QTest::newRow("opponent fa") << "fa" << "opponent" << QString::fromUtf8("برنده این دور: ") + reza;
+    QTest::newRow("opponent de") << "de" << "opponent" << reza + " hat die Runde gewonnen";
+    QTest::newRow("none de") << "de" << "none" << "Niemand hat gewonnen";
+    QTest::newRow("open en") << "en" << "" << "Waiting for the result";
+}
+
+void MatchViewsTest::winnerLine()
+{
+    QFETCH(QString, ui);
+    QFETCH(QString, winner);
+    QFETCH(QString, text);
+    MatchFixture f(true, ui);
+    QCOMPARE(MatchHistoryPage::winnerText(winner, "Reza"), text);
 }
 
 void MatchViewsTest::explanationFallback_data()

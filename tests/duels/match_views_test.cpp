@@ -90,6 +90,8 @@ private Q_SLOTS:
     void raceSeconds();
     void winnerLine_data();
     void winnerLine();
+    void reviewOptions_data();
+    void reviewOptions();
     void explanationFallback_data();
     void explanationFallback();
 };
@@ -578,6 +580,49 @@ void MatchViewsTest::winnerLine()
     QFETCH(QString, text);
     MatchFixture f(true, ui);
     QCOMPARE(MatchHistoryPage::winnerText(winner, "Reza"), text);
+}
+
+void MatchViewsTest::reviewOptions_data()
+{
+    QTest::addColumn<QJsonObject>("record");
+    QTest::addColumn<QStringList>("tones"); // per option: right, wrong, plain
+    QTest::addColumn<int>("pills");
+    const QJsonObject base {{"answered", true}, {"prompt_de", "Was bellt?"}, {"options", QJsonArray {"Hund", "Katze", "Maus"}},
+                            {"opponent_chosen", 1}};
+    QJsonObject right = base;
+    right.insert("correct_index", 0);
+    right.insert("your_chosen", 0);
+    QTest::newRow("both marks") << right << QStringList {"right", "wrong", "plain"} << 2;
+    QJsonObject wrong = base;
+    wrong.insert("correct_index", 2);
+    wrong.insert("your_chosen", 0);
+    QTest::newRow("mine wrong") << wrong << QStringList {"wrong", "wrong", "right"} << 2;
+    QJsonObject outside = base;
+    outside.insert("correct_index", 7);
+    outside.insert("your_chosen", -4);
+    QTest::newRow("indices past the list") << outside << QStringList {"plain", "wrong", "plain"} << 1;
+    QJsonObject none = base;
+    none.remove("opponent_chosen");
+    QTest::newRow("no marks") << none << QStringList {"plain", "plain", "plain"} << 0;
+}
+
+void MatchViewsTest::reviewOptions()
+{
+    QFETCH(QJsonObject, record);
+    QFETCH(QStringList, tones);
+    QFETCH(int, pills);
+    MatchFixture f(true, "de");
+    RoundReviewPage card(0, record, QString("Reza"), Lang::de);
+    const Palette &pal = appPalette();
+    QStringList got;
+    for (auto *box : card.findChildren<AppCard *>()) {
+        if (box->objectName() == "optionMarked")
+            got << (box->property("tone").value<QColor>() == pal.success ? "right" : "wrong");
+        else if (box->objectName() == "option")
+            got << "plain";
+    }
+    QCOMPARE(got, tones);
+    QCOMPARE(int(card.findChildren<StatPill *>().size()), pills);
 }
 
 void MatchViewsTest::explanationFallback_data()

@@ -7,9 +7,9 @@
 
 #include "duels/category_wheel.h"
 #include "duels/match_history_page.h"
-#include "shell/app_theme.h"
 #include "shell/deep_links.h"
 #include "support/qv_test.h"
+#include "support/walk_window.h"
 #include "support/widget_steps.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/navigator.h"
@@ -19,7 +19,7 @@
 
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QVBoxLayout>
+#include <QScrollArea>
 
 using namespace matchtest;
 
@@ -112,27 +112,10 @@ void MatchWalkTest::learnerPlaysARound()
                                                                              {"correct_index", 0}, {"your_chosen", 0},
                                                                              {"opponent_chosen", 1}}}}}));
 
-    const AppTheme theme = buildAppTheme();
-    QGuiApplication::setPalette(theme.palette);
-    QWidget window;
-    window.setPalette(theme.palette);
-    window.setAutoFillBackground(true);
-    window.setStyleSheet(theme.styleSheet);
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *navigator = new Navigator(&window);
-    layout->addWidget(navigator);
-    navigator->setHome(new QWidget);
-    setNavigatorKey(navigator);
-    window.resize(1280, 820);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    int shot = 0;
-    const auto snap = [&](const QString &step) {
-        QCoreApplication::processEvents();
-        qvtest::saveScreenshot(&window, QString("match_walk_%1_%2").arg(++shot, 2, 10, QLatin1Char('0')).arg(step), "en",
-                               window.size());
-    };
+    qvtest::WalkWindow walk("match_walk", QSize(1280, 820));
+    QVERIFY(walk.exposed);
+    Navigator *navigator = walk.navigator;
+    const auto snap = [&walk](const QString &step) { walk.snap(step); };
 
     // The notification's link opens the match.
     markNotificationTapsReady();
@@ -202,11 +185,15 @@ void MatchWalkTest::learnerPlaysARound()
     QTRY_VERIFY(qvtest::shown(page, "roundChip_0"));
     click(qvtest::shown(page, "roundChip_0"));
     QTRY_VERIFY(qvtest::shown<RoundReviewPage>(page));
+    // Scrolled down to the opened round, as the learner does.
+    auto *scroll = page->findChild<QScrollArea *>();
+    QVERIFY(scroll);
+    QCoreApplication::processEvents();
+    scroll->ensureWidgetVisible(qvtest::shown<RoundReviewPage>(page), 0, 40);
     snap("history");
 
     navigator->popToFirst();
     f.page = nullptr;
-    setNavigatorKey(nullptr);
     QGuiApplication::setPalette(QPalette());
 }
 

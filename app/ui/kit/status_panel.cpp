@@ -8,34 +8,23 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace {
+IconCircle::IconCircle(QString icon, QColor color, int side, int iconSide, QWidget *parent)
+    : QWidget(parent), m_icon(std::move(icon)), m_color(color), m_iconSide(iconSide)
+{
+    setFixedSize(side, side);
+}
 
-// The icon in a round tint of its colour.
-class IconCircle : public QWidget {
-public:
-    IconCircle(QString icon, QColor color, QWidget *parent = nullptr)
-        : QWidget(parent), m_icon(std::move(icon)), m_color(color)
-    {
-        setFixedSize(64, 64);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(kit::alpha(m_color, 0.16));
-        p.drawEllipse(QRectF(rect()));
-        kit::paintIcon(p, QRectF(18, 18, 28, 28), m_icon, m_color);
-    }
-
-private:
-    QString m_icon;
-    QColor m_color;
-};
-
-} // namespace
+void IconCircle::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kit::alpha(m_color, 0.16));
+    p.drawEllipse(QRectF(rect()));
+    QRectF icon(0, 0, m_iconSide, m_iconSide);
+    icon.moveCenter(QRectF(rect()).center());
+    kit::paintIcon(p, icon, m_icon, m_color);
+}
 
 StatusPanel::StatusPanel(QString icon, std::optional<QColor> color, QString title, QString subtitle, QWidget *action,
                          QWidget *parent)
@@ -52,7 +41,7 @@ StatusPanel::StatusPanel(QString icon, std::optional<QColor> color, QString titl
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
-    col->addWidget(new IconCircle(m_icon, m_color), 0, Qt::AlignHCenter);
+    col->addWidget(new IconCircle(m_icon, m_color, 64, 28), 0, Qt::AlignHCenter);
     auto *t = new ClampedText(m_title, kit::font(18, 800), pal.text, 0, 1.2, Qt::AlignHCenter);
     t->setObjectName(QStringLiteral("statusTitle"));
     col->addWidget(t);

@@ -19,7 +19,7 @@ ChatLockedNotice::ChatLockedNotice(QWidget *parent)
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->addWidget(new StatusPanel(QStringLiteral("lock"), std::nullopt,
-                                   uiText("گفتگو فقط برای کاربران واردشده است", "Chat is for signed-in learners",
+                                   uiText("گفتگو فقط برای کاربرانی است که وارد حساب‌شان شده‌اند", "Chat is for signed-in learners",
                                           "Chatten nur mit Anmeldung"),
                                    uiText("وارد حسابت شو تا با دوستان و حریف‌هایت گفتگو کنی.",
                                           "Log in to chat with your friends and opponents.",

@@ -7,9 +7,3 @@ TeacherHubPage::TeacherHubPage(QWidget *parent)
 {
     setObjectName(QStringLiteral("teacherHubPage"));
 }
-
-LiveClassPage::LiveClassPage(QWidget *parent)
-    : StandInPage("آزمون زندهٔ کلاس", "Live class quiz", "Live-Klassenquiz", parent)
-{
-    setObjectName(QStringLiteral("liveClassPage"));
-}

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "ui/kit/stand_in_page.h"
+// The live class quiz: the player's page (LiveClassPage) and the host's (LiveHostPage).
+#include "teacher/live_class_page.h"
+#include "teacher/live_host_page.h"
 
 #include <QString>
 #include <functional>
@@ -15,8 +18,3 @@ public:
     explicit TeacherHubPage(QWidget *parent = nullptr);
 };
 
-class LiveClassPage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit LiveClassPage(QWidget *parent = nullptr);
-};

@@ -119,6 +119,7 @@ QCoro::Task<void> LivePollState::poll()
     const quint64 token = m_follow;
     const quint64 commandsBefore = m_commandApplied;
     m_pollFollowing = token;
+    ++m_openPolls;
     QJsonValue data;
     std::exception_ptr failure;
     try {
@@ -129,6 +130,7 @@ QCoro::Task<void> LivePollState::poll()
     }
     if (!self)
         co_return;
+    --m_openPolls;
     if (m_pollFollowing == token)
         m_pollFollowing.reset();
     if (!follows(token))

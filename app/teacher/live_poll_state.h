@@ -64,6 +64,8 @@ public:
     bool countdownRunning() const { return m_countdownTimer.isActive(); }
     // A state request for the followed session is on its way.
     bool pollInFlight() const { return m_pollFollowing == m_follow; }
+    // State requests still unanswered, for any session (an old one's reply may still come).
+    int openPolls() const { return m_openPolls; }
     bool isShown() const { return m_shown; }
     bool disposed() const { return m_disposed; }
     QWidget *screen() const;
@@ -92,6 +94,8 @@ public:
     void setShown(bool shown);
     // The page closes: the timers stop, and nothing is sent or applied any more.
     virtual void dispose();
+    // Follows a session (after create, join or active): ended is cleared, polling starts.
+    void followSession(qint64 id);
 
 Q_SIGNALS:
     // Rebuild the page.
@@ -100,8 +104,6 @@ Q_SIGNALS:
     void countdownChanged();
 
 protected:
-    // Follows a new session (create, join, active): ended is cleared, polling starts.
-    void followSession(qint64 id);
     // A token of what the state follows now: it moves on with every new or dropped session and
     // every switch of the signed-in user. A reply sent under another token is stale.
     quint64 followToken() const { return m_follow; }
@@ -129,6 +131,7 @@ private:
     quint64 m_follow = 1;
     std::optional<quint64> m_pollFollowing;
     quint64 m_commandApplied = 0;
+    int m_openPolls = 0;
     QTimer m_pollTimer;
     QTimer m_countdownTimer;
 };

@@ -404,8 +404,11 @@ void LivePageFrame::setParts(const QList<QWidget *> &parts)
     m_scroll->show();
     const int scrollY = m_scroll->verticalScrollBar()->value();
     clearColumn();
-    for (QWidget *part : parts)
+    for (QWidget *part : parts) {
         m_columnBox->addWidget(part);
+        // Shown now rather than on the layout's next pass, so the view is whole at once.
+        part->show();
+    }
     m_columnBox->addStretch(1);
     m_column->adjustSize();
     m_scroll->verticalScrollBar()->setValue(scrollY);
@@ -789,7 +792,7 @@ protected:
 
 } // namespace
 
-QWidget *liveLiveGameOverCard(const QList<QJsonObject> &board, QWidget *extra)
+QWidget *liveGameOverCard(const QList<QJsonObject> &board, QWidget *extra)
 {
     auto *card = new LiveGameOverCard;
     auto *v = new QVBoxLayout(card);

@@ -313,11 +313,7 @@ QList<QWidget *> LiveClassPage::buildJoin()
     auto *v = new QVBoxLayout(content);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(12);
-    auto *label = liveLabel(textFor(QStringLiteral("live_code_label")).toUpper(), 11, 900, liveInk(0.75));
-    QFont lf = label->font();
-    lf.setLetterSpacing(QFont::AbsoluteSpacing, 1.8);
-    label->setFont(lf);
-    v->addWidget(label);
+    v->addWidget(liveCapsLabel(QStringLiteral("live_code_label"), 11, 1.8, liveInk(0.75)));
     auto *field = new LiveCodeField;
     field->setPlaceholderText(textFor(QStringLiteral("live_code_ph")));
     field->setText(m_state->code());

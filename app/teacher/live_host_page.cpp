@@ -316,11 +316,7 @@ QWidget *labelledChoice(const QString &labelKey, QWidget *chips)
     auto *v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 12);
     v->setSpacing(6);
-    auto *label = kit::label(textFor(labelKey).toUpper(), 11, 900, liveInk(0.6));
-    QFont f = label->font();
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 1.8);
-    label->setFont(f);
-    v->addWidget(label);
+    v->addWidget(liveCapsLabel(labelKey, 11, 1.8, liveInk(0.6), Qt::AlignLeading | Qt::AlignVCenter));
     v->addWidget(chips);
     return box;
 }
@@ -471,15 +467,13 @@ QList<QWidget *> LiveHostPage::buildLobby()
     auto *cv = new QVBoxLayout(codeBox);
     cv->setContentsMargins(0, 0, 0, 0);
     cv->setSpacing(4);
-    auto *codeLabel = liveLabel(textFor(QStringLiteral("live_code_label")).toUpper(), 10, 900, liveInk(0.6));
-    QFont f = codeLabel->font();
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-    codeLabel->setFont(f);
-    cv->addWidget(codeLabel);
+    cv->addWidget(liveCapsLabel(QStringLiteral("live_code_label"), 10, 2, liveInk(0.6)));
     // The code reads left to right in every language, in the digits the host reads out.
     auto *code = new ArcadeTitle(asText(record.value(QStringLiteral("code"))), 52);
     code->setObjectName(QStringLiteral("liveCode"));
     code->setLayoutDirection(Qt::LeftToRight);
+    // Room for the slant of the last digit at this size.
+    code->setMinimumWidth(code->sizeHint().width() + 24);
     cv->addWidget(liveCentred(code));
     parts << liveCard(codeBox);
 

@@ -188,6 +188,19 @@ QWidget *liveBobbingMascot(int height)
     return liveCentred(bob);
 }
 
+QLabel *liveCapsLabel(const QString &key, qreal size, qreal spacing, const QColor &colour, Qt::Alignment align)
+{
+    // Capitals and spread letters suit the Latin scripts only: Persian letters must stay joined.
+    const bool latin = uiLang() != Lang::fa;
+    QLabel *label = liveLabel(latin ? textFor(key).toUpper() : textFor(key), size, 900, colour, align);
+    if (latin) {
+        QFont f = label->font();
+        f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+        label->setFont(f);
+    }
+    return label;
+}
+
 QWidget *liveCard(QWidget *content, QMargins padding)
 {
     return new WordGameCard(content, liveViolet(), padding);
@@ -457,7 +470,8 @@ void LivePill::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect());
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 66));
+    // On the light page a 26 % black pill leaves white text too faint to read: darker there.
+    p.setBrush(QColor(0, 0, 0, isLightTheme() ? 140 : 66));
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
     p.setFont(kit::font(12, 700));
     p.setPen(Qt::white);

@@ -263,3 +263,6 @@ QColor liveInk(qreal opacity = 1.0);
 class QLabel;
 QLabel *liveLabel(const QString &text, qreal size, int weight, const QColor &colour,
     Qt::Alignment align = Qt::AlignCenter);
+// The heavy label of a text key in capitals with spread letters (in Persian as written).
+QLabel *liveCapsLabel(const QString &key, qreal size, qreal spacing, const QColor &colour,
+    Qt::Alignment align = Qt::AlignCenter);

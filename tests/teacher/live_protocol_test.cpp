@@ -210,6 +210,9 @@ void LiveProtocolTest::pollWithoutConnection()
     QTRY_COMPARE(w.page->state()->phase(), QStringLiteral("question"));
     QTRY_VERIFY(w.page->state()->barShare() > 0.99);
     env.sim->dropStates = true;
+    // Once a poll has met the dropped server, no answer of before can still come in.
+    const int before = env.count("state");
+    QTRY_VERIFY(env.count("state") > before);
     const int sent = env.count("state");
     // Polls keep leaving and failing; the bar keeps running down from the last record.
     for (int step = 1; step <= 3; ++step) {

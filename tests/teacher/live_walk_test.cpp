@@ -130,6 +130,8 @@ void LiveWalkTest::learnerPlaysFromTheGamesHub()
         const int correct = env.sim->session(id)->questions.at(q).correct;
         liveWalkClick(page->tiles().at(q == 0 ? correct : (correct + 1) % 4));
         QTRY_VERIFY(named(page, "liveLocked"));
+        // The host reveals once the answer is in (the next poll brings it back).
+        QTRY_VERIFY(page->state()->ownAnswer());
         env.sim->reveal(id);
         QTRY_VERIFY(page->state()->isReveal());
         QVERIFY(named(page, q == 0 ? "liveBannerRight" : "liveBannerWrong"));

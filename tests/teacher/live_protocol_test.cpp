@@ -290,7 +290,10 @@ void LiveProtocolTest::lateRecordOfOldSessionIsNotShown()
     tapWhenShown(w.page, "liveCreateButton");
     QTRY_COMPARE(w.page->view(), QStringLiteral("lobby"));
     QVERIFY(w.page->state()->sessionId() != first);
-    // The old session's final board arrives last: it is not this page's any more.
+    // Only the old session's poll is still out; its final board arrives last, when it is not
+    // this page's session any more.
+    w.page->state()->stopPolling();
+    QTRY_COMPARE(w.page->state()->openPolls(), 1);
     QCOMPARE(env.server().releaseHeld(), 1);
     QTRY_COMPARE(w.page->state()->openPolls(), 0);
     QCOMPARE(w.page->view(), QStringLiteral("lobby"));

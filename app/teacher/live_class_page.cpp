@@ -89,34 +89,9 @@ QCoro::Task<void> LiveClassPageState::join()
 {
     if (!canJoin())
         co_return;
-    QPointer<LiveClassPageState> self(this);
-    const quint64 token = followToken();
-    m_busy = true;
-    Q_EMIT changed();
-    std::exception_ptr failure;
-    QJsonValue data;
-    try {
-        data = co_await ApiClient::instance().post(
-            live::action, QJsonObject { { "action", "join" }, { "code", m_code } });
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || !follows(token))
-        co_return;
-    m_busy = false;
-    if (failure) {
-        showApiError(screen(), failure);
-        Q_EMIT changed();
-        co_return;
-    }
-    const qint64 id = asInt(asJsonMapOrEmpty(data).value(QStringLiteral("id")));
-    if (id <= 0) {
-        // A reply that names no session joined nothing.
-        showApiError(screen(), ApiError(apitext::generic(), 200));
-        Q_EMIT changed();
-        co_return;
-    }
-    followSession(id);
+    const auto reply = co_await postWhileBusy(QJsonObject { { "action", "join" }, { "code", m_code } });
+    if (reply)
+        followReplySession(*reply);
 }
 
 bool LiveClassPageState::optionTappable(int option) const
@@ -169,7 +144,6 @@ void LiveClassPageState::sessionDropped()
     m_chosenOption.reset();
     m_seenQuestion.reset();
     m_revealedQuestion.reset();
-    m_busy = false;
 }
 
 void LiveClassPageState::noteShown()
@@ -208,7 +182,7 @@ LiveClassPage::LiveClassPage(QWidget *parent)
 {
     setObjectName(QStringLiteral("liveClassPage"));
     connect(m_state, &LivePollState::changed, this, &LiveClassPage::rebuild);
-    connect(m_state, &LivePollState::countdownChanged, this, &LiveClassPage::repaintCountdown);
+    followPollState(m_state);
     connect(m_state, &LiveClassPageState::closeRequested, this, [this] {
         if (PageStack *stack = PageStack::of(this))
             stack->closePage(this);
@@ -223,20 +197,6 @@ LiveClassPage::~LiveClassPage()
     m_state->dispose();
 }
 
-void LiveClassPage::showEvent(QShowEvent *e)
-{
-    LivePageFrame::showEvent(e);
-    m_state->setShown(true);
-}
-
-void LiveClassPage::hideEvent(QHideEvent *e)
-{
-    LivePageFrame::hideEvent(e);
-    // A minimised window keeps polling; a page behind another page does not.
-    if (!e->spontaneous())
-        m_state->setShown(false);
-}
-
 QList<LiveOptionTile *> LiveClassPage::tiles() const
 {
     QList<LiveOptionTile *> out;
@@ -249,7 +209,6 @@ QList<LiveOptionTile *> LiveClassPage::tiles() const
 void LiveClassPage::rebuild()
 {
     m_tiles.clear();
-    m_timeBar = nullptr;
     m_codeField = nullptr;
     setLayoutDirection(uiLang() == Lang::fa ? Qt::RightToLeft : Qt::LeftToRight);
     if (!m_state->sessionId()) {
@@ -394,31 +353,6 @@ QList<QWidget *> LiveClassPage::buildDone()
     return parts;
 }
 
-QWidget *LiveClassPage::questionHeader()
-{
-    const QJsonObject &record = *m_state->liveState();
-    auto *row = new QWidget;
-    auto *h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(10);
-    auto *pill = new LivePill(textFor(QStringLiteral("live_question_n"),
-        { { QStringLiteral("n"), asInt(record.value(QStringLiteral("q"))) + 1 },
-            { QStringLiteral("total"), asInt(record.value(QStringLiteral("qcount"))) } }));
-    pill->setObjectName(QStringLiteral("liveQuestionPill"));
-    h->addWidget(pill);
-    auto *bar = new LiveTimeBar;
-    bar->setShare(m_state->barShare(), m_state->barUrgent());
-    m_timeBar = bar;
-    h->addWidget(bar, 1);
-    return row;
-}
-
-void LiveClassPage::repaintCountdown()
-{
-    if (m_timeBar)
-        m_timeBar->setShare(m_state->barShare(), m_state->barUrgent());
-}
-
 QWidget *LiveClassPage::buildBanner()
 {
     const bool right = m_state->right();
@@ -474,7 +408,7 @@ QList<QWidget *> LiveClassPage::buildQuestion()
     const bool reveal = m_state->isReveal();
     const QJsonObject question = asJsonMapOrEmpty(record.value(QStringLiteral("question")));
     QList<QWidget *> parts;
-    parts << questionHeader();
+    parts << questionHeader(record);
     parts << new LiveQuestionCard(question);
     if (reveal)
         parts << buildBanner();

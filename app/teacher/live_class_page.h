@@ -26,12 +26,11 @@ public:
     explicit LiveClassPageState(QWidget *screen, QObject *parent = nullptr);
 
     QString code() const { return m_code; }
-    bool busy() const { return m_busy; }
     std::optional<int> chosenOption() const { return m_chosenOption; }
     std::optional<qint64> seenQuestion() const { return m_seenQuestion; }
     std::optional<qint64> revealedQuestion() const { return m_revealedQuestion; }
     bool doneSignalled() const { return m_doneSignalled; }
-    bool canJoin() const { return !m_busy && m_code.size() == codeLength; }
+    bool canJoin() const { return !busy() && m_code.size() == codeLength; }
 
     // Derived from the current record.
     bool isReveal() const { return phase() == live::reveal; }
@@ -65,7 +64,6 @@ private:
     QCoro::Task<void> sendAnswer(quint64 token, qint64 id, int option);
 
     QString m_code;
-    bool m_busy = false;
     std::optional<int> m_chosenOption;
     std::optional<qint64> m_seenQuestion;
     std::optional<qint64> m_revealedQuestion;
@@ -83,13 +81,8 @@ public:
     // What the page shows now: join, progress, lobby, done or question.
     QString view() const { return m_view; }
     QLineEdit *codeField() const { return m_codeField; }
-    LiveTimeBar *timeBar() const { return m_timeBar; }
     QList<LiveOptionTile *> tiles() const;
     void rebuild();
-
-protected:
-    void showEvent(QShowEvent *) override;
-    void hideEvent(QHideEvent *) override;
 
 private:
     QList<QWidget *> buildJoin();
@@ -97,12 +90,9 @@ private:
     QList<QWidget *> buildDone();
     QList<QWidget *> buildQuestion();
     QWidget *buildBanner();
-    QWidget *questionHeader();
-    void repaintCountdown();
 
     LiveClassPageState *m_state;
     QString m_view;
     QPointer<QLineEdit> m_codeField;
-    QPointer<LiveTimeBar> m_timeBar;
     QList<QPointer<LiveOptionTile>> m_tiles;
 };

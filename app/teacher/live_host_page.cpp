@@ -128,75 +128,26 @@ QCoro::Task<void> LiveHostPageState::resume()
 
 QCoro::Task<void> LiveHostPageState::create()
 {
-    if (m_busy)
+    if (busy())
         co_return;
-    QPointer<LiveHostPageState> self(this);
-    const quint64 token = followToken();
-    m_busy = true;
-    Q_EMIT changed();
-    std::exception_ptr failure;
-    QJsonValue data;
-    try {
-        data = co_await ApiClient::instance().post(live::action,
-            QJsonObject { { "action", "create" }, { "lang", m_lang }, { "level", m_level }, { "mode", m_mode },
-                { "ui", m_ui }, { "count", m_count }, { "secs", m_secs } });
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || disposed())
-        co_return;
-    m_busy = false;
-    if (!follows(token)) {
-        Q_EMIT changed();
-        co_return;
-    }
-    if (failure) {
-        showApiError(screen(), failure);
-        Q_EMIT changed();
-        co_return;
-    }
-    const qint64 id = asInt(asJsonMapOrEmpty(data).value(QStringLiteral("id")));
-    if (id <= 0) {
-        // A reply that names no session created nothing the page could follow.
-        showApiError(screen(), ApiError(apitext::generic(), 200));
-        Q_EMIT changed();
-        co_return;
-    }
-    followSession(id);
+    const auto reply = co_await postWhileBusy(QJsonObject { { "action", "create" }, { "lang", m_lang },
+        { "level", m_level }, { "mode", m_mode }, { "ui", m_ui }, { "count", m_count }, { "secs", m_secs } });
+    if (reply)
+        followReplySession(*reply);
 }
 
 QCoro::Task<void> LiveHostPageState::command(QString subAction)
 {
     if (!sessionId())
         co_return;
-    QPointer<LiveHostPageState> self(this);
-    const quint64 token = followToken();
-    const qint64 id = *sessionId();
-    m_busy = true;
-    Q_EMIT changed();
-    std::exception_ptr failure;
-    QJsonValue data;
-    try {
-        data = co_await ApiClient::instance().post(live::action, QJsonObject { { "action", subAction }, { "id", id } });
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || disposed())
+    const auto reply = co_await postWhileBusy(QJsonObject { { "action", subAction }, { "id", *sessionId() } });
+    if (!reply)
         co_return;
-    m_busy = false;
-    if (!follows(token)) {
+    // The record of the command's answer is newer than any poll still on its way.
+    if (reply->isEmpty())
         Q_EMIT changed();
-        co_return;
-    }
-    if (failure) {
-        showApiError(screen(), failure);
-        Q_EMIT changed();
-        co_return;
-    }
-    if (data.isObject())
-        applyCommandState(token, data.toObject());
     else
-        Q_EMIT changed();
+        applyCommandState(followToken(), *reply);
 }
 
 void LiveHostPageState::pressEnd()
@@ -341,7 +292,7 @@ LiveHostPage::LiveHostPage(QWidget *parent)
 {
     setObjectName(QStringLiteral("liveHostPage"));
     connect(m_state, &LivePollState::changed, this, &LiveHostPage::rebuild);
-    connect(m_state, &LivePollState::countdownChanged, this, &LiveHostPage::repaintCountdown);
+    followPollState(m_state);
     appStateOf(this, [this] { rebuild(); });
     connect(&UiLanguageState::instance(), &UiLanguageState::changed, this, &LiveHostPage::rebuild);
     rebuild();
@@ -355,23 +306,14 @@ LiveHostPage::~LiveHostPage()
 void LiveHostPage::showEvent(QShowEvent *e)
 {
     LivePageFrame::showEvent(e);
-    m_state->setShown(true);
     if (!m_shownOnce) {
         m_shownOnce = true;
         m_state->scheduleResume();
     }
 }
 
-void LiveHostPage::hideEvent(QHideEvent *e)
-{
-    LivePageFrame::hideEvent(e);
-    if (!e->spontaneous())
-        m_state->setShown(false);
-}
-
 void LiveHostPage::rebuild()
 {
-    m_timeBar = nullptr;
     setLayoutDirection(uiLang() == Lang::fa ? Qt::RightToLeft : Qt::LeftToRight);
     if (m_state->resuming() || (m_state->sessionId() && !m_state->liveState())) {
         m_view = QStringLiteral("progress");
@@ -394,12 +336,6 @@ void LiveHostPage::rebuild()
         m_view = QStringLiteral("question");
         setParts(buildQuestion());
     }
-}
-
-void LiveHostPage::repaintCountdown()
-{
-    if (m_timeBar)
-        m_timeBar->setShare(m_state->barShare(), m_state->barUrgent());
 }
 
 QList<QWidget *> LiveHostPage::buildCreate()
@@ -545,20 +481,7 @@ QList<QWidget *> LiveHostPage::buildQuestion()
     const QJsonObject question = asJsonMapOrEmpty(record.value(QStringLiteral("question")));
     QList<QWidget *> parts;
 
-    auto *row = new QWidget;
-    auto *h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(10);
-    auto *pill = new LivePill(textFor(QStringLiteral("live_question_n"),
-        { { QStringLiteral("n"), asInt(record.value(QStringLiteral("q"))) + 1 },
-            { QStringLiteral("total"), asInt(record.value(QStringLiteral("qcount"))) } }));
-    pill->setObjectName(QStringLiteral("liveQuestionPill"));
-    h->addWidget(pill);
-    auto *bar = new LiveTimeBar;
-    bar->setShare(m_state->barShare(), m_state->barUrgent());
-    m_timeBar = bar;
-    h->addWidget(bar, 1);
-    parts << row;
+    parts << questionHeader(record);
     parts << new LiveQuestionCard(question);
 
     // The distribution: each count over the largest (by 1 when that is below 1); a negative

@@ -22,7 +22,6 @@ public:
     explicit LiveHostPageState(QWidget *screen, QObject *parent = nullptr);
 
     bool resuming() const { return m_resuming; }
-    bool busy() const { return m_busy; }
     bool endArmed() const { return m_endArmed; }
     bool doneSignalled() const { return m_doneSignalled; }
     QString lang() const { return m_lang; }
@@ -60,7 +59,6 @@ private:
 
     bool m_resuming = true;
     bool m_resumeScheduled = false;
-    bool m_busy = false;
     bool m_endArmed = false;
     bool m_doneSignalled = false;
     QString m_lang = QStringLiteral("de");
@@ -86,12 +84,10 @@ public:
     LiveHostPageState *state() const { return m_state; }
     // What the page shows: progress, create, lobby, done or question.
     QString view() const { return m_view; }
-    LiveTimeBar *timeBar() const { return m_timeBar; }
     void rebuild();
 
 protected:
     void showEvent(QShowEvent *) override;
-    void hideEvent(QHideEvent *) override;
 
 private:
     QList<QWidget *> buildCreate();
@@ -99,10 +95,8 @@ private:
     QList<QWidget *> buildDone();
     QList<QWidget *> buildQuestion();
     QWidget *endButton();
-    void repaintCountdown();
 
     LiveHostPageState *m_state;
     QString m_view;
-    QPointer<LiveTimeBar> m_timeBar;
     bool m_shownOnce = false;
 };

@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_error.h"
+#include "api/api_errors.h"
 #include "core/app_state.h"
 #include "core/clock.h"
 #include "core/detached_task.h"
@@ -148,6 +149,42 @@ QCoro::Task<void> LivePollState::poll()
     if (commandsBefore != m_commandApplied || !data.isObject())
         co_return;
     applyState(data.toObject());
+}
+
+QCoro::Task<std::optional<QJsonObject>> LivePollState::postWhileBusy(QJsonObject body)
+{
+    QPointer<LivePollState> self(this);
+    const quint64 token = m_follow;
+    m_busy = true;
+    Q_EMIT changed();
+    std::exception_ptr failure;
+    QJsonValue data;
+    try {
+        data = co_await ApiClient::instance().post(live::action, body);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || m_disposed)
+        co_return std::nullopt;
+    m_busy = false;
+    if (follows(token) && failure)
+        showApiError(screen(), failure);
+    if (!follows(token) || failure) {
+        Q_EMIT changed();
+        co_return std::nullopt;
+    }
+    co_return asJsonMapOrEmpty(data);
+}
+
+void LivePollState::followReplySession(const QJsonObject &reply)
+{
+    const qint64 id = asInt(reply.value(QStringLiteral("id")));
+    if (id <= 0) {
+        showApiError(screen(), ApiError(apitext::generic(), 200));
+        Q_EMIT changed();
+        return;
+    }
+    followSession(id);
 }
 
 void LivePollState::applyState(const QJsonObject &record)

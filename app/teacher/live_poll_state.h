@@ -60,6 +60,8 @@ public:
     // Milliseconds since liveState was last replaced (0 before the first record).
     qint64 sinceStateMs() const;
     bool ended() const { return m_ended; }
+    // A join, create or host command is running.
+    bool busy() const { return m_busy; }
     bool polling() const { return m_pollTimer.isActive(); }
     bool countdownRunning() const { return m_countdownTimer.isActive(); }
     // A state request for the followed session is on its way.
@@ -111,6 +113,13 @@ protected:
     // A command's record: applied while the same session is followed, and newer than any poll
     // still on its way.
     void applyCommandState(quint64 token, const QJsonObject &record);
+    // POSTs live with the body while busy is set. Gives the reply's map; none after a failure
+    // (shown as an error toast), a reply for another session, or once the page closed (the
+    // caller then stops without touching the state).
+    QCoro::Task<std::optional<QJsonObject>> postWhileBusy(QJsonObject body);
+    // Follows the session a create or join reply names; a reply without a positive id joined
+    // nothing and shows the generic error.
+    void followReplySession(const QJsonObject &reply);
     // Hook for the page states: the session is being dropped (before changed()).
     virtual void sessionDropped() { }
 
@@ -125,6 +134,7 @@ private:
     std::optional<QJsonObject> m_liveState;
     std::optional<qint64> m_stateAtMs;
     bool m_ended = false;
+    bool m_busy = false;
     bool m_shown = true;
     bool m_disposed = false;
     bool m_wantPolling = false; // polling was started and not stopped

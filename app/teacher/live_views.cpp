@@ -1,5 +1,7 @@
 #include "teacher/live_views.h"
 
+#include "teacher/live_poll_state.h"
+
 #include "core/ui_language_state.h"
 #include "ui/kit/avatars.h"
 #include "ui/kit/cards.h"
@@ -15,6 +17,8 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
+#include <QHideEvent>
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -393,6 +397,52 @@ LivePageFrame::LivePageFrame(QWidget *parent)
     pbox->addWidget(new LiveSpinner, 0, Qt::AlignCenter);
     pbox->addStretch(1);
     m_progressView->hide();
+}
+
+void LivePageFrame::followPollState(LivePollState *state)
+{
+    m_pollState = state;
+    connect(state, &LivePollState::countdownChanged, this, &LivePageFrame::repaintCountdown);
+}
+
+void LivePageFrame::repaintCountdown()
+{
+    if (m_timeBar && m_pollState)
+        m_timeBar->setShare(m_pollState->barShare(), m_pollState->barUrgent());
+}
+
+void LivePageFrame::showEvent(QShowEvent *e)
+{
+    TitledPage::showEvent(e);
+    if (m_pollState)
+        m_pollState->setShown(true);
+}
+
+void LivePageFrame::hideEvent(QHideEvent *e)
+{
+    TitledPage::hideEvent(e);
+    // A minimised window keeps polling; a page behind another page does not.
+    if (m_pollState && !e->spontaneous())
+        m_pollState->setShown(false);
+}
+
+QWidget *LivePageFrame::questionHeader(const QJsonObject &record)
+{
+    auto *row = new QWidget;
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(10);
+    auto *pill = new LivePill(textFor(QStringLiteral("live_question_n"),
+        { { QStringLiteral("n"), asInt(record.value(QStringLiteral("q"))) + 1 },
+            { QStringLiteral("total"), asInt(record.value(QStringLiteral("qcount"))) } }));
+    pill->setObjectName(QStringLiteral("liveQuestionPill"));
+    h->addWidget(pill);
+    auto *bar = new LiveTimeBar;
+    if (m_pollState)
+        bar->setShare(m_pollState->barShare(), m_pollState->barUrgent());
+    m_timeBar = bar;
+    h->addWidget(bar, 1);
+    return row;
 }
 
 void LivePageFrame::clearColumn()

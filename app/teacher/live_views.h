@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
@@ -14,6 +15,8 @@
 #include <array>
 #include <functional>
 
+class LivePollState;
+class LiveTimeBar;
 class QPainter;
 class QVBoxLayout;
 class QScrollArea;
@@ -112,15 +115,26 @@ public:
     void setParts(const QList<QWidget *> &parts);
     // Shows only a centred progress indicator on the page colour (no bar, no backdrop).
     void showProgress();
+    // The state the page draws from: its timers follow the page being shown, and its countdown
+    // repaints the time bar of the question header.
+    void followPollState(LivePollState *state);
+    // The row over a question: the question pill and the countdown bar filling the rest.
+    QWidget *questionHeader(const QJsonObject &record);
+    LiveTimeBar *timeBar() const { return m_timeBar; }
     bool showsProgress() const { return m_progress; }
     QScrollArea *scrollArea() const { return m_scroll; }
     QWidget *column() const { return m_column; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void showEvent(QShowEvent *) override;
+    void hideEvent(QHideEvent *) override;
 
 private:
     void clearColumn();
+    void repaintCountdown();
+    QPointer<LivePollState> m_pollState;
+    QPointer<LiveTimeBar> m_timeBar;
     QWidget *m_backdrop;
     QScrollArea *m_scroll;
     QWidget *m_column;

@@ -325,17 +325,8 @@ void LiveHostPage::rebuild()
         setParts(buildCreate());
         return;
     }
-    const QString phase = m_state->phase();
-    if (phase == live::lobby) {
-        m_view = QStringLiteral("lobby");
-        setParts(buildLobby());
-    } else if (phase == live::done) {
-        m_view = QStringLiteral("done");
-        setParts(buildDone());
-    } else {
-        m_view = QStringLiteral("question");
-        setParts(buildQuestion());
-    }
+    m_view = showPhase(m_state->phase(), [this] { return buildLobby(); }, [this] { return buildDone(); },
+        [this] { return buildQuestion(); });
 }
 
 QList<QWidget *> LiveHostPage::buildCreate()

@@ -426,6 +426,21 @@ void LivePageFrame::hideEvent(QHideEvent *e)
         m_pollState->setShown(false);
 }
 
+QString LivePageFrame::showPhase(
+    const QString &phase, const PartsBuilder &lobby, const PartsBuilder &done, const PartsBuilder &question)
+{
+    if (phase == live::lobby) {
+        setParts(lobby());
+        return QStringLiteral("lobby");
+    }
+    if (phase == live::done) {
+        setParts(done());
+        return QStringLiteral("done");
+    }
+    setParts(question());
+    return QStringLiteral("question");
+}
+
 QWidget *LivePageFrame::questionHeader(const QJsonObject &record)
 {
     auto *row = new QWidget;

@@ -118,6 +118,11 @@ public:
     // The state the page draws from: its timers follow the page being shown, and its countdown
     // repaints the time bar of the question header.
     void followPollState(LivePollState *state);
+    // Shows the view of a record's phase: the lobby, the final board, or for any other phase the
+    // question view; gives the view's name (lobby, done, question).
+    using PartsBuilder = std::function<QList<QWidget *>()>;
+    QString showPhase(const QString &phase, const PartsBuilder &lobby, const PartsBuilder &done,
+        const PartsBuilder &question);
     // The row over a question: the question pill and the countdown bar filling the rest.
     QWidget *questionHeader(const QJsonObject &record);
     LiveTimeBar *timeBar() const { return m_timeBar; }

@@ -10,24 +10,16 @@
 
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QScrollArea>
 
 using namespace livetest;
 using qvtest::LiveServer;
 
 namespace {
 
-// A click where a user would put it: the middle of the widget, after it was scrolled into view.
 void liveWalkClick(QWidget *w)
 {
     QVERIFY(w);
-    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
-        if (auto *scroll = qobject_cast<QScrollArea *>(p)) {
-            scroll->ensureWidgetVisible(w);
-            break;
-        }
-    QCoreApplication::processEvents();
-    QTest::mouseClick(w, Qt::LeftButton, {}, QRect(QPoint(), w->size()).center());
+    qvtest::clickInView(w);
 }
 
 QWidget *liveWalkButton(QWidget *root, const char *name)

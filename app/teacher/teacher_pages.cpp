@@ -43,9 +43,3 @@ void TeacherHubPage::placeLinkRows()
         link.row = row;
     }
 }
-
-LiveClassPage::LiveClassPage(QWidget *parent)
-    : StandInPage("آزمون زندهٔ کلاس", "Live class quiz", "Live-Klassenquiz", parent)
-{
-    setObjectName(QStringLiteral("liveClassPage"));
-}

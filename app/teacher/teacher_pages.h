@@ -24,7 +24,7 @@ public:
 private:
     struct LinkRow {
         QString objectName;
-        QString labelKey; // a trWeb key
+        QString labelKey; // a text key
         std::function<QWidget *()> open;
         QPointer<QWidget> row;
     };

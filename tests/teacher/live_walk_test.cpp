@@ -52,9 +52,12 @@ void LiveWalkTest::teacherHostsAQuizForTwoLearners()
     qvtest::WalkWindow walk(QStringLiteral("live_host_walk"), QSize(1100, 860));
     QVERIFY(walk.exposed);
     // The teacher's way in: the dashboard, then its live quiz entry.
-    walk.navigator->push(new TeacherHubPage);
-    auto *host = new LiveHostPage;
-    walk.navigator->push(host);
+    auto *hub = new TeacherHubPage;
+    walk.navigator->push(hub);
+    QTRY_VERIFY(named(hub, "hubLiveQuizLink"));
+    liveWalkClick(named(hub, "hubLiveQuizLink"));
+    LiveHostPage *host = nullptr;
+    QTRY_VERIFY((host = qobject_cast<LiveHostPage *>(walk.navigator->top())));
     QTRY_COMPARE(host->view(), QStringLiteral("create"));
     walk.snap(QStringLiteral("create"));
     liveWalkClick(liveWalkButton(host, "liveCreateButton"));

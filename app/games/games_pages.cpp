@@ -14,12 +14,6 @@ WordSearchMenuPage::WordSearchMenuPage(QWidget *parent)
     setObjectName(QStringLiteral("wordSearchMenuPage"));
 }
 
-WordRainMenuPage::WordRainMenuPage(QWidget *parent)
-    : StandInPage("باران واژه", "Word rain", "Wortregen", parent)
-{
-    setObjectName(QStringLiteral("wordRainMenuPage"));
-}
-
 ConnectionsHubPage::ConnectionsHubPage(QWidget *parent)
     : StandInPage("ارتباط‌ها", "Connections", "Verbindungen", parent)
 {

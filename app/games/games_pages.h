@@ -21,10 +21,24 @@ public:
     explicit WordSearchMenuPage(QWidget *parent = nullptr);
 };
 
-class WordRainMenuPage : public StandInPage {
+class WordRainMenuPageState;
+
+// The word-rain menu: the lobby card with the day's round, the classic and reverse modes, the
+// level chips, the packs panel and a leaderboard per mode.
+class WordRainMenuPage : public QWidget {
     Q_OBJECT
 public:
     explicit WordRainMenuPage(QWidget *parent = nullptr);
+    WordRainMenuPageState *state() const { return m_state; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void rebuild();
+    WordRainMenuPageState *m_state;
+    QWidget *m_body = nullptr;
+    bool m_loaded = false;
 };
 
 class ConnectionsHubPage : public StandInPage {

@@ -92,10 +92,7 @@ void WordGameLeaderboardPage::openSheet(QWidget *context, WordGameLeaderboardArg
 
 void WordGameLeaderboardPage::rebuild()
 {
-    if (m_body)
-        m_body->deleteLater();
-    m_body = new QWidget;
-    m_layout->addWidget(m_body);
+    games::replaceBody(m_layout, m_body, new QWidget);
     auto *col = new QVBoxLayout(m_body);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);

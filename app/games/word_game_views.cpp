@@ -3,6 +3,7 @@
 #include "api/api_client.h"
 #include "core/app_state.h"
 #include "core/user_profile.h"
+#include "games/game_widgets.h"
 #include "games/struggled_words_panel.h"
 #include "games/word_packs_page.h"
 #include "ui/app_state_scope.h"
@@ -171,7 +172,7 @@ protected:
             p.drawEllipse(c, width() * 0.5 * m_scale, width() * 0.5 * m_scale);
         }
         p.setPen(Qt::NoPen);
-        p.setBrush(m_gold ? QColor(0xFBBF24) : QColor(255, 255, 255, 56));
+        p.setBrush(m_gold ? QColor(0xFBBF24) : QColor(255, 255, 255, 90));
         p.drawPath(starShape(c, outer));
     }
 
@@ -194,7 +195,7 @@ WordGameLobbyCard::WordGameLobbyCard(WordGameLobbyArgs args, QWidget *parent)
     column->setMaximumWidth(520);
     m_column = new QVBoxLayout(column);
     m_column->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(centredScrollColumn(column, 16, 12, 16, 24));
+    outer->addWidget(games::seeThrough(centredScrollColumn(column, 16, 12, 16, 24)));
     auto lang = std::make_shared<LearnLang>(AppState::instance().currentLearnLang());
     appStateOf(this, [this, lang] {
         const LearnLang now = AppState::instance().currentLearnLang();
@@ -219,10 +220,7 @@ QWidget *WordGameLobbyCard::modeCard(const QString &mode) const
 
 void WordGameLobbyCard::rebuild()
 {
-    if (m_body)
-        m_body->deleteLater();
-    m_body = new QWidget;
-    m_column->addWidget(m_body);
+    games::replaceBody(m_column, m_body, new QWidget);
     auto *col = new QVBoxLayout(m_body);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(14);
@@ -383,8 +381,14 @@ WordGameResultView::WordGameResultView(WordGameResultArgs args, QWidget *parent)
     column->setMaximumWidth(480);
     m_column = new QVBoxLayout(column);
     m_column->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(centredScrollColumn(column, 16, 16, 16, 24));
+    outer->addWidget(games::seeThrough(centredScrollColumn(column, 16, 16, 16, 24)));
     rebuild();
+}
+
+void WordGameResultView::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), wgBackgroundColor(themeBrightness()));
 }
 
 void WordGameResultView::setResult(const std::optional<QJsonObject> &result)
@@ -454,13 +458,10 @@ QString WordGameResultView::rankText(qint64 rank)
 
 void WordGameResultView::rebuild()
 {
-    if (m_body)
-        m_body->deleteLater();
     m_stars.clear();
     m_pills.clear();
     m_ranks.clear();
-    m_body = new QWidget;
-    m_column->addWidget(m_body);
+    games::replaceBody(m_column, m_body, new QWidget);
     auto *col = new QVBoxLayout(m_body);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(14);

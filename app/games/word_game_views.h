@@ -101,6 +101,9 @@ public:
     // Rank 1 to 3 as medals, else the rank in the UI language's digits.
     static QString rankText(qint64 rank);
 
+protected:
+    void paintEvent(QPaintEvent *) override;
+
 private:
     void rebuild();
     QWidget *resultCard();

@@ -58,10 +58,7 @@ void WordRainMenuPage::showEvent(QShowEvent *event)
 
 void WordRainMenuPage::rebuild()
 {
-    if (m_body)
-        m_body->deleteLater();
-    m_body = new GamePageBackdrop;
-    layout()->addWidget(m_body);
+    games::replaceBody(layout(), m_body, new GamePageBackdrop);
     new ArcadeBackground(QColor(0x3B82F6), m_body);
     auto *col = new QVBoxLayout(m_body);
     col->setContentsMargins(0, 0, 0, 0);

@@ -234,7 +234,9 @@ void RainBoard::paintEvent(QPaintEvent *)
         p.drawRoundedRect(box, 15, 15);
         kit::paintIcon(p, QRectF(box.left() + 6, box.top() + 5, 20, 20), QStringLiteral("local_fire_department"), QColor(0xFDE047));
         p.setPen(Qt::white);
-        p.drawText(box.adjusted(24, 0, -6, 0), Qt::AlignCenter, badge);
+        QTextOption ltr(Qt::AlignCenter);
+        ltr.setTextDirection(Qt::LeftToRight);
+        p.drawText(box.adjusted(24, 0, -6, 0), badge, ltr);
         p.setPen(Qt::NoPen);
     }
     if (m_state->praise()) {
@@ -382,17 +384,15 @@ void WordRainPage::rebuild()
     const QString kind = result ? QStringLiteral("result") : (phase == QLatin1String("loading") ? phase : QStringLiteral("board"));
     const WordGameMode style = rainModeStyle(m_state->mode());
     if (kind != m_shownPhase) {
-        if (m_current)
-            m_current->deleteLater();
-        m_current = nullptr;
+        QWidget *next = nullptr;
         m_board = nullptr;
         m_result = nullptr;
         m_shownPhase = kind;
         if (kind == QLatin1String("loading")) {
-            m_current = new WordGameGetReady(style.face);
+            next = new WordGameGetReady(style.face);
         } else if (kind == QLatin1String("board")) {
             m_board = new RainBoard(m_state, [this] { closeScreen(); });
-            m_current = m_board;
+            next = m_board;
         } else {
             WordGameResultArgs args;
             args.accent = style.face;
@@ -414,9 +414,9 @@ void WordRainPage::rebuild()
                                                                                  : QStringLiteral("rain_game_over"));
             args.shownStars = m_state->shownStars();
             m_result = new WordGameResultView(args);
-            m_current = m_result;
+            next = m_result;
         }
-        layout()->addWidget(m_current);
+        games::replaceBody(layout(), m_current, next);
     }
     if (m_result) {
         if (phase == QLatin1String("done")) {

@@ -5,7 +5,12 @@
 
 #include "engine_fixture.h"
 #include "games/game_delays.h"
+#include "shell/app_theme.h"
 #include "ui/kit/press_controls.h"
+#include "ui/theme/palette.h"
+
+#include <QApplication>
+#include <QGuiApplication>
 
 #include <QJsonArray>
 #include <QList>
@@ -83,5 +88,58 @@ inline QJsonObject rainDeal(int first, int n, bool withNumbers = true)
     }
     return deal;
 }
+
+// The languages and themes the game screens are pictured in.
+struct ScreenLook {
+    QString lang;
+    ThemeBrightness brightness;
+    QString suffix;
+};
+
+inline QList<ScreenLook> screenLooks(const QStringList &langs = { QStringLiteral("fa"), QStringLiteral("en"), QStringLiteral("de") })
+{
+    QList<ScreenLook> looks;
+    for (const QString &lang : langs) {
+        looks.append({ lang, ThemeBrightness::light, QString() });
+        looks.append({ lang, ThemeBrightness::dark, QStringLiteral("_dark") });
+    }
+    return looks;
+}
+
+// Takes the app's theme for the current brightness, as the app root does: the application's
+// palette (labels without a colour of their own take it) and the panel's background and style.
+inline void takeAppTheme(QWidget &panel)
+{
+    const AppTheme theme = buildAppTheme();
+    QGuiApplication::setPalette(theme.palette);
+    panel.setPalette(theme.palette);
+    panel.setAutoFillBackground(true);
+    panel.setStyleSheet(theme.styleSheet);
+}
+
+// Puts the UI language, theme and direction of a look in place; the destructor puts back what
+// was there.
+struct LookScope {
+    LookScope()
+        : brightness(themeBrightness())
+        , palette(QGuiApplication::palette())
+    {
+    }
+    ~LookScope()
+    {
+        setThemeBrightness(brightness);
+        QGuiApplication::setPalette(palette);
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+        setUiLanguageCode(QStringLiteral("en"));
+    }
+    void apply(const ScreenLook &look)
+    {
+        setUiLanguageCode(look.lang);
+        setThemeBrightness(look.brightness);
+        QApplication::setLayoutDirection(look.lang == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
+    }
+    ThemeBrightness brightness;
+    QPalette palette;
+};
 
 } // namespace gamestest

@@ -2,11 +2,13 @@
 #include "game_screen_fixture.h"
 #include "games/games_pages.h"
 #include "games/word_game_menu_state.h"
+#include "games/word_game_leaderboard_page.h"
 #include "games/word_game_views.h"
 #include "games/word_rain_page.h"
 #include "support/qv_test.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
+#include "ui/values/digits.h"
 
 #include <QJsonArray>
 
@@ -87,6 +89,7 @@ private Q_SLOTS:
     void firstRoundTooSmallCloses();
     void menuLobbyAndFlush();
     void menuDropsAReplyForAnEarlierLevel();
+    void screens();
 };
 
 void WordRainTest::fallTimes_data()
@@ -363,6 +366,79 @@ void WordRainTest::menuDropsAReplyForAnEarlierLevel()
     qvtest::awaitTask(state.setLevel("B1"));
     qvtest::awaitTask(std::move(first));
     QCOMPARE(state.lobby()->value("level").toString(), QString("B1"));
+}
+
+void WordRainTest::screens()
+{
+    RainFixture f;
+    QJsonObject finish { { "stars", 2 }, { "points", 36 }, { "new_best", true }, { "streak", QJsonObject { { "current", 4 } } },
+        { "board", QJsonObject { { "rows", QJsonArray {
+            QJsonObject { { "rank", 1 }, { "name", "Sara" }, { "stars", 3 }, { "score", 420 } },
+            QJsonObject { { "rank", 2 }, { "name", "Ali" }, { "stars", 2 }, { "score", 380 }, { "is_me", true } },
+            QJsonObject { { "rank", 4 }, { "name", "Mina" }, { "stars", 1 }, { "score", 120 } } } } } } };
+    f.finishAnswer = finish;
+    LookScope scope;
+    for (const ScreenLook &look : screenLooks()) {
+        scope.apply(look);
+        // The menu.
+        f.server.on("rain", [](const qvtest::FakeApiServer::Request &) {
+            return Reply::ok(QJsonObject { { "enough_words", true }, { "streak", QJsonObject { { "current", 3 } } },
+                { "daily", QJsonObject { { "done", true }, { "stars", 2 } } } });
+        });
+        {
+            WordRainMenuPage menu;
+            qvtest::awaitTask(menu.state()->loadLobby());
+            takeAppTheme(menu);
+            qvtest::saveScreenshot(&menu, "word_rain_menu" + look.suffix, look.lang, QSize(1280, 800));
+        }
+        if (look.lang == "de")
+            continue;
+        // Mid-game, right after a praise.
+        f.server.on("rain", [&f](const qvtest::FakeApiServer::Request &r) {
+            if (r.method == "POST")
+                return Reply::ok(f.finishAnswer);
+            QJsonObject deal = rainDeal(1, 30);
+            QJsonArray items = deal.value("items").toArray();
+            for (int k = 0; k < items.size(); ++k) {
+                QJsonObject item = items[k].toObject();
+                item.insert("word", QStringLiteral("der Apfel%1").arg(k));
+                item.insert("tr", QStringLiteral("سیب %1").arg(k));
+                item.insert("example", "Der Apfel ist rot.");
+                items[k] = item;
+            }
+            deal.insert("items", items);
+            return Reply::ok(deal);
+        });
+        f.open("daily");
+        WordRainPageState *s = f.page->state();
+        f.startAndPlay();
+        for (int k = 0; k < 5; ++k) {
+            f.play(s, k == 0 ? 16 : 2600);
+            f.answerTarget(s);
+        }
+        f.play(s, 300);
+        f.page->resize(1280, 800);
+        takeAppTheme(*f.page);
+        qvtest::saveScreenshot(f.page.get(), "word_rain_playing" + look.suffix, look.lang, QSize(1280, 800));
+        // The result, stars shown.
+        qvtest::awaitTask(s->finish("over"));
+        f.delays.advance(2000);
+        qvtest::saveScreenshot(f.page.get(), "word_rain_result" + look.suffix, look.lang, QSize(1280, 800));
+        // The leaderboard sheet.
+        f.server.on("rain", Reply::ok(QJsonObject { { "rows", finish.value("board").toObject().value("rows") } }));
+        WordGameLeaderboardArgs args;
+        args.game = "rain";
+        args.mode = "classic";
+        args.level = "A1";
+        args.title = textFor("rain_mode_classic");
+        args.colour = rainModeStyle("classic").face;
+        args.icon = rainModeStyle("classic").icon;
+        args.valueLabel = [](const QJsonObject &row) { return localizeDigits(row.value("score").toInt()); };
+        WordGameLeaderboardPage board(args);
+        QTRY_VERIFY(board.state()->board());
+        takeAppTheme(board);
+        qvtest::saveScreenshot(&board, "word_game_leaderboard" + look.suffix, look.lang, QSize(520, 360));
+    }
 }
 
 QV_TEST(WordRainTest)

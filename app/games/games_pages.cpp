@@ -14,12 +14,6 @@ WordSearchMenuPage::WordSearchMenuPage(QWidget *parent)
     setObjectName(QStringLiteral("wordSearchMenuPage"));
 }
 
-ConnectionsHubPage::ConnectionsHubPage(QWidget *parent)
-    : StandInPage("ارتباط‌ها", "Connections", "Verbindungen", parent)
-{
-    setObjectName(QStringLiteral("connectionsHubPage"));
-}
-
 SnakeGamePage::SnakeGamePage(std::optional<int> puzzleId, bool secondFlag, QWidget *parent)
     : StandInPage("مار واژه", "Word snake", "Wortschlange", parent)
     , m_puzzleId(puzzleId)

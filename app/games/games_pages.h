@@ -41,10 +41,24 @@ private:
     bool m_loaded = false;
 };
 
-class ConnectionsHubPage : public StandInPage {
+class ConnectionsHubPageState;
+
+// The Connections hub: the lobby card with the day's puzzle, free play, the level chips, the
+// packs panel and a leaderboard per mode.
+class ConnectionsHubPage : public QWidget {
     Q_OBJECT
 public:
     explicit ConnectionsHubPage(QWidget *parent = nullptr);
+    ConnectionsHubPageState *state() const { return m_state; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void rebuild();
+    ConnectionsHubPageState *m_state;
+    QWidget *m_body = nullptr;
+    bool m_loaded = false;
 };
 
 class SnakeGamePage : public StandInPage {

@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/ui_language_state.h"
+#include "games/connections_board_page.h"
 #include "games/game_widgets.h"
 #include "games/word_game_leaderboard_page.h"
 #include "games/word_games_engine.h"
@@ -108,6 +109,38 @@ void WordRainMenuPageState::openLeaderboard(const QString &mode)
     args.level = level();
     args.title = textFor(QStringLiteral("rain_mode_") + mode);
     args.valueLabel = [](const QJsonObject &row) { return localizeDigits(asInt(row.value(QStringLiteral("score")))); };
+    args.colour = style.face;
+    args.icon = style.icon;
+    WordGameLeaderboardPage::openSheet(m_screen, args);
+}
+
+ConnectionsHubPageState::ConnectionsHubPageState(QWidget *screen, QObject *parent)
+    : WordGameMenuState(QStringLiteral("connections"), false, parent)
+    , m_screen(screen)
+{
+}
+
+QCoro::Task<void> ConnectionsHubPageState::openGame(QString mode)
+{
+    if (!m_screen)
+        co_return;
+    QPointer<ConnectionsHubPageState> self(this);
+    co_await pushPage(m_screen, new ConnectionsBoardPage(mode, level()));
+    if (self && self->m_screen && self->m_screen->isVisible())
+        co_await self->loadLobby();
+}
+
+void ConnectionsHubPageState::openLeaderboard(const QString &mode)
+{
+    const WordGameMode style = connectionsModeStyle(mode);
+    WordGameLeaderboardArgs args;
+    args.game = QStringLiteral("connections");
+    args.mode = mode;
+    args.level = level();
+    args.title = textFor(mode == QLatin1String("daily") ? QStringLiteral("conn_daily_title") : QStringLiteral("conn_mode_free"));
+    args.valueLabel = [](const QJsonObject &row) {
+        return localizeDigits(formatGameTime(asInt(row.value(QStringLiteral("ms"))))) + textFor(QStringLiteral("wg_seconds_suffix"));
+    };
     args.colour = style.face;
     args.icon = style.icon;
     WordGameLeaderboardPage::openSheet(m_screen, args);

@@ -58,3 +58,15 @@ public:
 private:
     QPointer<QWidget> m_screen;
 };
+
+// The Connections hub's state: its lobby (no queue flush), a board per mode and the leaderboard.
+class ConnectionsHubPageState : public WordGameMenuState {
+    Q_OBJECT
+public:
+    ConnectionsHubPageState(QWidget *screen, QObject *parent = nullptr);
+    QCoro::Task<void> openGame(QString mode);
+    void openLeaderboard(const QString &mode);
+
+private:
+    QPointer<QWidget> m_screen;
+};

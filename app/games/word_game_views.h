@@ -57,7 +57,7 @@ private:
     WordGameLobbyArgs m_args;
     QVBoxLayout *m_column;
     QWidget *m_body = nullptr;
-    QPointer<WordPacksPage> m_packs;
+    WordPacksPage *m_packs = nullptr;
 };
 
 // The end of a word-game round: the result card with stars popping in, pills and the game's

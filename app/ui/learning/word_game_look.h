@@ -153,6 +153,7 @@ class GameIcon : public QWidget {
 public:
     GameIcon(QString name, QColor colour, int side, QWidget *parent = nullptr);
     QString name() const { return m_name; }
+    QSize sizeHint() const override { return minimumSize(); }
 
 protected:
     void paintEvent(QPaintEvent *) override;

@@ -519,7 +519,7 @@ void ConnectionsBoardPage::rebuild()
                     + localizeDigits(asInt(answer.value(QStringLiteral("mistakes"))))) };
                 if (answer.contains(QStringLiteral("ms")))
                     out << darkPillLabel(textFor(QStringLiteral("conn_stat_time")) + QStringLiteral(": ")
-                        + localizeDigits(formatGameTime(asInt(answer.value(QStringLiteral("ms"))))) + textFor(QStringLiteral("wg_seconds_suffix")));
+                        + gameTimeLabel(asInt(answer.value(QStringLiteral("ms")))));
                 return out;
             };
             args.missedWords = m_state->missedWords();

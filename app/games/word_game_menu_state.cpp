@@ -139,7 +139,7 @@ void ConnectionsHubPageState::openLeaderboard(const QString &mode)
     args.level = level();
     args.title = textFor(mode == QLatin1String("daily") ? QStringLiteral("conn_daily_title") : QStringLiteral("conn_mode_free"));
     args.valueLabel = [](const QJsonObject &row) {
-        return localizeDigits(formatGameTime(asInt(row.value(QStringLiteral("ms"))))) + textFor(QStringLiteral("wg_seconds_suffix"));
+        return gameTimeLabel(asInt(row.value(QStringLiteral("ms"))));
     };
     args.colour = style.face;
     args.icon = style.icon;

@@ -5,6 +5,8 @@
 #include "ui/kit/kit_style.h"
 #include "ui/painters/arcade.h"
 #include "ui/texts/text_lookup.h"
+#include "ui/ui_language.h"
+#include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 
 #include <QFontMetrics>
@@ -249,6 +251,11 @@ QString formatGameTime(qint64 ms)
     }
     const qint64 seconds = ms / 1000;
     return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString gameTimeLabel(qint64 ms)
+{
+    return isolated(localizeDigits(formatGameTime(ms))) + textFor(QStringLiteral("wg_seconds_suffix"));
 }
 
 QLabel *resultPill(const QString &text, const QColor &fill, const QColor &textColour)

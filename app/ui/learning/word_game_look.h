@@ -124,6 +124,10 @@ struct ConnectionsGroupColour {
 // and append wg_seconds_suffix where seconds are shown. Negative times read as 0.
 QString formatGameTime(qint64 ms);
 
+// A game time as shown: formatGameTime in the UI language's digits, kept left to right inside
+// any line, then wg_seconds_suffix.
+QString gameTimeLabel(qint64 ms);
+
 // A small fully rounded pill with a bold text (11.5 pt, 800) in the colours given. The text is
 // plain text.
 QLabel *resultPill(const QString &text, const QColor &fill, const QColor &textColour);

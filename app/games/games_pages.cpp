@@ -8,12 +8,6 @@ FlipLobbyPage::FlipLobbyPage(QWidget *parent)
     setObjectName(QStringLiteral("flipLobbyPage"));
 }
 
-WordSearchMenuPage::WordSearchMenuPage(QWidget *parent)
-    : StandInPage("جدول واژه", "Word search", "Wortsuche", parent)
-{
-    setObjectName(QStringLiteral("wordSearchMenuPage"));
-}
-
 SnakeGamePage::SnakeGamePage(std::optional<int> puzzleId, bool secondFlag, QWidget *parent)
     : StandInPage("مار واژه", "Word snake", "Wortschlange", parent)
     , m_puzzleId(puzzleId)

@@ -15,10 +15,24 @@ public:
     explicit FlipLobbyPage(QWidget *parent = nullptr);
 };
 
-class WordSearchMenuPage : public StandInPage {
+class WordSearchMenuPageState;
+
+// The word-search menu: the lobby card with the day's grid, classic and against the clock, the
+// level chips, the packs panel, the grid size for classic and a leaderboard per mode.
+class WordSearchMenuPage : public QWidget {
     Q_OBJECT
 public:
     explicit WordSearchMenuPage(QWidget *parent = nullptr);
+    WordSearchMenuPageState *state() const { return m_state; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void rebuild();
+    WordSearchMenuPageState *m_state;
+    QWidget *m_body = nullptr;
+    bool m_loaded = false;
 };
 
 class WordRainMenuPageState;

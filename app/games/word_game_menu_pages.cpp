@@ -5,6 +5,14 @@
 #include "games/word_game_views.h"
 #include "games/connections_board_page.h"
 #include "games/word_rain_page.h"
+#include "games/word_search_page.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/press_controls.h"
+#include "ui/values/digits.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
 #include "ui/kit/error_views.h"
 #include "ui/painters/arcade.h"
 #include "ui/texts/text_lookup.h"
@@ -57,6 +65,86 @@ QWidget *menuBody(WordGameMenuState *state, const QColor &glow, const std::funct
         col->addWidget(new WordGameLobbyCard(args));
     }
     return body;
+}
+
+// A size tile: a miniature grid of (n/2) × (n/2) squares above the size's label.
+class SizeTile : public QWidget {
+public:
+    SizeTile(int size, bool selected)
+        : m_size(size)
+        , m_selected(selected)
+    {
+        setObjectName(QStringLiteral("wsSize_%1").arg(size));
+        setFixedHeight(86);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool light = isLightTheme();
+        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -4);
+        if (m_selected) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x134E4A));
+            p.drawRoundedRect(box.translated(0, 3), 14, 14);
+            QLinearGradient g(box.topLeft(), box.bottomLeft());
+            g.setColorAt(0, QColor(0x2DD4BF));
+            g.setColorAt(1, QColor(0x0D9488));
+            p.setBrush(g);
+            p.setPen(QPen(QColor(0x99F6E4), 2));
+        } else {
+            p.setBrush(light ? QColor(Qt::white) : QColor(255, 255, 255, 15));
+            p.setPen(QPen(light ? QColor(0xDDD9F3) : QColor(255, 255, 255, 31), 1.5));
+        }
+        p.drawRoundedRect(box, 14, 14);
+        const int n = m_size / 2;
+        const qreal w = n * 6 - 2;
+        const QPointF origin(box.center().x() - w / 2, box.top() + 12);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_selected ? QColor(255, 255, 255, 220) : (light ? QColor(0x99F6E4) : QColor(255, 255, 255, 90)));
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c)
+                p.drawRoundedRect(QRectF(origin.x() + c * 6, origin.y() + r * 6, 4, 4), 1, 1);
+        p.setFont(kit::font(11.5, 800));
+        p.setPen(m_selected ? QColor(Qt::white) : (light ? QColor(0x1F1B4D) : QColor(255, 255, 255, 210)));
+        p.drawText(QRectF(box.left(), box.bottom() - 26, box.width(), 20), Qt::AlignCenter,
+            textFor(QStringLiteral("search_size_%1").arg(m_size)));
+    }
+
+private:
+    int m_size;
+    bool m_selected;
+};
+
+// The grid-size picker under the word-search modes.
+QWidget *sizePicker(WordSearchMenuPageState *state)
+{
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("wsSizePicker"));
+    auto *col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 4, 0, 0);
+    col->setSpacing(8);
+    QLabel *title = kit::label(textFor(QStringLiteral("search_size_title")).toUpper(), 11, 800, lightThemeTone(QColor(255, 255, 255, 178)));
+    QFont f = title->font();
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 1.8);
+    title->setFont(f);
+    col->addWidget(title);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(8);
+    QPointer<WordSearchMenuPageState> st(state);
+    for (int size : WordSearchMenuPageState::sizes()) {
+        auto *tap = new PressScale(new SizeTile(size, size == state->selectedSize()), [st, size] {
+            if (st)
+                st->selectSize(size);
+        });
+        tap->setObjectName(QStringLiteral("wsSizeTap_%1").arg(size));
+        row->addWidget(tap, 1);
+    }
+    col->addLayout(row);
+    return box;
 }
 
 // The menu's lobby loads once its first frame is drawn.
@@ -165,6 +253,56 @@ void ConnectionsHubPage::rebuild()
             if (st)
                 st->openLeaderboard(mode);
         };
+        return args;
+    }));
+}
+
+WordSearchMenuPage::WordSearchMenuPage(QWidget *parent)
+    : QWidget(parent)
+    , m_state(new WordSearchMenuPageState(this, this))
+{
+    setObjectName(QStringLiteral("wordSearchMenuPage"));
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    connect(m_state, &WordGameMenuState::changed, this, &WordSearchMenuPage::rebuild);
+    rebuild();
+}
+
+void WordSearchMenuPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    loadAfterFirstFrame(m_state, m_loaded);
+}
+
+void WordSearchMenuPage::rebuild()
+{
+    QPointer<WordSearchMenuPageState> st(m_state);
+    games::replaceBody(layout(), m_body, menuBody(m_state, QColor(0x14B8A6), [st] {
+        WordGameLobbyArgs args;
+        args.title = textFor(QStringLiteral("search_title"));
+        args.subtitle = textFor(QStringLiteral("search_subtitle"));
+        args.daily = wordSearchModeStyle(QStringLiteral("daily"));
+        args.dailyTitle = textFor(QStringLiteral("search_daily_title"));
+        args.dailyText = textFor(QStringLiteral("search_daily_sub"));
+        args.dailyDoneText = textFor(QStringLiteral("search_daily_done"));
+        args.decoration = [] { return new WordSearchLogo; };
+        args.bannerColours = { QColor(0x0D9488), QColor(0x0284C7), QColor(0x4F46E5) };
+        args.bannerShadow = QColor(0x134E4A);
+        const Lang lang = uiLang();
+        for (const char *mode : { "classic", "time" }) {
+            const WordGameMode m = wordSearchModeStyle(QLatin1String(mode));
+            args.modes << WordGameModeEntry { m, lookupText(lang, QStringLiteral("search_mode_%1_sub").arg(m.id)),
+                lookupText(lang, QStringLiteral("search_mode_") + m.id) };
+        }
+        args.onPlay = [st](const QString &mode) {
+            if (st)
+                games::startTask(st->openGame(mode));
+        };
+        args.onLeaderboard = [st](const QString &mode) {
+            if (st)
+                st->openLeaderboard(mode);
+        };
+        args.extra = [st]() -> QWidget * { return st ? sizePicker(st) : nullptr; };
         return args;
     }));
 }

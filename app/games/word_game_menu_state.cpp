@@ -7,6 +7,7 @@
 #include "games/word_game_leaderboard_page.h"
 #include "games/word_games_engine.h"
 #include "games/word_rain_page.h"
+#include "games/word_search_page.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/values/digits.h"
@@ -143,5 +144,50 @@ void ConnectionsHubPageState::openLeaderboard(const QString &mode)
     };
     args.colour = style.face;
     args.icon = style.icon;
+    WordGameLeaderboardPage::openSheet(m_screen, args);
+}
+
+WordSearchMenuPageState::WordSearchMenuPageState(QWidget *screen, QObject *parent)
+    : WordGameMenuState(QStringLiteral("search"), false, parent)
+    , m_screen(screen)
+{
+}
+
+void WordSearchMenuPageState::selectSize(int size)
+{
+    if (!sizes().contains(size) || size == m_size)
+        return;
+    m_size = size;
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> WordSearchMenuPageState::openGame(QString mode)
+{
+    if (!m_screen)
+        co_return;
+    QPointer<WordSearchMenuPageState> self(this);
+    co_await pushPage(m_screen, new WordSearchPage(mode, level(), sizeFor(mode)));
+    if (self && self->m_screen && self->m_screen->isVisible())
+        co_await self->loadLobby();
+}
+
+void WordSearchMenuPageState::openLeaderboard(const QString &mode)
+{
+    const WordGameMode style = wordSearchModeStyle(mode);
+    WordGameLeaderboardArgs args;
+    args.game = QStringLiteral("search");
+    args.mode = mode;
+    args.level = level();
+    args.title = textFor(QStringLiteral("search_mode_") + mode);
+    if (mode == QLatin1String("time"))
+        args.valueLabel = [](const QJsonObject &row) { return localizeDigits(asInt(row.value(QStringLiteral("score")))); };
+    else
+        args.valueLabel = [](const QJsonObject &row) { return gameTimeLabel(asInt(row.value(QStringLiteral("ms")))); };
+    args.colour = style.face;
+    args.icon = style.icon;
+    if (mode == QLatin1String("classic")) {
+        args.sizes = sizes();
+        args.sizeLabel = [](int size) { return textFor(QStringLiteral("search_size_%1").arg(size)); };
+    }
     WordGameLeaderboardPage::openSheet(m_screen, args);
 }

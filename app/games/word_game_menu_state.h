@@ -70,3 +70,22 @@ public:
 private:
     QPointer<QWidget> m_screen;
 };
+
+// The word-search menu's state: its lobby, the grid size for classic (6, 8, 10, 12; 8 first),
+// a game per mode (daily and time always at 8) and the leaderboards.
+class WordSearchMenuPageState : public WordGameMenuState {
+    Q_OBJECT
+public:
+    WordSearchMenuPageState(QWidget *screen, QObject *parent = nullptr);
+    int selectedSize() const { return m_size; }
+    void selectSize(int size);
+    // The grid size a mode's game asks for.
+    int sizeFor(const QString &mode) const { return mode == QLatin1String("classic") ? m_size : 8; }
+    QCoro::Task<void> openGame(QString mode);
+    void openLeaderboard(const QString &mode);
+    static QList<int> sizes() { return { 6, 8, 10, 12 }; }
+
+private:
+    QPointer<QWidget> m_screen;
+    int m_size = 8;
+};

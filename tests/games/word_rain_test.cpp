@@ -28,7 +28,7 @@ struct RainFixture : EngineFixture {
             if (action == "lobby")
                 return Reply::ok(QJsonObject { { "enough_words", true } });
             const int round = r.queryValue("round").toInt();
-            if (round - 1 < deals.size())
+            if (round >= 1 && round - 1 < deals.size())
                 return deals[round - 1];
             return Reply::fail("no more", 500);
         });

@@ -49,8 +49,10 @@ struct SearchFixture : EngineFixture {
                 finishes << r.json();
                 return Reply::ok(QJsonObject { { "stars", 2 } });
             }
+            if (r.queryValue("action") != "deal")
+                return Reply::ok(QJsonObject { { "enough_words", true } });
             const int round = r.queryValue("round").toInt();
-            if (round - 1 < deals.size())
+            if (round >= 1 && round - 1 < deals.size())
                 return deals[round - 1];
             return Reply::fail("no more boards", 500);
         });

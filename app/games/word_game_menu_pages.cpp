@@ -78,6 +78,8 @@ public:
         setFixedHeight(86);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
+    QSize sizeHint() const override { return QSize(96, 86); }
+    QSize minimumSizeHint() const override { return QSize(64, 86); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -128,9 +130,12 @@ QWidget *sizePicker(WordSearchMenuPageState *state)
     col->setContentsMargins(0, 4, 0, 0);
     col->setSpacing(8);
     QLabel *title = kit::label(textFor(QStringLiteral("search_size_title")).toUpper(), 11, 800, lightThemeTone(QColor(255, 255, 255, 178)));
-    QFont f = title->font();
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 1.8);
-    title->setFont(f);
+    // Spaced capitals; Persian letters must stay joined.
+    if (uiLang() != Lang::fa) {
+        QFont f = title->font();
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 1.8);
+        title->setFont(f);
+    }
     col->addWidget(title);
     auto *row = new QHBoxLayout;
     row->setSpacing(8);

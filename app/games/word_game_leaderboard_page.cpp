@@ -87,6 +87,7 @@ void WordGameLeaderboardPage::openSheet(QWidget *context, WordGameLeaderboardArg
     auto *page = new WordGameLeaderboardPage(std::move(args));
     auto *overlay = new ModalOverlay(context->window(), page, ModalOverlay::Placement::bottom, 560, QMargins(18, 16, 18, 16));
     page->setMaximumHeight(int(context->window()->height() * 0.85) - 40);
+    page->setMinimumWidth(std::min(520, context->window()->width() - 60));
     games::startTask([](ModalOverlay *o) -> QCoro::Task<void> { co_await runModal(o); }(overlay));
 }
 
@@ -214,6 +215,7 @@ QWidget *WordGameLeaderboardPage::buildRow(const QJsonObject &row) const
     name->setObjectName(QStringLiteral("wgLeaderName"));
     name->setTextFormat(Qt::PlainText);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    name->setMinimumWidth(90);
     h->addWidget(name, 1);
     h->addWidget(starRow(int(std::clamp<qint64>(asInt(row.value(QStringLiteral("stars"))), 0, 3)), 12));
     QLabel *value = kit::label(a.valueLabel ? a.valueLabel(row) : QString(), 13.5, 900, a.colour);

@@ -149,8 +149,18 @@ void RainBoard::paintEvent(QPaintEvent *)
     const Palette &pal = appPalette();
     const WordGameMode style = rainModeStyle(m_state->mode());
     const bool reverse = m_state->mode() == QLatin1String("reverse");
-    p.fillRect(rect(), wgBackgroundColor(b));
-    ArcadeBackgroundPainter(style.face, light).paint(p, QRectF(rect()));
+    // The backdrop stays the same from frame to frame: drawn once per size and theme.
+    const QString backdropKey = QStringLiteral("%1|%2|%3").arg(width()).arg(height()).arg(int(light)) + m_state->mode();
+    if (m_backdropKey != backdropKey || m_backdrop.isNull()) {
+        m_backdrop = QImage(size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+        m_backdrop.setDevicePixelRatio(devicePixelRatioF());
+        QPainter bp(&m_backdrop);
+        bp.setRenderHint(QPainter::Antialiasing);
+        bp.fillRect(rect(), wgBackgroundColor(b));
+        ArcadeBackgroundPainter(style.face, light).paint(bp, QRectF(rect()));
+        m_backdropKey = backdropKey;
+    }
+    p.drawImage(QPointF(0, 0), m_backdrop);
     const double clock = m_state->clock();
     const QColor ink = light ? QColor(0x1F1B4D) : QColor(Qt::white);
 
@@ -159,7 +169,7 @@ void RainBoard::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(wgCardColor(b, QColor(255, 255, 255, 20)));
     p.drawEllipse(close);
-    kit::paintIcon(p, close.adjusted(8, 8, -8, -8), QStringLiteral("close"), ink);
+    p.drawPixmap(close.adjusted(8, 8, -8, -8).topLeft(), gameIconPixmap(QStringLiteral("close"), ink, 20, devicePixelRatioF()));
     const QRectF f = fieldRect();
     const QRectF scoreBox(f.center().x() - 70, 8, 140, 42);
     p.setBrush(kit::alpha(Qt::black, light ? 0.08 : 0.26));
@@ -232,7 +242,8 @@ void RainBoard::paintEvent(QPaintEvent *)
         const QRectF box(f.right() - bw - 10, f.top() + 10, bw, 30);
         p.setBrush(QColor(0xF97316));
         p.drawRoundedRect(box, 15, 15);
-        kit::paintIcon(p, QRectF(box.left() + 6, box.top() + 5, 20, 20), QStringLiteral("local_fire_department"), QColor(0xFDE047));
+        p.drawPixmap(QPointF(box.left() + 6, box.top() + 5),
+            gameIconPixmap(QStringLiteral("local_fire_department"), QColor(0xFDE047), 20, devicePixelRatioF()));
         p.setPen(Qt::white);
         QTextOption ltr(Qt::AlignCenter);
         ltr.setTextDirection(Qt::LeftToRight);

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -226,4 +227,6 @@ private:
     WordRainPageState *m_state;
     std::function<void()> m_onClose;
     GameButton *m_start;
+    QImage m_backdrop;
+    QString m_backdropKey;
 };

@@ -10,6 +10,7 @@
 #include "ui/values/json_values.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -292,11 +293,28 @@ GameIcon::GameIcon(QString name, QColor colour, int side, QWidget *parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+QPixmap gameIconPixmap(const QString &name, const QColor &colour, int side, qreal dpr)
+{
+    static QHash<QString, QPixmap> cache;
+    const QString key = QStringLiteral("%1|%2|%3|%4").arg(name, colour.name(QColor::HexArgb)).arg(side).arg(dpr);
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return *it;
+    QPixmap pixmap(QSize(side, side) * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        kit::paintIcon(p, QRectF(0, 0, side, side), name, colour);
+    }
+    return *cache.insert(key, pixmap);
+}
+
 void GameIcon::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    kit::paintIcon(p, QRectF(rect()), m_name, m_colour);
+    p.drawPixmap(0, 0, gameIconPixmap(m_name, m_colour, std::min(width(), height()), devicePixelRatioF()));
 }
 
 GameMessagePill::GameMessagePill(QWidget *parent)

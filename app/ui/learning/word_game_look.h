@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPixmap>
 #include <QMargins>
 #include <QString>
 #include <QWidget>
@@ -150,6 +151,10 @@ struct WordGameModeEntry {
     QString subtitle;
     QString title;
 };
+
+// An icon of kit::paintIcon drawn once per name, colour, side and pixel ratio and kept for the
+// life of the process, for boards that repaint every frame.
+QPixmap gameIconPixmap(const QString &name, const QColor &colour, int side, qreal dpr);
 
 // An icon of kit::paintIcon in a colour, as a fixed square.
 class GameIcon : public QWidget {

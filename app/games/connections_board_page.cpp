@@ -197,7 +197,7 @@ const QList<WordGameMode> &connectionsModeStyles()
 
 WordGameMode connectionsModeStyle(const QString &mode)
 {
-    return mode == QLatin1String("daily") ? connectionsModeStyles().at(0) : connectionsModeStyles().at(1);
+    return wordGameModeOf(connectionsModeStyles(), mode, 1);
 }
 
 qreal connectionsTileFontSize(const QString &word)

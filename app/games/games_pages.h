@@ -25,6 +25,9 @@ public:
     explicit WordSearchMenuPage(QWidget *parent = nullptr);
     WordSearchMenuPageState *state() const { return m_state; }
 
+    // Rebuilds the page from its state.
+    void rebuildMenu() { rebuild(); }
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -45,6 +48,9 @@ public:
     explicit WordRainMenuPage(QWidget *parent = nullptr);
     WordRainMenuPageState *state() const { return m_state; }
 
+    // Rebuilds the page from its state.
+    void rebuildMenu() { rebuild(); }
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -64,6 +70,9 @@ class ConnectionsHubPage : public QWidget {
 public:
     explicit ConnectionsHubPage(QWidget *parent = nullptr);
     ConnectionsHubPageState *state() const { return m_state; }
+
+    // Rebuilds the page from its state.
+    void rebuildMenu() { rebuild(); }
 
 protected:
     void showEvent(QShowEvent *event) override;

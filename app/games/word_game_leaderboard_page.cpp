@@ -202,15 +202,7 @@ QWidget *WordGameLeaderboardPage::buildRow(const QJsonObject &row) const
     rank->setMinimumWidth(30);
     rank->setAlignment(Qt::AlignCenter);
     h->addWidget(rank);
-    FramedAvatarArgs av;
-    av.avatarKey = asText(row.value(QStringLiteral("avatar")));
-    av.frameCode = asText(row.value(QStringLiteral("frame")));
-    const QString photo = asText(row.value(QStringLiteral("photo_thumb_url")));
-    if (!photo.isEmpty())
-        av.photoUrl = photo;
-    av.size = 32;
-    av.userId = userIdOf(row);
-    h->addWidget(makeFramedAvatar(av));
+    h->addWidget(boardRowAvatar(row, 32));
     QLabel *name = kit::label(asText(row.value(QStringLiteral("name"))), 13.5, 800, pal.text);
     name->setObjectName(QStringLiteral("wgLeaderName"));
     name->setTextFormat(Qt::PlainText);

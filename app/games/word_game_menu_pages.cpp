@@ -152,6 +152,43 @@ QWidget *sizePicker(WordSearchMenuPageState *state)
     return box;
 }
 
+// The lobby card's texts of a game by its text prefix (rain, conn, search): title, subtitle, the
+// daily banner's three texts and each mode's title and subtitle; play and trophy go to the state.
+template <class State>
+WordGameLobbyArgs lobbyArgsFor(QPointer<State> st, const QString &prefix, const WordGameMode &daily, const QList<WordGameMode> &modes)
+{
+    WordGameLobbyArgs args;
+    args.title = textFor(prefix + QStringLiteral("_title"));
+    args.subtitle = textFor(prefix + QStringLiteral("_subtitle"));
+    args.daily = daily;
+    args.dailyTitle = textFor(prefix + QStringLiteral("_daily_title"));
+    args.dailyText = textFor(prefix + QStringLiteral("_daily_sub"));
+    args.dailyDoneText = textFor(prefix + QStringLiteral("_daily_done"));
+    const Lang lang = uiLang();
+    for (const WordGameMode &m : modes) {
+        const QString key = prefix + QStringLiteral("_mode_") + m.id;
+        args.modes << WordGameModeEntry { m, lookupText(lang, key + QStringLiteral("_sub")), lookupText(lang, key) };
+    }
+    args.onPlay = [st](const QString &mode) {
+        if (st)
+            games::startTask(st->openGame(mode));
+    };
+    args.onLeaderboard = [st](const QString &mode) {
+        if (st)
+            st->openLeaderboard(mode);
+    };
+    return args;
+}
+
+// A menu page's frame: no margins, rebuilt on every change of its state.
+template <class Page, class State> void frameMenuPage(Page *page, State *state, const char *objectName)
+{
+    page->setObjectName(QLatin1String(objectName));
+    auto *lay = new QVBoxLayout(page);
+    lay->setContentsMargins(0, 0, 0, 0);
+    QObject::connect(state, &WordGameMenuState::changed, page, [page] { page->rebuildMenu(); });
+}
+
 // The menu's lobby loads once its first frame is drawn.
 void loadAfterFirstFrame(WordGameMenuState *state, bool &loaded)
 {
@@ -171,10 +208,7 @@ WordRainMenuPage::WordRainMenuPage(QWidget *parent)
     : QWidget(parent)
     , m_state(new WordRainMenuPageState(this, this))
 {
-    setObjectName(QStringLiteral("wordRainMenuPage"));
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    connect(m_state, &WordGameMenuState::changed, this, &WordRainMenuPage::rebuild);
+    frameMenuPage(this, m_state, "wordRainMenuPage");
     rebuild();
 }
 
@@ -189,30 +223,10 @@ void WordRainMenuPage::rebuild()
     QPointer<WordRainMenuPageState> st(m_state);
     games::replaceBody(layout(), m_body, menuBody(m_state, QColor(0x3B82F6), [st] {
         const QList<WordGameMode> &styles = rainModeStyles();
-        WordGameLobbyArgs args;
-        args.title = textFor(QStringLiteral("rain_title"));
-        args.subtitle = textFor(QStringLiteral("rain_subtitle"));
-        args.daily = styles.at(0);
-        args.dailyTitle = textFor(QStringLiteral("rain_daily_title"));
-        args.dailyText = textFor(QStringLiteral("rain_daily_sub"));
-        args.dailyDoneText = textFor(QStringLiteral("rain_daily_done"));
+        WordGameLobbyArgs args = lobbyArgsFor(st, QStringLiteral("rain"), styles.at(0), styles.mid(1));
         args.decoration = [] { return new RainHeaderArt; };
         args.bannerColours = { QColor(0x2563EB), QColor(0x7C3AED), QColor(0xBE185D) };
         args.bannerShadow = QColor(0x1E3A8A);
-        const Lang lang = uiLang();
-        for (int i = 1; i < 3; ++i) {
-            const WordGameMode &m = styles.at(i);
-            args.modes << WordGameModeEntry { m, lookupText(lang, QStringLiteral("rain_mode_%1_sub").arg(m.id)),
-                lookupText(lang, QStringLiteral("rain_mode_") + m.id) };
-        }
-        args.onPlay = [st](const QString &mode) {
-            if (st)
-                games::startTask(st->openGame(mode));
-        };
-        args.onLeaderboard = [st](const QString &mode) {
-            if (st)
-                st->openLeaderboard(mode);
-        };
         return args;
     }));
 }
@@ -221,10 +235,7 @@ ConnectionsHubPage::ConnectionsHubPage(QWidget *parent)
     : QWidget(parent)
     , m_state(new ConnectionsHubPageState(this, this))
 {
-    setObjectName(QStringLiteral("connectionsHubPage"));
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    connect(m_state, &WordGameMenuState::changed, this, &ConnectionsHubPage::rebuild);
+    frameMenuPage(this, m_state, "connectionsHubPage");
     rebuild();
 }
 
@@ -238,26 +249,11 @@ void ConnectionsHubPage::rebuild()
 {
     QPointer<ConnectionsHubPageState> st(m_state);
     games::replaceBody(layout(), m_body, menuBody(m_state, QColor(0x34D399), [st] {
-        WordGameLobbyArgs args;
-        args.title = textFor(QStringLiteral("conn_title"));
-        args.subtitle = textFor(QStringLiteral("conn_subtitle"));
-        args.daily = connectionsModeStyle(QStringLiteral("daily"));
-        args.dailyTitle = textFor(QStringLiteral("conn_daily_title"));
-        args.dailyText = textFor(QStringLiteral("conn_daily_sub"));
-        args.dailyDoneText = textFor(QStringLiteral("conn_daily_done"));
+        WordGameLobbyArgs args = lobbyArgsFor(st, QStringLiteral("conn"), connectionsModeStyle(QStringLiteral("daily")),
+            { connectionsModeStyle(QStringLiteral("free")) });
         args.decoration = [] { return new ConnectionsColourBars; };
         args.bannerColours = { QColor(0x059669), QColor(0x0D9488), QColor(0x2563EB) };
         args.bannerShadow = QColor(0x064E3B);
-        args.modes << WordGameModeEntry { connectionsModeStyle(QStringLiteral("free")), textFor(QStringLiteral("conn_mode_free_sub")),
-            textFor(QStringLiteral("conn_mode_free")) };
-        args.onPlay = [st](const QString &mode) {
-            if (st)
-                games::startTask(st->openGame(mode));
-        };
-        args.onLeaderboard = [st](const QString &mode) {
-            if (st)
-                st->openLeaderboard(mode);
-        };
         return args;
     }));
 }
@@ -266,10 +262,7 @@ WordSearchMenuPage::WordSearchMenuPage(QWidget *parent)
     : QWidget(parent)
     , m_state(new WordSearchMenuPageState(this, this))
 {
-    setObjectName(QStringLiteral("wordSearchMenuPage"));
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    connect(m_state, &WordGameMenuState::changed, this, &WordSearchMenuPage::rebuild);
+    frameMenuPage(this, m_state, "wordSearchMenuPage");
     rebuild();
 }
 
@@ -283,30 +276,11 @@ void WordSearchMenuPage::rebuild()
 {
     QPointer<WordSearchMenuPageState> st(m_state);
     games::replaceBody(layout(), m_body, menuBody(m_state, QColor(0x14B8A6), [st] {
-        WordGameLobbyArgs args;
-        args.title = textFor(QStringLiteral("search_title"));
-        args.subtitle = textFor(QStringLiteral("search_subtitle"));
-        args.daily = wordSearchModeStyle(QStringLiteral("daily"));
-        args.dailyTitle = textFor(QStringLiteral("search_daily_title"));
-        args.dailyText = textFor(QStringLiteral("search_daily_sub"));
-        args.dailyDoneText = textFor(QStringLiteral("search_daily_done"));
+        WordGameLobbyArgs args = lobbyArgsFor(st, QStringLiteral("search"), wordSearchModeStyle(QStringLiteral("daily")),
+            { wordSearchModeStyle(QStringLiteral("classic")), wordSearchModeStyle(QStringLiteral("time")) });
         args.decoration = [] { return new WordSearchLogo; };
         args.bannerColours = { QColor(0x0D9488), QColor(0x0284C7), QColor(0x4F46E5) };
         args.bannerShadow = QColor(0x134E4A);
-        const Lang lang = uiLang();
-        for (const char *mode : { "classic", "time" }) {
-            const WordGameMode m = wordSearchModeStyle(QLatin1String(mode));
-            args.modes << WordGameModeEntry { m, lookupText(lang, QStringLiteral("search_mode_%1_sub").arg(m.id)),
-                lookupText(lang, QStringLiteral("search_mode_") + m.id) };
-        }
-        args.onPlay = [st](const QString &mode) {
-            if (st)
-                games::startTask(st->openGame(mode));
-        };
-        args.onLeaderboard = [st](const QString &mode) {
-            if (st)
-                st->openLeaderboard(mode);
-        };
         args.extra = [st]() -> QWidget * { return st ? sizePicker(st) : nullptr; };
         return args;
     }));

@@ -39,22 +39,6 @@ bool flagTrue(const QJsonValue &v)
     return v.isBool() && v.toBool();
 }
 
-QPainterPath starShape(QPointF centre, qreal outer)
-{
-    QPainterPath path;
-    for (int j = 0; j < 10; ++j) {
-        const qreal angle = j * M_PI / 5 - M_PI / 2;
-        const qreal r = (j % 2 == 0) ? outer : outer * 0.45;
-        const QPointF pt(centre.x() + r * std::cos(angle), centre.y() + r * std::sin(angle));
-        if (j == 0)
-            path.moveTo(pt);
-        else
-            path.lineTo(pt);
-    }
-    path.closeSubpath();
-    return path;
-}
-
 // A card with a diagonal gradient, a shadow below and a glossy top edge.
 class GradientCard : public QWidget {
 public:
@@ -173,7 +157,7 @@ protected:
         }
         p.setPen(Qt::NoPen);
         p.setBrush(m_gold ? QColor(0xFBBF24) : QColor(255, 255, 255, 90));
-        p.drawPath(starShape(c, outer));
+        p.drawPath(wgStarPath(c, outer));
     }
 
 private:
@@ -181,6 +165,19 @@ private:
     qreal m_scale = 0;
     bool m_popped = false;
 };
+
+QWidget *boardRowAvatar(const QJsonObject &row, int size)
+{
+    FramedAvatarArgs a;
+    a.avatarKey = asText(row.value(QStringLiteral("avatar")));
+    a.frameCode = asText(row.value(QStringLiteral("frame")));
+    const QString photo = asText(row.value(QStringLiteral("photo_thumb_url")));
+    if (!photo.isEmpty())
+        a.photoUrl = photo;
+    a.size = size;
+    a.userId = userIdOf(row);
+    return makeFramedAvatar(a);
+}
 
 // --- Lobby card ---
 
@@ -606,15 +603,7 @@ QWidget *WordGameResultView::boardCard(const QList<QJsonObject> &rows)
         rankLabel->setMinimumWidth(28);
         rankLabel->setAlignment(Qt::AlignCenter);
         h->addWidget(rankLabel);
-        FramedAvatarArgs a;
-        a.avatarKey = asText(row.value(QStringLiteral("avatar")));
-        a.frameCode = asText(row.value(QStringLiteral("frame")));
-        const QString photo = asText(row.value(QStringLiteral("photo_thumb_url")));
-        if (!photo.isEmpty())
-            a.photoUrl = photo;
-        a.size = 30;
-        a.userId = userIdOf(row);
-        h->addWidget(makeFramedAvatar(a));
+        h->addWidget(boardRowAvatar(row, 30));
         QLabel *name = plainLabel(asText(row.value(QStringLiteral("name"))), 13, 800, pal.text);
         name->setMinimumWidth(40);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

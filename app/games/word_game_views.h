@@ -60,6 +60,9 @@ private:
     WordPacksPage *m_packs = nullptr;
 };
 
+// The FramedAvatar of a leaderboard row (avatar, frame, photo and user id) at a side.
+QWidget *boardRowAvatar(const QJsonObject &row, int size);
+
 // The end of a word-game round: the result card with stars popping in, pills and the game's
 // own figures; the struggled words; the first 8 leaderboard rows; lobby and play again.
 struct WordGameResultArgs {

@@ -49,11 +49,7 @@ const QList<WordGameMode> &rainModeStyles()
 
 WordGameMode rainModeStyle(const QString &mode)
 {
-    for (const WordGameMode &m : rainModeStyles()) {
-        if (m.id == mode)
-            return m;
-    }
-    return rainModeStyles().at(1);
+    return wordGameModeOf(rainModeStyles(), mode, 1);
 }
 
 qint64 RainDrop::vocabId() const

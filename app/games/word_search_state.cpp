@@ -57,11 +57,7 @@ const QList<WordGameMode> &wordSearchModeStyles()
 
 WordGameMode wordSearchModeStyle(const QString &mode)
 {
-    for (const WordGameMode &m : wordSearchModeStyles()) {
-        if (m.id == mode)
-            return m;
-    }
-    return wordSearchModeStyles().at(1);
+    return wordGameModeOf(wordSearchModeStyles(), mode, 1);
 }
 
 const QList<QColor> &foundWordPalette()

@@ -21,6 +21,13 @@
 
 namespace {
 
+QColor wgRose()
+{
+    return QColor(0xFB7185);
+}
+
+} // namespace
+
 QPainterPath wgStarPath(QPointF centre, qreal outer)
 {
     QPainterPath path;
@@ -36,13 +43,6 @@ QPainterPath wgStarPath(QPointF centre, qreal outer)
     path.closeSubpath();
     return path;
 }
-
-QColor wgRose()
-{
-    return QColor(0xFB7185);
-}
-
-} // namespace
 
 QColor wgAccentColor(ThemeBrightness brightness)
 {
@@ -240,6 +240,15 @@ ConnectionsGroupColour ConnectionsGroupColour::of(const QString &name)
     if (name == QLatin1String("purple"))
         return { QColor(0xD8B4FE), QColor(0xA855F7), QColor(0x581C87), QColor(0x2E1065) };
     return { QColor(0x93C5FD), QColor(0x3B82F6), QColor(0x1E3A8A), QColor(0x0B1A3A) };
+}
+
+WordGameMode wordGameModeOf(const QList<WordGameMode> &modes, const QString &id, qsizetype fallback)
+{
+    for (const WordGameMode &m : modes) {
+        if (m.id == id)
+            return m;
+    }
+    return modes.value(fallback);
 }
 
 QString formatGameTime(qint64 ms)

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QMargins>
+#include <QPainterPath>
 #include <QString>
 #include <QWidget>
 
@@ -18,6 +19,9 @@ QColor wgBackgroundColor(ThemeBrightness brightness);
 
 // The word games' accent: #9A5B0B on the light theme, #FDE68A on the dark one.
 QColor wgAccentColor(ThemeBrightness brightness);
+
+// A five-pointed star about a centre, its inner points at 0.45 of the outer radius, pointing up.
+QPainterPath wgStarPath(QPointF centre, qreal outer);
 
 // A word-game card: radius 18, a border 2 wide and a faint fill, tinted by the card's colour.
 struct WordGameCardLook {
@@ -145,6 +149,9 @@ struct WordGameMode {
     QColor shadow;
     QString icon;
 };
+// The mode of a table by its id; an unknown id takes the entry at fallback.
+WordGameMode wordGameModeOf(const QList<WordGameMode> &modes, const QString &id, qsizetype fallback);
+
 // A mode as a lobby lists it: the mode, its subtitle and its title.
 struct WordGameModeEntry {
     WordGameMode mode;

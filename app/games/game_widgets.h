@@ -3,7 +3,9 @@
 // Small pieces the word-game panels share.
 
 #include <QCoroTask>
+#include <QLayout>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QWidget>
 #include <functional>
 
@@ -29,6 +31,31 @@ protected:
 private:
     std::function<void()> m_onTap;
 };
+
+// Puts next in the place of the body a screen part shows: the old body leaves the layout and the
+// screen at once and is deleted later (a tap on it may be what asked for the change).
+inline void replaceBody(QLayout *layout, QWidget *&body, QWidget *next)
+{
+    if (body) {
+        layout->removeWidget(body);
+        body->hide();
+        body->deleteLater();
+    }
+    body = next;
+    if (next)
+        layout->addWidget(next);
+}
+
+// A scrolling body that lets the game backdrop behind it show through.
+inline QScrollArea *seeThrough(QScrollArea *scroll)
+{
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    if (QWidget *content = scroll->widget())
+        content->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    return scroll;
+}
 
 // Starts a task that nobody awaits; its frame lives until it ends.
 inline void startTask(QCoro::Task<void> task)

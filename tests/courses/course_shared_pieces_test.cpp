@@ -1,6 +1,7 @@
 #include "courses_fixture.h"
 #include "db/offline_exams.h"
 #include "support/qv_test.h"
+#include "ui/ui_language.h"
 #include "support/widget_steps.h"
 #include "ui/kit/elements.h"
 #include "ui/learning/course_badges.h"
@@ -17,6 +18,8 @@ using namespace coursetest;
 class CourseSharedPiecesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Expected texts of the tables are looked up in English, as the fixtures show them.
+    void initTestCase() { setUiLanguageCode(QStringLiteral("en")); }
     void levelBadgeColour_data();
     void levelBadgeColour();
     void chipPlaysOnlyItsOwnFileOrTheWeb_data();

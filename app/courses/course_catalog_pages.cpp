@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_errors.h"
+#include "core/ui_language_state.h"
 #include "courses/course_pieces.h"
 #include "courses/courses_pages.h"
 #include "ui/kit/app_button.h"
@@ -187,6 +188,12 @@ QCoro::Task<void> CourseDetailPageState::leave()
 namespace {
 
 
+// A middle dot reads as the Persian zero next to Persian digits; Persian separates with its comma.
+QString spotsSeparator()
+{
+    return uiLang() == Lang::fa ? QStringLiteral("، ") : QStringLiteral(" · ");
+}
+
 QWidget *detailActionArea(const QJsonObject &course, qint64 courseId, CourseDetailPageState *state)
 {
     const Palette &pal = appPalette();
@@ -351,7 +358,7 @@ QWidget *detailContent(const QJsonObject &course, qint64 courseId, CourseDetailP
         places += QStringLiteral(" / ") + localizeDigits(*capacity);
     places += QLatin1Char(' ') + courseT("w_teacher_profile_people_suffix");
     if (spots && *spots >= 1)
-        places += QStringLiteral(" · ") + localizeDigits(*spots) + QLatin1Char(' ') + courseT("w_teacher_profile_spots_left_suffix");
+        places += spotsSeparator() + localizeDigits(*spots) + QLatin1Char(' ') + courseT("w_teacher_profile_spots_left_suffix");
     auto *capacityTile = new CourseInfoTile(QStringLiteral("people"), courseT("w_course_detail_capacity_label"), places);
     capacityTile->setObjectName(QStringLiteral("courseCapacityTile"));
     capacityTile->setAccessibleDescription(places);

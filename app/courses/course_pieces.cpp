@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -483,5 +484,9 @@ QWidget *coursePageList(const QList<QWidget *> &items, int spacing, bool offline
         box->addWidget(item);
         held << holder;
     }
-    return new PageList(held, 760, QMargins(16, 8, 16, 32), spacing, offlineBanner);
+    auto *list = new PageList(held, 760, QMargins(16, 8, 16, 32), spacing, offlineBanner);
+    // The scroll area fills its content with the widget palette; the page's own background shows instead.
+    if (QWidget *content = list->scrollArea()->widget())
+        content->setAutoFillBackground(false);
+    return list;
 }

@@ -1,11 +1,12 @@
 #include "courses/courses_pages.h"
 
+#include "ui/kit/elements.h"
 #include "ui/texts/text_lookup.h"
 
 #include <QVBoxLayout>
 
 CoursePage::CoursePage(const QString &titleKey, QWidget *body, QWidget *parent)
-    : TitledPage(textFor(titleKey), new QWidget, parent)
+    : TitledPage(textFor(titleKey), new PageBackground(nullptr), parent)
 {
     auto *box = new QVBoxLayout(TitledPage::body());
     box->setContentsMargins(0, 0, 0, 0);

@@ -444,7 +444,7 @@ QWidget *homeworkDetailContent(const QJsonObject &homework, HomeworkDetailPageSt
     }
     const QString due = asText(homework.value(QStringLiteral("due_at")));
     if (!due.isEmpty())
-        col->addWidget(homeworkNote(courseT("w_mycourses_due_prefix") + QLatin1Char(' ') + courseDateText(due), pal.gold, 600, "homeworkDue"));
+        col->addWidget(homeworkNote(courseT("w_mycourses_due_prefix") + QLatin1Char(' ') + isolated(courseDateText(due)), pal.gold, 600, "homeworkDue"));
     if (f.hasQuiz) {
         const QJsonObject quiz = asJsonMapOrEmpty(homework.value(QStringLiteral("quiz")));
         col->addWidget(homeworkNote(textFor(QStringLiteral("course_quiz_info"),
@@ -732,6 +732,9 @@ QWidget *answerContent(const QJsonObject &homework, HomeworkAnswerPageState *sta
     field->setPlaceholderText(courseT("w_mycourses_hw_open_answer_placeholder"));
     field->setPlainText(state->text());
     field->setFont(kit::font(13.5));
+    field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1.5px solid %3; border-radius: 14px;"
+                                        " padding: 8px; }")
+                             .arg(pal.surface.name(), pal.text.name(), pal.border.name()));
     const int line = field->fontMetrics().lineSpacing();
     field->setMinimumHeight(line * 4 + 16);
     field->setMaximumHeight(line * 12 + 16);
@@ -759,6 +762,12 @@ QWidget *answerContent(const QJsonObject &homework, HomeworkAnswerPageState *sta
         QWidget *next = answerControls(homework, guard);
         holderBox->addWidget(next);
         next->show();
+        // The controls grow and shrink with the recording; the scrolling column takes the new height.
+        for (QWidget *w = holder; w; w = w->parentWidget()) {
+            if (w->layout())
+                w->layout()->invalidate();
+            w->updateGeometry();
+        }
     });
     items << holder;
     return coursePageList(items, 12, false);

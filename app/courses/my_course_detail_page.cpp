@@ -93,7 +93,7 @@ QWidget *homeworkRow(const QJsonObject &homework, MyCourseDetailPageState *state
         markers << new StatPill(courseT("w_teacher_dash_hw_exam_badge"), pal.accent);
     const QString due = asText(homework.value(QStringLiteral("due_at")));
     if (!due.isEmpty()) {
-        QLabel *dueLine = courseLine(courseT("w_mycourses_due_prefix") + QLatin1Char(' ') + courseDateText(due), 12, 600, pal.gold);
+        QLabel *dueLine = courseLine(courseT("w_mycourses_due_prefix") + QLatin1Char(' ') + isolated(courseDateText(due)), 12, 600, pal.gold);
         dueLine->setObjectName(QStringLiteral("homeworkDue"));
         markers << dueLine;
     }
@@ -160,7 +160,7 @@ QWidget *courseContent(const QJsonObject &data, MyCourseDetailPageState *state, 
                 v->setContentsMargins(0, 0, 0, 0);
                 v->setSpacing(6);
                 v->addWidget(courseLine(asText(a.value(QStringLiteral("message"))), 13, 500, pal.text));
-                QLabel *date = courseLine(courseDateText(a.value(QStringLiteral("created_at"))), 11.5, 500, pal.textMuted);
+                QLabel *date = courseLine(isolated(courseDateText(a.value(QStringLiteral("created_at")))), 11.5, 500, pal.textMuted);
                 date->setObjectName(QStringLiteral("announcementDate"));
                 v->addWidget(date);
                 auto *card = new AppCard(box, QMargins(14, 12, 14, 12), 16);

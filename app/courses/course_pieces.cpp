@@ -457,6 +457,8 @@ QLabel *courseLine(const QString &text, qreal size, int weight, const QColor &co
     QLabel *label = kit::label(text, size, weight, color);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    // Server text in another script keeps the UI's side (a German schedule in a Persian card).
+    label->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter | (uiLang() == Lang::fa ? Qt::AlignRight : Qt::AlignLeft));
     return label;
 }
 

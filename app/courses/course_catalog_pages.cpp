@@ -28,8 +28,7 @@
 
 CourseListPageState::CourseListPageState(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 void CourseListPageState::setLevel(const QString &level)
 {
@@ -101,7 +100,8 @@ CourseAction courseActionOf(const QJsonObject &course)
     if (course.value(QStringLiteral("is_mine")).toBool())
         return CourseAction::mine;
     const QString status = asText(course.value(QStringLiteral("my_status")));
-    if (status == QLatin1String("accepted") || status == QLatin1String("pending") || status == QLatin1String("waitlisted"))
+    if (status == QLatin1String("accepted") || status == QLatin1String("pending")
+        || status == QLatin1String("waitlisted"))
         return CourseAction::enrolled;
     return CourseAction::enrol;
 }
@@ -110,8 +110,7 @@ CourseDetailPageState::CourseDetailPageState(qint64 courseId, QWidget *context)
     : QObject(context)
     , m_courseId(courseId)
     , m_context(context)
-{
-}
+{ }
 
 void CourseDetailPageState::setBusy(bool busy)
 {
@@ -119,6 +118,15 @@ void CourseDetailPageState::setBusy(bool busy)
         return;
     m_busy = busy;
     Q_EMIT changed();
+}
+
+void CourseDetailPageState::reloadAndClear()
+{
+    QPointer<CourseDetailPageState> self(this);
+    reloadThen(m_loader, this, [self] {
+        if (self)
+            self->setBusy(false);
+    });
 }
 
 QCoro::Task<QJsonObject> CourseDetailPageState::load()
@@ -140,12 +148,11 @@ QCoro::Task<void> CourseDetailPageState::enrol()
             QStringLiteral("course_enroll"), QJsonObject { { QStringLiteral("course_id"), m_courseId } });
         if (!guard.holds())
             co_return;
-        const bool waitlisted = data.isObject() && data.toObject().value(QStringLiteral("waitlisted")) == QJsonValue(true);
-        showToast(m_context, textFor(waitlisted ? QStringLiteral("course_waitlist_ok") : QStringLiteral("course_enroll_ok")));
-        reloadThen(m_loader, this, [self] {
-            if (self)
-                self->setBusy(false);
-        });
+        const bool waitlisted
+            = data.isObject() && data.toObject().value(QStringLiteral("waitlisted")) == QJsonValue(true);
+        showToast(
+            m_context, textFor(waitlisted ? QStringLiteral("course_waitlist_ok") : QStringLiteral("course_enroll_ok")));
+        reloadAndClear();
         co_return;
     } catch (...) {
         if (guard.holds())
@@ -161,8 +168,7 @@ QCoro::Task<void> CourseDetailPageState::leave()
         co_return;
     const CourseReplyGuard guard(this);
     QPointer<CourseDetailPageState> self(this);
-    const bool confirmed = co_await confirmDialog(
-        m_context, textFor(QStringLiteral("course_leave")), textFor(QStringLiteral("course_leave_ask")), true);
+    const bool confirmed = co_await confirmLeaveCourse(m_context);
     if (!confirmed || !guard.holds() || self->m_busy)
         co_return;
     setBusy(true);
@@ -172,10 +178,7 @@ QCoro::Task<void> CourseDetailPageState::leave()
         if (!guard.holds())
             co_return;
         showToast(m_context, textFor(QStringLiteral("course_leave_ok")));
-        reloadThen(m_loader, this, [self] {
-            if (self)
-                self->setBusy(false);
-        });
+        reloadAndClear();
         co_return;
     } catch (...) {
         if (guard.holds())
@@ -186,7 +189,6 @@ QCoro::Task<void> CourseDetailPageState::leave()
 }
 
 namespace {
-
 
 // A middle dot reads as the Persian zero next to Persian digits; Persian separates with its comma.
 QString spotsSeparator()
@@ -207,8 +209,8 @@ QWidget *detailActionArea(const QJsonObject &course, qint64 courseId, CourseDeta
     case CourseAction::enrolled: {
         const QString status = asText(course.value(QStringLiteral("my_status")));
         QList<QWidget *> row;
-        auto *pill = new StatPill(textFor(QStringLiteral("w_teacher_profile_status_") + status),
-            courseStatusColor(pal, status));
+        auto *pill = new StatPill(
+            textFor(QStringLiteral("w_teacher_profile_status_") + status), courseStatusColor(pal, status));
         pill->setObjectName(QStringLiteral("courseStatusPill"));
         row << pill;
         QWidget *context = state->parent() ? qobject_cast<QWidget *>(state->parent()) : nullptr;
@@ -221,8 +223,9 @@ QWidget *detailActionArea(const QJsonObject &course, qint64 courseId, CourseDeta
             open->setObjectName(QStringLiteral("courseOpenMine"));
             row << open;
         }
-        auto *leave = new AppButton(status == QLatin1String("accepted") ? courseT("w_teacher_profile_leave_button")
-                                                                        : courseT("w_teacher_profile_cancel_request_button"),
+        auto *leave = new AppButton(
+            status == QLatin1String("accepted") ? courseT("w_teacher_profile_leave_button")
+                                                : courseT("w_teacher_profile_cancel_request_button"),
             [guard] {
                 if (guard)
                     auto run = guard->leave();
@@ -289,11 +292,13 @@ QWidget *teacherCard(const QJsonObject &course, QWidget *context)
     QString lang = asText(teacher.value(QStringLiteral("lang")));
     if (lang.isEmpty())
         lang = asText(course.value(QStringLiteral("lang")));
-    col->addWidget(courseFlowRow({ ratingPill(teacher.value(QStringLiteral("overall_rating"))), new LearnLangChip(lang) }));
+    col->addWidget(
+        courseFlowRow({ ratingPill(teacher.value(QStringLiteral("overall_rating"))), new LearnLangChip(lang) }));
     const QString bio = teacherBio(teacher);
     if (!bio.isEmpty())
         col->addWidget(new ClampedText(bio, kit::font(12.5, 500), pal.textSecondary, 2));
-    col->addWidget(kit::label(courseT("w_course_detail_view_teacher_profile") + QStringLiteral(" ←"), 12.5, 700, pal.accent));
+    col->addWidget(
+        kit::label(courseT("w_course_detail_view_teacher_profile") + QStringLiteral(" ←"), 12.5, 700, pal.accent));
     row->addLayout(col, 1);
     QPointer<QWidget> ctx(context);
     return tappableCard(new AppCard(inner, QMargins(14, 14, 14, 14), 18), [ctx, teacherId] {
@@ -306,7 +311,8 @@ QWidget *detailContent(const QJsonObject &course, qint64 courseId, CourseDetailP
 {
     const Palette &pal = appPalette();
     QList<QWidget *> items;
-    const qint64 teacherId = asInt(asJsonMapOrEmpty(course.value(QStringLiteral("teacher"))).value(QStringLiteral("id")));
+    const qint64 teacherId
+        = asInt(asJsonMapOrEmpty(course.value(QStringLiteral("teacher"))).value(QStringLiteral("id")));
     QPointer<QWidget> ctx(page);
     items << courseBackLink(courseT("w_course_detail_back_link"), [ctx, teacherId] {
         if (ctx)
@@ -324,7 +330,8 @@ QWidget *detailContent(const QJsonObject &course, qint64 courseId, CourseDetailP
     QList<QWidget *> chips;
     chips << levelBadge(asText(course.value(QStringLiteral("level"))));
     const bool isPrivate = asText(course.value(QStringLiteral("format"))) == QLatin1String("private");
-    chips << new StatPill(isPrivate ? courseT("w_teacher_profile_format_private") : courseT("w_teacher_profile_format_group"),
+    chips << new StatPill(
+        isPrivate ? courseT("w_teacher_profile_format_private") : courseT("w_teacher_profile_format_group"),
         isPrivate ? pal.accent2 : pal.accent);
     if (courseIsFull(course)) {
         auto *full = new StatPill(courseT("w_teacher_profile_course_full_badge"), pal.danger2);
@@ -343,7 +350,8 @@ QWidget *detailContent(const QJsonObject &course, qint64 courseId, CourseDetailP
     QList<QWidget *> tiles;
     const QString schedule = asText(course.value(QStringLiteral("schedule_text"))).trimmed();
     if (!schedule.isEmpty())
-        tiles << new CourseInfoTile(QStringLiteral("calendar_today"), courseT("w_course_detail_schedule_label"), schedule);
+        tiles << new CourseInfoTile(
+            QStringLiteral("calendar_today"), courseT("w_course_detail_schedule_label"), schedule);
     QString recurrence = asText(course.value(QStringLiteral("recurrence")));
     if (recurrence.isEmpty())
         recurrence = QStringLiteral("none");
@@ -358,14 +366,17 @@ QWidget *detailContent(const QJsonObject &course, qint64 courseId, CourseDetailP
         places += QStringLiteral(" / ") + localizeDigits(*capacity);
     places += QLatin1Char(' ') + courseT("w_teacher_profile_people_suffix");
     if (spots && *spots >= 1)
-        places += spotsSeparator() + localizeDigits(*spots) + QLatin1Char(' ') + courseT("w_teacher_profile_spots_left_suffix");
-    auto *capacityTile = new CourseInfoTile(QStringLiteral("people"), courseT("w_course_detail_capacity_label"), places);
+        places += spotsSeparator() + localizeDigits(*spots) + QLatin1Char(' ')
+            + courseT("w_teacher_profile_spots_left_suffix");
+    auto *capacityTile
+        = new CourseInfoTile(QStringLiteral("people"), courseT("w_course_detail_capacity_label"), places);
     capacityTile->setObjectName(QStringLiteral("courseCapacityTile"));
     capacityTile->setAccessibleDescription(places);
     tiles << capacityTile;
     const QString price = asText(course.value(QStringLiteral("price_info"))).trimmed();
     if (!price.isEmpty())
-        tiles << new CourseInfoTile(QStringLiteral("payments"), courseT("w_course_detail_price_label"), price, pal.gold);
+        tiles << new CourseInfoTile(
+            QStringLiteral("payments"), courseT("w_course_detail_price_label"), price, pal.gold);
     items << new TwoColumnGrid(tiles);
 
     // Activity.

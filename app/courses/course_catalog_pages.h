@@ -47,6 +47,8 @@ Q_SIGNALS:
 
 private:
     void setBusy(bool busy);
+    // Reloads and clears busy once the reload shows the server's state.
+    void reloadAndClear();
     qint64 m_courseId;
     QWidget *m_context;
     LoaderView *m_loader = nullptr;

@@ -21,8 +21,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollArea>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,10 +58,13 @@ void reloadThen(LoaderView *loader, QObject *context, std::function<void()> done
             done();
         return;
     }
-    QObject::connect(loader, &LoaderView::settled, context, [done] {
-        if (done)
-            done();
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        loader, &LoaderView::settled, context,
+        [done] {
+            if (done)
+                done();
+        },
+        Qt::SingleShotConnection);
     loader->reload();
 }
 
@@ -70,11 +73,15 @@ QString courseT(const char *key)
     return textFor(QString::fromLatin1(key));
 }
 
+QCoro::Task<bool> confirmLeaveCourse(QWidget *context)
+{
+    return confirmDialog(context, textFor(courseKey("course_leave")), textFor(courseKey("course_leave_ask")), true);
+}
+
 CourseReplyGuard::CourseReplyGuard(QObject *target)
     : m_target(target)
     , m_generation(AppState::instance().generation())
-{
-}
+{ }
 
 bool CourseReplyGuard::holds() const
 {
@@ -132,8 +139,8 @@ StatPill *courseSkillPill(const QString &skill)
 {
     if (skill.isEmpty() || skill == QLatin1String("general"))
         return nullptr;
-    const QString k = QStringLiteral("course_skill_")
-        + (skill == QStringLiteral("hören") ? QStringLiteral("hoeren") : skill);
+    const QString k
+        = QStringLiteral("course_skill_") + (skill == QStringLiteral("hören") ? QStringLiteral("hoeren") : skill);
     const QString text = textFor(k);
     auto *pill = new StatPill(text == k ? skill : text, appPalette().accent2);
     pill->setObjectName(QStringLiteral("courseSkillPill"));
@@ -206,7 +213,8 @@ CourseCard::CourseCard(QJsonObject course, bool showTeacher, QWidget *parent)
     }
     const QString schedule = asText(m_course.value(QStringLiteral("schedule_text"))).trimmed();
     if (!schedule.isEmpty())
-        col->addWidget(iconTextRow(QStringLiteral("calendar_today"), pal.accent, courseLine(schedule, 12, 500, pal.textMuted)));
+        col->addWidget(
+            iconTextRow(QStringLiteral("calendar_today"), pal.accent, courseLine(schedule, 12, 500, pal.textMuted)));
 
     QList<QWidget *> facts;
     QString enrolled = textFor(courseKey("course_enrolled_n"),
@@ -217,8 +225,9 @@ CourseCard::CourseCard(QJsonObject course, bool showTeacher, QWidget *parent)
     enrolledLine->setObjectName(QStringLiteral("courseCardEnrolled"));
     facts << iconTextRow(QStringLiteral("people"), pal.textMuted, enrolledLine);
     if (spots && *spots >= 1) {
-        auto *left = courseLine(textFor(courseKey("course_spots_left"), { { QStringLiteral("n"), localizeDigits(*spots) } }),
-            12, 700, pal.success);
+        auto *left
+            = courseLine(textFor(courseKey("course_spots_left"), { { QStringLiteral("n"), localizeDigits(*spots) } }),
+                12, 700, pal.success);
         left->setObjectName(QStringLiteral("courseCardSpots"));
         facts << left;
     }
@@ -270,7 +279,8 @@ StatPill *homeworkStatusPill(const QJsonObject &homework)
     };
     QString review;
     if (present("exam")) {
-        const QString type = asText(asJsonMapOrEmpty(homework.value(QStringLiteral("exam"))).value(QStringLiteral("exam_type")));
+        const QString type
+            = asText(asJsonMapOrEmpty(homework.value(QStringLiteral("exam"))).value(QStringLiteral("exam_type")));
         if (type == QLatin1String("sprechen") || type == QLatin1String("writing"))
             review = asText(homework.value(QStringLiteral("my_exam_status")));
         else
@@ -281,7 +291,8 @@ StatPill *homeworkStatusPill(const QJsonObject &homework)
         const QString skill = asText(homework.value(QStringLiteral("skill")));
         if (skill != QLatin1String("sprechen") && skill != QLatin1String("schreiben"))
             return nullptr;
-        review = asText(asJsonMapOrEmpty(homework.value(QStringLiteral("my_open_submission"))).value(QStringLiteral("status")));
+        review = asText(
+            asJsonMapOrEmpty(homework.value(QStringLiteral("my_open_submission"))).value(QStringLiteral("status")));
     }
     const Palette &pal = appPalette();
     StatPill *pill = nullptr;

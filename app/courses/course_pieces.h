@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include <QCoroTask>
 #include <QPointer>
 
 class QLabel;
@@ -27,6 +28,9 @@ QString courseT(const char *key);
 // Runs the page's load again and calls done once that run has applied (new content, or a
 // failure that keeps the old content); done at once without a loader.
 void reloadThen(LoaderView *loader, QObject *context, std::function<void()> done);
+
+// Asks whether to leave a course (or withdraw a request): true only when confirmed.
+QCoro::Task<bool> confirmLeaveCourse(QWidget *context);
 
 // Whether an answer still belongs on screen: the object that asked is alive, and the signed-in user
 // and the learned language are those it asked for.

@@ -33,7 +33,6 @@
 
 namespace {
 
-
 bool hasValue(const QJsonObject &map, const char *key)
 {
     const QJsonValue v = map.value(QString::fromLatin1(key));
@@ -131,8 +130,7 @@ HomeworkDetailPageState::HomeworkDetailPageState(qint64 courseId, qint64 homewor
     , m_courseId(courseId)
     , m_homeworkId(homeworkId)
     , m_context(context)
-{
-}
+{ }
 
 void HomeworkDetailPageState::setBusy(bool busy)
 {
@@ -183,8 +181,8 @@ QCoro::Task<void> HomeworkDetailPageState::startQuiz(QJsonObject homework)
         if (!sessionId.isEmpty() && questions.isEmpty() && total >= 1) {
             // Nothing to answer here: close the session so the attempt counts.
             co_await ApiClient::instance().post(QStringLiteral("homework_quiz_submit"),
-                QJsonObject { { QStringLiteral("homework_id"), m_homeworkId }, { QStringLiteral("session_id"), sessionId },
-                    { QStringLiteral("answers"), QJsonArray() } });
+                QJsonObject { { QStringLiteral("homework_id"), m_homeworkId },
+                    { QStringLiteral("session_id"), sessionId }, { QStringLiteral("answers"), QJsonArray() } });
             if (!guard.holds())
                 co_return;
             reloadAndClear();
@@ -285,13 +283,14 @@ QWidget *doneLabel()
 QString attemptsNotice(const QJsonObject &kindMap)
 {
     return asInt(kindMap.value(QStringLiteral("max_attempts"))) == 1 ? courseT("w_mycourse_hw_detail_one_try_used")
-                                                                      : courseT("w_mycourse_hw_detail_no_more_attempts");
+                                                                     : courseT("w_mycourse_hw_detail_no_more_attempts");
 }
 
 AppButton *startButton(bool redo, bool busy, bool blocked, std::function<void()> onTap)
 {
-    auto *button = new AppButton(redo ? courseT("w_mycourse_hw_redo_button") : courseT("w_mycourse_hw_detail_answer_now"),
-        std::move(onTap), redo ? BtnKind::ghost : BtnKind::primary);
+    auto *button
+        = new AppButton(redo ? courseT("w_mycourse_hw_redo_button") : courseT("w_mycourse_hw_detail_answer_now"),
+            std::move(onTap), redo ? BtnKind::ghost : BtnKind::primary);
     button->setIconName(redo ? QStringLiteral("replay") : QStringLiteral("play_arrow"));
     button->setExpand(true);
     button->setLoading(busy);
@@ -352,14 +351,17 @@ QWidget *actionArea(const QJsonObject &homework, HomeworkDetailPageState *state,
     if (f.hasExam) {
         const QJsonObject exam = asJsonMapOrEmpty(homework.value(QStringLiteral("exam")));
         if (f.autoGradedExam && hasValue(homework, "my_best_score_percent"))
-            col->addWidget(homeworkNote(textFor(QStringLiteral("course_hw_best"),
-                                    { { QStringLiteral("p"), localizeDigits(asInt(homework.value(QStringLiteral("my_best_score_percent")))) } }),
+            col->addWidget(homeworkNote(
+                textFor(QStringLiteral("course_hw_best"),
+                    { { QStringLiteral("p"),
+                        localizeDigits(asInt(homework.value(QStringLiteral("my_best_score_percent")))) } }),
                 pal.success, 800, "homeworkBest"));
         if (f.examDone)
             col->addWidget(doneLabel());
         col->addWidget(homeworkNote(courseT("w_mycourse_hw_detail_exam_note"), pal.textMuted));
         if (!f.examDone)
-            col->addWidget(homeworkNote(f.autoGradedExam ? courseT("w_mycourse_hw_detail_retry_note") : courseT("w_mycourse_hw_detail_retry_note_open"),
+            col->addWidget(homeworkNote(f.autoGradedExam ? courseT("w_mycourse_hw_detail_retry_note")
+                                                         : courseT("w_mycourse_hw_detail_retry_note_open"),
                 pal.textMuted));
         if (f.examBlocked)
             col->addWidget(homeworkNote(attemptsNotice(exam), pal.danger2, 700, "homeworkAttemptsNotice"));
@@ -388,7 +390,8 @@ QWidget *actionArea(const QJsonObject &homework, HomeworkDetailPageState *state,
     }
     if (f.openAnswer) {
         const bool again = !asJsonMapOrEmpty(homework.value(QStringLiteral("my_open_submission"))).isEmpty();
-        auto *button = new AppButton(again ? courseT("w_mycourse_hw_answer_try_again_button") : courseT("w_mycourse_hw_detail_answer_now"),
+        auto *button = new AppButton(
+            again ? courseT("w_mycourse_hw_answer_try_again_button") : courseT("w_mycourse_hw_detail_answer_now"),
             [guard] {
                 if (guard)
                     auto run = guard->openAnswerPage();
@@ -399,7 +402,8 @@ QWidget *actionArea(const QJsonObject &homework, HomeworkDetailPageState *state,
         col->addWidget(button);
         return area;
     }
-    col->addWidget(homeworkNote(courseT("w_mycourse_hw_detail_no_answer_needed"), pal.textMuted, 500, "homeworkNoAnswerNeeded"));
+    col->addWidget(
+        homeworkNote(courseT("w_mycourse_hw_detail_no_answer_needed"), pal.textMuted, 500, "homeworkNoAnswerNeeded"));
     return area;
 }
 
@@ -439,23 +443,27 @@ QWidget *homeworkDetailContent(const QJsonObject &homework, HomeworkDetailPageSt
         col->addWidget(courseLine(description, 13, 500, pal.textSecondary));
     if (f.hasExam && !f.examTitle.isEmpty()) {
         const QString level = asText(exam.value(QStringLiteral("level")));
-        col->addWidget(homeworkNote(f.examTitle + (level.isEmpty() ? QString() : QStringLiteral(" · ") + level), pal.textMuted, 500,
-            "homeworkExamTitle"));
+        col->addWidget(homeworkNote(f.examTitle + (level.isEmpty() ? QString() : QStringLiteral(" · ") + level),
+            pal.textMuted, 500, "homeworkExamTitle"));
     }
     const QString due = asText(homework.value(QStringLiteral("due_at")));
     if (!due.isEmpty())
-        col->addWidget(homeworkNote(courseT("w_mycourses_due_prefix") + QLatin1Char(' ') + isolated(courseDateText(due)), pal.gold, 600, "homeworkDue"));
+        col->addWidget(
+            homeworkNote(courseT("w_mycourses_due_prefix") + QLatin1Char(' ') + isolated(courseDateText(due)), pal.gold,
+                600, "homeworkDue"));
     if (f.hasQuiz) {
         const QJsonObject quiz = asJsonMapOrEmpty(homework.value(QStringLiteral("quiz")));
-        col->addWidget(homeworkNote(textFor(QStringLiteral("course_quiz_info"),
-                                { { QStringLiteral("n"), asInt(quiz.value(QStringLiteral("question_count"))) },
-                                    { QStringLiteral("p"), asInt(quiz.value(QStringLiteral("pass_percent"))) } }),
-            pal.textSecondary));
+        col->addWidget(
+            homeworkNote(textFor(QStringLiteral("course_quiz_info"),
+                             { { QStringLiteral("n"), asInt(quiz.value(QStringLiteral("question_count"))) },
+                                 { QStringLiteral("p"), asInt(quiz.value(QStringLiteral("pass_percent"))) } }),
+                pal.textSecondary));
     }
     if (f.quizTaken)
-        col->addWidget(homeworkNote(textFor(QStringLiteral("course_hw_attempts"),
-                                { { QStringLiteral("n"), asInt(homework.value(QStringLiteral("my_attempts_used"))) } }),
-            pal.textSecondary, 500, "homeworkAttempts"));
+        col->addWidget(
+            homeworkNote(textFor(QStringLiteral("course_hw_attempts"),
+                             { { QStringLiteral("n"), asInt(homework.value(QStringLiteral("my_attempts_used"))) } }),
+                pal.textSecondary, 500, "homeworkAttempts"));
     items << new AppCard(card, QMargins(16, 14, 16, 14), 18);
     items << actionArea(homework, state, page);
     return coursePageList(items, 12, true);
@@ -493,8 +501,7 @@ HomeworkAnswerPageState::HomeworkAnswerPageState(qint64 courseId, qint64 homewor
     , m_courseId(courseId)
     , m_homeworkId(homeworkId)
     , m_context(context)
-{
-}
+{ }
 
 HomeworkAnswerPageState::~HomeworkAnswerPageState()
 {
@@ -644,19 +651,25 @@ QWidget *answerControls(const QJsonObject &homework, HomeworkAnswerPageState *st
         auto *chip = new RecordingChip(QString(), *state->recordedPath(), courseT("course_rec_ready"));
         chip->setObjectName(QStringLiteral("newRecordingChip"));
         col->addWidget(chip, 0, Qt::AlignLeading);
-        auto *remove = new AppButton(courseT("course_rec_delete"), [guard] {
-            if (guard)
-                guard->deleteRecording();
-        }, BtnKind::ghost);
+        auto *remove = new AppButton(
+            courseT("course_rec_delete"),
+            [guard] {
+                if (guard)
+                    guard->deleteRecording();
+            },
+            BtnKind::ghost);
         remove->setSmall(true).setIconName(QStringLiteral("delete"));
         remove->setObjectName(QStringLiteral("deleteRecordingButton"));
         col->addWidget(remove, 0, Qt::AlignLeading);
     }
     const bool recording = state->isRecording();
-    auto *record = new AppButton(recording ? courseT("course_rec_stop") : courseT("course_rec_start"), [guard] {
-        if (guard)
-            auto run = guard->toggleRecording();
-    }, recording ? BtnKind::danger : BtnKind::secondary);
+    auto *record = new AppButton(
+        recording ? courseT("course_rec_stop") : courseT("course_rec_start"),
+        [guard] {
+            if (guard)
+                auto run = guard->toggleRecording();
+        },
+        recording ? BtnKind::danger : BtnKind::secondary);
     record->setIconName(recording ? QStringLiteral("stop") : QStringLiteral("mic"));
     record->setExpand(true);
     record->setEnabled(!state->isBusy());
@@ -692,7 +705,8 @@ QWidget *answerContent(const QJsonObject &homework, HomeworkAnswerPageState *sta
         if (ctx)
             closeOwnPage(ctx);
     });
-    items << new PageHeading(courseT("w_mycourse_hw_answer_page_title"), asText(homework.value(QStringLiteral("title"))));
+    items << new PageHeading(
+        courseT("w_mycourse_hw_answer_page_title"), asText(homework.value(QStringLiteral("title"))));
     const QString description = asText(homework.value(QStringLiteral("description"))).trimmed();
     if (!description.isEmpty())
         items << courseLine(description, 13, 500, pal.textSecondary);
@@ -705,7 +719,8 @@ QWidget *answerContent(const QJsonObject &homework, HomeworkAnswerPageState *sta
         auto *col = new QVBoxLayout(box);
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(8);
-        col->addWidget(new StatPill(courseT("w_teacher_dash_hw_review_reviewed_badge"), pal.success), 0, Qt::AlignLeading);
+        col->addWidget(
+            new StatPill(courseT("w_teacher_dash_hw_review_reviewed_badge"), pal.success), 0, Qt::AlignLeading);
         col->addWidget(kit::label(courseT("w_mycourses_hw_open_feedback_heading"), 13, 800, pal.success));
         if (!feedbackText.isEmpty()) {
             QLabel *line = courseLine(feedbackText, 13, 500, pal.text);
@@ -732,9 +747,10 @@ QWidget *answerContent(const QJsonObject &homework, HomeworkAnswerPageState *sta
     field->setPlaceholderText(courseT("w_mycourses_hw_open_answer_placeholder"));
     field->setPlainText(state->text());
     field->setFont(kit::font(13.5));
-    field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1.5px solid %3; border-radius: 14px;"
-                                        " padding: 8px; }")
-                             .arg(pal.surface.name(), pal.text.name(), pal.border.name()));
+    field->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1.5px solid %3; border-radius: 14px;"
+                       " padding: 8px; }")
+            .arg(pal.surface.name(), pal.text.name(), pal.border.name()));
     const int line = field->fontMetrics().lineSpacing();
     field->setMinimumHeight(line * 4 + 16);
     field->setMaximumHeight(line * 12 + 16);

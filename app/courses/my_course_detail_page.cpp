@@ -22,8 +22,7 @@ MyCourseDetailPageState::MyCourseDetailPageState(qint64 courseId, QWidget *conte
     : QObject(context)
     , m_courseId(courseId)
     , m_context(context)
-{
-}
+{ }
 
 QCoro::Task<QJsonObject> MyCourseDetailPageState::load()
 {
@@ -73,7 +72,6 @@ QCoro::Task<void> MyCourseDetailPageState::openHomework(QJsonObject homework)
 
 namespace {
 
-
 QWidget *homeworkRow(const QJsonObject &homework, MyCourseDetailPageState *state)
 {
     const Palette &pal = appPalette();
@@ -93,7 +91,8 @@ QWidget *homeworkRow(const QJsonObject &homework, MyCourseDetailPageState *state
         markers << new StatPill(courseT("w_teacher_dash_hw_exam_badge"), pal.accent);
     const QString due = asText(homework.value(QStringLiteral("due_at")));
     if (!due.isEmpty()) {
-        QLabel *dueLine = courseLine(courseT("w_mycourses_due_prefix") + QLatin1Char(' ') + isolated(courseDateText(due)), 12, 600, pal.gold);
+        QLabel *dueLine = courseLine(
+            courseT("w_mycourses_due_prefix") + QLatin1Char(' ') + isolated(courseDateText(due)), 12, 600, pal.gold);
         dueLine->setObjectName(QStringLiteral("homeworkDue"));
         markers << dueLine;
     }
@@ -128,14 +127,15 @@ QWidget *courseContent(const QJsonObject &data, MyCourseDetailPageState *state, 
     }
     const QJsonObject course = data.value(QStringLiteral("course")).toObject();
     const QString level = asText(course.value(QStringLiteral("level")));
-    items << new PageHeading(asText(course.value(QStringLiteral("title"))),
-        level == QLatin1String("all") ? QString() : level);
+    items << new PageHeading(
+        asText(course.value(QStringLiteral("title"))), level == QLatin1String("all") ? QString() : level);
 
     auto *info = new QWidget;
     auto *col = new QVBoxLayout(info);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(8);
-    col->addWidget(courseLine(courseT("w_mycourses_teacher_prefix") + QLatin1Char(' ') + asText(course.value(QStringLiteral("teacher_name"))),
+    col->addWidget(courseLine(
+        courseT("w_mycourses_teacher_prefix") + QLatin1Char(' ') + asText(course.value(QStringLiteral("teacher_name"))),
         12.5, 600, pal.textMuted));
     const QString schedule = asText(course.value(QStringLiteral("schedule_text")));
     if (!schedule.isEmpty())
@@ -160,7 +160,8 @@ QWidget *courseContent(const QJsonObject &data, MyCourseDetailPageState *state, 
                 v->setContentsMargins(0, 0, 0, 0);
                 v->setSpacing(6);
                 v->addWidget(courseLine(asText(a.value(QStringLiteral("message"))), 13, 500, pal.text));
-                QLabel *date = courseLine(isolated(courseDateText(a.value(QStringLiteral("created_at")))), 11.5, 500, pal.textMuted);
+                QLabel *date = courseLine(
+                    isolated(courseDateText(a.value(QStringLiteral("created_at")))), 11.5, 500, pal.textMuted);
                 date->setObjectName(QStringLiteral("announcementDate"));
                 v->addWidget(date);
                 auto *card = new AppCard(box, QMargins(14, 12, 14, 12), 16);

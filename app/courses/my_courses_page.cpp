@@ -49,8 +49,7 @@ void openTeacherCourseOnWeb(QWidget *context, qint64 courseId)
 MyCoursesPageState::MyCoursesPageState(QWidget *context)
     : QObject(context)
     , m_context(context)
-{
-}
+{ }
 
 QCoro::Task<QJsonObject> MyCoursesPageState::load()
 {
@@ -73,8 +72,7 @@ QCoro::Task<void> MyCoursesPageState::leaveCourse(QJsonObject entry)
         co_return;
     const CourseReplyGuard guard(this);
     QPointer<MyCoursesPageState> self(this);
-    const bool confirmed = co_await confirmDialog(
-        m_context, textFor(QStringLiteral("course_leave")), textFor(QStringLiteral("course_leave_ask")), true);
+    const bool confirmed = co_await confirmLeaveCourse(m_context);
     if (!confirmed || !guard.holds() || self->m_leaving.contains(courseId))
         co_return;
     m_leaving.insert(courseId);
@@ -122,7 +120,6 @@ QCoro::Task<void> MyCoursesPageState::exportCourseToCalendar(QJsonObject entry)
 }
 
 namespace {
-
 
 // A round outlined button with one icon and a tooltip.
 class RoundIconAction : public QAbstractButton {
@@ -186,10 +183,10 @@ QWidget *learnerRow(const QJsonObject &entry, MyCoursesPageState *state)
     col->addWidget(title);
     auto *statusPill = new StatPill(courseStatusText(status), courseStatusColor(pal, status));
     statusPill->setObjectName(QStringLiteral("courseStatusPill"));
-    col->addWidget(courseFlowRow(
-        { new LearnLangChip(asText(entry.value(QStringLiteral("lang")))), levelBadge(asText(entry.value(QStringLiteral("level")))),
-            statusPill }));
-    col->addWidget(courseLine(courseT("w_mycourses_teacher_prefix") + QLatin1Char(' ') + asText(entry.value(QStringLiteral("teacher_name"))),
+    col->addWidget(courseFlowRow({ new LearnLangChip(asText(entry.value(QStringLiteral("lang")))),
+        levelBadge(asText(entry.value(QStringLiteral("level")))), statusPill }));
+    col->addWidget(courseLine(
+        courseT("w_mycourses_teacher_prefix") + QLatin1Char(' ') + asText(entry.value(QStringLiteral("teacher_name"))),
         12, 500, pal.textMuted));
     const QString schedule = asText(entry.value(QStringLiteral("schedule_text")));
     if (!schedule.isEmpty())
@@ -198,17 +195,23 @@ QWidget *learnerRow(const QJsonObject &entry, MyCoursesPageState *state)
     auto *actions = new QVBoxLayout;
     actions->setSpacing(8);
     if (status == QLatin1String("accepted") && !asText(entry.value(QStringLiteral("start_at"))).isEmpty()) {
-        QAbstractButton *calendar = roundIconAction(QStringLiteral("event"), [guard, entry] {
-            if (guard)
-                auto run = guard->exportCourseToCalendar(entry);
-        }, courseT("w_mycourses_add_to_calendar"));
+        QAbstractButton *calendar = roundIconAction(
+            QStringLiteral("event"),
+            [guard, entry] {
+                if (guard)
+                    auto run = guard->exportCourseToCalendar(entry);
+            },
+            courseT("w_mycourses_add_to_calendar"));
         calendar->setObjectName(QStringLiteral("myCourseCalendar"));
         actions->addWidget(calendar);
     }
-    QAbstractButton *leave = roundIconAction(QStringLiteral("logout"), [guard, entry] {
-        if (guard)
-            auto run = guard->leaveCourse(entry);
-    }, courseT("w_mycourses_leave_aria"));
+    QAbstractButton *leave = roundIconAction(
+        QStringLiteral("logout"),
+        [guard, entry] {
+            if (guard)
+                auto run = guard->leaveCourse(entry);
+        },
+        courseT("w_mycourses_leave_aria"));
     leave->setObjectName(QStringLiteral("myCourseLeave"));
     leave->setEnabled(!state->isLeaving(courseId));
     leave->setProperty("courseId", courseId);
@@ -244,13 +247,15 @@ QWidget *teachingRow(const QJsonObject &entry, QWidget *context)
     const qint64 pending = asInt(entry.value(QStringLiteral("pending_count")));
     QList<QWidget *> counts;
     counts << new IconView(QStringLiteral("groups"), pal.textMuted, 16);
-    QLabel *acceptedLine = courseLine(localizeDigits(accepted) + QLatin1Char(' ') + courseT("w_mycourses_accepted_count_suffix"),
-        12, 600, pal.textMuted);
+    QLabel *acceptedLine
+        = courseLine(localizeDigits(accepted) + QLatin1Char(' ') + courseT("w_mycourses_accepted_count_suffix"), 12,
+            600, pal.textMuted);
     acceptedLine->setObjectName(QStringLiteral("teachingAccepted"));
     counts << acceptedLine;
     if (pending > 0) {
-        QLabel *pendingLine = courseLine(localizeDigits(pending) + QLatin1Char(' ') + courseT("w_mycourses_pending_count_suffix"),
-            12, 700, pal.gold);
+        QLabel *pendingLine
+            = courseLine(localizeDigits(pending) + QLatin1Char(' ') + courseT("w_mycourses_pending_count_suffix"), 12,
+                700, pal.gold);
         pendingLine->setObjectName(QStringLiteral("teachingPending"));
         counts << pendingLine;
     }

@@ -66,7 +66,8 @@ QString reviewExplanation(const Question &question)
     }
     if (*own)
         return **own;
-    for (const std::optional<QString> *next : { &question.explanationFa, &question.explanationEn, &question.explanationDe })
+    for (const std::optional<QString> *next :
+        { &question.explanationFa, &question.explanationEn, &question.explanationDe })
         if (*next)
             return **next;
     return {};
@@ -92,15 +93,15 @@ QWidget *quizReviewCard(const Question &question, const QJsonObject &answer)
     prompt->setObjectName(QStringLiteral("reviewPrompt"));
     head->addWidget(prompt, 1);
     col->addLayout(head);
-    QLabel *yours = courseLine(textFor(QStringLiteral("course_quiz_yours")) + QStringLiteral(": ")
-            + reviewAnswerText(question, answer),
-        13, 600, status);
+    QLabel *yours = courseLine(
+        textFor(QStringLiteral("course_quiz_yours")) + QStringLiteral(": ") + reviewAnswerText(question, answer), 13,
+        600, status);
     yours->setObjectName(QStringLiteral("reviewYours"));
     col->addWidget(yours);
     const QString right = reviewCorrectText(question);
     if (!correct && !right.isEmpty()) {
-        QLabel *line = courseLine(textFor(QStringLiteral("course_quiz_correct")) + QStringLiteral(": ") + right, 13, 600,
-            pal.success);
+        QLabel *line = courseLine(
+            textFor(QStringLiteral("course_quiz_correct")) + QStringLiteral(": ") + right, 13, 600, pal.success);
         line->setObjectName(QStringLiteral("reviewCorrect"));
         col->addWidget(line);
     }
@@ -136,7 +137,8 @@ CourseQuizReviewPage::CourseQuizReviewPage(qint64 homeworkId, QWidget *parent)
     std::function<QWidget *(const QJsonObject &, std::function<void()>)> build
         = [](const QJsonObject &data, std::function<void()>) -> QWidget * {
         QList<QWidget *> items { new PageHeading(textFor(QStringLiteral("w_quizflow_review_answers_title"))) };
-        const QHash<qint64, QJsonObject> answers = answersByQuestionId(asMapItems(data.value(QStringLiteral("answers"))));
+        const QHash<qint64, QJsonObject> answers
+            = answersByQuestionId(asMapItems(data.value(QStringLiteral("answers"))));
         for (const QJsonObject &map : asMapItems(data.value(QStringLiteral("questions")))) {
             const Question question = Question::fromJson(map);
             items << quizReviewCard(question, answers.value(question.id));

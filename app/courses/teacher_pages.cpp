@@ -23,7 +23,6 @@
 
 namespace {
 
-
 std::optional<QString> optionalText(const QString &text)
 {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
@@ -160,7 +159,8 @@ TeachersPage::TeachersPage(QWidget *parent)
         = [this](const QList<QJsonObject> &teachers, std::function<void()>) -> QWidget * {
         QList<QWidget *> items { new PageHeading(courseT("w_teachers_title"), courseT("w_teachers_subtitle")) };
         if (teachers.isEmpty()) {
-            auto *panel = new MessagePanel(QStringLiteral("person_search"), courseT("w_teachers_empty_title"), courseT("w_teachers_empty_subtitle"));
+            auto *panel = new MessagePanel(QStringLiteral("person_search"), courseT("w_teachers_empty_title"),
+                courseT("w_teachers_empty_subtitle"));
             panel->setObjectName(QStringLiteral("teachersEmpty"));
             items << panel;
         }
@@ -190,7 +190,8 @@ TeacherProfilePage::TeacherProfilePage(int teacherId, QWidget *parent)
         QString photo = asText(teacher.value(QStringLiteral("photo_orig_url")));
         if (photo.isEmpty())
             photo = asText(teacher.value(QStringLiteral("photo_thumb_url")));
-        col->addWidget(new PersonAvatar(name, optionalText(photo), 84, std::nullopt, std::nullopt, std::nullopt, userIdOf(teacher)),
+        col->addWidget(new PersonAvatar(
+                           name, optionalText(photo), 84, std::nullopt, std::nullopt, std::nullopt, userIdOf(teacher)),
             0, Qt::AlignHCenter);
         QLabel *nameLabel = courseLine(name, 21, 900, pal.text);
         nameLabel->setAlignment(Qt::AlignHCenter);

@@ -1,8 +1,8 @@
 #include "core/app_paths.h"
 #include "courses/course_calendar.h"
 #include "support/qv_test.h"
-#include "ui/ui_language.h"
 #include "support/test_env.h"
+#include "ui/ui_language.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,9 +33,12 @@ void CourseCalendarTest::startAt_data()
     QTest::newRow("date and time") << QStringLiteral("2024-05-01 10:00") << QStringLiteral("20240501T063000Z");
     QTest::newRow("T and seconds, tail ignored")
         << QStringLiteral(" 2025-03-01T18:00:30+03:30 ") << QStringLiteral("20250301T143030Z");
-    QTest::newRow("date alone is midnight in Iran") << QStringLiteral("2024-05-01") << QStringLiteral("20240430T203000Z");
-    QTest::newRow("month 13 day 40 roll over") << QStringLiteral("2024-13-40 10:00") << QStringLiteral("20250209T063000Z");
-    QTest::newRow("hour 25 rolls into the next day") << QStringLiteral("2024-05-01 25:00") << QStringLiteral("20240501T213000Z");
+    QTest::newRow("date alone is midnight in Iran")
+        << QStringLiteral("2024-05-01") << QStringLiteral("20240430T203000Z");
+    QTest::newRow("month 13 day 40 roll over")
+        << QStringLiteral("2024-13-40 10:00") << QStringLiteral("20250209T063000Z");
+    QTest::newRow("hour 25 rolls into the next day")
+        << QStringLiteral("2024-05-01 25:00") << QStringLiteral("20240501T213000Z");
     QTest::newRow("month 00 is December before") << QStringLiteral("2024-00-10") << QStringLiteral("20231209T203000Z");
     QTest::newRow("single digits") << QStringLiteral("2024-5-1") << QString();
     QTest::newRow("German order") << QStringLiteral("01.03.2025") << QString();
@@ -60,9 +63,9 @@ void CourseCalendarTest::escaping_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("escaped");
     QTest::newRow("plain") << QStringLiteral("Deutsch A1") << QStringLiteral("Deutsch A1");
-    QTest::newRow("line breaks") << QStringLiteral("Zeile 1\r\nZeile 2\nEnde") << QStringLiteral("Zeile 1\\nZeile 2\\nEnde");
-    QTest::newRow("semicolon comma backslash")
-        << QStringLiteral("a;b,c\\d") << QStringLiteral("a\\;b\\,c\\\\d");
+    QTest::newRow("line breaks") << QStringLiteral("Zeile 1\r\nZeile 2\nEnde")
+                                 << QStringLiteral("Zeile 1\\nZeile 2\\nEnde");
+    QTest::newRow("semicolon comma backslash") << QStringLiteral("a;b,c\\d") << QStringLiteral("a\\;b\\,c\\\\d");
     QTest::newRow("Persian stays") << QStringLiteral("آلمانی، سطح ۱") << QStringLiteral("آلمانی، سطح ۱");
 }
 
@@ -77,10 +80,12 @@ void CourseCalendarTest::fileName_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("name");
-    QTest::newRow("punctuation dropped") << QStringLiteral("Deutsch A1: Gruppe 2!") << QStringLiteral("Deutsch A1 Gruppe 2.ics");
+    QTest::newRow("punctuation dropped") << QStringLiteral("Deutsch A1: Gruppe 2!")
+                                         << QStringLiteral("Deutsch A1 Gruppe 2.ics");
     QTest::newRow("only punctuation") << QStringLiteral("?!: ..") << QStringLiteral("course.ics");
     QTest::newRow("path parts dropped") << QStringLiteral("../../etc/passwd") << QStringLiteral("etcpasswd.ics");
-    QTest::newRow("Persian letters and digits kept") << QStringLiteral("آلمانی ۲-ب") << QStringLiteral("آلمانی ۲-ب.ics");
+    QTest::newRow("Persian letters and digits kept")
+        << QStringLiteral("آلمانی ۲-ب") << QStringLiteral("آلمانی ۲-ب.ics");
     QTest::newRow("empty") << QString() << QStringLiteral("course.ics");
 }
 
@@ -98,27 +103,23 @@ void CourseCalendarTest::eventLines_data()
     const QStringList head { "BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Quorivelta//Course//FA", "CALSCALE:GREGORIAN",
         "BEGIN:VEVENT", "UID:qv-course-12@example.org", "DTSTAMP:20260301T100000Z" };
     const QStringList tail { "END:VEVENT", "END:VCALENDAR" };
-    QTest::newRow("one hour by default, no rule")
-        << QJsonObject { { "course_id", 12 }, { "title", "Deutsch A1" }, { "start_at", "2024-05-01 10:00" },
-               { "recurrence", "none" } }
-        << head + QStringList { "DTSTART:20240501T063000Z", "DTEND:20240501T073000Z", "SUMMARY:Deutsch A1" } + tail;
-    QTest::newRow("90 minutes weekly")
-        << QJsonObject { { "course_id", "12" }, { "title", "B1" }, { "start_at", "2025-03-01 18:00" },
-               { "duration_minutes", 90 }, { "recurrence", "weekly" } }
-        << head
+    QTest::newRow("one hour by default, no rule") << QJsonObject {
+        { "course_id", 12 }, { "title", "Deutsch A1" }, { "start_at", "2024-05-01 10:00" }, { "recurrence", "none" }
+    } << head + QStringList { "DTSTART:20240501T063000Z", "DTEND:20240501T073000Z", "SUMMARY:Deutsch A1" } + tail;
+    QTest::newRow("90 minutes weekly") << QJsonObject { { "course_id", "12" }, { "title", "B1" },
+        { "start_at", "2025-03-01 18:00" }, { "duration_minutes", 90 }, { "recurrence", "weekly" } }
+                                       << head
             + QStringList { "DTSTART:20250301T143000Z", "DTEND:20250301T160000Z", "RRULE:FREQ=WEEKLY", "SUMMARY:B1" }
             + tail;
-    QTest::newRow("biweekly")
-        << QJsonObject { { "course_id", 12 }, { "title", "B1" }, { "start_at", "2025-03-01 18:00" },
-               { "recurrence", "biweekly" } }
-        << head
+    QTest::newRow("biweekly") << QJsonObject { { "course_id", 12 }, { "title", "B1" },
+        { "start_at", "2025-03-01 18:00" }, { "recurrence", "biweekly" } }
+                              << head
             + QStringList { "DTSTART:20250301T143000Z", "DTEND:20250301T153000Z", "RRULE:FREQ=WEEKLY;INTERVAL=2",
-                "SUMMARY:B1" }
+                  "SUMMARY:B1" }
             + tail;
     QTest::newRow("title with a break and separators")
         << QJsonObject { { "course_id", 12 }, { "title", "Kurs\nA;B,C\\D" }, { "start_at", "2024-05-01" } }
-        << head
-            + QStringList { "DTSTART:20240430T203000Z", "DTEND:20240430T213000Z", "SUMMARY:Kurs\\nA\\;B\\,C\\\\D" }
+        << head + QStringList { "DTSTART:20240430T203000Z", "DTEND:20240430T213000Z", "SUMMARY:Kurs\\nA\\;B\\,C\\\\D" }
             + tail;
 }
 
@@ -141,8 +142,9 @@ void CourseCalendarTest::descriptionJoinsWhatIsThere()
     event.start = QDateTime(QDate(2024, 5, 1), QTime(6, 30), Qt::UTC);
     event.teacherName = QStringLiteral("Anna");
     event.description = QStringLiteral("Bring, a pen");
-    const QStringList lines = courseCalendarText(event, QStringLiteral("Teacher:"), QStringLiteral("x.org"),
-        event.start).split(QStringLiteral("\r\n"));
+    const QStringList lines
+        = courseCalendarText(event, QStringLiteral("Teacher:"), QStringLiteral("x.org"), event.start)
+              .split(QStringLiteral("\r\n"));
     QVERIFY(lines.contains(QStringLiteral("DESCRIPTION:Teacher: Anna\\nBring\\, a pen")));
     QCOMPARE(lines.indexOf(QRegularExpression(QStringLiteral("DESCRIPTION:.*"))),
         lines.indexOf(QRegularExpression(QStringLiteral("SUMMARY:.*"))) + 1);

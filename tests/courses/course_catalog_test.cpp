@@ -3,11 +3,11 @@
 #include "courses/courses_pages.h"
 #include "courses_fixture.h"
 #include "support/qv_test.h"
-#include "ui/ui_language.h"
 #include "support/widget_steps.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/elements.h"
 #include "ui/texts/text_lookup.h"
+#include "ui/ui_language.h"
 
 #include <QLabel>
 
@@ -18,8 +18,8 @@ namespace {
 QJsonObject catalogCourse(const QJsonObject &extra = {})
 {
     QJsonObject c { { "id", 5 }, { "title", "Deutsch A1" }, { "lang", "de" }, { "level", "A1" }, { "format", "group" },
-        { "enrolled_count", 7 }, { "duration_minutes", 90 }, { "recurrence", "weekly" },
-        { "teacher_name", "Anna" }, { "teacher", QJsonObject { { "id", 3 }, { "name", "Anna" } } } };
+        { "enrolled_count", 7 }, { "duration_minutes", 90 }, { "recurrence", "weekly" }, { "teacher_name", "Anna" },
+        { "teacher", QJsonObject { { "id", 3 }, { "name", "Anna" } } } };
     for (auto it = extra.begin(); it != extra.end(); ++it)
         c.insert(it.key(), it.value());
     return c;
@@ -90,7 +90,8 @@ void CourseCatalogTest::cardShowsFullOrSpots()
     QVERIFY(full->findChild<StatPill *>("courseFullPill"));
     QVERIFY(!full->findChild<QLabel *>("courseCardSpots"));
     QCOMPARE(full->findChild<QLabel *>("courseCardEnrolled")->text(), QStringLiteral("10 enrolled / 10"));
-    auto *open = f.place(new CourseCard(catalogCourse({ { "capacity", 12 }, { "enrolled_count", 9 }, { "my_status", "pending" } }), false));
+    auto *open = f.place(new CourseCard(
+        catalogCourse({ { "capacity", 12 }, { "enrolled_count", 9 }, { "my_status", "pending" } }), false));
     QVERIFY(!open->findChild<StatPill *>("courseFullPill"));
     QCOMPARE(open->findChild<QLabel *>("courseCardSpots")->text(), QStringLiteral("3 spots left"));
     QVERIFY(open->pillTexts().contains(textFor("course_status_pending")));
@@ -106,10 +107,12 @@ void CourseCatalogTest::actionArea_data()
     QTest::addColumn<QString>("shown"); // note, enrol:<label>, status:<leave label>
     QTest::newRow("mine beats accepted") << QJsonObject { { "is_mine", true }, { "my_status", "accepted" } } << "note";
     QTest::newRow("accepted") << QJsonObject { { "my_status", "accepted" } } << "status:w_teacher_profile_leave_button";
-    QTest::newRow("pending") << QJsonObject { { "my_status", "pending" } } << "status:w_teacher_profile_cancel_request_button";
+    QTest::newRow("pending") << QJsonObject { { "my_status", "pending" } }
+                             << "status:w_teacher_profile_cancel_request_button";
     QTest::newRow("waitlisted") << QJsonObject { { "my_status", "waitlisted" } }
                                 << "status:w_teacher_profile_cancel_request_button";
-    QTest::newRow("other status") << QJsonObject { { "my_status", "rejected" } } << "enrol:w_teacher_profile_enroll_button";
+    QTest::newRow("other status") << QJsonObject { { "my_status", "rejected" } }
+                                  << "enrol:w_teacher_profile_enroll_button";
     QTest::newRow("full") << QJsonObject { { "capacity", 7 } } << "enrol:w_teacher_profile_join_waitlist_button";
 }
 

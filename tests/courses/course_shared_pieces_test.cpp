@@ -1,12 +1,12 @@
 #include "courses_fixture.h"
 #include "db/offline_exams.h"
 #include "support/qv_test.h"
-#include "ui/ui_language.h"
 #include "support/widget_steps.h"
 #include "ui/kit/elements.h"
 #include "ui/learning/course_badges.h"
 #include "ui/learning/recording_chip.h"
 #include "ui/theme/palette.h"
+#include "ui/ui_language.h"
 
 #include <engine/channel_names.h>
 
@@ -67,8 +67,8 @@ void CourseSharedPiecesTest::chipPlaysOnlyItsOwnFileOrTheWeb_data()
                                     << QStringLiteral("https://cdn.example.org/a.m4a");
     QTest::newRow("server path") << QStringLiteral("/uploads/hw/a.m4a") << QString()
                                  << QStringLiteral("media:/uploads/hw/a.m4a");
-    QTest::newRow("a device path is a server path") << QStringLiteral("/etc/hosts") << QString()
-                                                    << QStringLiteral("media:/etc/hosts");
+    QTest::newRow("a device path is a server path")
+        << QStringLiteral("/etc/hosts") << QString() << QStringLiteral("media:/etc/hosts");
     QTest::newRow("file scheme") << QStringLiteral("file:///etc/hosts") << QString() << QString();
     QTest::newRow("drive letter") << QStringLiteral("C:/Users/a.m4a") << QString() << QString();
     QTest::newRow("http without host") << QStringLiteral("http:///etc/hosts") << QString() << QString();
@@ -126,7 +126,8 @@ void CourseSharedPiecesTest::chipPlaysStopsAndEnds()
 void CourseSharedPiecesTest::chipFailureEndsPlayingSilently()
 {
     CoursesFixture f;
-    auto *chip = f.place(new RecordingChip(QString(), f.db.dir.filePath(QStringLiteral("hw.m4a")), QStringLiteral("Mine")));
+    auto *chip
+        = f.place(new RecordingChip(QString(), f.db.dir.filePath(QStringLiteral("hw.m4a")), QStringLiteral("Mine")));
     f.platform.failNext(
         engine::channels::audio_player::kChannel, "setSource", QStringLiteral("error"), QStringLiteral("no device"));
     QSignalSpy changes(chip->state(), &RecordingChipState::changed);

@@ -69,7 +69,8 @@ struct CoursesFixture : synctest::ServerDb {
         QList<ModalOverlay *> open;
         if (!QTest::qWaitFor([&] { return !(open = ModalOverlay::openOn(&window)).isEmpty(); }, 5000))
             return false;
-        QWidget *button = open.first()->findChild<QWidget *>(confirm ? QStringLiteral("confirm") : QStringLiteral("cancel"));
+        QWidget *button
+            = open.first()->findChild<QWidget *>(confirm ? QStringLiteral("confirm") : QStringLiteral("cancel"));
         if (!button)
             return false;
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());

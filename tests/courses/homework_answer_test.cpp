@@ -5,11 +5,11 @@
 #include "courses_fixture.h"
 #include "support/multipart_form.h"
 #include "support/qv_test.h"
-#include "ui/ui_language.h"
 #include "support/widget_steps.h"
 #include "ui/kit/app_button.h"
 #include "ui/learning/recording_chip.h"
 #include "ui/texts/text_lookup.h"
+#include "ui/ui_language.h"
 
 #include <QFile>
 #include <QLabel>
@@ -22,7 +22,8 @@ namespace {
 
 QJsonObject openHomework(const QJsonObject &submission = {})
 {
-    QJsonObject hw { { "id", 6 }, { "title", "Sprich über dich" }, { "skill", "sprechen" }, { "description", "Erzähl!" } };
+    QJsonObject hw { { "id", 6 }, { "title", "Sprich über dich" }, { "skill", "sprechen" },
+        { "description", "Erzähl!" } };
     if (!submission.isEmpty())
         hw.insert("my_open_submission", submission);
     return hw;
@@ -54,7 +55,8 @@ struct AnswerPage {
         if (!QTest::qWaitFor([&] { return page->state()->isRecording() && answerButton(page, "recordButton"); }, 5000))
             return {};
         qvtest::tap(answerButton(page, "recordButton"));
-        if (!QTest::qWaitFor([&] { return page->state()->recordedPath().has_value() && answerButton(page, "recordButton"); }, 5000))
+        if (!QTest::qWaitFor(
+                [&] { return page->state()->recordedPath().has_value() && answerButton(page, "recordButton"); }, 5000))
             return {};
         return *page->state()->recordedPath();
     }
@@ -152,7 +154,8 @@ void HomeworkAnswerTest::uploadAnswers_data()
     QTest::newRow("success false with a message") << Reply::fail("Zu spät", 200) << "Zu spät";
     QTest::newRow("success false without a message")
         << Reply::json(QJsonObject { { "success", false } }) << errorText(ApiError(apitext::generic(), 200));
-    QTest::newRow("no success flag") << Reply::json(QJsonObject { { "data", 1 } }) << errorText(ApiError(apitext::generic(), 200));
+    QTest::newRow("no success flag") << Reply::json(QJsonObject { { "data", 1 } })
+                                     << errorText(ApiError(apitext::generic(), 200));
     QTest::newRow("HTTP 500 with success true") << Reply::json(QJsonObject { { "success", true } }, 500) << "";
     QTest::newRow("non-JSON 200") << Reply::html(200) << errorText(ApiError(apitext::invalidAnswer(), 200));
     QTest::newRow("JSON list") << Reply::raw("[true]") << errorText(ApiError(apitext::invalidAnswer(), 200));
@@ -268,13 +271,14 @@ void HomeworkAnswerTest::feedbackCard_data()
     QTest::addColumn<bool>("card");
     QTest::addColumn<bool>("text");
     QTest::addColumn<bool>("chip");
-    QTest::newRow("audio only") << QJsonObject { { "status", "reviewed" }, { "feedback_audio_url", "/fb.m4a" } } << true << false
-                                << true;
-    QTest::newRow("text only") << QJsonObject { { "status", "reviewed" }, { "feedback_text", " Gut! " } } << true << true << false;
-    QTest::newRow("reviewed without feedback") << QJsonObject { { "status", "reviewed" }, { "feedback_text", "  " } } << false
-                                               << false << false;
-    QTest::newRow("not yet reviewed") << QJsonObject { { "status", "submitted" }, { "feedback_text", "Gut" } } << false << false
-                                      << false;
+    QTest::newRow("audio only") << QJsonObject { { "status", "reviewed" }, { "feedback_audio_url", "/fb.m4a" } } << true
+                                << false << true;
+    QTest::newRow("text only") << QJsonObject { { "status", "reviewed" }, { "feedback_text", " Gut! " } } << true
+                               << true << false;
+    QTest::newRow("reviewed without feedback")
+        << QJsonObject { { "status", "reviewed" }, { "feedback_text", "  " } } << false << false << false;
+    QTest::newRow("not yet reviewed") << QJsonObject { { "status", "submitted" }, { "feedback_text", "Gut" } } << false
+                                      << false << false;
 }
 
 void HomeworkAnswerTest::feedbackCard()

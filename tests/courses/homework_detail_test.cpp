@@ -4,10 +4,10 @@
 #include "exams/exams_pages.h"
 #include "quiz/quiz_pages.h"
 #include "support/qv_test.h"
-#include "ui/ui_language.h"
 #include "support/widget_steps.h"
 #include "ui/kit/app_button.h"
 #include "ui/texts/text_lookup.h"
+#include "ui/ui_language.h"
 
 #include <QLabel>
 
@@ -27,7 +27,9 @@ QJsonObject quizHomework(const QJsonObject &extra = {})
 QJsonObject examHomework(const QString &type, const QJsonObject &extra = {})
 {
     QJsonObject hw { { "id", 4 }, { "title", "Exam" },
-        { "exam", QJsonObject { { "exam_type", type }, { "title_de", "Prüfung" }, { "task_count", 3 }, { "max_attempts", 1 } } } };
+        { "exam",
+            QJsonObject {
+                { "exam_type", type }, { "title_de", "Prüfung" }, { "task_count", 3 }, { "max_attempts", 1 } } } };
     for (auto it = extra.begin(); it != extra.end(); ++it)
         hw.insert(it.key(), it.value());
     return hw;
@@ -35,8 +37,8 @@ QJsonObject examHomework(const QString &type, const QJsonObject &extra = {})
 
 QJsonObject quizQuestion(int id)
 {
-    return QJsonObject { { "id", id }, { "q_type", "choice" }, { "prompt_de", "Frage" }, { "options", QJsonArray { "a", "b" } },
-        { "correct_index", 0 } };
+    return QJsonObject { { "id", id }, { "q_type", "choice" }, { "prompt_de", "Frage" },
+        { "options", QJsonArray { "a", "b" } }, { "correct_index", 0 } };
 }
 
 AppButton *detailButton(QWidget *page, const char *name)
@@ -74,12 +76,14 @@ void HomeworkDetailTest::facts_data()
     QTest::newRow("quiz with exam is a quiz, not open")
         << quizHomework({ { "exam", QJsonObject { { "exam_type", "lesen" } } }, { "skill", "schreiben" } })
         << "quiz exam canAttempt autoGraded";
-    QTest::newRow("quiz taken, attempts left") << quizHomework({ { "my_attempts_used", 1 } }) << "quiz canAttempt quizTaken";
+    QTest::newRow("quiz taken, attempts left")
+        << quizHomework({ { "my_attempts_used", 1 } }) << "quiz canAttempt quizTaken";
     QTest::newRow("quiz exhausted") << quizHomework({ { "my_attempts_used", "1" }, { "my_can_attempt", false } })
                                     << "quiz quizTaken quizExhausted";
-    QTest::newRow("reading exam with best score") << examHomework("lesen", { { "my_best_score_percent", 80 } })
-                                                  << "exam canAttempt autoGraded examDone";
-    QTest::newRow("speaking paid is not done") << examHomework("sprechen", { { "my_exam_status", "paid" } }) << "exam canAttempt";
+    QTest::newRow("reading exam with best score")
+        << examHomework("lesen", { { "my_best_score_percent", 80 } }) << "exam canAttempt autoGraded examDone";
+    QTest::newRow("speaking paid is not done")
+        << examHomework("sprechen", { { "my_exam_status", "paid" } }) << "exam canAttempt";
     QTest::newRow("writing submitted, blocked")
         << examHomework("writing", { { "my_exam_status", "submitted" }, { "my_can_attempt", false } })
         << "exam examDone examBlocked";
@@ -126,7 +130,8 @@ void HomeworkDetailTest::oneTryUsed()
     auto *page = f.open(new HomeworkDetailPage(2, 4));
     QCOMPARE(f.server.last("homework_list").queryValue("course_id"), QStringLiteral("2"));
     QVERIFY(qvtest::shown<QWidget>(page, "homeworkDone"));
-    QCOMPARE(qvtest::shown<QLabel>(page, "homeworkAttemptsNotice")->text(), textFor("w_mycourse_hw_detail_one_try_used"));
+    QCOMPARE(
+        qvtest::shown<QLabel>(page, "homeworkAttemptsNotice")->text(), textFor("w_mycourse_hw_detail_one_try_used"));
     QCOMPARE(detailButton(page, "homeworkStartButton")->text(), textFor("w_mycourse_hw_redo_button"));
     QVERIFY(!detailButton(page, "homeworkStartButton")->isEnabled());
     QVERIFY(detailButton(page, "homeworkResultButton")->isEnabled());
@@ -140,7 +145,8 @@ void HomeworkDetailTest::emptySessionIsSubmittedAndReloads()
     CoursesFixture f;
     f.signIn();
     f.server.on("homework_list", Reply::ok(QJsonArray { quizHomework() }));
-    f.server.on("homework_quiz_start", Reply::ok(QJsonObject { { "session_id", "s1" }, { "questions", QJsonArray {} }, { "total", 5 } }));
+    f.server.on("homework_quiz_start",
+        Reply::ok(QJsonObject { { "session_id", "s1" }, { "questions", QJsonArray {} }, { "total", 5 } }));
     f.server.on("homework_quiz_submit", Reply::ok());
     auto *page = f.open(new HomeworkDetailPage(2, 4));
     qvtest::tap(detailButton(page, "homeworkStartButton"));
@@ -162,7 +168,8 @@ void HomeworkDetailTest::unusableStart_data()
     QTest::newRow("total 0") << QJsonObject { { "session_id", "s1" }, { "total", 0 } } << textFor("course_quiz_empty");
     QTest::newRow("no session") << QJsonObject { { "questions", QJsonArray { quizQuestion(1) } }, { "total", 1 } }
                                 << textFor("course_quiz_empty");
-    QTest::newRow("session not a text") << QJsonObject { { "session_id", 5 }, { "questions", QJsonArray { quizQuestion(1) } } }
+    QTest::newRow("session not a text") << QJsonObject { { "session_id", 5 },
+        { "questions", QJsonArray { quizQuestion(1) } } }
                                         << QString();
 }
 
@@ -192,8 +199,11 @@ void HomeworkDetailTest::cachedStartOpensNoQuiz()
     ApiClient &api = ApiClient::instance();
     const ApiQuery query { { "homework_id", 4 }, { "v", 2 } };
     api.cacheResponse(api.responseCacheKey("homework_quiz_start", query),
-        QString::fromUtf8(QJsonDocument(QJsonObject { { "success", true },
-                                            { "data", QJsonObject { { "session_id", "old" }, { "questions", QJsonArray { quizQuestion(1) } }, { "total", 1 } } } })
+        QString::fromUtf8(
+            QJsonDocument(QJsonObject { { "success", true },
+                              { "data",
+                                  QJsonObject { { "session_id", "old" },
+                                      { "questions", QJsonArray { quizQuestion(1) } }, { "total", 1 } } } })
                 .toJson()));
     f.server.on("homework_list", Reply::ok(QJsonArray { quizHomework() }));
     f.server.on("homework_quiz_start", Reply::drop());
@@ -211,7 +221,8 @@ void HomeworkDetailTest::questionsOpenTheQuiz()
     f.signIn();
     f.server.on("homework_list", Reply::ok(QJsonArray { quizHomework() }));
     f.server.on("homework_quiz_start",
-        Reply::ok(QJsonObject { { "session_id", "s1" }, { "questions", QJsonArray { quizQuestion(1), quizQuestion(2) } }, { "total", 2 } }));
+        Reply::ok(QJsonObject { { "session_id", "s1" },
+            { "questions", QJsonArray { quizQuestion(1), quizQuestion(2) } }, { "total", 2 } }));
     auto *page = f.open(new HomeworkDetailPage(2, 4));
     qvtest::tap(detailButton(page, "homeworkStartButton"));
     QTRY_VERIFY(qobject_cast<QuizPage *>(f.top()));

@@ -2,11 +2,11 @@
 #include "courses/courses_pages.h"
 #include "courses_fixture.h"
 #include "support/qv_test.h"
-#include "ui/ui_language.h"
 #include "support/widget_steps.h"
 #include "ui/kit/elements.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
+#include "ui/ui_language.h"
 
 #include <QLabel>
 #include <QScopedPointer>
@@ -93,10 +93,17 @@ void MyCourseDetailTest::dates_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("19 characters") << "en" << "2024-05-01 10:00:00" << "2024-05-01";
-    QTest::newRow("Persian digits") << "fa" << "2024-05-01 10:00:00" << QStringLiteral("۲۰۲۴-۰۵-۰۱");
-    QTest::newRow("exactly 10") << "en" << "2024-05-01" << "2024-05-01";
-    QTest::newRow("under 10") << "en" << "2024-5-1" << "";
+    QTest::newRow("19 characters") << "en"
+                                   << "2024-05-01 10:00:00"
+                                   << "2024-05-01";
+    QTest::newRow("Persian digits") << "fa"
+                                    << "2024-05-01 10:00:00" << QStringLiteral("۲۰۲۴-۰۵-۰۱");
+    QTest::newRow("exactly 10") << "en"
+                                << "2024-05-01"
+                                << "2024-05-01";
+    QTest::newRow("under 10") << "en"
+                              << "2024-5-1"
+                              << "";
 }
 
 void MyCourseDetailTest::dates()
@@ -114,9 +121,12 @@ void MyCourseDetailTest::skillPill_data()
     QTest::addColumn<QString>("shown"); // "" = no pill
     QTest::newRow("hören") << QStringLiteral("hören") << textFor("course_skill_hoeren");
     QTest::newRow("sprechen") << "sprechen" << textFor("course_skill_sprechen");
-    QTest::newRow("grammatik shows itself") << "grammatik" << "grammatik";
-    QTest::newRow("general") << "general" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("grammatik shows itself") << "grammatik"
+                                            << "grammatik";
+    QTest::newRow("general") << "general"
+                             << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void MyCourseDetailTest::skillPill()
@@ -136,14 +146,16 @@ void MyCourseDetailTest::statusPill_data()
     QTest::addColumn<QJsonObject>("homework");
     QTest::addColumn<QString>("text"); // "" = none
     QTest::addColumn<QColor>("colour");
-    QTest::newRow("quiz 72 failed") << QJsonObject { { "quiz", QJsonObject {} }, { "my_best_score_percent", 72 }, { "my_passed", false } }
-                                    << QStringLiteral("72% ") + textFor("course_hw_failed") << pal.danger2;
-    QTest::newRow("quiz passed") << QJsonObject { { "quiz", QJsonObject {} }, { "my_best_score_percent", "90" }, { "my_passed", true } }
-                                 << QStringLiteral("90% ") + textFor("course_hw_passed") << pal.success;
+    QTest::newRow("quiz 72 failed") << QJsonObject { { "quiz", QJsonObject {} }, { "my_best_score_percent", 72 },
+        { "my_passed", false } } << QStringLiteral("72% ") + textFor("course_hw_failed")
+                                    << pal.danger2;
+    QTest::newRow("quiz passed") << QJsonObject { { "quiz", QJsonObject {} }, { "my_best_score_percent", "90" },
+        { "my_passed", true } } << QStringLiteral("90% ") + textFor("course_hw_passed")
+                                 << pal.success;
     QTest::newRow("quiz without score") << QJsonObject { { "quiz", QJsonObject {} } } << "" << QColor();
-    QTest::newRow("writing submitted")
-        << QJsonObject { { "exam", QJsonObject { { "exam_type", "writing" } } }, { "my_exam_status", "submitted" } }
-        << textFor("course_hw_awaiting") << pal.gold;
+    QTest::newRow("writing submitted") << QJsonObject { { "exam", QJsonObject { { "exam_type", "writing" } } },
+        { "my_exam_status", "submitted" } }
+                                       << textFor("course_hw_awaiting") << pal.gold;
     QTest::newRow("reading exam shows the score")
         << QJsonObject { { "exam", QJsonObject { { "exam_type", "lesen" } } }, { "my_exam_status", "submitted" },
                { "my_best_score_percent", 50 } }
@@ -151,11 +163,11 @@ void MyCourseDetailTest::statusPill_data()
     QTest::newRow("open sprechen reviewed")
         << QJsonObject { { "skill", "sprechen" }, { "my_open_submission", QJsonObject { { "status", "reviewed" } } } }
         << textFor("course_hw_reviewed") << pal.success;
-    QTest::newRow("open lesen none")
-        << QJsonObject { { "skill", "lesen" }, { "my_open_submission", QJsonObject { { "status", "reviewed" } } } } << ""
-        << QColor();
-    QTest::newRow("open schreiben not a map") << QJsonObject { { "skill", "schreiben" }, { "my_open_submission", "x" } } << ""
-                                              << QColor();
+    QTest::newRow("open lesen none") << QJsonObject { { "skill", "lesen" },
+        { "my_open_submission", QJsonObject { { "status", "reviewed" } } } }
+                                     << "" << QColor();
+    QTest::newRow("open schreiben not a map")
+        << QJsonObject { { "skill", "schreiben" }, { "my_open_submission", "x" } } << "" << QColor();
 }
 
 void MyCourseDetailTest::statusPill()

@@ -1,13 +1,13 @@
-#include "core/app_paths.h"
 #include "api/api_errors.h"
+#include "core/app_paths.h"
 #include "courses/courses_pages.h"
 #include "courses/my_courses_page.h"
 #include "courses_fixture.h"
 #include "support/qv_test.h"
-#include "ui/ui_language.h"
 #include "support/widget_steps.h"
 #include "ui/kit/app_button.h"
 #include "ui/texts/text_lookup.h"
+#include "ui/ui_language.h"
 
 #include <engine/channel_names.h>
 
@@ -24,8 +24,8 @@ namespace {
 
 QJsonObject learnerEntry(int id, const QString &status, const QString &startAt = QString())
 {
-    QJsonObject r { { "course_id", id }, { "title", QStringLiteral("Kurs %1").arg(id) }, { "lang", "de" }, { "level", "A2" },
-        { "status", status }, { "teacher_name", "Anna" } };
+    QJsonObject r { { "course_id", id }, { "title", QStringLiteral("Kurs %1").arg(id) }, { "lang", "de" },
+        { "level", "A2" }, { "status", status }, { "teacher_name", "Anna" } };
     if (!startAt.isEmpty())
         r.insert("start_at", startAt);
     return r;
@@ -61,7 +61,8 @@ void MyCoursesTest::calendarButtonOnlyForAcceptedWithStart()
     f.signIn();
     f.server.on("my_courses",
         Reply::ok(QJsonObject { { "as_student",
-            QJsonArray { learnerEntry(1, "accepted", "2024-05-01 10:00"), learnerEntry(2, "pending", "2024-05-01 10:00"), learnerEntry(3, "accepted"),
+            QJsonArray { learnerEntry(1, "accepted", "2024-05-01 10:00"),
+                learnerEntry(2, "pending", "2024-05-01 10:00"), learnerEntry(3, "accepted"),
                 learnerEntry(4, "waitlisted") } } }));
     auto *page = f.open(new MyCoursesPage);
     QCOMPARE(page->loader()->showing(), LoaderView::Showing::content);
@@ -89,7 +90,8 @@ void MyCoursesTest::teachingSectionOnlyForTeachers()
     f.server.on("my_courses",
         Reply::ok(QJsonObject { { "as_student", QJsonArray {} },
             { "as_teacher",
-                QJsonArray { QJsonObject { { "id", 9 }, { "title", "Mein Kurs" }, { "accepted_count", "7" }, { "pending_count", 0 } } } } }));
+                QJsonArray { QJsonObject {
+                    { "id", 9 }, { "title", "Mein Kurs" }, { "accepted_count", "7" }, { "pending_count", 0 } } } } }));
     auto *page = f.open(new MyCoursesPage);
     QCOMPARE(bool(page->findChild<QWidget *>("teachingSection")), shown);
     QVERIFY(page->findChild<QWidget *>("myCoursesEmpty"));
@@ -115,7 +117,9 @@ void MyCoursesTest::leaveIconDisabledWhileItRuns()
 {
     CoursesFixture f;
     f.signIn();
-    f.server.on("my_courses", Reply::ok(QJsonObject { { "as_student", QJsonArray { learnerEntry(1, "accepted"), learnerEntry(2, "pending") } } }));
+    f.server.on("my_courses",
+        Reply::ok(
+            QJsonObject { { "as_student", QJsonArray { learnerEntry(1, "accepted"), learnerEntry(2, "pending") } } }));
     f.server.on("course_leave", Reply::ok().heldBack());
     auto *page = f.open(new MyCoursesPage);
     QAbstractButton *leave = rowButtons(page, "myCourseLeave").at(1);
@@ -152,7 +156,8 @@ void MyCoursesTest::exportWritesOneFileAndOpensIt()
     QTRY_COMPARE(f.platform.launchedUrls().size(), 1);
     const QString file = QUrl(f.platform.launchedUrls().first()).toLocalFile();
     QCOMPARE(QFileInfo(file).fileName(), QStringLiteral("Deutsch A1 Gruppe 2.ics"));
-    QVERIFY(QFileInfo(file).canonicalFilePath().startsWith(QFileInfo(AppPaths::privateTempDir()).canonicalFilePath() + "/"));
+    QVERIFY(QFileInfo(file).canonicalFilePath().startsWith(
+        QFileInfo(AppPaths::privateTempDir()).canonicalFilePath() + "/"));
     QVERIFY(!QFile::exists(earlier));
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));
@@ -167,7 +172,8 @@ void MyCoursesTest::refusedOpenSaysWebOnly()
 {
     CoursesFixture f;
     f.signIn();
-    f.server.on("my_courses", Reply::ok(QJsonObject { { "as_student", QJsonArray { learnerEntry(1, "accepted", "2024-05-01") } } }));
+    f.server.on("my_courses",
+        Reply::ok(QJsonObject { { "as_student", QJsonArray { learnerEntry(1, "accepted", "2024-05-01") } } }));
     auto *page = f.open(new MyCoursesPage);
     f.platform.failNext(engine::channels::url_launcher::kChannel, engine::channels::url_launcher::kLaunch,
         QStringLiteral("error"), QStringLiteral("no calendar program"));
@@ -179,7 +185,8 @@ void MyCoursesTest::unparsableStartWritesNothing()
 {
     CoursesFixture f;
     f.signIn();
-    f.server.on("my_courses", Reply::ok(QJsonObject { { "as_student", QJsonArray { learnerEntry(1, "accepted", "01.03.2025") } } }));
+    f.server.on("my_courses",
+        Reply::ok(QJsonObject { { "as_student", QJsonArray { learnerEntry(1, "accepted", "01.03.2025") } } }));
     auto *page = f.open(new MyCoursesPage);
     qvtest::tap(rowButtons(page, "myCourseCalendar").first());
     QCoreApplication::processEvents();
@@ -195,7 +202,8 @@ void MyCoursesTest::teacherLinksGoToTheWebSite()
     ApiClient::instance().setSiteBaseUrl(QStringLiteral("https://quorivelta.example/"));
     QCOMPARE(webSiteUrl("/teacher/courses"), QStringLiteral("https://quorivelta.example/teacher/courses"));
     openTeacherCourseOnWeb(&f.window, 9);
-    QTRY_COMPARE(f.platform.launchedUrls(), QStringList { QStringLiteral("https://quorivelta.example/teacher/courses/9") });
+    QTRY_COMPARE(
+        f.platform.launchedUrls(), QStringList { QStringLiteral("https://quorivelta.example/teacher/courses/9") });
 }
 
 QV_TEST(MyCoursesTest)

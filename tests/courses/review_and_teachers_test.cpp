@@ -4,11 +4,11 @@
 #include "courses/teacher_pages.h"
 #include "courses_fixture.h"
 #include "support/qv_test.h"
-#include "ui/ui_language.h"
 #include "support/widget_steps.h"
 #include "ui/kit/elements.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
+#include "ui/ui_language.h"
 
 #include <QLabel>
 #include <QScopedPointer>
@@ -59,7 +59,8 @@ void ReviewAndTeachersTest::answerText_data()
     QTest::newRow("no answer") << QJsonObject {} << QStringLiteral("–") << true;
     QTest::newRow("skipped and correct") << QJsonObject { { "skipped", true }, { "correct", true } }
                                          << textFor("course_quiz_skipped") << false;
-    QTest::newRow("skipped without correct") << QJsonObject { { "skipped", true } } << textFor("course_quiz_skipped") << true;
+    QTest::newRow("skipped without correct")
+        << QJsonObject { { "skipped", true } } << textFor("course_quiz_skipped") << true;
     QTest::newRow("right") << QJsonObject { { "chosen", 1 }, { "correct", true } } << "Katze" << false;
 }
 
@@ -75,8 +76,8 @@ void ReviewAndTeachersTest::answerText()
     QCOMPARE(bool(card->findChild<QLabel *>("reviewCorrect")), correctLine);
     const Palette &pal = appPalette();
     const QColor expected = answer.value("skipped").toBool() ? pal.textMuted
-        : answer.value("correct").toBool()                    ? pal.success
-                                                              : pal.danger2;
+        : answer.value("correct").toBool()                   ? pal.success
+                                                             : pal.danger2;
     QCOMPARE(card->findChild<QLabel *>("reviewYours")->palette().color(QPalette::WindowText), expected);
 }
 
@@ -84,9 +85,12 @@ void ReviewAndTeachersTest::correctText_data()
 {
     QTest::addColumn<QJsonObject>("question");
     QTest::addColumn<QString>("text");
-    QTest::newRow("fill takes the first accepted") << QJsonObject { { "id", 1 }, { "q_type", "fill" }, { "accept_answer", "Haus|das Haus" } } << "Haus";
-    QTest::newRow("index past the end") << QJsonObject { { "id", 1 }, { "options", QJsonArray { "a" } }, { "correct_index", 4 } } << "";
-    QTest::newRow("negative index") << QJsonObject { { "id", 1 }, { "options", QJsonArray { "a" } }, { "correct_index", -1 } } << "";
+    QTest::newRow("fill takes the first accepted")
+        << QJsonObject { { "id", 1 }, { "q_type", "fill" }, { "accept_answer", "Haus|das Haus" } } << "Haus";
+    QTest::newRow("index past the end") << QJsonObject { { "id", 1 }, { "options", QJsonArray { "a" } },
+        { "correct_index", 4 } } << "";
+    QTest::newRow("negative index") << QJsonObject { { "id", 1 }, { "options", QJsonArray { "a" } },
+        { "correct_index", -1 } } << "";
 }
 
 void ReviewAndTeachersTest::correctText()
@@ -98,9 +102,10 @@ void ReviewAndTeachersTest::correctText()
 
 void ReviewAndTeachersTest::answersByIdReadBothKeys()
 {
-    const QHash<qint64, QJsonObject> byId = answersByQuestionId({ QJsonObject { { "question_id", "17" }, { "chosen", 0 } },
-        QJsonObject { { "questionId", 4.0 }, { "chosen", 1 } }, QJsonObject { { "question_id", 17 }, { "chosen", 2 } },
-        QJsonObject { { "chosen", 3 } } });
+    const QHash<qint64, QJsonObject> byId
+        = answersByQuestionId({ QJsonObject { { "question_id", "17" }, { "chosen", 0 } },
+            QJsonObject { { "questionId", 4.0 }, { "chosen", 1 } },
+            QJsonObject { { "question_id", 17 }, { "chosen", 2 } }, QJsonObject { { "chosen", 3 } } });
     QCOMPARE(byId.value(17).value("chosen").toInt(), 2);
     QCOMPARE(byId.value(4).value("chosen").toInt(), 1);
     QCOMPARE(byId.value(0).value("chosen").toInt(), 3);
@@ -111,11 +116,15 @@ void ReviewAndTeachersTest::explanation_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QJsonObject>("question");
     QTest::addColumn<QString>("text");
-    QTest::newRow("de falls back to Persian first") << "de" << QJsonObject { { "id", 1 }, { "explanation_fa", "فا" }, { "explanation_en", "en" } }
-                                                   << QStringLiteral("فا");
+    QTest::newRow("de falls back to Persian first")
+        << "de" << QJsonObject { { "id", 1 }, { "explanation_fa", "فا" }, { "explanation_en", "en" } }
+        << QStringLiteral("فا");
     QTest::newRow("de with only English") << "de" << QJsonObject { { "id", 1 }, { "explanation_en", "en" } } << "en";
-    QTest::newRow("present empty stays empty") << "de" << QJsonObject { { "id", 1 }, { "explanation_de", "" }, { "explanation_en", "en" } } << "";
-    QTest::newRow("en own") << "en" << QJsonObject { { "id", 1 }, { "explanation_en", "Because" }, { "explanation_fa", "x" } } << "Because";
+    QTest::newRow("present empty stays empty")
+        << "de" << QJsonObject { { "id", 1 }, { "explanation_de", "" }, { "explanation_en", "en" } } << "";
+    QTest::newRow("en own") << "en"
+                            << QJsonObject { { "id", 1 }, { "explanation_en", "Because" }, { "explanation_fa", "x" } }
+                            << "Because";
     QTest::newRow("none") << "fa" << QJsonObject { { "id", 1 } } << "";
 }
 
@@ -134,10 +143,12 @@ void ReviewAndTeachersTest::reviewPageMatchesAnswers()
     f.signIn();
     QJsonObject order { { "id", 18 }, { "q_type", "order" }, { "prompt_de", "Ich gehe nach Hause" } };
     f.server.on("homework_quiz_result",
-        Reply::ok(QJsonObject { { "questions", QJsonArray { QJsonObject { { "id", 17 }, { "prompt_de", "Was?" },
-                                                                { "options", QJsonArray { "a", "b" } }, { "correct_index", 1 } },
-                                                    order } },
-            { "answers", QJsonArray { QJsonObject { { "question_id", "17" }, { "chosen", 1 }, { "correct", true } } } } }));
+        Reply::ok(QJsonObject { { "questions",
+                                    QJsonArray { QJsonObject { { "id", 17 }, { "prompt_de", "Was?" },
+                                                     { "options", QJsonArray { "a", "b" } }, { "correct_index", 1 } },
+                                        order } },
+            { "answers",
+                QJsonArray { QJsonObject { { "question_id", "17" }, { "chosen", 1 }, { "correct", true } } } } }));
     auto *page = f.open(new CourseQuizReviewPage(9));
     QCOMPARE(f.server.last("homework_quiz_result").queryValue("homework_id"), QStringLiteral("9"));
     const QList<QWidget *> cards = page->findChildren<QWidget *>("quizReviewCard");
@@ -152,10 +163,11 @@ void ReviewAndTeachersTest::bio_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QJsonObject>("teacher");
     QTest::addColumn<QString>("bio");
-    QTest::newRow("de blank falls to en") << "de" << QJsonObject { { "bio_de", "  " }, { "bio_en", " Hi " }, { "bio_fa", "سلام" } }
-                                          << "Hi";
+    QTest::newRow("de blank falls to en")
+        << "de" << QJsonObject { { "bio_de", "  " }, { "bio_en", " Hi " }, { "bio_fa", "سلام" } } << "Hi";
     QTest::newRow("fa with only de") << "fa" << QJsonObject { { "bio_de", "Hallo" } } << "Hallo";
-    QTest::newRow("en order en de fa") << "en" << QJsonObject { { "bio_de", "Hallo" }, { "bio_fa", "سلام" } } << "Hallo";
+    QTest::newRow("en order en de fa") << "en" << QJsonObject { { "bio_de", "Hallo" }, { "bio_fa", "سلام" } }
+                                       << "Hallo";
     QTest::newRow("none") << "en" << QJsonObject {} << "";
 }
 
@@ -173,13 +185,27 @@ void ReviewAndTeachersTest::socialUrl_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("url"); // "" = none
-    QTest::newRow("whatsapp digits only") << "whatsapp" << "+49 151-234 56" << "https://wa.me/4915123456";
-    QTest::newRow("whatsapp without digits") << "whatsapp" << "call me" << "";
-    QTest::newRow("telegram without its at sign") << "telegram" << " @kurs_lehrer " << "https://t.me/kurs_lehrer";
-    QTest::newRow("instagram with http") << "instagram" << "https://instagram.com/x" << "https://instagram.com/x";
-    QTest::newRow("instagram name") << "instagram" << "anna.de" << "https://www.instagram.com/anna.de";
-    QTest::newRow("youtube channel") << "youtube" << "channel/abc" << "https://www.youtube.com/channel/abc";
-    QTest::newRow("blank") << "telegram" << "   " << "";
+    QTest::newRow("whatsapp digits only") << "whatsapp"
+                                          << "+49 151-234 56"
+                                          << "https://wa.me/4915123456";
+    QTest::newRow("whatsapp without digits") << "whatsapp"
+                                             << "call me"
+                                             << "";
+    QTest::newRow("telegram without its at sign") << "telegram"
+                                                  << " @kurs_lehrer "
+                                                  << "https://t.me/kurs_lehrer";
+    QTest::newRow("instagram with http") << "instagram"
+                                         << "https://instagram.com/x"
+                                         << "https://instagram.com/x";
+    QTest::newRow("instagram name") << "instagram"
+                                    << "anna.de"
+                                    << "https://www.instagram.com/anna.de";
+    QTest::newRow("youtube channel") << "youtube"
+                                     << "channel/abc"
+                                     << "https://www.youtube.com/channel/abc";
+    QTest::newRow("blank") << "telegram"
+                           << "   "
+                           << "";
 }
 
 void ReviewAndTeachersTest::socialUrl()
@@ -197,9 +223,12 @@ void ReviewAndTeachersTest::rating_data()
     QTest::addColumn<QJsonValue>("rating");
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << "en" << "50";
-    QTest::newRow("text 87") << QJsonValue("87") << "en" << "87";
-    QTest::newRow("not a number") << QJsonValue("gut") << "en" << "50";
+    QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << "en"
+                            << "50";
+    QTest::newRow("text 87") << QJsonValue("87") << "en"
+                             << "87";
+    QTest::newRow("not a number") << QJsonValue("gut") << "en"
+                                  << "50";
     QTest::newRow("Persian digits") << QJsonValue(87) << "fa" << QStringLiteral("۸۷");
 }
 

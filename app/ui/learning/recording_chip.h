@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QString>
 
-
 // What one recording chip plays and whether it plays. A device file (localPath) is only ever this
 // app's own recording; a server address (url) plays only over the web: http(s) as given, a server
 // path made absolute, anything else not at all. The player is made on the first tap and released

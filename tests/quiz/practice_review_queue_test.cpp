@@ -275,15 +275,16 @@ void PracticeReviewQueueTest::failedRefreshKeepsTheItems()
     SrsQueuePage *page = openQueue(f);
     QTRY_COMPARE(page->itemCards().size(), 40);
     QVERIFY(!page->refreshFailedLine());
-    f.server.enqueue(QStringLiteral("srs_overview"), Reply::drop());
-    f.server.enqueue(QStringLiteral("srs_overview"), Reply::drop());
+    // Every send of the refresh breaks, however often the network library and the client try:
+    // counting drops in a queue would hand a later answer to a repeat of this refresh.
+    f.server.on(QStringLiteral("srs_overview"), Reply::drop());
     auto refresh = page->state()->load(offset);
     QTRY_VERIFY(refresh.isReady());
     QTRY_VERIFY(page->refreshFailedLine());
     QCOMPARE(page->itemCards().size(), 40);
     QCOMPARE(page->state()->count(QStringLiteral("total")), 95);
     QVERIFY(page->moreButton());
-    f.server.enqueue(QStringLiteral("srs_overview"), Reply::ok(queuePage(queueItems(100, 40), false)));
+    f.server.on(QStringLiteral("srs_overview"), Reply::ok(queuePage(queueItems(100, 40), false)));
     QVERIFY(page->refreshRetryButton());
     QTest::mouseClick(page->refreshRetryButton(), Qt::LeftButton);
     QTRY_VERIFY(!page->refreshFailedLine());

@@ -41,17 +41,17 @@ QJsonArray serverQuestions(int n)
 }
 
 // The B1 pack with the citizenship category: n questions of the topic "Geschichte".
-void addCitizenshipPack(int n)
+void addCitizenshipPack(int n, const QString &level = QStringLiteral("B1"))
 {
     LocalDb &db = LocalDb::instance();
     db.execute(QStringLiteral("INSERT INTO categories (id, slug, name_fa, name_de, name_en, sort) VALUES (?, ?, ?, ?, ?, 1)"),
         { kCategory, QStringLiteral("einbuergerung"), QStringLiteral("آزمون شهروندی"), QStringLiteral("Einbürgerung"),
             QStringLiteral("Citizenship") });
-    db.execute(QStringLiteral("INSERT OR REPLACE INTO packs (level, version, count) VALUES ('B1', '1', ?)"), { n });
+    db.execute(QStringLiteral("INSERT OR REPLACE INTO packs (level, version, count) VALUES (?, '1', ?)"), { level, n });
     for (int i = 0; i < n; ++i)
         db.execute(QStringLiteral("INSERT INTO questions (id, level, category_id, subcategory, q_type, prompt_de, options, "
-                                  "correct_index) VALUES (?, 'B1', ?, 'Geschichte', 'choice', ?, '[\"a\",\"b\",\"c\"]', 1)"),
-            { 9000 + i, kCategory, QStringLiteral("Frage %1").arg(i) });
+                                  "correct_index) VALUES (?, ?, ?, 'Geschichte', 'choice', ?, '[\"a\",\"b\",\"c\"]', 1)"),
+            { 9000 + i, level, kCategory, QStringLiteral("Frage %1").arg(i) });
 }
 
 struct PracticeEnv : EinbFixture {
@@ -139,11 +139,12 @@ void CitizenshipPracticeTest::guestOfflineRoundCountsAgainstTheDay()
     QFETCH(int, questions);
     PracticeEnv env(practiceStatus(), false);
     QVERIFY(env.started);
-    addCitizenshipPack(14);
+    // A guest counts as A1: the round comes from an A1 pack with the citizenship category.
+    addCitizenshipPack(14, QStringLiteral("A1"));
     ContentRepository &repo = ContentRepository::instance();
     LocalDb::instance().setMeta(QStringLiteral("local_used_day"), repo.practiceDay());
     LocalDb::instance().setMeta(QStringLiteral("local_used"), QString::number(usedBefore));
-    env.open();
+    env.page = env.push(new CitizenshipHomePage);
     env.server.clearLog();
     auto run = startCitizenshipPractice(env.page->state());
     if (questions == 0) {

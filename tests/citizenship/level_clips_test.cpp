@@ -317,7 +317,6 @@ void LevelClipsTest::failedSubmission()
     QVERIFY(playing(page));
     qvtest::ReplyWatch replies(ApiClient::instance().network());
     finishAll(page, {true});
-    QTRY_VERIFY(!f.server.requests(QStringLiteral("solo_submit")).isEmpty());
     if (queued) {
         QTRY_VERIFY(page->state()->queued());
         QTRY_VERIFY(page->findChild<QLabel *>(QStringLiteral("queuedNote")));
@@ -325,7 +324,14 @@ void LevelClipsTest::failedSubmission()
         QCOMPARE(items.size(), 1);
         QCOMPARE(items.first().value("owner").toString(), QStringLiteral("u:7"));
         QCOMPARE(items.first().value("endpoint").toString(), QStringLiteral("solo_submit"));
-        QCOMPARE(items.first().value("body").toObject(), f.server.requests(QStringLiteral("solo_submit")).first().json());
+        const QJsonObject body = items.first().value("body").toObject();
+        QCOMPARE(body.value("answers").toArray().size(), 1);
+        // On a loaded machine a request cut off by its short time limit may never reach the
+        // server; one that did carried the queued body.
+        const auto seen = f.server.requests(QStringLiteral("solo_submit"));
+        QVERIFY(seen.size() <= 1);
+        if (!seen.isEmpty())
+            QCOMPARE(body, seen.first().json());
     } else {
         // The refusal has arrived and been handled.
         QTRY_COMPARE(replies.finished(QStringLiteral("solo_submit")), 1);

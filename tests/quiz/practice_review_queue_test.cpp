@@ -275,9 +275,10 @@ void PracticeReviewQueueTest::failedRefreshKeepsTheItems()
     SrsQueuePage *page = openQueue(f);
     QTRY_COMPARE(page->itemCards().size(), 40);
     QVERIFY(!page->refreshFailedLine());
-    // Every send of the refresh breaks, however often the network library and the client try:
-    // counting drops in a queue would hand a later answer to a repeat of this refresh.
-    f.server.on(QStringLiteral("srs_overview"), Reply::drop());
+    // The server fails the refresh. (Dropped connections counted in a queue made this depend on
+    // how often the network library resent the request; and a first page that cannot be reached
+    // is answered from the response cache, which is no failure.)
+    f.server.on(QStringLiteral("srs_overview"), Reply::fail(QStringLiteral("busy"), 503));
     auto refresh = page->state()->load(offset);
     QTRY_VERIFY(refresh.isReady());
     QTRY_VERIFY(page->refreshFailedLine());

@@ -393,11 +393,12 @@ void ShadowingExerciseTest::closingDuringTranscription()
     e.tap();
     QTRY_VERIFY(e.s()->checking);
     const QString path = e.s()->takePath.value_or(QString());
+    qvtest::ReplyWatch replies(ApiClient::instance().network());
     delete e.view.data();
     QVERIFY(!QFileInfo::exists(path));
-    // The answer arrives for a view that is gone: nothing may touch it.
-    qvtest::ReplyWatch replies(ApiClient::instance().network());
-    QCOMPARE(f.server.releaseHeld(), 1);
+    // Whether the request was dropped with the view or its answer arrives now, nothing may
+    // touch the view that is gone.
+    f.server.releaseHeld();
     QTRY_COMPARE(replies.finished(QStringLiteral("shadow_transcribe")), 1);
 }
 

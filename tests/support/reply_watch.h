@@ -9,9 +9,10 @@
 namespace qvtest {
 
 // Counts the finished replies of a network manager per server action (<base>/<action>.php), so
-// a test can wait until a late answer has reached the app instead of waiting a fixed time. The
-// client's coroutines resume inside the reply's own finished signal, so by the time the count
-// moves on the answer has been handled up to the next wait of whoever asked for it.
+// a test can wait until a late answer has reached the app instead of waiting a fixed time. A
+// reply counts once it is also deleted: the client deletes it when the attempt that waited for it
+// has ended, and the callers' coroutines go on from there without waiting, so by then the answer
+// has been handled up to the next wait of whoever asked for it.
 class ReplyWatch : public QObject {
 public:
     explicit ReplyWatch(QNetworkAccessManager *manager)
@@ -20,7 +21,7 @@ public:
             QString name = reply->url().fileName();
             if (name.endsWith(QLatin1String(".php")))
                 name.chop(4);
-            ++m_finished[name];
+            connect(reply, &QObject::destroyed, this, [this, name] { ++m_finished[name]; });
         });
     }
     int finished(const QString &action) const { return m_finished.value(action); }

@@ -167,6 +167,12 @@ const QHash<QString, NeverStored> &neverStoredActions()
         {QStringLiteral("app_version"), NeverStored::MustReach},
         {QStringLiteral("presence_ping"), NeverStored::Live},
         {QStringLiteral("online_count"), NeverStored::Live},
+        // A match's state is polled live: a stored one would restart clocks or send automatic
+        // answers, and each poll's new etag would write one more file.
+        {QStringLiteral("match_state"), NeverStored::Live},
+        // A live quiz's state is only true the moment it is read: an old one would rewind the
+        // countdown or bring back a phase (or a whole session) that is over.
+        {QStringLiteral("live"), NeverStored::Live},
     };
     return actions;
 }

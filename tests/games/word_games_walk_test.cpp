@@ -148,8 +148,12 @@ void WordGamesWalkTest::guestPlaysOffline()
     QTRY_VERIFY(topPage<WordSearchPage>(w));
     WordSearchPage *grid = topPage<WordSearchPage>(w);
     QTRY_COMPARE_WITH_TIMEOUT(grid->state()->phase(), QString("playing"), 20000);
+    // The hint button takes taps once the board is laid out and the hint is offered.
+    QTRY_VERIFY_WITH_TIMEOUT(grid->findChild<QWidget *>("wsHint") && grid->findChild<QWidget *>("wsHint")->isVisible()
+            && grid->findChild<QWidget *>("wsHint")->isEnabled(),
+        20000);
     click(grid->findChild<QWidget *>("wsHint"));
-    QCOMPARE(grid->state()->hintsUsed(), 1);
+    QTRY_COMPARE(grid->state()->hintsUsed(), 1);
     QVERIFY(grid->state()->hintCell());
     w.snap("search_hint");
     grid->closeScreen();

@@ -392,6 +392,8 @@ void ShadowingExerciseTest::closingDuringTranscription()
     QVERIFY(e.record());
     e.tap();
     QTRY_VERIFY(e.s()->checking);
+    // The upload is at the server, held there, before the view goes.
+    QTRY_COMPARE(f.server.count(QStringLiteral("shadow_transcribe")), 1);
     const QString path = e.s()->takePath.value_or(QString());
     qvtest::ReplyWatch replies(ApiClient::instance().network());
     delete e.view.data();

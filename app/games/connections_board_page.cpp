@@ -2,6 +2,7 @@
 #include "games/connections_board_page.h"
 
 #include "api/api_errors.h"
+#include "core/detached_task.h"
 #include "core/ui_language_state.h"
 #include "games/game_delays.h"
 #include "games/game_widgets.h"
@@ -479,7 +480,7 @@ void ConnectionsBoardPage::showEvent(QShowEvent *event)
     QPointer<ConnectionsBoardPage> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self && !self->m_state->started())
-            games::startTask(self->m_state->deal());
+            startDetached(self->m_state->deal());
     });
 }
 
@@ -525,7 +526,7 @@ void ConnectionsBoardPage::rebuild()
             args.missedWords = m_state->missedWords();
             args.allWords = m_state->dealtTiles();
             args.onLobby = [this] { closeScreen(); };
-            args.onPlayAgain = [this] { games::startTask(m_state->deal()); };
+            args.onPlayAgain = [this] { startDetached(m_state->deal()); };
             m_resultView = new WordGameResultView(args);
             games::replaceBody(m_layout, m_body, m_resultView);
         }
@@ -658,7 +659,7 @@ QWidget *ConnectionsBoardPage::buildBoard()
         buttons->addWidget(deselect, 1);
         std::function<void()> submitTap;
         if (s->selected().size() == 4 && !s->busy())
-            submitTap = [s] { games::startTask(s->submitGuess()); };
+            submitTap = [s] { startDetached(s->submitGuess()); };
         auto *submit = GameButton::green(textFor(QStringLiteral("conn_submit")), submitTap, true, true);
         submit->setObjectName(QStringLiteral("connSubmit"));
         buttons->addWidget(submit, 1);

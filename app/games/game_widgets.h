@@ -2,7 +2,6 @@
 
 // Small pieces the word-game panels share.
 
-#include <QCoroTask>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -55,13 +54,6 @@ inline QScrollArea *seeThrough(QScrollArea *scroll)
         content->setAutoFillBackground(false);
     scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
     return scroll;
-}
-
-// Starts a task that nobody awaits; its frame lives until it ends.
-inline void startTask(QCoro::Task<void> task)
-{
-    auto keep = [](QCoro::Task<void> t) -> QCoro::Task<void> { co_await t; };
-    keep(std::move(task));
 }
 
 } // namespace games

@@ -1,6 +1,7 @@
 #include "games/word_game_leaderboard_page.h"
 
 #include "api/api_client.h"
+#include "core/detached_task.h"
 #include "games/game_widgets.h"
 #include "games/word_game_views.h"
 #include "ui/kit/avatars.h"
@@ -72,7 +73,7 @@ WordGameLeaderboardPage::WordGameLeaderboardPage(WordGameLeaderboardArgs args, Q
     connect(m_state, &WordGameLeaderboardPageState::changed, this, &WordGameLeaderboardPage::rebuild);
     rebuild();
     // The size is picked before the first load, so the first request already asks for it.
-    games::startTask(m_state->selectSize(WordGameLeaderboardPageState::openingSize(m_state->args().sizes)));
+    startDetached(m_state->selectSize(WordGameLeaderboardPageState::openingSize(m_state->args().sizes)));
 }
 
 WordGameLeaderboardPage::~WordGameLeaderboardPage()
@@ -88,7 +89,7 @@ void WordGameLeaderboardPage::openSheet(QWidget *context, WordGameLeaderboardArg
     auto *overlay = new ModalOverlay(context->window(), page, ModalOverlay::Placement::bottom, 560, QMargins(18, 16, 18, 16));
     page->setMaximumHeight(int(context->window()->height() * 0.85) - 40);
     page->setMinimumWidth(std::min(520, context->window()->width() - 60));
-    games::startTask([](ModalOverlay *o) -> QCoro::Task<void> { co_await runModal(o); }(overlay));
+    startDetached([](ModalOverlay *o) -> QCoro::Task<void> { co_await runModal(o); }(overlay));
 }
 
 void WordGameLeaderboardPage::rebuild()
@@ -134,7 +135,7 @@ void WordGameLeaderboardPage::rebuild()
             chip->setStyleSheet(QStringLiteral("QLabel{border:1.5px solid %1;border-radius:14px;background:%2;}")
                                     .arg((on ? a.colour : pal.border).name(QColor::HexArgb),
                                         (on ? kit::alpha(a.colour, 0.1) : QColor(Qt::transparent)).name(QColor::HexArgb)));
-            auto *tap = new PressScale(chip, [state = m_state, size] { games::startTask(state->selectSize(size)); });
+            auto *tap = new PressScale(chip, [state = m_state, size] { startDetached(state->selectSize(size)); });
             tap->setObjectName(QStringLiteral("wgBoardSize_%1").arg(size));
             chips->addWidget(tap);
         }

@@ -1,5 +1,6 @@
 // The word-game menus: word rain and Connections.
 #include "games/game_widgets.h"
+#include "core/detached_task.h"
 #include "games/games_pages.h"
 #include "games/word_game_menu_state.h"
 #include "games/word_game_views.h"
@@ -50,7 +51,7 @@ QWidget *menuBody(WordGameMenuState *state, const QColor &glow, const std::funct
     if (state->error()) {
         col->addWidget(new ErrorView(state->error(), [st] {
             if (st)
-                games::startTask(st->retry());
+                startDetached(st->retry());
         }));
     } else if (!state->lobby()) {
         col->addWidget(new LoadingView);
@@ -60,7 +61,7 @@ QWidget *menuBody(WordGameMenuState *state, const QColor &glow, const std::funct
         args.lobby = *state->lobby();
         args.onLevelChanged = [st](const QString &level) {
             if (st)
-                games::startTask(st->setLevel(level));
+                startDetached(st->setLevel(level));
         };
         col->addWidget(new WordGameLobbyCard(args));
     }
@@ -171,7 +172,7 @@ WordGameLobbyArgs lobbyArgsFor(QPointer<State> st, const QString &prefix, const 
     }
     args.onPlay = [st](const QString &mode) {
         if (st)
-            games::startTask(st->openGame(mode));
+            startDetached(st->openGame(mode));
     };
     args.onLeaderboard = [st](const QString &mode) {
         if (st)
@@ -198,7 +199,7 @@ void loadAfterFirstFrame(WordGameMenuState *state, bool &loaded)
     QPointer<WordGameMenuState> st(state);
     QTimer::singleShot(0, state, [st] {
         if (st)
-            games::startTask(st->loadLobby());
+            startDetached(st->loadLobby());
     });
 }
 

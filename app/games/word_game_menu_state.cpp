@@ -1,6 +1,7 @@
 #include "games/word_game_menu_state.h"
 
 #include "core/app_state.h"
+#include "core/detached_task.h"
 #include "core/ui_language_state.h"
 #include "games/connections_board_page.h"
 #include "games/game_widgets.h"
@@ -62,7 +63,7 @@ QCoro::Task<void> WordGameMenuState::loadLobby()
     m_lobby = *answer;
     Q_EMIT changed();
     if (m_flush) {
-        games::startTask([]() -> QCoro::Task<void> {
+        startDetached([]() -> QCoro::Task<void> {
             try {
                 co_await WordGamesEngine::instance().flushQueue();
             } catch (...) {

@@ -1,6 +1,7 @@
 // The word-rain round screen: get ready, the playing area and the result view.
 #include "games/word_rain_page.h"
 
+#include "core/detached_task.h"
 #include "games/game_widgets.h"
 #include "games/word_game_views.h"
 #include "ui/kit/kit_style.h"
@@ -377,7 +378,7 @@ void WordRainPage::showEvent(QShowEvent *event)
         // The first deal starts once the first frame is on screen.
         QTimer::singleShot(0, this, [self] {
             if (self && !self->m_state->started())
-                games::startTask(self->m_state->start());
+                startDetached(self->m_state->start());
         });
     }
 }
@@ -409,7 +410,7 @@ void WordRainPage::rebuild()
             args.accent = style.face;
             args.daily = m_state->mode() == QLatin1String("daily");
             args.onLobby = [this] { closeScreen(); };
-            args.onPlayAgain = [this] { games::startTask(m_state->start()); };
+            args.onPlayAgain = [this] { startDetached(m_state->start()); };
             QPointer<WordRainPageState> st(m_state);
             args.stats = [st]() -> QList<QWidget *> {
                 if (!st)

@@ -2,6 +2,7 @@
 #include "games/word_rain_page.h"
 
 #include "api/api_errors.h"
+#include "core/detached_task.h"
 #include "core/ui_language_state.h"
 #include "games/game_delays.h"
 #include "games/game_widgets.h"
@@ -244,7 +245,7 @@ void WordRainPageState::endSupply(const QString &toast, const std::exception_ptr
 
 void WordRainPageState::startDeal(int round)
 {
-    games::startTask([](QPointer<WordRainPageState> self, int r) -> QCoro::Task<void> {
+    startDetached([](QPointer<WordRainPageState> self, int r) -> QCoro::Task<void> {
         if (self)
             co_await self->deal(r);
     }(this, round));
@@ -304,7 +305,7 @@ void WordRainPageState::tick(qint64 elapsedUs)
         m_combo = 0;
         hapticFeedback(HapticKind::miss);
         if (m_hearts < 1 && !m_over)
-            games::startTask(finish(QStringLiteral("over")));
+            startDetached(finish(QStringLiteral("over")));
     }
 
     m_drops.erase(std::remove_if(m_drops.begin(), m_drops.end(),
@@ -320,7 +321,7 @@ void WordRainPageState::tick(qint64 elapsedUs)
                 startDeal(m_round + 1);
             }
         } else if (!endless) {
-            games::startTask(finish(QStringLiteral("done")));
+            startDetached(finish(QStringLiteral("done")));
         } else if (!m_dealing) {
             m_dealing = true;
             startDeal(m_round + 1);
@@ -373,7 +374,7 @@ void WordRainPageState::loseHeart()
     m_combo = 0;
     hapticFeedback(HapticKind::miss);
     if (m_hearts < 1)
-        games::startTask(finish(QStringLiteral("over")));
+        startDetached(finish(QStringLiteral("over")));
 }
 
 QList<qint64> WordRainPageState::topMissed() const

@@ -2,6 +2,7 @@
 #include "games/word_search_page.h"
 
 #include "core/app_state.h"
+#include "core/detached_task.h"
 #include "games/game_widgets.h"
 #include "games/word_game_views.h"
 #include "ui/kit/cards.h"
@@ -276,7 +277,7 @@ void WordSearchPage::showEvent(QShowEvent *event)
     QPointer<WordSearchPage> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self && !self->m_state->started())
-            games::startTask(self->m_state->start());
+            startDetached(self->m_state->start());
     });
 }
 
@@ -324,7 +325,7 @@ void WordSearchPage::showRules()
     auto *ok = GameButton::green(textFor(QStringLiteral("ok")), [overlay] { overlay->finish(); }, true);
     ok->setObjectName(QStringLiteral("wsRulesOk"));
     col->addWidget(ok);
-    games::startTask([](ModalOverlay *o) -> QCoro::Task<void> { co_await runModal(o); }(overlay));
+    startDetached([](ModalOverlay *o) -> QCoro::Task<void> { co_await runModal(o); }(overlay));
 }
 
 void WordSearchPage::rebuild()
@@ -355,7 +356,7 @@ void WordSearchPage::rebuild()
             args.missedWords = m_state->missedWords();
             args.allWords = m_state->dealtWords().mid(0, 40);
             args.onLobby = [this] { closeScreen(); };
-            args.onPlayAgain = [this] { games::startTask(m_state->start()); };
+            args.onPlayAgain = [this] { startDetached(m_state->start()); };
             m_resultView = new WordGameResultView(args);
             games::replaceBody(m_layout, m_body, m_resultView);
         }

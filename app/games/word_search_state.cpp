@@ -3,6 +3,7 @@
 
 #include "api/api_errors.h"
 #include "core/clock.h"
+#include "core/detached_task.h"
 #include "core/ui_language_state.h"
 #include "games/game_delays.h"
 #include "games/game_widgets.h"
@@ -265,7 +266,7 @@ void WordSearchPageState::tick()
     m_timeFraction = std::clamp(fraction, 0.0, 1.0);
     Q_EMIT changed();
     if (fraction <= 0)
-        games::startTask(finish(QStringLiteral("time")));
+        startDetached(finish(QStringLiteral("time")));
 }
 
 QCoro::Task<void> WordSearchPageState::nextRound()
@@ -277,7 +278,7 @@ QCoro::Task<void> WordSearchPageState::nextRound()
     games::afterDelay(this, 800, [this, game] {
         if (!live() || game != m_game || m_finishing)
             return;
-        games::startTask([](QPointer<WordSearchPageState> s, quint64 g) -> QCoro::Task<void> {
+        startDetached([](QPointer<WordSearchPageState> s, quint64 g) -> QCoro::Task<void> {
             if (!s)
                 co_return;
             const bool dealt = co_await s->deal(s->m_round + 1);
@@ -429,12 +430,12 @@ void WordSearchPageState::onSwipeEnd()
     Q_EMIT changed();
     if (m_found.size() >= m_words.size() && !m_finishing) {
         if (m_mode == QLatin1String("time")) {
-            games::startTask(nextRound());
+            startDetached(nextRound());
         } else {
             const quint64 game = m_game;
             games::afterDelay(this, 650, [this, game] {
                 if (live() && game == m_game)
-                    games::startTask(finish(QStringLiteral("done")));
+                    startDetached(finish(QStringLiteral("done")));
             });
         }
     }

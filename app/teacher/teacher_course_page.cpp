@@ -1,6 +1,7 @@
 #include "teacher/teacher_course_page.h"
 
 #include "api/api_client.h"
+#include "teacher/attendance_tab.h"
 #include "teacher/course_homework_tab.h"
 #include "teacher/course_overview_tab.h"
 #include "teacher/course_roster_tab.h"

@@ -1,0 +1,374 @@
+#include "teacher/question_picker_page.h"
+
+#include "api/api_client.h"
+#include "teacher/dash_controls.h"
+#include "ui/kit/app_button.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/elements.h"
+#include "ui/kit/error_views.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/overlays.h"
+#include "ui/texts/text_lookup.h"
+#include "ui/theme/palette.h"
+#include "ui/values/json_values.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// A row that runs its callback on a release inside it.
+class TickRow : public QWidget {
+public:
+    explicit TickRow(std::function<void()> onTap) : m_onTap(std::move(onTap)) { setCursor(Qt::PointingHandCursor); }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+// A German text in its own left-to-right run.
+ClampedText *germanText(const QString &text, const QFont &font, const QColor &color, qreal lineHeight = 1.0)
+{
+    auto *label = new ClampedText(text, font, color, 0, lineHeight);
+    label->setLayoutDirection(Qt::LeftToRight);
+    return label;
+}
+
+QWidget *previewBox(const AnswerPreviewLine &line)
+{
+    const Palette &pal = appPalette();
+    auto *text = germanText(line.text, kit::font(12.5, line.correct ? 800 : 500), line.correct ? pal.success : pal.text);
+    auto *box = new AppCard(text, QMargins(10, 6, 10, 6), 10);
+    box->setColor(line.correct ? kit::alpha(pal.success, 0.10) : pal.surfaceAlt);
+    box->setBorderColor(line.correct ? pal.success : pal.border);
+    box->setObjectName(line.correct ? QStringLiteral("answerChip") : QStringLiteral("answerOption"));
+    box->setProperty("text", line.text);
+    return box;
+}
+
+} // namespace
+
+QList<AnswerPreviewLine> answerPreview(const QJsonObject &question)
+{
+    QStringList options;
+    for (const QJsonValue &option : question.value(QStringLiteral("options")).toArray())
+        options << asText(option);
+    const QJsonValue correct = question.value(QStringLiteral("correct_index"));
+    const QString label = trWeb(QStringLiteral("teacher_hw_picker_correct_answer_label")) + QLatin1Char(' ');
+    if (correct.isNull() || correct.isUndefined() || options.isEmpty()) {
+        if (asText(question.value(QStringLiteral("q_type"))) == QLatin1String("order"))
+            return {{label + asText(question.value(QStringLiteral("prompt_de"))), true}};
+        const QString accepted = asText(question.value(QStringLiteral("accept_answer")));
+        if (accepted.isEmpty())
+            return {};
+        return {{label + accepted.split(QLatin1Char('|')).join(QStringLiteral(" / ")), true}};
+    }
+    const qint64 right = asInt(correct, -1);
+    QList<AnswerPreviewLine> lines;
+    for (int i = 0; i < options.size(); ++i)
+        lines.append({options.at(i), i == right});
+    return lines;
+}
+
+// ---------------------------------------------------------------- state
+
+QuestionPickerPageState::QuestionPickerPageState(qint64 categoryId, QString levelCode, QString subcategoryName,
+    QString questionType, QList<qint64> initialIds, QObject *parent)
+    : DashState(parent), m_categoryId(categoryId), m_level(std::move(levelCode)), m_subcategory(std::move(subcategoryName)),
+      m_type(std::move(questionType))
+{
+    for (qint64 id : initialIds)
+        if (!selectedIds.contains(id))
+            selectedIds << id;
+}
+
+const QStringList &QuestionPickerPageState::sorts()
+{
+    static const QStringList list {QStringLiteral("most_answered"), QStringLiteral("most_correct"),
+        QStringLiteral("most_wrong"), QStringLiteral("percent_correct"), QStringLiteral("percent_wrong")};
+    return list;
+}
+
+QCoro::Task<void> QuestionPickerPageState::loadPage(int page, bool append)
+{
+    if (isClosed())
+        co_return;
+    QPointer<QuestionPickerPageState> self(this);
+    const quint64 generation = generationNow();
+    const quint64 number = m_loads.next();
+    loading = true;
+    Q_EMIT changed();
+    ApiQuery query {{QStringLiteral("category_id"), m_categoryId}, {QStringLiteral("level"), m_level}};
+    if (!m_subcategory.isEmpty())
+        query.append({QStringLiteral("subcategory"), m_subcategory});
+    if (!m_type.isEmpty())
+        query.append({QStringLiteral("q_type"), m_type});
+    query.append({QStringLiteral("sort"), sortKey});
+    query.append({QStringLiteral("page"), page});
+    try {
+        const QJsonValue data = co_await ApiClient::instance().get(QStringLiteral("question_bank_browse"), query);
+        const QJsonObject map = asJsonMapOrEmpty(data);
+        const QList<QJsonObject> questions = asMapItems(map.value(QStringLiteral("questions")));
+        // A reply to an earlier sort or page request never mixes into the newer list.
+        if (!self || !self->isLive(generation) || !self->m_loads.isLatest(number))
+            co_return;
+        if (append)
+            self->questionList.append(questions);
+        else
+            self->questionList = questions;
+        self->totalCount = std::max<qint64>(0, asInt(map.value(QStringLiteral("total"))));
+        self->currentPage = page;
+        self->loadError = nullptr;
+    } catch (...) {
+        if (!self || !self->isLive(generation) || !self->m_loads.isLatest(number))
+            co_return;
+        self->loadError = std::current_exception();
+    }
+    self->loading = false;
+    Q_EMIT self->changed();
+}
+
+QCoro::Task<void> QuestionPickerPageState::setSort(const QString &sort)
+{
+    sortKey = sort;
+    co_await loadPage(1, false);
+}
+
+QCoro::Task<void> QuestionPickerPageState::loadMore()
+{
+    if (loading || !hasMore())
+        co_return;
+    co_await loadPage(currentPage + 1, true);
+}
+
+void QuestionPickerPageState::toggleSelected(qint64 id)
+{
+    if (selectedIds.contains(id))
+        selectedIds.removeAll(id);
+    else
+        selectedIds.append(id);
+    Q_EMIT changed();
+}
+
+void QuestionPickerPageState::toggleRevealed(qint64 id)
+{
+    if (!revealedIds.remove(id))
+        revealedIds.insert(id);
+    Q_EMIT changed();
+}
+
+// ---------------------------------------------------------------- page
+
+QuestionPickerPage::QuestionPickerPage(qint64 categoryId, const QString &levelCode, const QString &subcategoryName,
+    const QString &questionType, const QList<qint64> &initialIds, QWidget *parent)
+    : DashPage(parent),
+      m_state(new QuestionPickerPageState(categoryId, levelCode, subcategoryName, questionType, initialIds, this))
+{
+    setObjectName(QStringLiteral("questionPickerPage"));
+    m_state->setContext(this);
+    connect(m_state, &DashState::changed, this, &DashPage::rebuild);
+    rebuild();
+}
+
+QuestionPickerPage::~QuestionPickerPage() { m_state->close(); }
+
+QString QuestionPickerPage::pageTitle() const { return trWeb(QStringLiteral("teacher_hw_picker_title")); }
+
+void QuestionPickerPage::confirm()
+{
+    if (m_state->selectedIds.isEmpty())
+        return;
+    QVariantList ids;
+    for (qint64 id : m_state->selectedIds)
+        ids << QVariant::fromValue<qlonglong>(id);
+    if (PageStack *stack = PageStack::of(this))
+        stack->closePage(this, ids);
+}
+
+void QuestionPickerPage::cancel()
+{
+    if (PageStack *stack = PageStack::of(this))
+        stack->closePage(this);
+}
+
+QWidget *QuestionPickerPage::buildContent()
+{
+    auto *content = new QWidget;
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addWidget(buildList(), 1);
+    col->addWidget(buildBar());
+    return content;
+}
+
+QWidget *QuestionPickerPage::buildList()
+{
+    QuestionPickerPageState *s = m_state;
+    if (s->questionList.isEmpty()) {
+        if (s->loadError) {
+            auto *error = new ErrorView(s->loadError, [s] { auto again = s->loadPage(1, false); });
+            error->setObjectName(QStringLiteral("pickerError"));
+            return error;
+        }
+        if (s->loading) {
+            auto *loading = new LoadingView(textFor(QStringLiteral("loading")));
+            loading->setObjectName(QStringLiteral("pickerLoading"));
+            return loading;
+        }
+        auto *empty = new MessagePanel(QStringLiteral("inbox"), trWeb(QStringLiteral("teacher_hw_picker_empty_title")));
+        empty->setObjectName(QStringLiteral("pickerEmpty"));
+        return empty;
+    }
+    QList<QWidget *> items;
+    auto *total = captionText(localizeDigits(s->totalCount));
+    total->setObjectName(QStringLiteral("pickerTotal"));
+    items << total;
+    QList<PillTabBar::Item> pills;
+    for (const QString &sort : QuestionPickerPageState::sorts())
+        pills.append({sort, trWeb(QStringLiteral("teacher_hw_picker_sort_") + sort)});
+    auto *sorts = new PillTabBar(pills, s->sortKey, [s](const QString &sort) { auto sorting = s->setSort(sort); });
+    sorts->setObjectName(QStringLiteral("pickerSorts"));
+    items << sorts;
+    for (const QJsonObject &question : s->questionList)
+        items << buildCard(question);
+    if (s->hasMore()) {
+        auto *more = new AppButton(trWeb(QStringLiteral("teacher_hw_picker_load_more")), [s] { auto more = s->loadMore(); },
+            BtnKind::secondary);
+        more->setLoading(s->loading);
+        more->setObjectName(QStringLiteral("pickerLoadMore"));
+        items << more;
+    }
+    QWidget *column = dashColumn(items);
+    column->setObjectName(QStringLiteral("pickerList"));
+    // Ticking rebuilds the list: keep the place the teacher scrolled to.
+    const int oldValue = m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
+    m_scroll = qobject_cast<QScrollArea *>(column);
+    if (!m_scroll)
+        m_scroll = column->findChild<QScrollArea *>();
+    if (m_scroll && oldValue > 0) {
+        QPointer<QScrollArea> scroll(m_scroll);
+        QTimer::singleShot(0, scroll, [scroll, oldValue] {
+            if (scroll)
+                scroll->verticalScrollBar()->setValue(oldValue);
+        });
+    }
+    return column;
+}
+
+QWidget *QuestionPickerPage::buildCard(const QJsonObject &question)
+{
+    const Palette &pal = appPalette();
+    QuestionPickerPageState *s = m_state;
+    const qint64 id = asInt(question.value(QStringLiteral("id")));
+    const bool ticked = s->selectedIds.contains(id);
+    const bool revealed = s->revealedIds.contains(id);
+    auto *inner = new QWidget;
+    auto *col = new QVBoxLayout(inner);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(8);
+
+    auto *tick = new TickRow([s, id] { s->toggleSelected(id); });
+    tick->setObjectName(QStringLiteral("pickerTick"));
+    auto *tickRow = new QHBoxLayout(tick);
+    tickRow->setContentsMargins(0, 0, 0, 0);
+    tickRow->setSpacing(10);
+    auto *mark = new IconView(ticked ? QStringLiteral("check_circle") : QStringLiteral("radio_button_unchecked"),
+        ticked ? pal.accent : pal.textMuted, 22);
+    mark->setFixedSize(22, 22);
+    tickRow->addWidget(mark, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *prompt = germanText(asText(question.value(QStringLiteral("prompt_de"))), kit::font(13, 700), pal.text, 1.5);
+    prompt->setObjectName(QStringLiteral("pickerPrompt"));
+    texts->addWidget(prompt);
+    const QString sub = asText(question.value(QStringLiteral("subcategory")));
+    if (!sub.isEmpty())
+        texts->addWidget(captionText(sub));
+    tickRow->addLayout(texts, 1);
+    col->addWidget(tick);
+
+    auto *stats = new QHBoxLayout;
+    stats->setSpacing(6);
+    const qint64 answered = asInt(question.value(QStringLiteral("total_answered")));
+    if (answered < 1) {
+        auto *never = captionText(trWeb(QStringLiteral("teacher_hw_picker_never_answered")));
+        never->setObjectName(QStringLiteral("pickerNeverAnswered"));
+        stats->addWidget(never, 1);
+    } else {
+        auto *line = new QLabel;
+        line->setObjectName(QStringLiteral("pickerStats"));
+        line->setTextFormat(Qt::RichText);
+        line->setFont(kit::font(11, 500));
+        line->setWordWrap(true);
+        auto part = [](const QString &text, const QColor &color) {
+            return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(color.name(), text.toHtmlEscaped());
+        };
+        line->setText(part(localizeDigits(answered) + QLatin1Char(' ') + trWeb(QStringLiteral("teacher_hw_picker_total_suffix"))
+                               + QStringLiteral(" · "),
+                          pal.textMuted)
+            + part(localizeDigits(asInt(question.value(QStringLiteral("percent_correct")))) + QStringLiteral("% ")
+                    + trWeb(QStringLiteral("teacher_hw_picker_correct_suffix")),
+                pal.success)
+            + part(QStringLiteral(" · "), pal.textMuted)
+            + part(localizeDigits(asInt(question.value(QStringLiteral("percent_wrong")))) + QStringLiteral("% ")
+                    + trWeb(QStringLiteral("teacher_hw_picker_wrong_suffix")),
+                pal.wrong));
+        stats->addWidget(line, 1);
+    }
+    auto *reveal = new AppButton(trWeb(revealed ? QStringLiteral("teacher_hw_picker_hide_button")
+                                                : QStringLiteral("teacher_hw_picker_reveal_button")),
+        [s, id] { s->toggleRevealed(id); }, BtnKind::ghost);
+    reveal->setIconName(revealed ? QStringLiteral("visibility_off") : QStringLiteral("visibility")).setSmall(true);
+    reveal->setObjectName(QStringLiteral("pickerReveal"));
+    stats->addWidget(reveal);
+    col->addLayout(stats);
+    if (revealed)
+        for (const AnswerPreviewLine &line : answerPreview(question))
+            col->addWidget(previewBox(line));
+
+    auto *card = new AppCard(inner, QMargins(14, 12, 14, 12), 18);
+    if (ticked)
+        card->setBorderColor(kit::alpha(pal.accent, 0.6));
+    card->setObjectName(QStringLiteral("pickerCard"));
+    card->setProperty("questionId", id);
+    return card;
+}
+
+QWidget *QuestionPickerPage::buildBar()
+{
+    const Palette &pal = appPalette();
+    QuestionPickerPageState *s = m_state;
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("pickerBar"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 10, 16, 12);
+    row->setSpacing(10);
+    auto *count = kit::label(localizeDigits(int(s->selectedIds.size())) + QLatin1Char(' ')
+            + trWeb(QStringLiteral("teacher_hw_picker_selected_suffix")),
+        13, 800, pal.accent);
+    count->setObjectName(QStringLiteral("pickerCount"));
+    row->addWidget(count);
+    auto *cancelButton = new AppButton(trWeb(QStringLiteral("teacher_hw_picker_cancel")), [this] { cancel(); }, BtnKind::secondary);
+    cancelButton->setObjectName(QStringLiteral("pickerCancel"));
+    row->addWidget(cancelButton);
+    auto *confirmButton = new AppButton(trWeb(QStringLiteral("teacher_hw_picker_confirm")), [this] { confirm(); }, BtnKind::primary);
+    confirmButton->setExpand(true);
+    confirmButton->setEnabled(!s->selectedIds.isEmpty());
+    confirmButton->setObjectName(QStringLiteral("pickerConfirm"));
+    row->addWidget(confirmButton, 1);
+    return bar;
+}

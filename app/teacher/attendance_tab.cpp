@@ -104,7 +104,7 @@ AttendancePointsField::AttendancePointsField(QString key, qint64 points, bool en
     connect(m_timer, &QTimer::timeout, this, &AttendancePointsField::flush);
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    m_field = new DashTextField(points == 0 ? QString() : QString::number(points), QStringLiteral("0"), 1,
+    m_field = new DashTextField(points == 0 ? QString() : localizeDigits(points), localizeDigits(0), 1,
         [this](const QString &) { edited(); }, {.numeric = true, .leftToRight = true});
     QTextOption centred = m_field->document()->defaultTextOption();
     centred.setAlignment(Qt::AlignCenter);
@@ -567,6 +567,7 @@ QWidget *AttendanceTab::buildSessionCard(const QJsonObject &session)
     dateCol->setSpacing(2);
     auto *date = kit::label(localizeDigits(sessionDateText(session)), 13.5, 800, pal.text);
     date->setObjectName(QStringLiteral("sessionDate"));
+    alignToReadingStart(date);
     dateCol->addWidget(date);
     const QString noteText = asText(session.value(QStringLiteral("note")));
     if (!noteText.isEmpty()) {

@@ -12,6 +12,7 @@
 #include "ui/theme/palette.h"
 #include "ui/values/json_values.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -145,6 +146,12 @@ SectionHeading::SectionHeading(const QString &text, const QString &icon, QWidget
     auto *title = kit::label(text, 12.5, 800, pal.textMuted);
     title->setWordWrap(true);
     row->addWidget(title, 1);
+}
+
+void alignToReadingStart(QLabel *label)
+{
+    const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+    label->setAlignment((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
 }
 
 QLabel *captionText(const QString &text, std::optional<QColor> color)

@@ -122,6 +122,10 @@ public:
     explicit SectionHeading(const QString &text, const QString &icon = {}, QWidget *parent = nullptr);
 };
 
+// Aligns a label to the start of the reading direction of the UI, whatever script its text is in
+// (a date or a German title in a Persian screen stays on the right).
+void alignToReadingStart(QLabel *label);
+
 // A small caption, plain text, wrapped; muted unless a colour is given.
 QLabel *captionText(const QString &text, std::optional<QColor> color = std::nullopt);
 

@@ -81,7 +81,8 @@ QWidget *numberField(const QString &labelKey, QString *target, const char *name)
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(4);
     col->addWidget(captionText(trWeb(labelKey)));
-    auto *field = new DashTextField(*target, QString(), 1, [target](const QString &t) { *target = t; },
+    // Shown in the UI's digits; what is typed is read back with either kind of digit.
+    auto *field = new DashTextField(localizeDigits(*target), QString(), 1, [target](const QString &t) { *target = t; },
         {.numeric = true, .leftToRight = true});
     field->setObjectName(QString::fromLatin1(name));
     col->addWidget(field);
@@ -524,6 +525,7 @@ QWidget *HomeworkCreatePage::buildContent()
     auto *card = new AppCard(form, QMargins(16, 16, 16, 16), 20);
     auto *courseTitle = captionText(asText(s->course.value(QStringLiteral("title"))));
     courseTitle->setObjectName(QStringLiteral("createCourseTitle"));
+    alignToReadingStart(courseTitle);
     return dashColumn({courseTitle, card});
 }
 

@@ -6,6 +6,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
+#include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
@@ -50,7 +51,12 @@ ClampedText *germanText(const QString &text, const QFont &font, const QColor &co
 QWidget *previewBox(const AnswerPreviewLine &line)
 {
     const Palette &pal = appPalette();
-    auto *text = germanText(line.text, kit::font(12.5, line.correct ? 800 : 500), line.correct ? pal.success : pal.text);
+    ClampedText *text = nullptr;
+    if (line.labelled)
+        // The label reads in the UI's direction; the German answer keeps its own run.
+        text = new ClampedText(line.text, kit::font(12.5, 800), pal.success);
+    else
+        text = germanText(line.text, kit::font(12.5, line.correct ? 800 : 500), line.correct ? pal.success : pal.text);
     auto *box = new AppCard(text, QMargins(10, 6, 10, 6), 10);
     box->setColor(line.correct ? kit::alpha(pal.success, 0.10) : pal.surfaceAlt);
     box->setBorderColor(line.correct ? pal.success : pal.border);
@@ -63,6 +69,7 @@ QWidget *previewBox(const AnswerPreviewLine &line)
 
 QList<AnswerPreviewLine> answerPreview(const QJsonObject &question)
 {
+    auto isolated = [](const QString &german) { return QChar(0x2066) + german + QChar(0x2069); };
     QStringList options;
     for (const QJsonValue &option : question.value(QStringLiteral("options")).toArray())
         options << asText(option);
@@ -70,11 +77,11 @@ QList<AnswerPreviewLine> answerPreview(const QJsonObject &question)
     const QString label = trWeb(QStringLiteral("teacher_hw_picker_correct_answer_label")) + QLatin1Char(' ');
     if (correct.isNull() || correct.isUndefined() || options.isEmpty()) {
         if (asText(question.value(QStringLiteral("q_type"))) == QLatin1String("order"))
-            return {{label + asText(question.value(QStringLiteral("prompt_de"))), true}};
+            return {{label + isolated(asText(question.value(QStringLiteral("prompt_de")))), true, true}};
         const QString accepted = asText(question.value(QStringLiteral("accept_answer")));
         if (accepted.isEmpty())
             return {};
-        return {{label + accepted.split(QLatin1Char('|')).join(QStringLiteral(" / ")), true}};
+        return {{label + isolated(accepted.split(QLatin1Char('|')).join(QStringLiteral(" / "))), true, true}};
     }
     const qint64 right = asInt(correct, -1);
     QList<AnswerPreviewLine> lines;
@@ -236,12 +243,19 @@ QWidget *QuestionPickerPage::buildList()
     QList<QWidget *> items;
     auto *total = captionText(localizeDigits(s->totalCount));
     total->setObjectName(QStringLiteral("pickerTotal"));
+    alignToReadingStart(total);
     items << total;
-    QList<PillTabBar::Item> pills;
-    for (const QString &sort : QuestionPickerPageState::sorts())
-        pills.append({sort, trWeb(QStringLiteral("teacher_hw_picker_sort_") + sort)});
-    auto *sorts = new PillTabBar(pills, s->sortKey, [s](const QString &sort) { auto sorting = s->setSort(sort); });
+    // The five sorts wrap, so none is cut off on a narrow window; the chosen one reloads too.
+    auto *sorts = new QWidget;
     sorts->setObjectName(QStringLiteral("pickerSorts"));
+    auto *flow = new FlowLayout(sorts, 6, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const QString &sort : QuestionPickerPageState::sorts()) {
+        auto *chip = new DashChoiceChip(trWeb(QStringLiteral("teacher_hw_picker_sort_") + sort), s->sortKey == sort,
+            [s, sort] { auto sorting = s->setSort(sort); });
+        chip->setObjectName(QStringLiteral("sort_") + sort);
+        flow->addWidget(chip);
+    }
     items << sorts;
     for (const QJsonObject &question : s->questionList)
         items << buildCard(question);

@@ -45,6 +45,8 @@ private:
 struct AnswerPreviewLine {
     QString text;
     bool correct = false;
+    // A label in the UI language before the answer (the answer itself in a left-to-right run).
+    bool labelled = false;
 };
 QList<AnswerPreviewLine> answerPreview(const QJsonObject &question);
 

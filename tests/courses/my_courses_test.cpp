@@ -112,6 +112,11 @@ void MyCoursesTest::emptyListOpensTheCatalogue()
     auto *page = f.open(new MyCoursesPage);
     qvtest::tap(qvtest::shown<AppButton>(page, "myCoursesEmptyButton"));
     QTRY_VERIFY(qobject_cast<CourseListPage *>(f.top()));
+    // A course enrolled there shows when the learner comes back.
+    f.server.on("my_courses", Reply::ok(QJsonObject { { "as_student", QJsonArray { learnerEntry(1, "pending") } } }));
+    f.stack->pop();
+    QTRY_COMPARE(f.server.count("my_courses"), 2);
+    QTRY_COMPARE(page->findChildren<QWidget *>("myCourseRow").size(), 1);
 }
 
 // A list asked for one learner that arrives after another signed in is not shown: the page

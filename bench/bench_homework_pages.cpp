@@ -74,6 +74,7 @@ int main(int argc, char **argv)
     }
 
     std::vector<qint64> appendNs;
+    std::vector<qint64> tickNs;
     qint64 lastNs = 0;
     for (int run = 0; run < 3; ++run) {
         auto *picker = new QuestionPickerPage(5, QStringLiteral("A1"), QString(), QString(), {});
@@ -103,12 +104,22 @@ int main(int argc, char **argv)
             if (p == pages - 1)
                 lastNs = std::max(lastNs, ns);
         }
+        // A tick on the full list changes only its card and the bar.
+        for (int t = 0; t < 5; ++t) {
+            QElapsedTimer timer;
+            timer.start();
+            s->toggleSelected(qint64(pages) * 10 + t);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::sendPostedEvents();
+            tickNs.push_back(timer.nsecsElapsed());
+        }
         delete picker;
     }
 
     std::printf("homework tab rebuild, %d items of %d students: %.2f ms\n", items, students, medianMs(tabNs));
     std::printf("picker page appended and rebuilt (median of %d pages of 20): %.2f ms; the %dth page: %.2f ms\n", pages,
         medianMs(appendNs), pages, double(lastNs) / 1e6);
+    std::printf("picker tick with %d questions listed: %.2f ms\n", pages * 20, medianMs(tickNs));
     delete tab;
     return 0;
 }

@@ -34,21 +34,6 @@ QString sessionDateText(const QJsonObject &session)
     return date.size() < 10 ? date : date.left(10);
 }
 
-// The header of a session card: a release inside it toggles the session.
-class SessionHeader : public QWidget {
-public:
-    explicit SessionHeader(std::function<void()> onTap) : m_onTap(std::move(onTap)) { setCursor(Qt::PointingHandCursor); }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 // A round status toggle: filled at 18 % of its colour when selected, else bordered and muted.
 class StatusToggle : public QAbstractButton {
@@ -558,7 +543,7 @@ QWidget *AttendanceTab::buildSessionCard(const QJsonObject &session)
     auto *col = new QVBoxLayout(inner);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(6);
-    auto *header = new SessionHeader([s, id] { auto toggling = s->toggleSession(id); });
+    auto *header = new TapRow([s, id] { auto toggling = s->toggleSession(id); });
     header->setObjectName(QStringLiteral("sessionHeader"));
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);

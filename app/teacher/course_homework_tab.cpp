@@ -72,32 +72,6 @@ QWidget *dividerBand(int height)
     return band;
 }
 
-QWidget *buttonPair(QWidget *a, QWidget *b)
-{
-    auto *pair = new QWidget;
-    auto *row = new QHBoxLayout(pair);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    row->addWidget(a, 1);
-    row->addWidget(b, 1);
-    return pair;
-}
-
-// A tappable row that runs its callback on a release inside it.
-class TapRow : public QWidget {
-public:
-    explicit TapRow(std::function<void()> onTap) : m_onTap(std::move(onTap)) { setCursor(Qt::PointingHandCursor); }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 } // namespace
 
@@ -573,7 +547,7 @@ QWidget *CourseHomeworkTab::buildForm(const QJsonObject &item)
     auto *save = new AppButton(textFor(QStringLiteral("save")), [s] { auto saving = s->saveEdit(); }, BtnKind::primary);
     save->setSmall(true).setExpand(true).setLoading(s->isBusy(QStringLiteral("edit"), id));
     save->setObjectName(QStringLiteral("editSave"));
-    col->addWidget(buttonPair(cancel, save));
+    col->addWidget(equalPair(cancel, save));
     auto *card = new AppCard(inner, QMargins(14, 14, 14, 14), 20);
     card->setObjectName(QStringLiteral("homeworkEditCard"));
     card->setProperty("homeworkId", id);

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -146,6 +147,28 @@ SectionHeading::SectionHeading(const QString &text, const QString &icon, QWidget
     auto *title = kit::label(text, 12.5, 800, pal.textMuted);
     title->setWordWrap(true);
     row->addWidget(title, 1);
+}
+
+TapRow::TapRow(std::function<void()> onTap, QWidget *parent) : QWidget(parent), m_onTap(std::move(onTap))
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TapRow::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
+        m_onTap();
+}
+
+QWidget *equalPair(QWidget *a, QWidget *b)
+{
+    auto *pair = new QWidget;
+    auto *row = new QHBoxLayout(pair);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(a, 1);
+    row->addWidget(b, 1);
+    return pair;
 }
 
 void alignToReadingStart(QLabel *label)

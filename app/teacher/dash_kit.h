@@ -114,6 +114,20 @@ QWidget *makeNotTeacherNotice();
 // A teacher screen's scrolling column of items, at most 760 wide, centred.
 QWidget *dashColumn(const QList<QWidget *> &items);
 
+// A plain area that runs its callback on a left-button release inside it (a card's header, a
+// tick row); what it holds is laid out by its own layout.
+class TapRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit TapRow(std::function<void()> onTap, QWidget *parent = nullptr);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    std::function<void()> m_onTap;
+};
+
 // A heading row of a section: the optional icon in the muted colour and the bold muted title,
 // with 8 of space below.
 class SectionHeading : public QWidget {
@@ -125,6 +139,9 @@ public:
 // Aligns a label to the start of the reading direction of the UI, whatever script its text is in
 // (a date or a German title in a Persian screen stays on the right).
 void alignToReadingStart(QLabel *label);
+
+// Two widgets side by side, sharing the row's width equally, 10 apart.
+QWidget *equalPair(QWidget *a, QWidget *b);
 
 // A small caption, plain text, wrapped; muted unless a colour is given.
 QLabel *captionText(const QString &text, std::optional<QColor> color = std::nullopt);

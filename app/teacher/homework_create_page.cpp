@@ -62,17 +62,6 @@ QJsonArray idArray(const QList<qint64> &ids)
     return out;
 }
 
-QWidget *sideBySide(QWidget *a, QWidget *b)
-{
-    auto *pair = new QWidget;
-    auto *row = new QHBoxLayout(pair);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    row->addWidget(a, 1);
-    row->addWidget(b, 1);
-    return pair;
-}
-
 // A labelled one-line number field.
 QWidget *numberField(const QString &labelKey, QString *target, const char *name)
 {
@@ -596,7 +585,7 @@ QWidget *HomeworkCreatePage::buildQuizPanel()
         {QStringLiteral("speak"), trWeb(QStringLiteral("teacher_dash_hw_quiz_type_speak"))}};
     auto *type = new DashDropdown(types, s->quizType, [s](const QString &value) { s->setQuizType(value); });
     type->setObjectName(QStringLiteral("quizTypeDropdown"));
-    col->addWidget(sideBySide(level, type));
+    col->addWidget(equalPair(level, type));
     QList<DashDropdown::Item> subs {{QString(), trWeb(QStringLiteral("teacher_dash_hw_quiz_subcategory_all"))}};
     if (s->subcategoryList)
         for (const QJsonObject &sub : *s->subcategoryList)
@@ -623,7 +612,7 @@ QWidget *HomeworkCreatePage::buildQuizPanel()
     modeRow->addStretch(1);
     col->addWidget(modes);
     if (!manual) {
-        col->addWidget(sideBySide(
+        col->addWidget(equalPair(
             numberField(QStringLiteral("teacher_dash_hw_quiz_question_count_label"), &s->questionCount, "questionCountField"),
             numberField(QStringLiteral("teacher_dash_hw_quiz_pass_percent_label"), &s->passPercent, "passPercentField")));
     } else {

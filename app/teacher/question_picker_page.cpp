@@ -24,21 +24,6 @@
 
 namespace {
 
-// A row that runs its callback on a release inside it.
-class TickRow : public QWidget {
-public:
-    explicit TickRow(std::function<void()> onTap) : m_onTap(std::move(onTap)) { setCursor(Qt::PointingHandCursor); }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 // A German text in its own left-to-right run.
 ClampedText *germanText(const QString &text, const QFont &font, const QColor &color, qreal lineHeight = 1.0)
@@ -186,8 +171,69 @@ QuestionPickerPage::QuestionPickerPage(qint64 categoryId, const QString &levelCo
 {
     setObjectName(QStringLiteral("questionPickerPage"));
     m_state->setContext(this);
-    connect(m_state, &DashState::changed, this, &DashPage::rebuild);
+    connect(m_state, &DashState::changed, this, &QuestionPickerPage::onChanged);
     rebuild();
+}
+
+void QuestionPickerPage::onChanged()
+{
+    if (!updateInPlace())
+        rebuild();
+}
+
+bool QuestionPickerPage::updateInPlace()
+{
+    QuestionPickerPageState *s = m_state;
+    auto *cardsBox = m_cards ? qobject_cast<QVBoxLayout *>(m_cards->layout()) : nullptr;
+    auto *moreBox = m_moreBox ? qobject_cast<QVBoxLayout *>(m_moreBox->layout()) : nullptr;
+    if (!cardsBox || !moreBox || !m_total || !m_bar || s->questionList.isEmpty() || s->sortKey != m_shownSort
+        || s->questionList.size() < m_shownIds.size())
+        return false;
+    for (int i = 0; i < m_shownIds.size(); ++i)
+        if (asInt(s->questionList.at(i).value(QStringLiteral("id"))) != m_shownIds.at(i))
+            return false;
+    for (int i = 0; i < m_shownIds.size(); ++i) {
+        const qint64 id = m_shownIds.at(i);
+        const QPair<bool, bool> marks {s->selectedIds.contains(id), s->revealedIds.contains(id)};
+        if (m_shownMarks.value(id) == marks)
+            continue;
+        QLayoutItem *item = cardsBox->itemAt(i);
+        QWidget *old = item ? item->widget() : nullptr;
+        if (!old)
+            return false;
+        QWidget *fresh = buildCard(s->questionList.at(i));
+        cardsBox->replaceWidget(old, fresh);
+        old->hide();
+        old->deleteLater();
+        m_shownMarks.insert(id, marks);
+    }
+    for (int i = int(m_shownIds.size()); i < s->questionList.size(); ++i) {
+        const QJsonObject &question = s->questionList.at(i);
+        const qint64 id = asInt(question.value(QStringLiteral("id")));
+        cardsBox->addWidget(buildCard(question));
+        m_shownIds << id;
+        m_shownMarks.insert(id, {s->selectedIds.contains(id), s->revealedIds.contains(id)});
+    }
+    m_total->setText(localizeDigits(s->totalCount));
+    while (QLayoutItem *item = moreBox->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    if (QWidget *more = buildMore())
+        moreBox->addWidget(more);
+    if (auto *content = qobject_cast<QVBoxLayout *>(m_bar->parentWidget() ? m_bar->parentWidget()->layout() : nullptr)) {
+        QWidget *old = m_bar;
+        QWidget *bar = buildBar();
+        content->replaceWidget(old, bar);
+        old->hide();
+        old->deleteLater();
+    } else {
+        return false;
+    }
+    return true;
 }
 
 QuestionPickerPage::~QuestionPickerPage() { m_state->close(); }
@@ -225,6 +271,10 @@ QWidget *QuestionPickerPage::buildContent()
 QWidget *QuestionPickerPage::buildList()
 {
     QuestionPickerPageState *s = m_state;
+    // The widgets of the list shown so far are going: nothing updates them in place any more.
+    m_cards = nullptr;
+    m_moreBox = nullptr;
+    m_total = nullptr;
     if (s->questionList.isEmpty()) {
         if (s->loadError) {
             auto *error = new ErrorView(s->loadError, [s] { auto again = s->loadPage(1, false); });
@@ -241,7 +291,12 @@ QWidget *QuestionPickerPage::buildList()
         return empty;
     }
     QList<QWidget *> items;
+    m_cards = nullptr;
+    m_shownIds.clear();
+    m_shownMarks.clear();
+    m_shownSort = s->sortKey;
     auto *total = captionText(localizeDigits(s->totalCount));
+    m_total = total;
     total->setObjectName(QStringLiteral("pickerTotal"));
     alignToReadingStart(total);
     items << total;
@@ -257,15 +312,26 @@ QWidget *QuestionPickerPage::buildList()
         flow->addWidget(chip);
     }
     items << sorts;
-    for (const QJsonObject &question : s->questionList)
-        items << buildCard(question);
-    if (s->hasMore()) {
-        auto *more = new AppButton(trWeb(QStringLiteral("teacher_hw_picker_load_more")), [s] { auto more = s->loadMore(); },
-            BtnKind::secondary);
-        more->setLoading(s->loading);
-        more->setObjectName(QStringLiteral("pickerLoadMore"));
-        items << more;
+    auto *cards = new QWidget;
+    cards->setObjectName(QStringLiteral("pickerCards"));
+    auto *cardsBox = new QVBoxLayout(cards);
+    cardsBox->setContentsMargins(0, 0, 0, 0);
+    cardsBox->setSpacing(10);
+    for (const QJsonObject &question : s->questionList) {
+        const qint64 id = asInt(question.value(QStringLiteral("id")));
+        cardsBox->addWidget(buildCard(question));
+        m_shownIds << id;
+        m_shownMarks.insert(id, {s->selectedIds.contains(id), s->revealedIds.contains(id)});
     }
+    m_cards = cards;
+    items << cards;
+    auto *moreBox = new QWidget;
+    auto *moreCol = new QVBoxLayout(moreBox);
+    moreCol->setContentsMargins(0, 0, 0, 0);
+    if (QWidget *more = buildMore())
+        moreCol->addWidget(more);
+    m_moreBox = moreBox;
+    items << moreBox;
     QWidget *column = dashColumn(items);
     column->setObjectName(QStringLiteral("pickerList"));
     // Ticking rebuilds the list: keep the place the teacher scrolled to.
@@ -283,6 +349,18 @@ QWidget *QuestionPickerPage::buildList()
     return column;
 }
 
+QWidget *QuestionPickerPage::buildMore()
+{
+    QuestionPickerPageState *s = m_state;
+    if (!s->hasMore())
+        return nullptr;
+    auto *more = new AppButton(trWeb(QStringLiteral("teacher_hw_picker_load_more")), [s] { auto more = s->loadMore(); },
+        BtnKind::secondary);
+    more->setLoading(s->loading);
+    more->setObjectName(QStringLiteral("pickerLoadMore"));
+    return more;
+}
+
 QWidget *QuestionPickerPage::buildCard(const QJsonObject &question)
 {
     const Palette &pal = appPalette();
@@ -295,7 +373,7 @@ QWidget *QuestionPickerPage::buildCard(const QJsonObject &question)
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(8);
 
-    auto *tick = new TickRow([s, id] { s->toggleSelected(id); });
+    auto *tick = new TapRow([s, id] { s->toggleSelected(id); });
     tick->setObjectName(QStringLiteral("pickerTick"));
     auto *tickRow = new QHBoxLayout(tick);
     tickRow->setContentsMargins(0, 0, 0, 0);
@@ -368,6 +446,7 @@ QWidget *QuestionPickerPage::buildBar()
     QuestionPickerPageState *s = m_state;
     auto *bar = new QWidget;
     bar->setObjectName(QStringLiteral("pickerBar"));
+    m_bar = bar;
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 10, 16, 12);
     row->setSpacing(10);

@@ -2,12 +2,15 @@
 
 #include "teacher/dash_kit.h"
 
+#include <QHash>
 #include <QJsonObject>
+#include <QPair>
 #include <QList>
 #include <QPointer>
 #include <QSet>
 #include <exception>
 
+class QLabel;
 class QScrollArea;
 
 // The question bank of one category and level, page by page in one of five orders
@@ -69,9 +72,22 @@ protected:
     void startLoads() override { auto loading = m_state->loadPage(1, false); }
 
 private:
+    // A tick, a revealed answer or a further page changes only the cards concerned; anything else
+    // builds the page again.
+    void onChanged();
+    bool updateInPlace();
     QWidget *buildList();
     QWidget *buildCard(const QJsonObject &question);
+    QWidget *buildMore();
     QWidget *buildBar();
     QuestionPickerPageState *m_state;
     QPointer<QScrollArea> m_scroll;
+    // What the shown list holds, for the updates in place.
+    QPointer<QWidget> m_cards;
+    QPointer<QWidget> m_moreBox;
+    QPointer<QLabel> m_total;
+    QPointer<QWidget> m_bar;
+    QString m_shownSort;
+    QList<qint64> m_shownIds;
+    QHash<qint64, QPair<bool, bool>> m_shownMarks; // ticked, revealed
 };

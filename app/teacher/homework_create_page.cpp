@@ -133,6 +133,7 @@ QCoro::Task<void> HomeworkCreatePageState::toggleQuiz()
     Q_EMIT changed();
     if (!quizOn || categoryList || isClosed())
         co_return;
+    categoriesFailed = false;
     QPointer<HomeworkCreatePageState> self(this);
     const quint64 generation = generationNow();
     try {
@@ -143,7 +144,10 @@ QCoro::Task<void> HomeworkCreatePageState::toggleQuiz()
         self->categoryList = list;
         Q_EMIT self->changed();
     } catch (...) {
-        // The indicator stays; switching the quiz off and on asks again.
+        if (self && self->isLive(generation) && !self->categoryList) {
+            self->categoriesFailed = true;
+            Q_EMIT self->changed();
+        }
     }
 }
 
@@ -554,7 +558,11 @@ QWidget *HomeworkCreatePage::buildQuizPanel()
     auto *col = new QVBoxLayout(inner);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
-    if (!s->categoryList) {
+    if (!s->categoryList && s->categoriesFailed) {
+        auto *failed = captionText(trWeb(QStringLiteral("common_error")), appPalette().wrong);
+        failed->setObjectName(QStringLiteral("categoriesFailed"));
+        col->addWidget(failed);
+    } else if (!s->categoryList) {
         auto *loading = new LoadingView(textFor(QStringLiteral("loading")));
         loading->setObjectName(QStringLiteral("categoriesLoading"));
         col->addWidget(loading);

@@ -46,6 +46,8 @@ public:
     QString maxAttempts = QStringLiteral("1");
     bool allowRetry = false;
     std::optional<QList<QJsonObject>> categoryList;
+    // The categories did not load; switching the quiz off and on asks again.
+    bool categoriesFailed = false;
     std::optional<QList<QJsonObject>> subcategoryList;
 
     bool examOn = false;

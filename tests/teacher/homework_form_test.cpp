@@ -91,6 +91,7 @@ private Q_SLOTS:
     void examWithoutTasksRefused();
     void skillChangeDetachesExam();
     void quizUnderOpenSkillSaves();
+    void failedCategoriesRetryOnToggle();
 };
 
 void HomeworkFormTest::randomQuizDefaults_data()
@@ -315,6 +316,20 @@ void HomeworkFormTest::quizUnderOpenSkillSaves()
     // Back under lesen the quiz is there again, as it was.
     env.s->setSkill(QStringLiteral("lesen"));
     QVERIFY(env.s->quizOn);
+}
+
+void HomeworkFormTest::failedCategoriesRetryOnToggle()
+{
+    FormEnv env;
+    env.api.server.enqueue("categories", Reply::fail("down", 500));
+    auto toggling = env.s->toggleQuiz();
+    QTRY_VERIFY(env.s->categoriesFailed);
+    QTRY_VERIFY(env.page->findChild<QLabel *>("categoriesFailed"));
+    auto off = env.s->toggleQuiz();
+    auto on = env.s->toggleQuiz();
+    QTRY_VERIFY(env.s->categoryList.has_value());
+    QCOMPARE(env.api.server.count("categories"), 2);
+    QVERIFY(!env.s->categoriesFailed);
 }
 
 // ---------------------------------------------------------------- picker

@@ -356,7 +356,7 @@ QWidget *QuestionPickerPage::buildMore()
         return nullptr;
     auto *more = new AppButton(trWeb(QStringLiteral("teacher_hw_picker_load_more")), [s] { auto more = s->loadMore(); },
         BtnKind::secondary);
-    more->setLoading(s->loading);
+    more->setLoading(s->loading).setExpand(true);
     more->setObjectName(QStringLiteral("pickerLoadMore"));
     return more;
 }

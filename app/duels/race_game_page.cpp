@@ -88,6 +88,23 @@ RaceVerdict raceVerdict(const RaceResult &r, const QString &kind)
     return {QStringLiteral("⏱️"), rain ? QStringLiteral("match_race_waiting_score") : QStringLiteral("match_race_waiting")};
 }
 
+// A board of the race screen: a column whose top row holds the race time pill at its start; the
+// board adds its own figures at the end of that row.
+QVBoxLayout *raceBoardColumn(QWidget *board, const QString &name, double raceTime, QHBoxLayout *&top)
+{
+    board->setObjectName(name);
+    auto *col = new QVBoxLayout(board);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(10);
+    top = new QHBoxLayout;
+    QLabel *time = darkPillLabel(raceTimeText(raceTime));
+    time->setObjectName(QStringLiteral("raceTimePill"));
+    top->addWidget(time);
+    top->addStretch();
+    col->addLayout(top);
+    return col;
+}
+
 } // namespace
 
 RaceGamePage::RaceGamePage(int matchId, QWidget *parent)
@@ -150,10 +167,8 @@ void RaceGamePage::refreshClock()
     const QString text = raceTimeText(m_state->raceTime());
     if (auto *pill = m_board ? m_board->findChild<QLabel *>(QStringLiteral("raceTimePill")) : nullptr)
         pill->setText(text);
-    if (auto *search = qobject_cast<RaceWordSearchPage *>(m_board))
-        search->refreshTime();
-    if (auto *guess = qobject_cast<RaceWordGuessPage *>(m_board))
-        guess->refreshTime();
+    if (auto *board = qobject_cast<RaceBoardPage *>(m_board))
+        board->refreshTime();
 }
 
 void RaceGamePage::rebuild()
@@ -276,20 +291,12 @@ QWidget *RaceGamePage::buildConnections()
     const Palette &pal = appPalette();
     const ThemeBrightness b = themeBrightness();
     auto *board = new QWidget;
-    board->setObjectName(QStringLiteral("raceConnections"));
-    auto *col = new QVBoxLayout(board);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
+    QHBoxLayout *top = nullptr;
+    QVBoxLayout *col = raceBoardColumn(board, QStringLiteral("raceConnections"), m_state->raceTime(), top);
 
-    auto *top = new QHBoxLayout;
-    QLabel *time = darkPillLabel(raceTimeText(m_state->raceTime()));
-    time->setObjectName(QStringLiteral("raceTimePill"));
-    top->addWidget(time);
-    top->addStretch();
     top->addWidget(kit::label(textFor(QStringLiteral("match_race_mistakes")), 12, 700, pal.textSecondary));
     const int total = int(m_state->maxMistakes());
     top->addWidget(new RaceAllowanceDots(total, int(qMax<qint64>(0, total - m_state->mistakes()))));
-    col->addLayout(top);
 
     int g = 0;
     for (const QJsonObject &group : m_state->solvedGroups()) {
@@ -377,19 +384,11 @@ QWidget *RaceGamePage::buildPairs()
 {
     const Palette &pal = appPalette();
     auto *board = new QWidget;
-    board->setObjectName(QStringLiteral("racePairs"));
-    auto *col = new QVBoxLayout(board);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
-    auto *top = new QHBoxLayout;
-    QLabel *time = darkPillLabel(raceTimeText(m_state->raceTime()));
-    time->setObjectName(QStringLiteral("raceTimePill"));
-    top->addWidget(time);
-    top->addStretch();
+    QHBoxLayout *top = nullptr;
+    QVBoxLayout *col = raceBoardColumn(board, QStringLiteral("racePairs"), m_state->raceTime(), top);
     QLabel *moves = darkPillLabel(textFor(QStringLiteral("match_race_moves")) + QStringLiteral(": ") + localizeDigits(m_state->moves()));
     moves->setObjectName(QStringLiteral("raceMoves"));
     top->addWidget(moves);
-    col->addLayout(top);
 
     QHash<qint64, QJsonObject> pairs;
     for (const QJsonObject &p : m_state->pairs())

@@ -8,6 +8,7 @@
 #include "core/ui_language_state.h"
 #include "ui/kit/press_controls.h"
 #include "ui/learning/game_delays.h"
+#include "ui/learning/word_game_look.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/values/json_values.h"
 
@@ -197,15 +198,6 @@ qint64 RaceGamePageState::maxMistakes() const
     return qMax<qint64>(0, asInt(m_game.value_or(QJsonObject {}).value(QStringLiteral("max_mistakes"))));
 }
 
-QString RaceGamePageState::guessKey(QList<qint64> ids)
-{
-    std::sort(ids.begin(), ids.end());
-    QStringList parts;
-    for (qint64 id : ids)
-        parts << QString::number(id);
-    return parts.join(QLatin1Char(','));
-}
-
 void RaceGamePageState::toggleTile(qint64 id)
 {
     if (m_closed || m_result || !m_gridIds.contains(id))
@@ -253,7 +245,7 @@ QCoro::Task<void> RaceGamePageState::guess()
 {
     if (m_closed || m_result || m_guessBusy || m_selected.size() != 4)
         co_return;
-    const QString key = guessKey(m_selected);
+    const QString key = connectionsGuessKey(m_selected);
     if (m_tried.contains(key))
         co_return;
     m_guessBusy = true;

@@ -96,9 +96,6 @@ public:
     // The guard a delayed step or a reply checks: the screen exists and the user is the same.
     bool live() const;
 
-    // The key of a guess: the ids sorted ascending, joined with ",".
-    static QString guessKey(QList<qint64> ids);
-
     // Tests: the 250 ms timer's period.
     static void setTickInterval(int ms);
 

@@ -37,22 +37,13 @@ QStringList raceGuessKeyboard(const QString &lang)
 }
 
 RaceWordGuessPageState::RaceWordGuessPageState(QJsonObject game, int matchId, OnResult onResult, QWidget *screen, QObject *parent)
-    : QObject(parent)
+    : RaceBoardState(matchId, std::move(onResult), true, screen, parent)
     , m_game(std::move(game))
-    , m_matchId(matchId)
-    , m_onResult(std::move(onResult))
-    , m_screen(screen)
-    , m_generation(AppState::instance().generation())
 {
     for (const QJsonValue &v : m_game.value(QStringLiteral("pattern")).toArray())
         m_pattern << v;
     m_guessed = asMapList(m_game.value(QStringLiteral("guessed")));
     m_mistakes = asInt(m_game.value(QStringLiteral("mistakes")));
-}
-
-bool RaceWordGuessPageState::live() const
-{
-    return !m_closed && AppState::instance().isCurrent(m_generation);
 }
 
 qint64 RaceWordGuessPageState::maxMistakes() const
@@ -79,64 +70,24 @@ QCoro::Task<void> RaceWordGuessPageState::onLetter(QString letter)
     if (m_busy || m_finished || !live() || keyState(letter))
         co_return;
     hapticFeedback(HapticKind::selection);
-    m_busy = true;
-    rebuild();
     QPointer<RaceWordGuessPageState> self(this);
-    std::exception_ptr failure;
-    QJsonObject reply;
-    try {
-        reply = co_await postRaceAction(m_matchId, QStringLiteral("letter"), QJsonObject {{QStringLiteral("letter"), letter}}, true);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::optional<QJsonObject> reply
+        = co_await request(QStringLiteral("letter"), QJsonObject {{QStringLiteral("letter"), letter}}, true);
     if (!self || !self->live())
         co_return;
-    if (failure) {
-        if (self->m_screen)
-            showApiError(self->m_screen, failure);
-    } else {
+    if (reply) {
         self->m_pattern.clear();
-        for (const QJsonValue &v : reply.value(QStringLiteral("pattern")).toArray())
+        for (const QJsonValue &v : reply->value(QStringLiteral("pattern")).toArray())
             self->m_pattern << v;
-        self->m_guessed = asMapList(reply.value(QStringLiteral("guessed")));
-        self->m_mistakes = asInt(reply.value(QStringLiteral("mistakes")));
+        self->m_guessed = asMapList(reply->value(QStringLiteral("guessed")));
+        self->m_mistakes = asInt(reply->value(QStringLiteral("mistakes")));
         self->rebuild();
-        hapticFeedback(reply.value(QStringLiteral("correct")).toBool(false) ? HapticKind::success : HapticKind::miss);
-        if (reply.value(QStringLiteral("done")).toBool(false))
-            self->finishFromReply(reply);
+        hapticFeedback(reply->value(QStringLiteral("correct")).toBool(false) ? HapticKind::success : HapticKind::miss);
+        if (reply->value(QStringLiteral("done")).toBool(false))
+            self->finishFromReply(*reply);
     }
-    if (!self || !self->live())
-        co_return;
-    self->m_busy = false;
-    self->rebuild();
-}
-
-QCoro::Task<void> RaceWordGuessPageState::giveUp()
-{
-    if (m_busy || m_finished || !live())
-        co_return;
-    m_busy = true;
-    rebuild();
-    QPointer<RaceWordGuessPageState> self(this);
-    std::exception_ptr failure;
-    QJsonObject reply;
-    try {
-        reply = co_await postRaceAction(m_matchId, QStringLiteral("giveup"), {}, true);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || !self->live())
-        co_return;
-    if (failure) {
-        if (self->m_screen)
-            showApiError(self->m_screen, failure);
-    } else {
-        self->finishFromReply(reply);
-    }
-    if (!self || !self->live())
-        co_return;
-    self->m_busy = false;
-    self->rebuild();
+    if (self && self->live())
+        self->endRequest();
 }
 
 void RaceWordGuessPageState::finishFromReply(const QJsonObject &reply)
@@ -146,9 +97,7 @@ void RaceWordGuessPageState::finishFromReply(const QJsonObject &reply)
         m_reveal = asJsonMap(reveal);
     m_finished = true;
     rebuild();
-    const QJsonValue result = reply.value(QStringLiteral("result"));
-    if (!result.isUndefined() && !result.isNull() && m_onResult)
-        m_onResult(asJsonMap(result));
+    handOnResult(reply);
 }
 
 // ---------------------------------------------------------------- page
@@ -186,13 +135,10 @@ QWidget *guessCard(const QString &name, const QString &heading, const QStringLis
 
 RaceWordGuessPage::RaceWordGuessPage(QJsonObject game, int matchId, std::function<double()> raceTime,
                                      RaceWordGuessPageState::OnResult onResult, QWidget *parent)
-    : QWidget(parent)
+    : RaceBoardPage(std::move(raceTime), parent)
     , m_state(new RaceWordGuessPageState(std::move(game), matchId, std::move(onResult), this, this))
-    , m_raceTime(std::move(raceTime))
 {
     setObjectName(QStringLiteral("raceWordGuessPage"));
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
     connect(m_state, &RaceWordGuessPageState::changed, this, &RaceWordGuessPage::rebuild);
     rebuild();
 }
@@ -202,31 +148,13 @@ RaceWordGuessPage::~RaceWordGuessPage()
     m_state->close();
 }
 
-void RaceWordGuessPage::refreshTime()
-{
-    if (m_timePill && m_raceTime)
-        m_timePill->setText(raceTimeText(m_raceTime()));
-}
-
 void RaceWordGuessPage::rebuild()
 {
-    if (m_body) {
-        m_column->removeWidget(m_body);
-        m_body->hide();
-        m_body->deleteLater();
-    }
-    m_body = new QWidget;
-    m_column->addWidget(m_body);
-    auto *col = new QVBoxLayout(m_body);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(12);
+    QVBoxLayout *col = newBody();
     const bool dark = themeBrightness() == ThemeBrightness::dark;
 
     auto *header = new QHBoxLayout;
-    m_timePill = darkPillLabel(QString());
-    m_timePill->setObjectName(QStringLiteral("guessTimePill"));
-    refreshTime();
-    header->addWidget(m_timePill);
+    header->addWidget(timePill(QStringLiteral("guessTimePill")));
     header->addStretch();
     const int total = int(m_state->maxMistakes());
     header->addWidget(new RaceAllowanceDots(total, int(qMax<qint64>(0, total - m_state->mistakes()))));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "duels/race_board.h"
+
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -22,10 +24,9 @@ QStringList raceGuessKeyboard(const QString &lang);
 // The race word guess: a clue, one slot per letter and a keyboard; the server fills the slots,
 // counts the wrong letters and ends the game. UI thread only; replies after close() or after
 // another user signed in are dropped.
-class RaceWordGuessPageState : public QObject {
+class RaceWordGuessPageState : public RaceBoardState {
     Q_OBJECT
 public:
-    using OnResult = std::function<void(QJsonObject)>;
     RaceWordGuessPageState(QJsonObject game, int matchId, OnResult onResult, QWidget *screen, QObject *parent = nullptr);
 
     const QJsonObject &game() const { return m_game; }
@@ -34,56 +35,34 @@ public:
     qint64 mistakes() const { return m_mistakes; }
     qint64 maxMistakes() const;
     const std::optional<QJsonObject> &reveal() const { return m_reveal; }
-    bool busy() const { return m_busy; }
-    bool finished() const { return m_finished; }
     QStringList keyboard() const;
     // The guessed letters: true for one in the word (a later record of a letter wins); none for a
     // letter not guessed.
     std::optional<bool> keyState(const QString &letter) const;
 
     QCoro::Task<void> onLetter(QString letter);
-    QCoro::Task<void> giveUp();
-    void finishFromReply(const QJsonObject &reply);
-    void close() { m_closed = true; }
-
-Q_SIGNALS:
-    void changed();
+    void finishFromReply(const QJsonObject &reply) override;
 
 private:
-    bool live() const;
-    void rebuild() { Q_EMIT changed(); }
-
     QJsonObject m_game;
-    int m_matchId;
-    OnResult m_onResult;
-    QPointer<QWidget> m_screen;
-    quint64 m_generation;
     QList<QJsonValue> m_pattern;
     QList<QJsonObject> m_guessed;
     qint64 m_mistakes = 0;
     std::optional<QJsonObject> m_reveal;
-    bool m_busy = false;
-    bool m_finished = false;
-    bool m_closed = false;
 };
 
 // The board: time pill and allowance dots, clue card, slots, the solution card at the end,
 // keyboard and give-up button; slots and keys read left to right.
-class RaceWordGuessPage : public QWidget {
+class RaceWordGuessPage : public RaceBoardPage {
     Q_OBJECT
 public:
     RaceWordGuessPage(QJsonObject game, int matchId, std::function<double()> raceTime,
                       RaceWordGuessPageState::OnResult onResult, QWidget *parent = nullptr);
     ~RaceWordGuessPage() override;
     RaceWordGuessPageState *state() const { return m_state; }
-    void refreshTime();
 
 private:
     void rebuild();
 
     RaceWordGuessPageState *m_state;
-    std::function<double()> m_raceTime;
-    QVBoxLayout *m_column;
-    QWidget *m_body = nullptr;
-    QLabel *m_timePill = nullptr;
 };

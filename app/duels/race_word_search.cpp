@@ -59,11 +59,7 @@ QColor raceWordColour(qint64 index)
 }
 
 RaceWordSearchPageState::RaceWordSearchPageState(QJsonObject game, int matchId, OnResult onResult, QWidget *screen, QObject *parent)
-    : QObject(parent)
-    , m_matchId(matchId)
-    , m_onResult(std::move(onResult))
-    , m_screen(screen)
-    , m_generation(AppState::instance().generation())
+    : RaceBoardState(matchId, std::move(onResult), false, screen, parent)
 {
     const QJsonArray rows = game.value(QStringLiteral("grid")).toArray();
     // The side is the record's size, held to the rows the grid holds, so no cell lies past its end.
@@ -79,11 +75,6 @@ RaceWordSearchPageState::RaceWordSearchPageState(QJsonObject game, int matchId, 
     m_words = asMapList(game.value(QStringLiteral("words")));
     m_found = asMapList(game.value(QStringLiteral("found")));
     m_mistakes = asInt(game.value(QStringLiteral("mistakes")));
-}
-
-bool RaceWordSearchPageState::live() const
-{
-    return !m_closed && AppState::instance().isCurrent(m_generation);
 }
 
 QString RaceWordSearchPageState::letter(int row, int col) const
@@ -149,28 +140,17 @@ QCoro::Task<void> RaceWordSearchPageState::onCellTap(int row, int col)
     }
     const RaceCell from = *m_anchor;
     m_anchor.reset();
-    m_busy = true;
-    rebuild();
     QPointer<RaceWordSearchPageState> self(this);
-    std::exception_ptr failure;
-    QJsonObject reply;
-    try {
-        reply = co_await postRaceAction(m_matchId, QStringLiteral("find"),
-            QJsonObject {{QStringLiteral("r1"), from.row}, {QStringLiteral("c1"), from.col}, {QStringLiteral("r2"), row},
-                {QStringLiteral("c2"), col}},
-            false);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::optional<QJsonObject> reply = co_await request(QStringLiteral("find"),
+        QJsonObject {{QStringLiteral("r1"), from.row}, {QStringLiteral("c1"), from.col}, {QStringLiteral("r2"), row},
+            {QStringLiteral("c2"), col}},
+        false);
     if (!self || !self->live())
         co_return;
-    if (failure) {
-        if (self->m_screen)
-            showApiError(self->m_screen, failure);
-    } else {
-        self->m_mistakes = asInt(reply.value(QStringLiteral("mistakes")));
-        const QJsonValue word = reply.value(QStringLiteral("word"));
-        if (reply.value(QStringLiteral("correct")).toBool(false) && word.isObject()) {
+    if (reply) {
+        self->m_mistakes = asInt(reply->value(QStringLiteral("mistakes")));
+        const QJsonValue word = reply->value(QStringLiteral("word"));
+        if (reply->value(QStringLiteral("correct")).toBool(false) && word.isObject()) {
             hapticFeedback(HapticKind::success);
             self->m_found << word.toObject();
         } else {
@@ -187,41 +167,11 @@ QCoro::Task<void> RaceWordSearchPageState::onCellTap(int row, int col)
             });
         }
         self->rebuild();
-        if (reply.value(QStringLiteral("done")).toBool(false))
-            self->finishFromReply(reply);
+        if (reply->value(QStringLiteral("done")).toBool(false))
+            self->finishFromReply(*reply);
     }
-    if (!self || !self->live())
-        co_return;
-    self->m_busy = false;
-    self->rebuild();
-}
-
-QCoro::Task<void> RaceWordSearchPageState::giveUp()
-{
-    if (m_busy || m_finished || !live())
-        co_return;
-    m_busy = true;
-    rebuild();
-    QPointer<RaceWordSearchPageState> self(this);
-    std::exception_ptr failure;
-    QJsonObject reply;
-    try {
-        reply = co_await postRaceAction(m_matchId, QStringLiteral("giveup"), {}, false);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || !self->live())
-        co_return;
-    if (failure) {
-        if (self->m_screen)
-            showApiError(self->m_screen, failure);
-    } else {
-        self->finishFromReply(reply);
-    }
-    if (!self || !self->live())
-        co_return;
-    self->m_busy = false;
-    self->rebuild();
+    if (self && self->live())
+        self->endRequest();
 }
 
 void RaceWordSearchPageState::finishFromReply(const QJsonObject &reply)
@@ -230,22 +180,17 @@ void RaceWordSearchPageState::finishFromReply(const QJsonObject &reply)
     m_finished = true;
     m_anchor.reset();
     rebuild();
-    const QJsonValue result = reply.value(QStringLiteral("result"));
-    if (!result.isUndefined() && !result.isNull() && m_onResult)
-        m_onResult(asJsonMap(result));
+    handOnResult(reply);
 }
 
 // ---------------------------------------------------------------- page
 
 RaceWordSearchPage::RaceWordSearchPage(QJsonObject game, int matchId, std::function<double()> raceTime,
                                        RaceWordSearchPageState::OnResult onResult, QWidget *parent)
-    : QWidget(parent)
+    : RaceBoardPage(std::move(raceTime), parent)
     , m_state(new RaceWordSearchPageState(std::move(game), matchId, std::move(onResult), this, this))
-    , m_raceTime(std::move(raceTime))
 {
     setObjectName(QStringLiteral("raceWordSearchPage"));
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
     connect(m_state, &RaceWordSearchPageState::changed, this, &RaceWordSearchPage::rebuild);
     rebuild();
 }
@@ -255,32 +200,14 @@ RaceWordSearchPage::~RaceWordSearchPage()
     m_state->close();
 }
 
-void RaceWordSearchPage::refreshTime()
-{
-    if (m_timePill && m_raceTime)
-        m_timePill->setText(raceTimeText(m_raceTime()));
-}
-
 void RaceWordSearchPage::rebuild()
 {
-    if (m_body) {
-        m_column->removeWidget(m_body);
-        m_body->hide();
-        m_body->deleteLater();
-    }
-    m_body = new QWidget;
-    m_column->addWidget(m_body);
-    auto *col = new QVBoxLayout(m_body);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(12);
+    QVBoxLayout *col = newBody();
     const Palette &pal = appPalette();
     const ThemeBrightness b = themeBrightness();
 
     auto *header = new QHBoxLayout;
-    m_timePill = darkPillLabel(QString());
-    m_timePill->setObjectName(QStringLiteral("searchTimePill"));
-    refreshTime();
-    header->addWidget(m_timePill);
+    header->addWidget(timePill(QStringLiteral("searchTimePill")));
     header->addStretch();
     const QString progress = textFor(QStringLiteral("match_race_found")) + QStringLiteral(": ")
         + localizeDigits(m_state->found().size()) + QStringLiteral("/") + localizeDigits(m_state->words().size())

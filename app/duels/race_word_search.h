@@ -1,5 +1,7 @@
 #pragma once
 
+#include "duels/race_board.h"
+
 #include <QCoroTask>
 #include <QColor>
 #include <QJsonObject>
@@ -33,10 +35,9 @@ QColor raceWordColour(qint64 index);
 // The race word search: the player taps the first and the last letter of a hidden word; the
 // server judges each pair of taps, counts the mistakes and ends the game. UI thread only;
 // replies after close() or after another user signed in are dropped.
-class RaceWordSearchPageState : public QObject {
+class RaceWordSearchPageState : public RaceBoardState {
     Q_OBJECT
 public:
-    using OnResult = std::function<void(QJsonObject)>;
     RaceWordSearchPageState(QJsonObject game, int matchId, OnResult onResult, QWidget *screen, QObject *parent = nullptr);
 
     int size() const { return m_size; }
@@ -47,29 +48,15 @@ public:
     qint64 mistakes() const { return m_mistakes; }
     std::optional<RaceCell> anchor() const { return m_anchor; }
     const QSet<QString> &flashCells() const { return m_flash; }
-    bool busy() const { return m_busy; }
-    bool finished() const { return m_finished; }
     // The colour a placement gives each cell (found, then revealed: a later one wins); cell text → colour.
     QHash<QString, QColor> cellColours() const;
     // The last placement of a word index in found followed by reveal, and whether it is revealed.
     std::optional<QJsonObject> placementOf(qint64 index, bool *revealed = nullptr) const;
 
     QCoro::Task<void> onCellTap(int row, int col);
-    QCoro::Task<void> giveUp();
-    void finishFromReply(const QJsonObject &reply);
-    void close() { m_closed = true; }
-
-Q_SIGNALS:
-    void changed();
+    void finishFromReply(const QJsonObject &reply) override;
 
 private:
-    bool live() const;
-    void rebuild() { Q_EMIT changed(); }
-
-    int m_matchId;
-    OnResult m_onResult;
-    QPointer<QWidget> m_screen;
-    quint64 m_generation;
     int m_size = 0;
     QList<QStringList> m_grid;
     QList<QJsonObject> m_words;
@@ -79,29 +66,20 @@ private:
     std::optional<RaceCell> m_anchor;
     QSet<QString> m_flash;
     quint64 m_flashSerial = 0;
-    bool m_busy = false;
-    bool m_finished = false;
-    bool m_closed = false;
 };
 
 // The board: the time and progress pills, the letter grid (left to right), the hint, the word list
 // and the give-up button.
-class RaceWordSearchPage : public QWidget {
+class RaceWordSearchPage : public RaceBoardPage {
     Q_OBJECT
 public:
     RaceWordSearchPage(QJsonObject game, int matchId, std::function<double()> raceTime,
                        RaceWordSearchPageState::OnResult onResult, QWidget *parent = nullptr);
     ~RaceWordSearchPage() override;
     RaceWordSearchPageState *state() const { return m_state; }
-    // Updates the time pill (the race screen's clock tick).
-    void refreshTime();
 
 private:
     void rebuild();
 
     RaceWordSearchPageState *m_state;
-    std::function<double()> m_raceTime;
-    QVBoxLayout *m_column;
-    QWidget *m_body = nullptr;
-    class QLabel *m_timePill = nullptr;
 };

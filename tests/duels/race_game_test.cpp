@@ -62,7 +62,7 @@ private Q_SLOTS:
 
 namespace {
 
-QString labelText(QWidget *root, const QString &name)
+QString raceLabelText(QWidget *root, const QString &name)
 {
     auto *l = root->findChild<QLabel *>(name);
     return l ? l->text() : QString();
@@ -201,8 +201,8 @@ void RaceGameTest::nullResult()
     QTRY_VERIFY(f.st()->result());
     QTRY_VERIFY(f.named<QWidget>("raceResult"));
     QCOMPARE(f.named<QLabel>("raceResultMessage")->property("textKey").toString(), message);
-    QCOMPARE(labelText(f.page, "raceResultFigure").remove(QChar(0x2068)).remove(QChar(0x2069)), figure);
-    QCOMPARE(labelText(f.page, "raceResultMistakes"), QString("Mistakes: 0"));
+    QCOMPARE(raceLabelText(f.page, "raceResultFigure").remove(QChar(0x2068)).remove(QChar(0x2069)), figure);
+    QCOMPARE(raceLabelText(f.page, "raceResultMistakes"), QString("Mistakes: 0"));
     if (kind == "rain")
         QVERIFY(!f.named<QWidget>("raceRainPage"));
 }
@@ -237,7 +237,7 @@ void RaceGameTest::resultRows()
     finishRaceWithResult(*f.st(), result);
     QTRY_VERIFY(f.named<QWidget>("raceResult"));
     QCOMPARE(f.named<QLabel>("raceResultMessage")->property("textKey").toString(), key);
-    QCOMPARE(labelText(f.page, "raceResultSign"), sign);
+    QCOMPARE(raceLabelText(f.page, "raceResultSign"), sign);
     QCOMPARE(f.haptics.count(HapticKind::vibrate), 1);
     // The back button closes the screen.
     qvtest::tap(f.named<QWidget>("raceResultBack"));
@@ -414,7 +414,7 @@ void RaceConnectionsTest::oneAwayShowsForAWhile()
     QCOMPARE(f.st()->feedback(), std::optional<QString>("One away!"));
     QVERIFY(f.st()->selected().isEmpty());
     settle();
-    QCOMPARE(labelText(f.page, "raceFeedback"), QString("One away!"));
+    QCOMPARE(raceLabelText(f.page, "raceFeedback"), QString("One away!"));
     f.time.advance(1399);
     QVERIFY(f.st()->feedback());
     f.time.advance(1);

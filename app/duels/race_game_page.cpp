@@ -1,5 +1,6 @@
 #include "duels/duels_pages.h"
 
+#include "core/app_lifecycle.h"
 #include "core/detached_task.h"
 #include "duels/match_layout.h"
 #include "duels/match_stores.h"
@@ -121,6 +122,10 @@ RaceGamePage::RaceGamePage(int matchId, QWidget *parent)
     m_bar->setTransparent(true);
     m_layout->addWidget(m_bar);
     connect(m_state, &RaceGamePageState::changed, this, &RaceGamePage::rebuild);
+    // In the background the clock's redraws pause; the race time itself keeps running.
+    connect(&AppLifecycle::instance(), &AppLifecycle::changed, m_state, [this](AppLifecycle::State state) {
+        m_state->setShown(state != AppLifecycle::State::paused && isVisible());
+    });
     rebuild();
 }
 

@@ -1,6 +1,7 @@
 #include "duels/race_rain.h"
 
 #include "api/api_errors.h"
+#include "core/app_lifecycle.h"
 #include "core/app_state.h"
 #include "core/detached_task.h"
 #include "ui/kit/cards.h"
@@ -520,6 +521,8 @@ RaceRainPage::RaceRainPage(QJsonObject game, int matchId, RaceRainPageState::OnR
     , m_onBack(std::move(onBack))
 {
     setObjectName(QStringLiteral("raceRainPage"));
+    // Frames are drawn from the first show on.
+    m_state->setShown(false);
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
@@ -594,6 +597,10 @@ RaceRainPage::RaceRainPage(QJsonObject game, int matchId, RaceRainPageState::OnR
         col->addLayout(row);
     }
     connect(m_state, &RaceRainPageState::changed, this, &RaceRainPage::refresh);
+    // In the background no frames are drawn; the race clock keeps running.
+    connect(&AppLifecycle::instance(), &AppLifecycle::changed, m_state, [this](AppLifecycle::State state) {
+        m_state->setShown(state != AppLifecycle::State::paused && isVisible());
+    });
     refresh();
 }
 

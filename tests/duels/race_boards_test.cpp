@@ -2,6 +2,7 @@
 // server with the race time moved by hand.
 #include "race_fixture.h"
 
+#include "core/app_lifecycle.h"
 #include "duels/race_board_parts.h"
 #include "duels/race_rain.h"
 #include "duels/race_word_guess.h"
@@ -318,7 +319,8 @@ void RainRaceTest::hiddenScreenStopsTheDriver()
     f.open(rainGame(0, 8000));
     auto *rain = f.named<RaceRainPage>("raceRainPage");
     QVERIFY(rain);
-    QTRY_VERIFY(rain->state()->tickerRunning());
+    QTRY_VERIFY(rain->isVisible());
+    QVERIFY(rain->state()->tickerRunning());
     f.stack.hide();
     QVERIFY(!rain->state()->tickerRunning());
     QVERIFY(!f.st()->clockRunning());
@@ -327,6 +329,12 @@ void RainRaceTest::hiddenScreenStopsTheDriver()
     QTRY_VERIFY(rain->state()->tickerRunning());
     // The race clock kept running while hidden.
     QCOMPARE(rain->state()->now(), 2000.0);
+    // The same in the background.
+    AppLifecycle::instance().setState(AppLifecycle::State::paused);
+    QVERIFY(!rain->state()->tickerRunning());
+    AppLifecycle::instance().setState(AppLifecycle::State::resumed);
+    QVERIFY(rain->state()->tickerRunning());
+    AppLifecycle::instance().followPlatform();
 }
 
 // ---------------------------------------------------------------- word search

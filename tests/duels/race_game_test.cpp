@@ -350,7 +350,9 @@ void RaceGameTest::replyAfterUserSwitchIsDropped()
     f.stack.push(f.page);
     QTRY_COMPARE(f.starts(), 1);
     AppState::instance().setUserAndNotify(QJsonObject {{"id", 6}, {"name", "Omid"}});
-    QTRY_COMPARE(f.server.releaseHeld(), 1);
+    // The client may already have given up the request of the earlier user; either way its
+    // answer must not show.
+    f.server.releaseHeld();
     QTRY_VERIFY(!f.st()->startInFlight());
     QVERIFY(!f.st()->game());
     QVERIFY(!f.st()->error());

@@ -26,7 +26,7 @@ private Q_SLOTS:
 
 namespace {
 
-void click(QWidget *w)
+void raceClick(QWidget *w)
 {
     QVERIFY(w);
     qvtest::tap(w);
@@ -106,7 +106,7 @@ void RaceWalkTest::learnerRacesThreeRounds()
     snap("rain_card");
 
     // The rain race, from its countdown.
-    click(qvtest::shown(match, "matchRacePlay"));
+    raceClick(qvtest::shown(match, "matchRacePlay"));
     QTRY_VERIFY(qobject_cast<RaceGamePage *>(navigator->top()));
     auto *race = qobject_cast<RaceGamePage *>(navigator->top());
     QTRY_VERIFY(qvtest::shown<RaceRainPage>(race, "raceRainPage"));
@@ -117,18 +117,18 @@ void RaceWalkTest::learnerRacesThreeRounds()
     QTRY_VERIFY(rain->state()->playing() && rain->state()->fallStart());
     QTRY_VERIFY(qvtest::shown(race, "rain-opt-101"));
     snap("rain_falling");
-    click(qvtest::shown(race, "rain-opt-101"));
+    raceClick(qvtest::shown(race, "rain-opt-101"));
     QCOMPARE(rain->state()->score(), 10);
     time.advance(600);
     QTRY_VERIFY(rain->state()->fallStart());
     QTRY_VERIFY(qvtest::shown(race, "rain-opt-102"));
-    click(qvtest::shown(race, "rain-opt-102"));
+    raceClick(qvtest::shown(race, "rain-opt-102"));
     QTRY_VERIFY(qvtest::shown(race, "raceResult"));
     QCOMPARE(race->findChild<QLabel *>("raceResultMessage")->property("textKey").toString(), QString("match_race_won"));
     snap("rain_result");
     const int readsBefore = f.server.count("match_state");
     stage = 1;
-    click(qvtest::shown(race, "raceResultBack"));
+    raceClick(qvtest::shown(race, "raceResultBack"));
     QTRY_COMPARE(navigator->top(), static_cast<QWidget *>(match));
     QTRY_VERIFY(f.server.count("match_state") > readsBefore);
     QTRY_COMPARE(match->state()->state->value("etag").toString(), QString("r1"));
@@ -136,22 +136,22 @@ void RaceWalkTest::learnerRacesThreeRounds()
 
     // The Connections race: a one-away guess, then the last group, the reveal and the result.
     QTRY_VERIFY(qvtest::shown(match, "matchRacePlay"));
-    click(qvtest::shown(match, "matchRacePlay"));
+    raceClick(qvtest::shown(match, "matchRacePlay"));
     QTRY_VERIFY(qobject_cast<RaceGamePage *>(navigator->top()));
     race = qobject_cast<RaceGamePage *>(navigator->top());
     QTRY_VERIFY(qvtest::shown(race, "race-tile-9"));
     for (const char *tile : {"race-tile-9", "race-tile-10", "race-tile-11", "race-tile-13"})
-        click(qvtest::shown(race, tile));
+        raceClick(qvtest::shown(race, tile));
     snap("connections_four");
-    click(qvtest::shown(race, "raceSubmit"));
+    raceClick(qvtest::shown(race, "raceSubmit"));
     QTRY_VERIFY(qvtest::shown(race, "raceFeedback"));
     QCOMPARE(oneAways, 1);
     snap("connections_one_away");
     time.advance(1400);
     QTRY_VERIFY(!qvtest::shown(race, "raceFeedback"));
     for (const char *tile : {"race-tile-9", "race-tile-10", "race-tile-11", "race-tile-12"})
-        click(qvtest::shown(race, tile));
-    click(qvtest::shown(race, "raceSubmit"));
+        raceClick(qvtest::shown(race, tile));
+    raceClick(qvtest::shown(race, "raceSubmit"));
     QTRY_VERIFY(race->state()->solvedGroups().size() == 3);
     time.advance(400);
     QTRY_VERIFY(race->state()->solvedGroups().size() == 4);
@@ -160,26 +160,26 @@ void RaceWalkTest::learnerRacesThreeRounds()
     QTRY_VERIFY(qvtest::shown(race, "raceResult"));
     snap("connections_result");
     stage = 2;
-    click(qvtest::shown(race, "raceResultBack"));
+    raceClick(qvtest::shown(race, "raceResultBack"));
     QTRY_COMPARE(navigator->top(), static_cast<QWidget *>(match));
     QTRY_COMPARE(match->state()->state->value("etag").toString(), QString("r2"));
 
     // The word search, given up after confirming.
     QTRY_VERIFY(qvtest::shown(match, "matchRacePlay"));
-    click(qvtest::shown(match, "matchRacePlay"));
+    raceClick(qvtest::shown(match, "matchRacePlay"));
     QTRY_VERIFY(qobject_cast<RaceGamePage *>(navigator->top()));
     race = qobject_cast<RaceGamePage *>(navigator->top());
     QTRY_VERIFY(qvtest::shown(race, "search-cell-0:0"));
-    click(qvtest::shown(race, "search-cell-0:0"));
+    raceClick(qvtest::shown(race, "search-cell-0:0"));
     snap("search_anchor");
-    click(qvtest::shown(race, "raceGiveUp"));
+    raceClick(qvtest::shown(race, "raceGiveUp"));
     QTRY_VERIFY(qvtest::shown(&walk.window, "confirm"));
     snap("search_confirm");
-    click(qvtest::shown(&walk.window, "confirm"));
+    raceClick(qvtest::shown(&walk.window, "confirm"));
     QTRY_VERIFY(qvtest::shown(race, "raceResult"));
     QCOMPARE(race->findChild<QLabel *>("raceResultMessage")->property("textKey").toString(), QString("match_race_lost_round"));
     snap("search_given_up");
-    click(qvtest::shown(race, "raceResultBack"));
+    raceClick(qvtest::shown(race, "raceResultBack"));
     QTRY_COMPARE(navigator->top(), static_cast<QWidget *>(match));
 
     navigator->popToFirst();

@@ -107,7 +107,7 @@ RaceAllowanceDots::RaceAllowanceDots(int total, int left, QWidget *parent)
 
 QSize RaceAllowanceDots::sizeHint() const
 {
-    return QSize(qMax(1, m_total * 16 - 4), 14);
+    return QSize(qMax(1, m_total * 16), 14);
 }
 
 void RaceAllowanceDots::paintEvent(QPaintEvent *)

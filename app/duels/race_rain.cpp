@@ -11,6 +11,7 @@
 #include "ui/learning/word_game_look.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
+#include "ui/ui_language.h"
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 
@@ -564,7 +565,9 @@ RaceRainPage::RaceRainPage(QJsonObject game, int matchId, RaceRainPageState::OnR
     QLabel *message = kit::label(textFor(QStringLiteral("wg_saved_error")), 14, 700, ink);
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignCenter);
-    message->setMaximumWidth(320);
+    // A wrapped line inside a centred overlay gets no height for its width from the layout.
+    message->setFixedWidth(300);
+    message->setFixedHeight(message->heightForWidth(300));
     ov->addWidget(message, 0, Qt::AlignHCenter);
     auto *retry = GameButton::green(textFor(QStringLiteral("retry")), [this] { m_state->retrySubmit(); }, false, true);
     retry->setObjectName(QStringLiteral("rainRetry"));
@@ -633,7 +636,7 @@ void RaceRainPage::refresh()
         m_timer->setPalette(pal);
     }
     m_streakPill->setVisible(m_state->streak() > 1);
-    m_streak->setText(QStringLiteral("×") + localizeDigits(m_state->streak()));
+    m_streak->setText(isolated(QStringLiteral("×") + localizeDigits(m_state->streak())));
     m_score->setText(localizeDigits(m_state->score()));
     m_overlay->setVisible(bool(m_state->error()));
 

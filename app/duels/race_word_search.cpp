@@ -222,10 +222,9 @@ void RaceWordSearchPage::rebuild()
     auto *gridHost = new QWidget;
     gridHost->setObjectName(QStringLiteral("searchGrid"));
     gridHost->setLayoutDirection(Qt::LeftToRight);
-    gridHost->setAutoFillBackground(true);
-    QPalette gp = gridHost->palette();
-    gp.setColor(QPalette::Window, b == ThemeBrightness::dark ? QColor(0x1E2044) : QColor(Qt::white));
-    gridHost->setPalette(gp);
+    gridHost->setAttribute(Qt::WA_StyledBackground);
+    gridHost->setStyleSheet(QStringLiteral("QWidget#searchGrid{background:%1;border-radius:16px;}")
+                                .arg(wgCardColor(b, QColor(255, 255, 255, 34)).name(QColor::HexArgb)));
     auto *grid = new QGridLayout(gridHost);
     grid->setContentsMargins(8, 8, 8, 8);
     grid->setSpacing(4);
@@ -270,6 +269,8 @@ void RaceWordSearchPage::rebuild()
 
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("searchWords"));
+    // The list reads left to right like the grid it belongs to.
+    list->setLayoutDirection(Qt::LeftToRight);
     auto *words = new QGridLayout(list);
     words->setContentsMargins(0, 0, 0, 0);
     words->setSpacing(8);

@@ -140,6 +140,8 @@ void RaceGalleryTest::screens()
             f.open(row == "rain" ? rainGame(4000, 8000) : row == "won" ? pairsGame() : row == "failed" ? connectionsGame() : searchGame());
             finishRaceWithResult(*f.st(), result);
         }
+        // One tick of the race clock, so the time pills show the time moved on.
+        f.st()->tick();
         settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();

@@ -26,10 +26,11 @@ private Q_SLOTS:
 
 namespace {
 
-void raceClick(QWidget *w)
+// The boards are rebuilt after each tap: waits for the control of that name to be shown again.
+void raceTap(QWidget *root, const char *name)
 {
-    QVERIFY(w);
-    qvtest::tap(w);
+    QTRY_VERIFY(qvtest::shown(root, name));
+    qvtest::tap(qvtest::shown(root, name));
 }
 
 QJsonObject raceRound(int index, const QString &game)
@@ -106,7 +107,7 @@ void RaceWalkTest::learnerRacesThreeRounds()
     snap("rain_card");
 
     // The rain race, from its countdown.
-    raceClick(qvtest::shown(match, "matchRacePlay"));
+    raceTap(match, "matchRacePlay");
     QTRY_VERIFY(qobject_cast<RaceGamePage *>(navigator->top()));
     auto *race = qobject_cast<RaceGamePage *>(navigator->top());
     QTRY_VERIFY(qvtest::shown<RaceRainPage>(race, "raceRainPage"));
@@ -117,18 +118,18 @@ void RaceWalkTest::learnerRacesThreeRounds()
     QTRY_VERIFY(rain->state()->playing() && rain->state()->fallStart());
     QTRY_VERIFY(qvtest::shown(race, "rain-opt-101"));
     snap("rain_falling");
-    raceClick(qvtest::shown(race, "rain-opt-101"));
+    raceTap(race, "rain-opt-101");
     QCOMPARE(rain->state()->score(), 10);
     time.advance(600);
     QTRY_VERIFY(rain->state()->fallStart());
     QTRY_VERIFY(qvtest::shown(race, "rain-opt-102"));
-    raceClick(qvtest::shown(race, "rain-opt-102"));
+    raceTap(race, "rain-opt-102");
     QTRY_VERIFY(qvtest::shown(race, "raceResult"));
     QCOMPARE(race->findChild<QLabel *>("raceResultMessage")->property("textKey").toString(), QString("match_race_won"));
     snap("rain_result");
     const int readsBefore = f.server.count("match_state");
     stage = 1;
-    raceClick(qvtest::shown(race, "raceResultBack"));
+    raceTap(race, "raceResultBack");
     QTRY_COMPARE(navigator->top(), static_cast<QWidget *>(match));
     QTRY_VERIFY(f.server.count("match_state") > readsBefore);
     QTRY_COMPARE(match->state()->state->value("etag").toString(), QString("r1"));
@@ -136,22 +137,22 @@ void RaceWalkTest::learnerRacesThreeRounds()
 
     // The Connections race: a one-away guess, then the last group, the reveal and the result.
     QTRY_VERIFY(qvtest::shown(match, "matchRacePlay"));
-    raceClick(qvtest::shown(match, "matchRacePlay"));
+    raceTap(match, "matchRacePlay");
     QTRY_VERIFY(qobject_cast<RaceGamePage *>(navigator->top()));
     race = qobject_cast<RaceGamePage *>(navigator->top());
     QTRY_VERIFY(qvtest::shown(race, "race-tile-9"));
     for (const char *tile : {"race-tile-9", "race-tile-10", "race-tile-11", "race-tile-13"})
-        raceClick(qvtest::shown(race, tile));
+        raceTap(race, tile);
     snap("connections_four");
-    raceClick(qvtest::shown(race, "raceSubmit"));
+    raceTap(race, "raceSubmit");
     QTRY_VERIFY(qvtest::shown(race, "raceFeedback"));
     QCOMPARE(oneAways, 1);
     snap("connections_one_away");
     time.advance(1400);
     QTRY_VERIFY(!qvtest::shown(race, "raceFeedback"));
     for (const char *tile : {"race-tile-9", "race-tile-10", "race-tile-11", "race-tile-12"})
-        raceClick(qvtest::shown(race, tile));
-    raceClick(qvtest::shown(race, "raceSubmit"));
+        raceTap(race, tile);
+    raceTap(race, "raceSubmit");
     QTRY_VERIFY(race->state()->solvedGroups().size() == 3);
     time.advance(400);
     QTRY_VERIFY(race->state()->solvedGroups().size() == 4);
@@ -160,26 +161,26 @@ void RaceWalkTest::learnerRacesThreeRounds()
     QTRY_VERIFY(qvtest::shown(race, "raceResult"));
     snap("connections_result");
     stage = 2;
-    raceClick(qvtest::shown(race, "raceResultBack"));
+    raceTap(race, "raceResultBack");
     QTRY_COMPARE(navigator->top(), static_cast<QWidget *>(match));
     QTRY_COMPARE(match->state()->state->value("etag").toString(), QString("r2"));
 
     // The word search, given up after confirming.
     QTRY_VERIFY(qvtest::shown(match, "matchRacePlay"));
-    raceClick(qvtest::shown(match, "matchRacePlay"));
+    raceTap(match, "matchRacePlay");
     QTRY_VERIFY(qobject_cast<RaceGamePage *>(navigator->top()));
     race = qobject_cast<RaceGamePage *>(navigator->top());
     QTRY_VERIFY(qvtest::shown(race, "search-cell-0:0"));
-    raceClick(qvtest::shown(race, "search-cell-0:0"));
+    raceTap(race, "search-cell-0:0");
     snap("search_anchor");
-    raceClick(qvtest::shown(race, "raceGiveUp"));
+    raceTap(race, "raceGiveUp");
     QTRY_VERIFY(qvtest::shown(&walk.window, "confirm"));
     snap("search_confirm");
-    raceClick(qvtest::shown(&walk.window, "confirm"));
+    raceTap(&walk.window, "confirm");
     QTRY_VERIFY(qvtest::shown(race, "raceResult"));
     QCOMPARE(race->findChild<QLabel *>("raceResultMessage")->property("textKey").toString(), QString("match_race_lost_round"));
     snap("search_given_up");
-    raceClick(qvtest::shown(race, "raceResultBack"));
+    raceTap(race, "raceResultBack");
     QTRY_COMPARE(navigator->top(), static_cast<QWidget *>(match));
 
     navigator->popToFirst();

@@ -576,7 +576,7 @@ RaceRainPage::RaceRainPage(QJsonObject game, int matchId, RaceRainPageState::OnR
     back->setObjectName(QStringLiteral("rainBack"));
     back->setFlat(true);
     back->setCursor(Qt::PointingHandCursor);
-    back->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;padding:6px 12px;color:%1;font-weight:700;}")
+    back->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;padding:6px 12px;color:%1;font-weight:700;font-size:14pt;}")
                             .arg(ink.name()));
     connect(back, &QPushButton::clicked, this, [this] {
         if (m_onBack)

@@ -1,0 +1,111 @@
+// Times the pet's drawing: one avatar frame (the frame step and its paint) at 340 logical px at
+// pixel ratio 1 and 2 in the heaviest state (hat, glasses, scarf, a moving prop, five emoji,
+// asleep so the colour layer runs), the first such frame while the caches fill, the sky at
+// 1280 × 800 at night with snow, and one room pixmap build. Prints medians.
+#include "core/clock.h"
+#include "pet_screens/pet_room.h"
+#include "ui/app_fonts.h"
+#include "ui/kit/kit_style.h"
+#include "ui/learning/pet_avatar_painter.h"
+#include "ui/learning/pet_avatar_state.h"
+#include "ui/painters/pet_sky_painter.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QTextStream>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+double medianMs(int runs, const std::function<void(int)> &run)
+{
+    std::vector<qint64> ns;
+    for (int r = 0; r < runs + 5; ++r) {
+        QElapsedTimer t;
+        t.start();
+        run(r);
+        if (r >= 5)
+            ns.push_back(t.nsecsElapsed());
+    }
+    std::sort(ns.begin(), ns.end());
+    return ns[ns.size() / 2] / 1e6;
+}
+
+void report(const QString &what, double ms)
+{
+    QTextStream(stdout) << what << ": " << QString::number(ms, 'f', 3) << " ms\n";
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    AppFonts::load();
+    const qint64 t0 = 1'800'000'000'000;
+    Clock::setSource([t0] { return QDateTime::fromMSecsSinceEpoch(t0); });
+    kit::MotionSettings::instance().setTestRunForTest(true); // no ticker: the bench calls the step
+
+    PetAvatarLook look;
+    look.size = 340;
+    look.asleep = true;
+    look.hat = QStringLiteral("party");
+    look.face = QStringLiteral("glasses");
+    look.neck = QStringLiteral("scarf");
+    look.stage = 5;
+    PetAvatarState state(look);
+    state.setRandomSeed(3);
+    PetAvatarPaintInputs in;
+    in.stage = 5;
+    in.asleep = true;
+    in.hat = look.hat;
+    in.face = look.face;
+    in.neck = look.neck;
+    in.animated = true;
+
+    for (qreal dpr : { 1.0, 2.0 }) {
+        QImage img(QSize(340, 340) * dpr, QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(dpr);
+        PetAvatarPainter painter(state.rig(), petSpeciesRecord(QStringLiteral("fox")),
+            petTintPaint(QStringLiteral("fox"), QStringLiteral("violet")), petPathCache(), in);
+        double t = double(t0);
+        auto frame = [&](int f) {
+            t += 16;
+            state.stepFrame(t);
+            // The moving prop and five emoji, as a poke run leaves them.
+            if (f % 30 == 0)
+                for (int e = 0; e < 5; ++e)
+                    state.addFloatingEmoji(QStringLiteral("\u2728"), 30 + 8 * e);
+            const_cast<PetRig &>(state.rig()).props = { QStringLiteral("notes") };
+            img.fill(Qt::transparent);
+            QPainter p(&img);
+            painter.paint(p, QRectF(0, 0, 340, 340));
+        };
+        if (dpr == 1.0) {
+            QElapsedTimer first;
+            first.start();
+            frame(0);
+            report(QStringLiteral("first avatar frame, 340 px @1x (caches filling)"), first.nsecsElapsed() / 1e6);
+        }
+        report(QStringLiteral("avatar frame (step + paint), heaviest, 340 px @%1x").arg(dpr), medianMs(300, frame));
+    }
+
+    for (qreal dpr : { 1.0, 2.0 }) {
+        QImage sky(QSize(1280, 800) * dpr, QImage::Format_ARGB32_Premultiplied);
+        sky.setDevicePixelRatio(dpr);
+        report(QStringLiteral("sky 1280x800 night snow @%1x").arg(dpr), medianMs(100, [&](int r) {
+            QPainter p(&sky);
+            PetSkyPainter(QStringLiteral("night"), QStringLiteral("snow"), false, r * 0.016).paint(p, QRectF(0, 0, 1280, 800));
+        }));
+    }
+    report(QStringLiteral("room pixmap build, garden 1280x560 @2x"), medianMs(40, [&](int r) {
+        PetRoomPainter(QStringLiteral("garden")).pixmap(QSize(1280, 560 + r), 2); // a new size each run: a fresh build
+    }));
+    return 0;
+}

@@ -9,22 +9,22 @@ namespace pettouchtest {
 
 using namespace petavatartest;
 
-// A shown 120 px avatar; its clock is the fake one of the rig.
+// A shown 100 px avatar; its clock is the fake one of the rig.
 struct Shown {
     QWidget top;
     PetAvatar *avatar;
     explicit Shown(PetAvatarLook look)
     {
-        look.size = 120;
+        look.size = 100;
         avatar = new PetAvatar(std::move(look), &top);
-        avatar->setGeometry(0, 0, 120, 120);
-        top.resize(120, 120);
+        avatar->setGeometry(0, 0, 100, 100);
+        top.resize(100, 100);
         top.show();
     }
     PetAvatarState *state() const { return avatar->state(); }
     void tapAt(double fraction) const
     {
-        QTest::mouseClick(avatar, Qt::LeftButton, {}, QPoint(60, int(std::lround(120 * fraction))));
+        QTest::mouseClick(avatar, Qt::LeftButton, {}, QPoint(50, int(std::lround(100 * fraction))));
     }
 };
 
@@ -106,9 +106,9 @@ private Q_SLOTS:
         look.onTap = [&] { ++taps; };
         Shown w(look);
         w.tapAt(0.5);
-        QTest::mousePress(w.avatar, Qt::LeftButton, {}, QPoint(60, 60));
+        QTest::mousePress(w.avatar, Qt::LeftButton, {}, QPoint(50, 50));
         QVERIFY(!w.state()->isHoldRunning());
-        QTest::mouseRelease(w.avatar, Qt::LeftButton, {}, QPoint(60, 60));
+        QTest::mouseRelease(w.avatar, Qt::LeftButton, {}, QPoint(50, 50));
         QCOMPARE(taps, 0);
         QVERIFY(!w.state()->queuedClip());
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w.avatar);
@@ -190,13 +190,13 @@ private Q_SLOTS:
         PetAvatarLook look;
         look.onTap = [&] { ++taps; };
         Shown w(look);
-        QTest::mousePress(w.avatar, Qt::LeftButton, {}, QPoint(60, 60));
+        QTest::mousePress(w.avatar, Qt::LeftButton, {}, QPoint(50, 50));
         QVERIFY(w.state()->isHoldRunning());
         QTRY_COMPARE(w.state()->queuedClip(), QStringLiteral("hug"));
         QCOMPARE(w.state()->rig().emojis.last().text, QStringLiteral("\U0001F49E"));
         QCOMPARE(w.state()->rig().emojis.last().x, 40.0);
         QCOMPARE(taps, 1);
-        QTest::mouseRelease(w.avatar, Qt::LeftButton, {}, QPoint(60, 60));
+        QTest::mouseRelease(w.avatar, Qt::LeftButton, {}, QPoint(50, 50));
         QCOMPARE(taps, 1); // the release is not a poke
         QCOMPARE(w.state()->rig().emojis.size(), 1);
         w.tapAt(0.5);
@@ -212,10 +212,10 @@ private Q_SLOTS:
         look.asleep = true;
         look.onTap = [&] { ++taps; };
         Shown w(look);
-        QTest::mousePress(w.avatar, Qt::LeftButton, {}, QPoint(60, 100));
+        QTest::mousePress(w.avatar, Qt::LeftButton, {}, QPoint(50, 85));
         QTRY_VERIFY(!w.state()->isHoldRunning());
         QCOMPARE(taps, 0);
-        QTest::mouseRelease(w.avatar, Qt::LeftButton, {}, QPoint(60, 100));
+        QTest::mouseRelease(w.avatar, Qt::LeftButton, {}, QPoint(50, 85));
         QCOMPARE(taps, 1);
         QCOMPARE(w.state()->queuedClip(), QStringLiteral("tickle"));
     }

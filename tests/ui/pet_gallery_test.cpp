@@ -67,7 +67,11 @@ QImage makeSheet(const QList<Cell> &cells, int columns, int side, qreal dpr)
         const QRectF box(gap + (i % columns) * (side + gap), gap + (i / columns) * (side + captionH + gap), side, side);
         p.fillRect(box, QColor(0xCFE6F7));
         PetAvatarPainter painter(c.rig, petSpeciesRecord(c.species), petTintPaint(c.species, c.skin), petPathCache(), c.in);
+        // Clipped to the cell as the avatar's widget clips it.
+        p.save();
+        p.setClipRect(box);
         painter.paint(p, box);
+        p.restore();
         p.setPen(QColor(0x334155));
         p.setFont(kit::font(7, 600));
         p.drawText(QRectF(box.left(), box.bottom() + 1, side + gap, captionH), Qt::AlignLeft | Qt::AlignVCenter,

@@ -90,14 +90,14 @@ void standardLimbs(PetSpecies &s, const Look &k, const char *footKey = "deep", c
 
 std::unique_ptr<PetSpecies> panda()
 {
-    auto s = make("panda", 0xFF3A2F36, 0xFF2A2230, 0xFF2A2230, 0xFF7A4A2A, 0xFFF7EFE4, 0xFFFFFFFF, 0xFF3B2F2A,
+    auto s = make("panda", 0xFFE6D6C4, 0xFF2A2230, 0xFF2A2230, 0xFF7A4A2A, 0xFFF5E6D4, 0xFFFFFBF5, 0xFF3B2F2A,
         0xFFF2B84B);
     const Look k { 0xFF2A2230 };
     s->ears = PetEars { { 23, 40, 77, 40 }, fur(S::oval(21, 35, 11, 10.5), k, "deep"),
         fur(S::oval(79, 35, 11, 10.5), k, "deep") };
     s->head = grp({ fur(S::oval(50, 63, 41, 34), k),
-        flat(S::pathOf(QStringLiteral("M17 66 C15 52 28 46 38 52 C48 58 46 78 36 81 C26 84 18 76 17 66 Z")), 0xFF3B2F2A),
-        flat(S::pathOf(mirrored(QStringLiteral("M17 66 C15 52 28 46 38 52 C48 58 46 78 36 81 C26 84 18 76 17 66 Z"))),
+        flat(S::pathOf(QStringLiteral("M11 70 C7 52 25 42 39 49 C52 56 49 82 36 86 C22 90 13 82 11 70 Z")), 0xFF3B2F2A),
+        flat(S::pathOf(mirrored(QStringLiteral("M11 70 C7 52 25 42 39 49 C52 56 49 82 36 86 C22 90 13 82 11 70 Z"))),
             0xFF3B2F2A),
         soft(S::oval(50, 80, 15, 10)) });
     s->face = grp({ flat(S::pathOf(QStringLiteral("M45.6 73.4 Q50 71.2 54.4 73.4 Q52.4 77.2 50 77.4 Q47.6 77.2 45.6 73.4 Z")),

@@ -96,6 +96,26 @@ int main(int argc, char **argv)
         report(QStringLiteral("avatar frame (step + paint), heaviest, 340 px @%1x").arg(dpr), medianMs(300, frame));
     }
 
+    // The plain awake pet for comparison: no layer, no letters, no emoji.
+    {
+        PetAvatarState plain(PetAvatarLook {});
+        plain.setRandomSeed(3);
+        PetAvatarPainter painter(plain.rig(), petSpeciesRecord(QStringLiteral("panda")),
+            petTintPaint(QStringLiteral("panda"), std::nullopt), petPathCache(), PetAvatarPaintInputs {});
+        for (qreal dpr : { 1.0, 2.0 }) {
+            QImage img(QSize(340, 340) * dpr, QImage::Format_ARGB32_Premultiplied);
+            img.setDevicePixelRatio(dpr);
+            double t = double(t0);
+            report(QStringLiteral("avatar frame (step + paint), plain awake, 340 px @%1x").arg(dpr), medianMs(300, [&](int) {
+                t += 16;
+                plain.stepFrame(t);
+                img.fill(Qt::transparent);
+                QPainter p(&img);
+                painter.paint(p, QRectF(0, 0, 340, 340));
+            }));
+        }
+    }
+
     for (qreal dpr : { 1.0, 2.0 }) {
         QImage sky(QSize(1280, 800) * dpr, QImage::Format_ARGB32_Premultiplied);
         sky.setDevicePixelRatio(dpr);

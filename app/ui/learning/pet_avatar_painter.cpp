@@ -275,6 +275,15 @@ const QHash<QString, PetShape> &petAccessoryShapes()
     return shapes;
 }
 
+// The shape of a key by reference: the path cache knows the nodes by address, so a copy would be
+// a new tree to parse and shade every frame.
+const PetShape *accessory(const QString &key)
+{
+    const auto &shapes = petAccessoryShapes();
+    const auto it = shapes.constFind(key);
+    return it == shapes.constEnd() ? nullptr : &*it;
+}
+
 QString petHatKey(const std::optional<QString> &hat)
 {
     if (!hat)
@@ -388,20 +397,25 @@ std::optional<PetColorMatrix> PetAvatarPainter::bodyColorMatrix(bool asleep, dou
 
 void PetAvatarPainter::applyColorMatrix(QImage &image, const PetColorMatrix &m)
 {
-    // Offsets are 0, so the matrix applies to premultiplied values as they are.
+    // Offsets are 0, so the matrix applies to premultiplied values as they are; 16.16 fixed point.
+    int f[12];
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 4; ++col)
+            f[row * 4 + col] = int(std::lround(m[row * 5 + col] * 65536));
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        const int w = image.width();
+        for (int x = 0; x < w; ++x) {
             const QRgb px = line[x];
-            const int a = qAlpha(px);
+            const int a = int(px >> 24);
             if (a == 0)
                 continue;
-            const double r = qRed(px), g = qGreen(px), b = qBlue(px);
+            const int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
             auto ch = [&](int row) {
-                const double v = m[row * 5] * r + m[row * 5 + 1] * g + m[row * 5 + 2] * b + m[row * 5 + 3] * a;
-                return std::clamp(int(v + 0.5), 0, a);
+                const int v = (f[row * 4] * r + f[row * 4 + 1] * g + f[row * 4 + 2] * b + f[row * 4 + 3] * a + 32768) >> 16;
+                return std::clamp(v, 0, a);
             };
-            line[x] = qRgba(ch(0), ch(1), ch(2), a);
+            line[x] = (QRgb(a) << 24) | (QRgb(ch(0)) << 16) | (QRgb(ch(1)) << 8) | QRgb(ch(2));
         }
     }
 }
@@ -694,13 +708,14 @@ void PetAvatarPainter::drawBody(QPainter &p, const PetPose &pose, double t) cons
     if (m_in.stage == 1 && !m_in.asleep)
         drawShape(p, c.eggShell);
     // 10-12. Stage mark, flag, neck piece.
-    const auto &acc = petAccessoryShapes();
-    auto it = acc.constFind(QStringLiteral("stage_%1").arg(m_in.stage));
-    if (it != acc.constEnd())
-        drawShape(p, *it);
-    drawShape(p, acc[petFlagKey(m_in.language)]);
+    static const QString stageKeys[6] = { QStringLiteral("stage_1"), QStringLiteral("stage_2"), QStringLiteral("stage_3"),
+        QStringLiteral("stage_4"), QStringLiteral("stage_5"), QStringLiteral("stage_6") };
+    if (const PetShape *mark = accessory(stageKeys[m_in.stage - 1]))
+        drawShape(p, *mark);
+    if (const PetShape *flag = accessory(petFlagKey(m_in.language)))
+        drawShape(p, *flag);
     if (m_in.neck)
-        drawShape(p, acc[petNeckKey(m_in.neck)]);
+        drawShape(p, *accessory(petNeckKey(m_in.neck)));
     // 13. Head: lags by the bounce and tilts about the neck.
     p.save();
     p.translate(0, m_rig.bodyLag);
@@ -812,9 +827,11 @@ void PetAvatarPainter::drawHead(QPainter &p, const PetPose &pose, double t) cons
         const double cl = std::max(i == 0 ? pose[rig::lidL] : pose[rig::lidR], squeeze);
         const double a = 29 * std::min(cl, 1.0);
         const double r = std::min(3.4, 0.45 * a);
+        const double y = 9.75 * pose[rig::squint], kk = std::min(3.0, 0.6 * y);
+        if (a < 0.05 && y < 0.05 && cl <= 0.04 + 0.002 / 6)
+            continue; // an open eye: no lid and no lash, so no clip to build
         p.save();
         p.setClipPath(ovalPath(cx, cy, 13, 13), Qt::IntersectClip);
-        const double y = 9.75 * pose[rig::squint], kk = std::min(3.0, 0.6 * y);
         if (y >= 0.05) {
             QPainterPath lower;
             lower.moveTo(cx - 14, cy + 14);
@@ -962,16 +979,16 @@ void PetAvatarPainter::drawHead(QPainter &p, const PetPose &pose, double t) cons
         p.restore();
     }
     // 21-23. Head mark, face piece, hat.
-    const auto &acc = petAccessoryShapes();
-    auto it = acc.constFind(QStringLiteral("head_%1").arg(m_in.stage));
-    if (it != acc.constEnd())
-        drawShape(p, *it);
+    static const QString headKeys[6] = { QStringLiteral("head_1"), QStringLiteral("head_2"), QStringLiteral("head_3"),
+        QStringLiteral("head_4"), QStringLiteral("head_5"), QStringLiteral("head_6") };
+    if (const PetShape *mark = accessory(headKeys[m_in.stage - 1]))
+        drawShape(p, *mark);
     if (m_in.face)
-        drawShape(p, acc[petFaceKey(m_in.face)]);
+        drawShape(p, *accessory(petFaceKey(m_in.face)));
     if (m_in.hat) {
         p.save();
         p.translate(0, -6);
-        drawShape(p, acc[petHatKey(m_in.hat)]);
+        drawShape(p, *accessory(petHatKey(m_in.hat)));
         p.restore();
     }
 }

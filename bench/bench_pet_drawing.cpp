@@ -16,28 +16,47 @@
 #include <QPainter>
 #include <QTextStream>
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <vector>
 
 namespace {
 
-double medianMs(int runs, const std::function<void(int)> &run)
+double processCpuNs()
 {
-    std::vector<qint64> ns;
-    for (int r = 0; r < runs + 5; ++r) {
-        QElapsedTimer t;
-        t.start();
-        run(r);
-        if (r >= 5)
-            ns.push_back(t.nsecsElapsed());
-    }
-    std::sort(ns.begin(), ns.end());
-    return ns[ns.size() / 2] / 1e6;
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
 }
 
-void report(const QString &what, double ms)
+// Wall-clock and CPU medians in ms. On a loaded machine the wall time also holds the waits for
+// the painter's fill threads; the CPU time (all threads of the process) is the work itself.
+struct Timing {
+    double wall, cpu;
+};
+
+Timing medianMs(int runs, const std::function<void(int)> &run)
 {
-    QTextStream(stdout) << what << ": " << QString::number(ms, 'f', 3) << " ms\n";
+    std::vector<double> wall, cpu;
+    for (int r = 0; r < runs + 5; ++r) {
+        QElapsedTimer t;
+        const double c0 = processCpuNs();
+        t.start();
+        run(r);
+        if (r >= 5) {
+            wall.push_back(double(t.nsecsElapsed()));
+            cpu.push_back(processCpuNs() - c0);
+        }
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return { wall[wall.size() / 2] / 1e6, cpu[cpu.size() / 2] / 1e6 };
+}
+
+void report(const QString &what, Timing t)
+{
+    QTextStream(stdout) << what << ": median " << QString::number(t.wall, 'f', 3) << " ms wall, "
+                        << QString::number(t.cpu, 'f', 3) << " ms CPU\n";
 }
 
 } // namespace
@@ -82,6 +101,7 @@ int main(int argc, char **argv)
             if (f % 30 == 0)
                 for (int e = 0; e < 5; ++e)
                     state.addFloatingEmoji(QStringLiteral("\u2728"), 30 + 8 * e);
+            // A moving prop over whatever the plan lists (the bench owns the state; nothing else reads it).
             const_cast<PetRig &>(state.rig()).props = { QStringLiteral("notes") };
             img.fill(Qt::transparent);
             QPainter p(&img);
@@ -91,7 +111,8 @@ int main(int argc, char **argv)
             QElapsedTimer first;
             first.start();
             frame(0);
-            report(QStringLiteral("first avatar frame, 340 px @1x (caches filling)"), first.nsecsElapsed() / 1e6);
+            QTextStream(stdout) << "first avatar frame, 340 px @1x (caches filling): "
+                                << QString::number(first.nsecsElapsed() / 1e6, 'f', 3) << " ms\n";
         }
         report(QStringLiteral("avatar frame (step + paint), heaviest, 340 px @%1x").arg(dpr), medianMs(300, frame));
     }

@@ -4,6 +4,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
@@ -392,21 +393,19 @@ void PetPathCache::drawShape(QPainter &p, const PetShape &shape, const PetTintPa
         }
         if (shape.stroke && shape.stroke->kind != PetFill::none && shape.strokeWidth > 0) {
             const double layer = applyFill(shape, *shape.stroke, palette, tinted, o * shape.strokeOpacity, m_brush);
-            static const Qt::PenCapStyle caps[] = { Qt::FlatCap, Qt::RoundCap, Qt::SquareCap };
-            static const Qt::PenJoinStyle joins[] = { Qt::MiterJoin, Qt::RoundJoin, Qt::BevelJoin };
-            m_pen.setBrush(m_brush);
-            m_pen.setWidthF(shape.strokeWidth);
-            m_pen.setCapStyle(caps[std::clamp(shape.cap, 0, 2)]);
-            m_pen.setJoinStyle(joins[std::clamp(shape.join, 0, 2)]);
-            p.setOpacity(painterOpacity * layer);
-            if (shape.dashed) {
-                auto it = m_dashed.find(&shape);
-                if (it == m_dashed.end())
-                    it = m_dashed.insert(&shape, dashPath(path));
-                p.strokePath(*it, m_pen);
-            } else {
-                p.strokePath(path, m_pen);
+            // The outline of a node's stroke never changes: stroked once, then filled every frame.
+            auto it = m_outlines.find(&shape);
+            if (it == m_outlines.end()) {
+                static const Qt::PenCapStyle caps[] = { Qt::FlatCap, Qt::RoundCap, Qt::SquareCap };
+                static const Qt::PenJoinStyle joins[] = { Qt::MiterJoin, Qt::RoundJoin, Qt::BevelJoin };
+                QPainterPathStroker stroker;
+                stroker.setWidth(shape.strokeWidth);
+                stroker.setCapStyle(caps[std::clamp(shape.cap, 0, 2)]);
+                stroker.setJoinStyle(joins[std::clamp(shape.join, 0, 2)]);
+                it = m_outlines.insert(&shape, stroker.createStroke(shape.dashed ? dashPath(path) : path));
             }
+            p.setOpacity(painterOpacity * layer);
+            p.fillPath(*it, m_brush);
         }
         p.setOpacity(painterOpacity);
     }

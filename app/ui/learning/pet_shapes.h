@@ -123,8 +123,8 @@ inline QTransform rotateAboutPivot(double degrees, std::pair<double, double> piv
 double rampAt(std::initializer_list<double> values, double t);
 double rampAt(const double *values, int n, double t);
 
-// Parsed paths, node paths and gradients for the whole process, and the one pen and brush that
-// every fill and stroke reuses.
+// Parsed paths, node paths, stroke outlines and gradients for the whole process, and the one
+// brush that every fill and stroke reuses.
 class PetPathCache {
 public:
     void drawShape(QPainter &p, const PetShape &shape, const PetTintPaint &palette, bool tinted, double opacity = 1);
@@ -151,9 +151,8 @@ private:
     friend size_t qHash(const GradientKey &k, size_t seed) { return qHashMulti(seed, k.shape, k.fill, k.hash, k.tinted); }
     QHash<QString, QPainterPath> m_svg;
     QHash<const PetShape *, QPainterPath> m_shapes;
-    QHash<const PetShape *, QPainterPath> m_dashed;
+    QHash<const PetShape *, QPainterPath> m_outlines; // the filled outline of each node's stroke
     QHash<GradientKey, QBrush> m_gradients;
-    QPen m_pen;
     QBrush m_brush;
 };
 

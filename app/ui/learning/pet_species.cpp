@@ -95,7 +95,7 @@ std::unique_ptr<PetSpecies> panda()
     const Look k { 0xFF2A2230 };
     s->ears = PetEars { { 23, 40, 77, 40 }, fur(S::oval(21, 35, 11, 10.5), k, "deep"),
         fur(S::oval(79, 35, 11, 10.5), k, "deep") };
-    s->head = grp({ fur(S::oval(50, 63, 41, 34), k),
+    s->head = grp({ fur(S::oval(50, 61, 41, 30), k),
         flat(S::pathOf(QStringLiteral("M11 70 C7 52 25 42 39 49 C52 56 49 82 36 86 C22 90 13 82 11 70 Z")), 0xFF3B2F2A),
         flat(S::pathOf(mirrored(QStringLiteral("M11 70 C7 52 25 42 39 49 C52 56 49 82 36 86 C22 90 13 82 11 70 Z"))),
             0xFF3B2F2A),
@@ -119,7 +119,7 @@ std::unique_ptr<PetSpecies> wave()
     s->head = grp({ fur(S::pathOf(QStringLiteral(
                             "M28 40 C30 18 58 12 68 26 C72 32 68 38 62 37 C64 30 56 26 50 30 C44 34 40 38 28 40 Z")),
                         k, "gold"),
-        fur(S::oval(50, 64, 41, 33), k), soft(S::oval(50, 82, 16, 9)) });
+        fur(S::oval(50, 62, 41, 29), k), soft(S::oval(50, 81, 16, 8)) });
     s->face = grp({ flat(S::oval(50, 74.5, 2.6, 1.8), 0xFF2A1F7A), flat(S::oval(30, 84, 1.2, 1.2), 0xCCFFFFFF),
         flat(S::oval(70, 84, 1.2, 1.2), 0xCCFFFFFF), flat(S::oval(26, 80, 0.9, 0.9), 0xCCFFFFFF),
         flat(S::oval(74, 80, 0.9, 0.9), 0xCCFFFFFF) });
@@ -147,8 +147,8 @@ std::unique_ptr<PetSpecies> fox()
         grp({ fur(S::pathOf(ear), k), flat(S::pathOf(inner), 0xFFFFE2C4), flat(S::pathOf(QStringLiteral("M17 10 L19 22 L25 16 Z")), 0xFF5A260C) }),
         grp({ fur(S::pathOf(mirrored(ear)), k), flat(S::pathOf(mirrored(inner)), 0xFFFFE2C4),
             flat(S::pathOf(mirrored(QStringLiteral("M17 10 L19 22 L25 16 Z"))), 0xFF5A260C) }) };
-    s->head = grp({ fur(S::oval(50, 63, 41, 33), k),
-        soft(S::pathOf(QStringLiteral("M10 70 Q22 64 34 76 Q44 86 50 86 Q56 86 66 76 Q78 64 90 70 Q86 92 50 96 Q14 92 10 70 Z"))) });
+    s->head = grp({ fur(S::oval(50, 61, 41, 30), k),
+        soft(S::pathOf(QStringLiteral("M10 68 Q22 64 34 76 Q44 85 50 85 Q56 85 66 76 Q78 64 90 68 Q86 88 50 90 Q14 88 10 68 Z"))) });
     s->face = grp({ flat(S::oval(50, 74, 4, 2.8), 0xFF2A1408), flat(S::oval(48.8, 73.2, 1.2, 0.7), 0x99FFFFFF) });
     s->body = defaultBody(k);
     standardLimbs(*s, k, "deep", "fur");
@@ -173,7 +173,7 @@ std::unique_ptr<PetSpecies> axolotl()
             fur(S::pathOf(m(gills3)), k, "deep") });
     };
     s->ears = PetEars { { 17, 56, 83, 56 }, side(true), side(false) };
-    s->head = grp({ fur(S::oval(50, 64, 42, 32), k), soft(S::oval(50, 84, 20, 9)) });
+    s->head = grp({ fur(S::oval(50, 62, 42, 29), k), soft(S::oval(50, 82, 20, 8)) });
     s->face = grp({ flat(S::oval(44, 44, 1.4, 1.4), 0xFFD9467E), flat(S::oval(50, 42, 1.4, 1.4), 0xFFD9467E),
         flat(S::oval(56, 44, 1.4, 1.4), 0xFFD9467E) });
     s->body = defaultBody(k, 0.9);
@@ -191,8 +191,8 @@ std::unique_ptr<PetSpecies> dragon()
     const Look k { 0xFF145237 };
     const QString horn = QStringLiteral("M26 38 Q20 22 28 12 Q30 24 38 32 Z");
     s->ears = PetEars { { 31, 36, 69, 36 }, fur(S::pathOf(horn), k, "gold"), fur(S::pathOf(mirrored(horn)), k, "gold") };
-    s->head = grp({ fur(S::pathOf(QStringLiteral("M44 32 L50 22 L56 32 Z")), k, "deep"), fur(S::oval(50, 63, 41, 33), k),
-        soft(S::oval(50, 82, 17, 10)) });
+    s->head = grp({ fur(S::pathOf(QStringLiteral("M44 32 L50 22 L56 32 Z")), k, "deep"), fur(S::oval(50, 61, 41, 30), k),
+        soft(S::oval(50, 81, 17, 9)) });
     s->face = grp({ flat(S::oval(46, 74, 1.3, 0.9), 0xFF145237), flat(S::oval(54, 74, 1.3, 0.9), 0xFF145237) });
     s->body = grp({ fur(S::oval(50, 108, 30, 25), k), soft(S::oval(50, 113, 18, 16)),
         lines(QStringLiteral("M38 106 Q50 109 62 106 M36 114 Q50 117 64 114 M39 122 Q50 125 61 122"), 0xFFB7D98A, 1.2) });
@@ -215,8 +215,8 @@ std::unique_ptr<PetSpecies> otter()
     const Look k { 0xFF4A3120 };
     s->ears = PetEars { { 20, 44, 80, 44 }, grp({ fur(S::oval(18, 42, 7, 6.5), k), flat(S::oval(18, 42.5, 3.6, 3.2), 0xFF6B4A33) }),
         grp({ fur(S::oval(82, 42, 7, 6.5), k), flat(S::oval(82, 42.5, 3.6, 3.2), 0xFF6B4A33) }) };
-    s->head = grp({ fur(S::oval(50, 64, 40, 32), k),
-        soft(S::pathOf(QStringLiteral("M16 76 Q30 68 50 72 Q70 68 84 76 Q80 94 50 95 Q20 94 16 76 Z"))) });
+    s->head = grp({ fur(S::oval(50, 62, 40, 29), k),
+        soft(S::pathOf(QStringLiteral("M16 76 Q30 68 50 72 Q70 68 84 76 Q80 89 50 90 Q20 89 16 76 Z"))) });
     s->face = grp({ flat(S::oval(50, 73.4, 4.6, 3.2), 0xFF2E1E14), flat(S::oval(48.6, 72.4, 1.3, 0.7), 0x99FFFFFF),
         lines(QStringLiteral("M36 80 L22 77 M36 83 L21 84 M64 80 L78 77 M64 83 L79 84"), 0xCC4A3120, 0.8) });
     s->body = defaultBody(k);
@@ -232,7 +232,7 @@ std::unique_ptr<PetSpecies> cloud()
         0xFFFFE58A);
     const Look k { 0xFF5B8DB8 };
     s->head = grp({ fur(S::oval(26, 44, 14, 12), k), fur(S::oval(50, 36, 17, 14), k), fur(S::oval(74, 44, 14, 12), k),
-        fur(S::oval(14, 68, 10, 11), k), fur(S::oval(86, 68, 10, 11), k), fur(S::oval(50, 65, 40, 31), k).alpha(1),
+        fur(S::oval(14, 68, 10, 11), k), fur(S::oval(86, 68, 10, 11), k), fur(S::oval(50, 62, 40, 29), k),
         soft(S::oval(50, 52, 28, 14)) });
     s->face = grp({ flat(S::pathOf(QStringLiteral("M50 38 L51.2 41 L54 42 L51.2 43 L50 46 L48.8 43 L46 42 L48.8 41 Z")),
         0xFFFFD54A) });
@@ -253,8 +253,8 @@ std::unique_ptr<PetSpecies> frog()
     auto s = make("frog", 0xFF5FB843, 0xFF24561A, 0xFF24561A, 0xFFB8860B, 0xFF6EC850, 0xFFE4F7C4, 0xFF3E8A2C,
         0xFFFFD75A);
     const Look k { 0xFF24561A };
-    s->head = grp({ fur(S::oval(33.6, 58, 18, 17), k), fur(S::oval(66.4, 58, 18, 17), k), fur(S::oval(50, 70, 44, 27), k),
-        soft(S::oval(50, 86, 24, 8)) });
+    s->head = grp({ fur(S::oval(33.6, 58, 18, 17), k), fur(S::oval(66.4, 58, 18, 17), k), fur(S::oval(50, 68, 44, 23), k),
+        soft(S::oval(50, 83, 24, 7)) });
     s->face = grp({ flat(S::oval(46, 75, 1.2, 0.9), 0xFF24561A), flat(S::oval(54, 75, 1.2, 0.9), 0xFF24561A) });
     s->body = grp({ fur(S::oval(50, 109, 30, 24), k), soft(S::oval(50, 114, 20, 14)),
         flat(S::oval(33, 102, 3, 2.4), 0x663E8A2C), flat(S::oval(68, 100, 2.4, 2), 0x663E8A2C) });
@@ -288,7 +288,7 @@ std::unique_ptr<PetSpecies> hedgehog()
     const Look k { 0xFF4E321C };
     s->ears = PetEars { { 24, 40, 76, 40 }, grp({ fur(S::oval(22, 38, 6.5, 6), k), flat(S::oval(22, 38.5, 3.2, 3), 0xFFE2A98A) }),
         grp({ fur(S::oval(78, 38, 6.5, 6), k), flat(S::oval(78, 38.5, 3.2, 3), 0xFFE2A98A) }) };
-    s->head = grp({ fur(S::pathOf(spineRing()), k, "deep"), fur(S::oval(50, 65, 38, 31), k), soft(S::oval(50, 82, 15, 9)) });
+    s->head = grp({ fur(S::pathOf(spineRing()), k, "deep"), fur(S::oval(50, 62, 38, 29), k), soft(S::oval(50, 81, 15, 8)) });
     s->face = grp({ flat(S::oval(50, 74, 3.6, 2.8), 0xFF2A1C12), flat(S::oval(49, 73.2, 1, 0.6), 0x99FFFFFF) });
     s->body = grp({ fur(S::pathOf(QStringLiteral("M18 110 L14 100 L22 100 L20 90 L28 92 L30 84 L70 84 L72 92 L80 90 L78 100 L86 100 L82 110 Z")),
                         k, "deep"),

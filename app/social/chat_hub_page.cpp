@@ -5,8 +5,10 @@
 #include "ui/kit/app_button.h"
 #include "ui/kit/elements.h"
 #include "ui/texts/text_lookup.h"
+#include "ui/theme/palette.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -79,4 +81,10 @@ void ChatHubPage::sync()
     m_bodies->setCurrentIndex(m_state->tab());
     if (m_tickets->newTicketRequest() != m_state->newTicketRequest())
         m_tickets->setNewTicketRequest(m_state->newTicketRequest());
+}
+
+void ChatHubPage::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), appPalette().background);
 }

@@ -43,6 +43,9 @@ public:
 protected:
     void showEvent(QShowEvent *) override;
 
+protected:
+    void paintEvent(QPaintEvent *) override;
+
 private:
     void sync();
     ChatHubPageState *m_state;

@@ -492,6 +492,7 @@ ChatSearchField::ChatSearchField(std::function<void(const QString &)> onChanged,
     : SearchField(std::move(hint), std::move(onChanged), parent)
 {
     setObjectName(QStringLiteral("chatSearch"));
+    setFixedHeight(48);
 }
 
 void ChatSearchField::paintEvent(QPaintEvent *)
@@ -654,6 +655,9 @@ QString ConversationRow::swipeKey() const
 QString ConversationRow::lineText() const { return m_line ? m_line->text() : QString(); }
 QString ConversationRow::timeText() const { return m_time ? m_time->text() : QString(); }
 QString ConversationRow::badgeText() const { return m_badge ? m_badge->text() : QString(); }
+
+QSize ConversationRow::sizeHint() const { return m_content->sizeHint(); }
+QSize ConversationRow::minimumSizeHint() const { return QSize(120, m_content->sizeHint().height()); }
 
 void ConversationRow::place() { m_content->setGeometry(int(m_offset), 0, width(), height()); }
 

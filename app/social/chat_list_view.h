@@ -119,6 +119,8 @@ public:
     // A horizontal drag ended at this distance: far enough asks to delete; the row slides back.
     void endSwipe(qreal dx);
     static constexpr qreal kSwipeThreshold = 80;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void mousePressEvent(QMouseEvent *) override;

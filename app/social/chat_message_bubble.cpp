@@ -168,7 +168,17 @@ ChatMessageBubble::ChatMessageBubble(QJsonObject message, bool mine, std::functi
     setScreenWidth(screenWidth);
 }
 
-void ChatMessageBubble::setScreenWidth(int screenWidth) { m_card->setMaximumWidth(maxBubbleWidth(screenWidth)); }
+void ChatMessageBubble::setScreenWidth(int screenWidth)
+{
+    const int max = maxBubbleWidth(screenWidth);
+    m_card->setMaximumWidth(max);
+    if (m_body) {
+        // A wrapped label asks for a narrow box; the bubble takes the text's width up to its maximum.
+        const QMargins m = m_card->layout()->contentsMargins();
+        const int text = QFontMetrics(m_body->font()).horizontalAdvance(m_body->text()) + 4;
+        m_body->setMinimumWidth(qMin(text, max - m.left() - m.right()));
+    }
+}
 
 QString ChatMessageBubble::meta() const { return m_meta->text(); }
 

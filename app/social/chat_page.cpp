@@ -228,6 +228,7 @@ void ChatPage::showBody()
         m_scroll->setObjectName(QStringLiteral("chatScroll"));
         m_scroll->setWidgetResizable(true);
         m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->viewport()->setAutoFillBackground(false);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         auto *content = new QWidget;
         content->setObjectName(QStringLiteral("chatItems"));
@@ -261,6 +262,8 @@ void ChatPage::showBody()
         m_items->addWidget(header);
         m_items->addStretch(1);
         m_scroll->setWidget(content);
+        // The thread lies on the page background, in the dark look too.
+        content->setAutoFillBackground(false);
         m_scroll->viewport()->installEventFilter(this);
         col->addWidget(m_scroll, 1);
         QScrollBar *bar = m_scroll->verticalScrollBar();
@@ -469,6 +472,10 @@ void ChatPage::rebuildBar()
             m_edit->setObjectName(QStringLiteral("chatInput"));
             m_edit->setPlaceholderText(chatText(QStringLiteral("chat_input")));
             m_edit->setTabChangesFocus(true);
+            m_edit->setFrameShape(QFrame::NoFrame);
+            m_edit->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; "
+                                                 "border-radius: 18px; padding: 4px 10px; }")
+                                      .arg(pal.surface.name(), pal.text.name(), pal.borderStrong.name()));
             m_edit->setPlainText(m_state->text());
             m_edit->setFixedHeight(QFontMetrics(m_edit->font()).lineSpacing() + 18);
             connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
@@ -534,4 +541,10 @@ bool ChatPage::eventFilter(QObject *watched, QEvent *event)
     if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::MouseButtonPress)
         dismissKeyboard(this);
     return TitledPage::eventFilter(watched, event);
+}
+
+void ChatPage::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), appPalette().background);
 }

@@ -44,6 +44,9 @@ protected:
     void resizeEvent(QResizeEvent *) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+protected:
+    void paintEvent(QPaintEvent *) override;
+
 private:
     void sync();
     void showBody();

@@ -15,6 +15,7 @@
 #include "ui/values/json_values.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -141,4 +142,10 @@ void FriendPickerPage::sync()
         m_shown = new PageList(cards, 760, QMargins(16, 8, 16, 32), 0, true);
     }
     m_layout->addWidget(m_shown, 1);
+}
+
+void FriendPickerPage::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), appPalette().background);
 }

@@ -41,6 +41,9 @@ public:
     FriendPickerPageState *state() const { return m_state; }
     QList<QWidget *> friendCards() const;
 
+protected:
+    void paintEvent(QPaintEvent *) override;
+
 private:
     void sync();
     FriendPickerPageState *m_state;

@@ -339,11 +339,17 @@ void ChatPage::buildOlder()
     const int fromBottom = bar->maximum() - bar->value();
     const int first = n - m_built;
     const int from = qMax(0, first - kBatch);
-    for (int i = first - 1; i >= from; --i)
-        m_items->insertWidget(1, buildItem(i));
+    // One block per batch: the column lays out a few dozen entries, not every message.
+    auto *batch = new QWidget;
+    batch->setObjectName(QStringLiteral("chatBatch"));
+    auto *col = new QVBoxLayout(batch);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(m_items->spacing());
+    for (int i = from; i < first; ++i)
+        col->addWidget(buildItem(i));
+    m_items->insertWidget(1, batch);
     m_built = n - from;
-    m_scroll->widget()->adjustSize();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_scroll->widget()->layout()->activate();
     bar->setValue(bar->maximum() - fromBottom);
 }
 

@@ -15,6 +15,7 @@
 #include "ui/kit/error_views.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/overlays.h"
+#include "ui/kit/press_controls.h"
 #include "ui/kit/round_icon_button.h"
 #include "ui/kit/small_controls.h"
 #include "ui/values/digits.h"
@@ -164,25 +165,6 @@ protected:
 
 private:
     QColor m_c;
-};
-
-// A whole-row tap target (the people rows).
-class TapRow : public QWidget {
-public:
-    TapRow(std::function<void()> onTap, QWidget *parent = nullptr) : QWidget(parent), m_onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
 };
 
 } // namespace
@@ -924,8 +906,7 @@ QWidget *ChatListView::peopleSection()
         QPointer<ChatListViewState> state(m_state);
         for (int i = 0; i < people.size(); ++i) {
             const QJsonObject p = people.at(i);
-            auto *row = new TapRow([state, i] { if (state) startDetached(state->openPerson(i)); });
-            row->setObjectName(QStringLiteral("personRow"));
+            auto *row = new QWidget;
             auto *h = new QHBoxLayout(row);
             h->setContentsMargins(14, 10, 14, 10);
             h->setSpacing(12);
@@ -948,7 +929,12 @@ QWidget *ChatListView::peopleSection()
                                              {}, row, 38);
             send->setAttribute(Qt::WA_TransparentForMouseEvents);
             h->addWidget(send);
-            rows << row;
+            auto *tap = new PressScale(row, [state, i] {
+                if (state)
+                    startDetached(state->openPerson(i));
+            });
+            tap->setObjectName(QStringLiteral("personRow"));
+            rows << tap;
         }
         col->addWidget(new RowCard(rows, 70, block));
     }

@@ -16,33 +16,8 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
-namespace {
-
-// A card that reacts to a tap anywhere on it.
-class FriendCard : public AppCard {
-public:
-    FriendCard(QWidget *child, std::function<void()> onTap)
-        : AppCard(child, QMargins(12, 10, 12, 10), 20), m_onTap(std::move(onTap))
-    {
-        setObjectName(QStringLiteral("friendCard"));
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
-
-} // namespace
 
 FriendPickerPageState::FriendPickerPageState(QWidget *page) : QObject(page), m_page(page)
 {
@@ -129,10 +104,11 @@ void FriendPickerPage::sync()
             col->addWidget(kit::label(asText(f.value(QLatin1String("level"))), 12, 500, pal.textMuted, inner));
             row->addLayout(col, 1);
             row->addWidget(new IconView(QStringLiteral("chat_bubble"), pal.accent, 20, false, inner));
-            auto *card = new FriendCard(inner, [state, f] {
+            QWidget *card = tappableCard(new AppCard(inner, QMargins(12, 10, 12, 10), 20), [state, f] {
                 if (state)
                     state->openChat(f);
             });
+            card->setObjectName(QStringLiteral("friendCard"));
             auto *spaced = new QWidget;
             auto *sc = new QVBoxLayout(spaced);
             sc->setContentsMargins(0, 0, 0, 8);

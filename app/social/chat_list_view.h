@@ -96,6 +96,7 @@ class ChatSearchField : public SearchField {
     Q_OBJECT
 public:
     ChatSearchField(std::function<void(const QString &)> onChanged, QString hint, QWidget *parent = nullptr);
+    QSize sizeHint() const override { return {SearchField::sizeHint().width(), 48}; }
 
 protected:
     void paintEvent(QPaintEvent *) override;

@@ -32,7 +32,7 @@ struct ListFixture : ChatFixture {
         list = new ChatListView;
         auto *page = new TitledPage(QStringLiteral("list"), list);
         stack.push(page);
-        QTest::qWaitFor([this] { return list->state()->conversations().has_value(); });
+        (void)QTest::qWaitFor([this] { return list->state()->conversations().has_value(); });
         return list;
     }
     ChatListViewState *ls() const { return list->state(); }

@@ -105,7 +105,7 @@ void ChatWalkTest::learnerChats()
     // The learner edits their message from its long press (right click).
     ChatMessageBubble *own = page->bubbles().at(1);
     QVERIFY(own->isMine());
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), own->card()->mapToGlobal(QPoint(5, 5)));
     QCoreApplication::sendEvent(own->card(), &menu);
     QTRY_VERIFY(walk.window.findChild<QWidget *>("sheet_edit"));
     snap("actions");

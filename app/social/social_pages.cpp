@@ -18,24 +18,6 @@ UserProfilePage::UserProfilePage(int userId, QWidget *parent)
     setDetail(detail.join(QStringLiteral(" · ")));
 }
 
-ChatHubPage::ChatHubPage(QWidget *parent)
-    : StandInPage("گفتگو", "Chat", "Chat", parent)
-{
-    setObjectName(QStringLiteral("chatHubPage"));
-}
-
-ChatPage::ChatPage(int otherUserId, QString otherName, QWidget *parent)
-    : StandInPage("گفتگو", "Chat", "Chat", parent), m_otherUserId(otherUserId), m_otherName(std::move(otherName))
-{
-    setObjectName(QStringLiteral("chatPage"));
-    QStringList detail;
-    if (const QString part = QString::number(m_otherUserId); !part.isEmpty())
-        detail << part;
-    if (const QString part = m_otherName; !part.isEmpty())
-        detail << part;
-    setDetail(detail.join(QStringLiteral(" · ")));
-}
-
 SpeakingPartnerHubPage::SpeakingPartnerHubPage(QWidget *parent)
     : StandInPage("هم‌صحبت", "Speaking partner", "Sprechpartner", parent)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "social/chat_hub_page.h"
+#include "social/chat_page.h"
 // The Telegram banner of the home tab.
 #include "social/telegram_banner.h"
 #include "social/telegram_link_page.h"
@@ -26,24 +28,6 @@ public:
 
 private:
     int m_userId;
-};
-
-class ChatHubPage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit ChatHubPage(QWidget *parent = nullptr);
-};
-
-class ChatPage : public StandInPage {
-    Q_OBJECT
-public:
-    ChatPage(int otherUserId, QString otherName = QString(), QWidget *parent = nullptr);
-    int otherUserId() const { return m_otherUserId; }
-    QString otherName() const { return m_otherName; }
-
-private:
-    int m_otherUserId;
-    QString m_otherName;
 };
 
 class SpeakingPartnerHubPage : public StandInPage {

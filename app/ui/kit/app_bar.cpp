@@ -137,6 +137,12 @@ void AppBar::setLeading(QWidget *leading)
         m_row->insertWidget(1, leading);
 }
 
+void AppBar::addBeforeTitle(QWidget *widget)
+{
+    QWidget *title = m_clamped ? static_cast<QWidget *>(m_clamped) : m_title;
+    m_row->insertWidget(m_row->indexOf(title), widget);
+}
+
 void AppBar::setTitleMaxLines(int lines)
 {
     if (m_clamped)

@@ -51,6 +51,8 @@ public:
     // A control of the page's own at the start of the bar (a close button); the back arrow then
     // stays hidden.
     void setLeading(QWidget *leading);
+    // A control just before the title (a chat partner's avatar); the back arrow stays.
+    void addBeforeTitle(QWidget *widget);
     // The title wraps to at most this many lines, the last one cut with an ellipsis (set once).
     void setTitleMaxLines(int lines);
     // Draws no background of its own (a page whose backdrop runs up behind the bar).

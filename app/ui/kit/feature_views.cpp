@@ -4,6 +4,8 @@
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/round_icon_button.h"
+#include "ui/kit/voice_note_player.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"
@@ -16,51 +18,6 @@
 #include <QVariantAnimation>
 
 namespace {
-// A round icon-only button: plain, or filled with the accent.
-class RoundIconButton : public QWidget {
-public:
-    RoundIconButton(QString icon, QColor color, bool filled, QString tip, std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent), m_icon(std::move(icon)), m_color(color), m_filled(filled), m_onTap(std::move(onTap))
-    {
-        setFixedSize(40, 40);
-        setToolTip(tip);
-        setAccessibleName(tip);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const Palette &pal = appPalette();
-        if (m_filled) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(pal.accent);
-            p.drawEllipse(rect());
-        }
-        QRectF ir(0, 0, 22, 22);
-        ir.moveCenter(QRectF(rect()).center());
-        if (m_filled && layoutDirection() == Qt::RightToLeft) {
-            // The paper plane points the way the text runs.
-            p.translate(width(), 0);
-            p.scale(-1, 1);
-        }
-        kit::paintIcon(p, ir, m_icon, m_filled ? pal.onAccent : m_color);
-    }
-    void mouseReleaseEvent(QMouseEvent *) override
-    {
-        if (m_onTap)
-            m_onTap();
-    }
-
-private:
-    QString m_icon;
-    QColor m_color;
-    bool m_filled;
-    std::function<void()> m_onTap;
-};
-
 class Dot : public QWidget {
 public:
     Dot(QColor c, QWidget *parent) : QWidget(parent), m_c(c) { setFixedSize(10, 10); }
@@ -92,7 +49,7 @@ VoiceRecordingBar::VoiceRecordingBar(QDateTime startedAt, std::function<void()> 
     row->setContentsMargins(8, 6, 8, 6);
     row->setSpacing(0);
     auto *cancel = new RoundIconButton(QStringLiteral("delete"), pal.wrong, false,
-                                       textFor(QStringLiteral("chat_rec_cancel")), std::move(onCancel), this);
+                                       chatText(QStringLiteral("chat_rec_cancel")), std::move(onCancel), this);
     cancel->setObjectName(QStringLiteral("cancel"));
     row->addWidget(cancel);
     row->addSpacing(4);
@@ -101,7 +58,7 @@ VoiceRecordingBar::VoiceRecordingBar(QDateTime startedAt, std::function<void()> 
     m_status = kit::label(QString(), 14, 700, pal.textSecondary, this);
     row->addWidget(m_status, 1);
     auto *send = new RoundIconButton(QStringLiteral("send"), pal.onAccent, true,
-                                     textFor(QStringLiteral("chat_rec_send")), std::move(onSend), this);
+                                     chatText(QStringLiteral("chat_rec_send")), std::move(onSend), this);
     send->setObjectName(QStringLiteral("send"));
     row->addWidget(send);
     m_timer = new QTimer(this);
@@ -112,8 +69,7 @@ VoiceRecordingBar::VoiceRecordingBar(QDateTime startedAt, std::function<void()> 
 
 QString VoiceRecordingBar::elapsedText(const QDateTime &startedAt, const QDateTime &now)
 {
-    const qint64 secs = qMax<qint64>(0, startedAt.msecsTo(now) / 1000);
-    return localizeDigits(QStringLiteral("%1:%2").arg(secs / 60).arg(secs % 60, 2, 10, QLatin1Char('0')));
+    return localizeDigits(VoiceNotePlayerState::clockText(qMax<qint64>(0, startedAt.msecsTo(now))));
 }
 
 QString VoiceRecordingBar::statusText() const { return m_status->text(); }
@@ -121,7 +77,7 @@ bool VoiceRecordingBar::isTicking() const { return m_timer->isActive(); }
 
 void VoiceRecordingBar::tick()
 {
-    m_status->setText(textFor(QStringLiteral("chat_rec_recording")) + QStringLiteral("  ")
+    m_status->setText(chatText(QStringLiteral("chat_rec_recording")) + QStringLiteral("  ")
                       + elapsedText(m_startedAt, Clock::now()));
 }
 

@@ -233,6 +233,20 @@ QString lookupMiscText(Lang lang, const QString &key, const TextArgs &args)
 
 QString miscText(const QString &key, const TextArgs &args) { return lookupMiscText(uiLang(), key, args); }
 
+QString lookupChatText(Lang lang, const QString &key, const TextArgs &args)
+{
+    if (!UiLanguageState::instance().overlayCode().isEmpty()) {
+        if (auto text = overlayText(key, args))
+            return *text;
+    }
+    const TextRow *row = findChatTextEntry(key);
+    if (!row)
+        return lookupText(lang, key, args);
+    return fillPlaceholders(rowSlot(*row, lang), args, lang == Lang::fa);
+}
+
+QString chatText(const QString &key, const TextArgs &args) { return lookupChatText(uiLang(), key, args); }
+
 QString pickByUiLanguage(const QStringList &texts)
 {
     const qsizetype i = langIndex(uiLang());

@@ -28,6 +28,13 @@ QString lookupText(Lang lang, const QString &key, const TextArgs &args = {});
 QString miscText(const QString &key, const TextArgs &args = {});
 QString lookupMiscText(Lang lang, const QString &key, const TextArgs &args = {});
 
+// The text of a chat key: the overlay's when one is active and has it, else the chat table's row
+// in the UI language (English when that slot is empty), else textFor. Only argument values that
+// are numbers, or texts of digits, points and commas, get Persian digits in Persian; digits
+// written in the table stay as they are. Friends and profiles read their chat_ keys here too.
+QString chatText(const QString &key, const TextArgs &args = {});
+QString lookupChatText(Lang lang, const QString &key, const TextArgs &args = {});
+
 // The active overlay's text for a key with the learned language swapped in and the placeholders
 // filled (no digit conversion), or none when the overlay has no entry.
 std::optional<QString> overlayText(const QString &key, const TextArgs &args = {});

@@ -17,6 +17,7 @@ struct MainTables {
     // Every key once, holding the row that the search order reaches first.
     MainHash merged;
     MainHash misc;
+    MainHash chat;
 };
 
 struct State {
@@ -86,6 +87,12 @@ std::unique_ptr<MainTables> buildMainTables(const texttables::Source &source)
         MainHash table = loadMainTable(source, name);
         if (name == QLatin1String("e6"))
             tables->misc = table;
+        if (name == QLatin1String("e2")) {
+            for (auto it = table.cbegin(); it != table.cend(); ++it) {
+                if (it.key().startsWith(QLatin1String("chat_")))
+                    tables->chat.insert(it.key(), it.value());
+            }
+        }
         if (!name.startsWith(QLatin1Char('e'))) {
             addFirstHits(table);
             continue;
@@ -181,6 +188,13 @@ const TextRow *findMiscTextEntry(const QString &key)
     const MainTables &t = mainTables();
     const auto it = t.misc.constFind(key);
     return it == t.misc.cend() ? nullptr : &it.value();
+}
+
+const TextRow *findChatTextEntry(const QString &key)
+{
+    const MainTables &t = mainTables();
+    const auto it = t.chat.constFind(key);
+    return it == t.chat.cend() ? nullptr : &it.value();
 }
 
 const QString *findOverlayEntry(const QString &overlayCode, const QString &key)

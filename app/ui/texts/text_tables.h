@@ -24,6 +24,9 @@ struct TextRow {
 const TextRow *findTextEntry(const QString &key);
 // The row for a key in the miscellaneous part of the extra table alone, or none.
 const TextRow *findMiscTextEntry(const QString &key);
+// The row for a chat key ("chat_...") in the chat table alone (the chat rows of the extra
+// table's second part), or none.
+const TextRow *findChatTextEntry(const QString &key);
 // The overlay table's text for a key ("zh", "ar", "hi"), or none.
 const QString *findOverlayEntry(const QString &overlayCode, const QString &key);
 

@@ -1,0 +1,942 @@
+#include "social/chat_list_view.h"
+
+#include "api/api_client.h"
+#include "api/api_errors.h"
+#include "api/api_error.h"
+#include "core/app_state.h"
+#include "core/clock.h"
+#include "core/detached_task.h"
+#include "duels/duels_pages.h"
+#include "social/chat_labels.h"
+#include "social/chat_message_bubble.h"
+#include "social/chat_sheets.h"
+#include "social/friend_picker_page.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/error_views.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/overlays.h"
+#include "ui/kit/press_controls.h"
+#include "ui/kit/round_icon_button.h"
+#include "ui/kit/small_controls.h"
+#include "ui/values/digits.h"
+#include "ui/texts/text_lookup.h"
+#include "ui/theme/palette.h"
+#include "ui/values/json_values.h"
+#include "ui/values/server_time.h"
+#include "ui/values/text_direction_of.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSet>
+#include <QStyle>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <algorithm>
+
+namespace {
+
+bool flag(const QJsonObject &record, const char *key) { return record.value(QLatin1String(key)) == QJsonValue(true); }
+
+QJsonObject otherOf(const QJsonObject &conversation) { return asJsonMapOrEmpty(conversation.value(QLatin1String("other"))); }
+
+int unreadOf(const QJsonObject &conversation)
+{
+    return int(qBound<qint64>(0, asInt(conversation.value(QLatin1String("unread_count"))), qint64(1) << 30));
+}
+
+QString sortText(const QJsonValue &v) { return v.isNull() || v.isUndefined() ? QStringLiteral("null") : asText(v); }
+
+QLabel *sectionHeaderLabel(const QString &text, QWidget *parent)
+{
+    auto *l = kit::label(text.toUpper(), 11, 900, appPalette().textMuted, parent);
+    QFont f = l->font();
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.7);
+    l->setFont(f);
+    return l;
+}
+
+// Rows in one card with thin dividers indented at the start.
+class RowCard : public QWidget {
+public:
+    RowCard(QList<QWidget *> rows, int indentStart, QWidget *parent) : QWidget(parent), m_indent(indentStart)
+    {
+        auto *col = new QVBoxLayout(this);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(0);
+        for (QWidget *r : rows) {
+            r->setParent(this);
+            col->addWidget(r);
+        }
+        m_rows = rows;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const Palette &pal = appPalette();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 24, 24);
+        p.fillPath(path, pal.surface);
+        p.strokePath(path, QPen(pal.border, 1));
+        p.setPen(QPen(pal.border, 1));
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        for (int i = 1; i < m_rows.size(); ++i) {
+            const int y = m_rows[i]->y();
+            const int a = rtl ? 16 : m_indent, b = rtl ? width() - m_indent : width() - 16;
+            p.drawLine(a, y, b, y);
+        }
+    }
+
+private:
+    QList<QWidget *> m_rows;
+    int m_indent;
+};
+
+// The avatar with the online dot on its bottom-right corner.
+class OnlineDot : public QWidget {
+public:
+    explicit OnlineDot(QWidget *parent) : QWidget(parent)
+    {
+        setFixedSize(14, 14);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const Palette &pal = appPalette();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(pal.surface, 2.5));
+        p.setBrush(pal.success);
+        p.drawEllipse(QRectF(rect()).adjusted(1.25, 1.25, -1.25, -1.25));
+    }
+};
+
+class Badge : public QLabel {
+public:
+    Badge(const QString &text, QWidget *parent) : QLabel(text, parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setFont(kit::font(11.5, 900));
+        setAlignment(Qt::AlignCenter);
+        setContentsMargins(7, 3, 7, 3);
+        setMinimumWidth(22);
+        QPalette pl = palette();
+        pl.setColor(QPalette::WindowText, appPalette().onAccent);
+        setPalette(pl);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(appPalette().accent);
+        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        p.end();
+        QLabel::paintEvent(e);
+    }
+};
+
+class Dot : public QWidget {
+public:
+    Dot(QColor c, int side, QWidget *parent) : QWidget(parent), m_c(c) { setFixedSize(side, side); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_c);
+        p.drawEllipse(rect());
+    }
+
+private:
+    QColor m_c;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- state
+
+ChatListViewState::ChatListViewState(QWidget *view)
+    : QObject(view), m_view(view), m_refresh(new QTimer(this)), m_debounce(new QTimer(this))
+{
+    confirm = [this](QString title, QString message) -> QCoro::Task<bool> {
+        return confirmDialog(m_view, std::move(title), std::move(message), true);
+    };
+    pickRowAction = [this](bool pinned, bool muted) -> QCoro::Task<std::optional<QString>> {
+        QList<ChatSheetEntry> entries{
+            {QStringLiteral("pin"), pinned ? QStringLiteral("keep_off") : QStringLiteral("push_pin"),
+             chatText(pinned ? QStringLiteral("chat_unpin") : QStringLiteral("chat_pin"))},
+            {QStringLiteral("mute"), muted ? QStringLiteral("notifications_active") : QStringLiteral("notifications_off"),
+             chatText(muted ? QStringLiteral("chat_unmute") : QStringLiteral("chat_mute"))},
+            {QStringLiteral("delete"), QStringLiteral("delete"), chatText(QStringLiteral("chat_delete")), true}};
+        return pickFromChatSheet(m_view, entries);
+    };
+    m_refresh->setInterval(kRefreshMs);
+    connect(m_refresh, &QTimer::timeout, this, [this] { startDetached(load(true)); });
+    m_refresh->start();
+    m_debounce->setSingleShot(true);
+    m_debounce->setInterval(kSearchDelayMs);
+    connect(m_debounce, &QTimer::timeout, this, [this] { startDetached(searchPeople(m_query.trimmed())); });
+    startDetached(load(false));
+}
+
+ChatListViewState::~ChatListViewState()
+{
+    m_disposed = true;
+    m_refresh->stop();
+    m_debounce->stop();
+}
+
+bool ChatListViewState::alive(quint64 generation) const
+{
+    return !m_disposed && m_view && AppState::instance().isCurrent(generation);
+}
+
+QString ChatListViewState::localText(const char *fa, const char *en, const char *de) { return uiText(fa, en, de); }
+
+void ChatListViewState::setFilter(const QString &filter)
+{
+    if (filter == m_filter)
+        return;
+    m_filter = filter;
+    Q_EMIT changed();
+}
+
+QList<QJsonObject> ChatListViewState::filtered() const
+{
+    QList<QJsonObject> out;
+    if (!m_conversations)
+        return out;
+    const QString q = m_query.trimmed().toLower();
+    for (const QJsonObject &c : *m_conversations) {
+        if (m_filter == QLatin1String("unread") && unreadOf(c) < 1)
+            continue;
+        if (m_filter == QLatin1String("matches") && !flag(c, "last_message_from_match"))
+            continue;
+        if (!q.isEmpty()) {
+            const QString name = asText(otherOf(c).value(QLatin1String("name"))).toLower();
+            const QString last = asText(c.value(QLatin1String("last_message"))).toLower();
+            if (!name.contains(q) && !last.contains(q))
+                continue;
+        }
+        out << c;
+    }
+    return out;
+}
+
+int ChatListViewState::unreadTotal() const
+{
+    int total = 0;
+    if (m_conversations) {
+        for (const QJsonObject &c : *m_conversations)
+            total += unreadOf(c);
+    }
+    return total;
+}
+
+ChatListViewState::Section ChatListViewState::sectionOf(const QJsonObject &conversation, const QDateTime &now)
+{
+    if (flag(conversation, "pinned"))
+        return Section::pinned;
+    const auto time = parseServerTimeLocal(conversation.value(QLatin1String("last_at")));
+    if (!time)
+        return Section::earlier;
+    if (sameLocalDay(*time, now))
+        return Section::today;
+    const qint64 days = time->secsTo(now) / 86400;
+    return days >= 7 ? Section::earlier : Section::week;
+}
+
+QList<QJsonObject> ChatListViewState::section(Section s) const
+{
+    const QDateTime now = Clock::now();
+    QList<QJsonObject> out;
+    for (const QJsonObject &c : filtered()) {
+        if (sectionOf(c, now) == s)
+            out << c;
+    }
+    if (s == Section::pinned) {
+        std::stable_sort(out.begin(), out.end(), [](const QJsonObject &a, const QJsonObject &b) {
+            return sortText(a.value(QLatin1String("pinned_at"))) < sortText(b.value(QLatin1String("pinned_at")));
+        });
+    }
+    return out;
+}
+
+QList<QJsonObject> ChatListViewState::shownPeople() const
+{
+    QList<QJsonObject> out;
+    if (!m_people)
+        return out;
+    QSet<qint64> known;
+    for (const QJsonObject &c : filtered()) {
+        if (const auto id = userIdOf(otherOf(c)))
+            known.insert(*id);
+    }
+    for (const QJsonObject &p : *m_people) {
+        const auto id = userIdOf(p);
+        if (id && known.contains(*id))
+            continue;
+        out << p;
+    }
+    return out;
+}
+
+QCoro::Task<void> ChatListViewState::load(bool quiet)
+{
+    if (m_loading)
+        co_return;
+    m_loading = true;
+    if (!quiet) {
+        m_error = nullptr;
+        Q_EMIT changed();
+    }
+    QPointer<ChatListViewState> self(this);
+    const quint64 generation = AppState::instance().generation();
+    try {
+        const QJsonValue data = co_await ApiClient::instance().get(QStringLiteral("chat_conversations"));
+        if (!self)
+            co_return;
+        m_loading = false;
+        if (!alive(generation))
+            co_return;
+        m_conversations = asMapList(data);
+        m_error = nullptr;
+        Q_EMIT changed();
+    } catch (...) {
+        if (!self)
+            co_return;
+        m_loading = false;
+        if (!alive(generation))
+            co_return;
+        if (!quiet || !m_conversations) {
+            m_error = std::current_exception();
+            Q_EMIT changed();
+        }
+    }
+}
+
+void ChatListViewState::onSearchChanged(const QString &text)
+{
+    m_query = text;
+    m_debounce->stop();
+    if (text.trimmed().size() >= 2) {
+        m_debounce->start();
+    } else {
+        m_people.reset();
+        m_searching = false;
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> ChatListViewState::searchPeople(QString query)
+{
+    const int number = ++m_searchNumber;
+    m_searching = true;
+    Q_EMIT changed();
+    QPointer<ChatListViewState> self(this);
+    const quint64 generation = AppState::instance().generation();
+    std::optional<QList<QJsonObject>> found;
+    try {
+        const QJsonValue data =
+            co_await ApiClient::instance().get(QStringLiteral("search_users"), ApiQuery{{QStringLiteral("q"), query}});
+        found = asMapList(data);
+    } catch (...) {
+        found = QList<QJsonObject>();
+    }
+    if (!self || !alive(generation) || number != m_searchNumber)
+        co_return;
+    m_people = found;
+    m_searching = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> ChatListViewState::openConversation(QJsonObject conversation)
+{
+    const QJsonObject other = otherOf(conversation);
+    QPointer<ChatListViewState> self(this);
+    const quint64 generation = AppState::instance().generation();
+    co_await openChatWith(m_view, int(asInt(other.value(QLatin1String("id")))), asText(other.value(QLatin1String("name"))));
+    if (self && alive(generation))
+        co_await load(true);
+}
+
+QCoro::Task<void> ChatListViewState::openPerson(int index)
+{
+    const QList<QJsonObject> people = shownPeople();
+    if (index < 0 || index >= people.size())
+        co_return;
+    const QJsonObject person = people.at(index);
+    const auto id = userIdOf(person);
+    if (!id || *id < 1 || *id > std::numeric_limits<int>::max()) {
+        // No one to write to: opening a thread with user 0 would only fail later.
+        if (m_view)
+            showToast(m_view, chatText(QStringLiteral("chat_start_failed")), true);
+        co_return;
+    }
+    QPointer<ChatListViewState> self(this);
+    const quint64 generation = AppState::instance().generation();
+    co_await openChatWith(m_view, int(*id), asText(person.value(QLatin1String("name"))));
+    if (self && alive(generation))
+        co_await load(true);
+}
+
+QCoro::Task<void> ChatListViewState::showRowMenu(QJsonObject conversation)
+{
+    const bool pinned = flag(conversation, "pinned");
+    const bool muted = flag(conversation, "muted");
+    QPointer<ChatListViewState> self(this);
+    const quint64 generation = AppState::instance().generation();
+    const std::optional<QString> picked = co_await pickRowAction(pinned, muted);
+    if (!self || !alive(generation) || !picked)
+        co_return;
+    if (*picked == QLatin1String("pin"))
+        co_await setPref(conversation, !pinned, std::nullopt);
+    else if (*picked == QLatin1String("mute"))
+        co_await setPref(conversation, std::nullopt, !muted);
+    else if (*picked == QLatin1String("delete"))
+        co_await confirmDelete(conversation);
+}
+
+QCoro::Task<void> ChatListViewState::setPref(QJsonObject conversation, std::optional<bool> pinned,
+                                             std::optional<bool> muted)
+{
+    QJsonObject body{{QStringLiteral("other_id"), asInt(otherOf(conversation).value(QLatin1String("id")))}};
+    if (pinned)
+        body.insert(QStringLiteral("pinned"), *pinned);
+    else if (muted)
+        body.insert(QStringLiteral("muted"), *muted);
+    QPointer<ChatListViewState> self(this);
+    const quint64 generation = AppState::instance().generation();
+    try {
+        co_await ApiClient::instance().post(QStringLiteral("chat_pref"), body);
+    } catch (const ApiError &e) {
+        if (self && alive(generation))
+            showToast(m_view, errorText(e), true);
+        co_return;
+    } catch (...) {
+        if (self && alive(generation))
+            showApiError(m_view, std::current_exception());
+        co_return;
+    }
+    if (self && alive(generation))
+        co_await load(true);
+}
+
+QCoro::Task<void> ChatListViewState::confirmDelete(QJsonObject conversation)
+{
+    QPointer<ChatListViewState> self(this);
+    const quint64 generation = AppState::instance().generation();
+    const bool yes = co_await confirm(chatText(QStringLiteral("chat_delete")), chatText(QStringLiteral("chat_delete_ask")));
+    if (!yes || !self || !alive(generation))
+        co_return;
+    try {
+        co_await ApiClient::instance().post(QStringLiteral("chat_archive"),
+                                            QJsonObject{{QStringLiteral("with"), asInt(otherOf(conversation).value(QLatin1String("id")))}});
+    } catch (...) {
+        if (self && alive(generation))
+            showApiError(m_view, std::current_exception());
+        co_return;
+    }
+    if (!self || !alive(generation))
+        co_return;
+    showToast(m_view, chatText(QStringLiteral("chat_deleted")));
+    co_await load(true);
+}
+
+QCoro::Task<void> ChatListViewState::openFriendPicker()
+{
+    QPointer<ChatListViewState> self(this);
+    const quint64 generation = AppState::instance().generation();
+    co_await pushPage(m_view, new FriendPickerPage);
+    if (self && alive(generation))
+        co_await load(true);
+}
+
+// ---------------------------------------------------------------- search field
+
+ChatSearchField::ChatSearchField(std::function<void(const QString &)> onChanged, QString hint, QWidget *parent)
+    : SearchField(std::move(hint), std::move(onChanged), parent)
+{
+    setObjectName(QStringLiteral("chatSearch"));
+    setFixedHeight(48);
+}
+
+void ChatSearchField::paintEvent(QPaintEvent *)
+{
+    const Palette &pal = appPalette();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(pal.borderStrong, 1.2));
+    p.setBrush(pal.surface);
+    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+}
+
+// ---------------------------------------------------------------- ConversationRow
+
+ConversationRow::ConversationRow(QJsonObject conversation, std::function<void()> onTap, std::function<void()> onDelete,
+                                 std::function<void()> onLongPress, QWidget *parent)
+    : QWidget(parent)
+    , m_conversation(std::move(conversation))
+    , m_onTap(std::move(onTap))
+    , m_onDelete(std::move(onDelete))
+    , m_onLongPress(std::move(onLongPress))
+{
+    setObjectName(QStringLiteral("conversationRow"));
+    setCursor(Qt::PointingHandCursor);
+    const Palette &pal = appPalette();
+    const QJsonObject other = otherOf(m_conversation);
+    const QString name = asText(other.value(QLatin1String("name")));
+    const int unread = unreadOf(m_conversation);
+    const auto time = parseServerTimeLocal(m_conversation.value(QLatin1String("last_at")));
+    const QJsonValue typingValue = m_conversation.value(QLatin1String("typing"));
+    const bool typing = !typingValue.isNull() && !typingValue.isUndefined();
+    const bool audio = flag(m_conversation, "last_message_is_audio");
+    const bool fromMatch = flag(m_conversation, "last_message_from_match");
+
+    m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("rowContent"));
+    m_content->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    auto *row = new QHBoxLayout(m_content);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(12);
+    auto *avatarBox = new QWidget(m_content);
+    avatarBox->setFixedSize(52, 52);
+    auto *avatar = InitialAvatar::forUser(other, name, 52, avatarBox);
+    avatar->move(0, 0);
+    if (flag(m_conversation, "online")) {
+        auto *dot = new OnlineDot(avatarBox);
+        dot->setObjectName(QStringLiteral("onlineDot"));
+        // On the avatar's bottom-right corner whatever the reading direction.
+        dot->setGeometry(38, 38, 14, 14);
+    }
+    row->addWidget(avatarBox, 0, Qt::AlignVCenter);
+
+    auto *col = new QVBoxLayout;
+    col->setSpacing(4);
+    auto *first = new QHBoxLayout;
+    first->setSpacing(0);
+    auto *nameText = new ClampedText(name, kit::font(15.5, unread > 0 ? 900 : 800), pal.text, 1, 1.0, Qt::AlignLeading, m_content);
+    nameText->setObjectName(QStringLiteral("rowName"));
+    nameText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    first->addWidget(nameText, 1);
+    if (time || fromMatch) {
+        first->addSpacing(8);
+        if (fromMatch) {
+            first->addWidget(new StatPill(chatText(QStringLiteral("chat_from_match")), pal.accent2, {}, m_content));
+            first->addSpacing(6);
+        }
+        if (flag(m_conversation, "muted")) {
+            auto *muted = new IconView(QStringLiteral("notifications_off"), pal.textMuted, 13, false, m_content);
+            muted->setObjectName(QStringLiteral("mutedMark"));
+            first->addWidget(muted);
+            first->addSpacing(4);
+        }
+        if (flag(m_conversation, "match_locked") && time) {
+            auto *lock = new IconView(QStringLiteral("lock"), pal.textMuted, 13, false, m_content);
+            lock->setObjectName(QStringLiteral("lockMark"));
+            first->addWidget(lock);
+            first->addSpacing(4);
+        }
+        if (time) {
+            m_time = kit::label(conversationTimeLabel(*time), 11.5, unread > 0 ? 800 : 600,
+                                unread > 0 ? pal.accent : pal.textMuted, m_content);
+            m_time->setObjectName(QStringLiteral("rowTime"));
+            first->addWidget(m_time);
+        }
+    }
+    col->addLayout(first);
+
+    auto *second = new QHBoxLayout;
+    second->setSpacing(0);
+    if (audio && !typing) {
+        auto *mic = new IconView(QStringLiteral("mic"), pal.textMuted, 15, false, m_content);
+        mic->setObjectName(QStringLiteral("micMark"));
+        second->addWidget(mic);
+        second->addSpacing(4);
+    }
+    if (flag(m_conversation, "last_message_mine") && !typing) {
+        const bool read = flag(m_conversation, "last_message_read");
+        auto *tick = new IconView(read ? QStringLiteral("done_all") : QStringLiteral("done"),
+                                  read ? pal.accent : pal.textMuted, 16, false, m_content);
+        tick->setObjectName(read ? QStringLiteral("readTicks") : QStringLiteral("sentTick"));
+        second->addWidget(tick);
+        second->addSpacing(4);
+    }
+    QString line;
+    QColor lineColor;
+    int lineWeight;
+    std::optional<Qt::LayoutDirection> direction;
+    if (typing) {
+        line = chatText(typingValue.toString() == QLatin1String("recording") ? QStringLiteral("chat_recording_now")
+                                                                            : QStringLiteral("chat_typing_now"));
+        lineColor = pal.accent;
+        lineWeight = 700;
+    } else {
+        line = audio ? chatText(QStringLiteral("chat_voice")) : asText(m_conversation.value(QLatin1String("last_message")));
+        lineColor = unread > 0 ? pal.text : pal.textMuted;
+        lineWeight = unread > 0 ? 700 : 500;
+        if (!audio)
+            direction = textDirectionOf(line);
+    }
+    m_line = new ClampedText(line, kit::font(13.5, lineWeight), lineColor, 1, 1.0, Qt::AlignLeading, m_content);
+    m_line->setObjectName(QStringLiteral("rowLine"));
+    m_line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    if (direction)
+        m_line->setLayoutDirection(*direction);
+    second->addWidget(m_line, 1);
+    if (unread > 0) {
+        second->addSpacing(8);
+        m_badge = new Badge(localizeDigits(unread), m_content);
+        m_badge->setObjectName(QStringLiteral("unreadBadge"));
+        second->addWidget(m_badge);
+    }
+    col->addLayout(second);
+    row->addLayout(col, 1);
+
+    m_hold = new QTimer(this);
+    m_hold->setSingleShot(true);
+    m_hold->setInterval(500);
+    connect(m_hold, &QTimer::timeout, this, [this] {
+        m_held = true;
+        if (m_onLongPress)
+            m_onLongPress();
+    });
+    for (QWidget *w : m_content->findChildren<QWidget *>())
+        if (!qobject_cast<UserAvatar *>(w))
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    avatarBox->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+}
+
+QString ConversationRow::swipeKey() const
+{
+    const QJsonObject other = otherOf(m_conversation);
+    const QJsonValue id = other.value(QLatin1String("id"));
+    if (!id.isNull() && !id.isUndefined())
+        return QStringLiteral("chat") + QString::number(asInt(id));
+    return QStringLiteral("chat") + asText(other.value(QLatin1String("name")));
+}
+
+QString ConversationRow::lineText() const { return m_line ? m_line->text() : QString(); }
+QString ConversationRow::timeText() const { return m_time ? m_time->text() : QString(); }
+QString ConversationRow::badgeText() const { return m_badge ? m_badge->text() : QString(); }
+
+QSize ConversationRow::sizeHint() const { return m_content->sizeHint(); }
+QSize ConversationRow::minimumSizeHint() const { return QSize(120, m_content->sizeHint().height()); }
+
+void ConversationRow::place() { m_content->setGeometry(int(m_offset), 0, width(), height()); }
+
+void ConversationRow::resizeEvent(QResizeEvent *)
+{
+    place();
+}
+
+void ConversationRow::endSwipe(qreal dx)
+{
+    if (qAbs(dx) >= kSwipeThreshold && m_onDelete)
+        m_onDelete();
+    // Always refused: the row slides back and goes only when a reload no longer lists it.
+    delete m_back;
+    m_back = new QVariantAnimation(this);
+    m_back->setDuration(kit::animationsOff() ? 0 : 200);
+    m_back->setStartValue(m_offset);
+    m_back->setEndValue(0.0);
+    connect(m_back, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        m_offset = v.toReal();
+        place();
+        update();
+    });
+    connect(m_back, &QVariantAnimation::finished, this, [this] {
+        m_offset = 0;
+        place();
+        update();
+    });
+    m_back->start();
+}
+
+void ConversationRow::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() != Qt::LeftButton)
+        return;
+    m_pressAt = e->position();
+    m_dragging = false;
+    m_held = false;
+    m_hold->start();
+}
+
+void ConversationRow::mouseMoveEvent(QMouseEvent *e)
+{
+    if (!m_pressAt)
+        return;
+    const qreal dx = e->position().x() - m_pressAt->x();
+    if (!m_dragging && qAbs(dx) > 10) {
+        m_dragging = true;
+        m_hold->stop();
+    }
+    if (m_dragging) {
+        m_offset = qBound<qreal>(-width() * 0.6, dx, width() * 0.6);
+        place();
+        update();
+    }
+}
+
+void ConversationRow::mouseReleaseEvent(QMouseEvent *e)
+{
+    m_hold->stop();
+    if (!m_pressAt)
+        return;
+    const qreal dx = e->position().x() - m_pressAt->x();
+    m_pressAt.reset();
+    if (m_dragging) {
+        m_dragging = false;
+        endSwipe(dx);
+        return;
+    }
+    if (!m_held && rect().contains(e->position().toPoint()) && m_onTap)
+        m_onTap();
+}
+
+void ConversationRow::paintEvent(QPaintEvent *)
+{
+    if (qFuzzyIsNull(m_offset))
+        return;
+    const Palette &pal = appPalette();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor red = pal.wrong;
+    red.setAlphaF(0.9);
+    p.fillRect(rect(), red);
+    const qreal side = 22;
+    const qreal x = m_offset > 0 ? 22 : width() - 22 - side;
+    kit::paintIcon(p, QRectF(x, (height() - side) / 2, side, side), QStringLiteral("delete"), Qt::white);
+}
+
+// ---------------------------------------------------------------- ChatListView
+
+ChatListView::ChatListView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("chatListView"));
+    m_state = new ChatListViewState(this);
+    m_stack = new QStackedLayout(this);
+    m_search = new ChatSearchField([this](const QString &t) { m_state->onSearchChanged(t); },
+                                   ChatListViewState::localText("جست‌وجوی چت‌ها یا نام کاربر…",
+                                                                "Search chats or a user’s name…",
+                                                                "Chats oder Nutzernamen suchen…"));
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("chatListContent"));
+    m_contentLayout = new QVBoxLayout(m_content);
+    m_contentLayout->setContentsMargins(0, 0, 0, 0);
+    m_contentLayout->setSpacing(0);
+    m_list = new PageList({m_search, m_content}, 760, QMargins(16, 6, 16, 120), 0, true, this);
+    m_list->setObjectName(QStringLiteral("chatList"));
+    m_stack->addWidget(m_list);
+    connect(m_state, &ChatListViewState::changed, this, &ChatListView::sync);
+    sync();
+}
+
+QList<ConversationRow *> ChatListView::rows() const { return m_content->findChildren<ConversationRow *>(); }
+
+void ChatListView::sync()
+{
+    const auto &conversations = m_state->conversations();
+    if (!conversations) {
+        delete m_status;
+        if (m_state->error())
+            m_status = new ErrorView(m_state->error(), [this] { startDetached(m_state->load(false)); });
+        else
+            m_status = new LoadingView();
+        m_stack->addWidget(m_status);
+        m_stack->setCurrentWidget(m_status);
+        return;
+    }
+    if (m_status) {
+        delete m_status;
+        m_status = nullptr;
+    }
+    m_stack->setCurrentWidget(m_list);
+    rebuildContent();
+}
+
+void ChatListView::rebuildContent()
+{
+    ++m_builds;
+    while (QLayoutItem *item = m_contentLayout->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    const Palette &pal = appPalette();
+    const QList<QJsonObject> all = m_state->conversations().value_or(QList<QJsonObject>());
+    if (!all.isEmpty()) {
+        m_contentLayout->addSpacing(10);
+        auto *chips = new QWidget;
+        chips->setObjectName(QStringLiteral("chatFilters"));
+        auto *crow = new QHBoxLayout(chips);
+        crow->setContentsMargins(0, 0, 0, 0);
+        crow->setSpacing(8);
+        for (const char *f : {"all", "unread", "matches"}) {
+            const QString value = QString::fromLatin1(f);
+            auto *chip = new LevelTag(chatText(QStringLiteral("chat_filter_") + value), m_state->filter() == value,
+                                      std::nullopt, [this, value] { m_state->setFilter(value); }, chips);
+            chip->setObjectName(QStringLiteral("chatFilter_") + value);
+            crow->addWidget(chip);
+        }
+        crow->addStretch(1);
+        m_contentLayout->addWidget(chips);
+        if (const int total = m_state->unreadTotal(); total > 0) {
+            auto *line = new QWidget;
+            auto *lrow = new QHBoxLayout(line);
+            lrow->setContentsMargins(2, 8, 2, 0);
+            lrow->setSpacing(6);
+            lrow->addWidget(new Dot(pal.danger2, 8, line));
+            auto *text = kit::label(chatText(QStringLiteral("chat_unread_summary"), {{QStringLiteral("n"), total}}), 12.5,
+                                    700, pal.textMuted, line);
+            text->setObjectName(QStringLiteral("chatUnreadSummary"));
+            lrow->addWidget(text, 1);
+            m_contentLayout->addWidget(line);
+        }
+        m_contentLayout->addSpacing(6);
+    }
+    const bool longQuery = m_state->query().trimmed().size() >= 2;
+    const QList<QJsonObject> passing = m_state->filtered();
+    if (longQuery || !passing.isEmpty()) {
+        for (auto s : {ChatListViewState::Section::pinned, ChatListViewState::Section::today,
+                       ChatListViewState::Section::week, ChatListViewState::Section::earlier}) {
+            const QList<QJsonObject> items = m_state->section(s);
+            if (!items.isEmpty())
+                m_contentLayout->addWidget(sectionBlock(s, items));
+        }
+    } else if (!all.isEmpty()) {
+        auto *none = new MessagePanel(QStringLiteral("search_off"), chatText(QStringLiteral("chat_search_none")));
+        none->setObjectName(QStringLiteral("chatSearchNone"));
+        m_contentLayout->addWidget(none);
+    } else {
+        auto *start = new AppButton(chatText(QStringLiteral("chat_new")),
+                                    [this] { startDetached(m_state->openFriendPicker()); });
+        start->setIconName(QStringLiteral("edit"));
+        start->setObjectName(QStringLiteral("chatNew"));
+        auto *empty = new MessagePanel(QStringLiteral("forum"), chatText(QStringLiteral("chat_empty")),
+                                       chatText(QStringLiteral("chat_empty_sub")), start);
+        empty->setObjectName(QStringLiteral("chatEmpty"));
+        m_contentLayout->addWidget(empty);
+    }
+    if (QWidget *people = peopleSection())
+        m_contentLayout->addWidget(people);
+}
+
+QWidget *ChatListView::sectionBlock(ChatListViewState::Section s, const QList<QJsonObject> &items)
+{
+    static const char *names[] = {"pinned", "today", "week", "earlier"};
+    const QString name = QString::fromLatin1(names[int(s)]);
+    auto *block = new QWidget;
+    block->setObjectName(QStringLiteral("chatSection_") + name);
+    auto *col = new QVBoxLayout(block);
+    col->setContentsMargins(0, 10, 0, 4);
+    col->setSpacing(8);
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(6, 0, 6, 0);
+    header->setSpacing(6);
+    if (s == ChatListViewState::Section::pinned)
+        header->addWidget(new IconView(QStringLiteral("push_pin"), appPalette().textMuted, 14, false, block));
+    header->addWidget(sectionHeaderLabel(chatText(QStringLiteral("chat_group_") + name), block), 1);
+    col->addLayout(header);
+    QList<QWidget *> rows;
+    QPointer<ChatListViewState> state(m_state);
+    for (const QJsonObject &c : items) {
+        rows << new ConversationRow(
+            c, [state, c] { if (state) startDetached(state->openConversation(c)); },
+            [state, c] { if (state) startDetached(state->confirmDelete(c)); },
+            [state, c] { if (state) startDetached(state->showRowMenu(c)); });
+    }
+    col->addWidget(new RowCard(rows, 76, block));
+    return block;
+}
+
+QWidget *ChatListView::peopleSection()
+{
+    if (m_state->query().trimmed().size() < 2)
+        return nullptr;
+    const Palette &pal = appPalette();
+    auto *block = new QWidget;
+    block->setObjectName(QStringLiteral("chatPeople"));
+    auto *col = new QVBoxLayout(block);
+    col->setContentsMargins(0, 16, 0, 0);
+    col->setSpacing(8);
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(6, 0, 6, 0);
+    header->setSpacing(6);
+    header->addWidget(new IconView(QStringLiteral("person_search"), pal.textMuted, 15, false, block));
+    header->addWidget(sectionHeaderLabel(ChatListViewState::localText("افراد", "People", "Personen"), block));
+    if (m_state->searching()) {
+        header->addSpacing(8);
+        auto *busy = new ProgressRing(0.7, appPalette().accent, 12, 2, nullptr, block);
+        busy->setObjectName(QStringLiteral("peopleSearching"));
+        header->addWidget(busy);
+    }
+    header->addStretch(1);
+    col->addLayout(header);
+    const QList<QJsonObject> people = m_state->shownPeople();
+    if (!m_state->searching() && m_state->people() && people.isEmpty()) {
+        auto *none = kit::label(ChatListViewState::localText("کسی با این نام پیدا نشد", "Nobody found with this name",
+                                                             "Niemand mit diesem Namen gefunden"),
+                                13, 500, pal.textMuted, block);
+        none->setObjectName(QStringLiteral("chatNobody"));
+        none->setAlignment(Qt::AlignCenter);
+        none->setContentsMargins(0, 10, 0, 10);
+        col->addWidget(none);
+    } else if (!people.isEmpty()) {
+        QList<QWidget *> rows;
+        QPointer<ChatListViewState> state(m_state);
+        for (int i = 0; i < people.size(); ++i) {
+            const QJsonObject p = people.at(i);
+            auto *row = new QWidget;
+            auto *h = new QHBoxLayout(row);
+            h->setContentsMargins(14, 10, 14, 10);
+            h->setSpacing(12);
+            const QString name = asText(p.value(QLatin1String("name")));
+            h->addWidget(InitialAvatar::forUser(p, name, 44, row));
+            auto *texts = new QVBoxLayout;
+            texts->setSpacing(3);
+            auto *n = new ClampedText(name, kit::font(15, 800), pal.text, 1, 1.0, Qt::AlignLeading, row);
+            n->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            n->setAttribute(Qt::WA_TransparentForMouseEvents);
+            texts->addWidget(n);
+            const QString level = asText(p.value(QLatin1String("level")));
+            if (!level.isEmpty()) {
+                auto *pill = new StatPill(level, std::nullopt, {}, row);
+                pill->setAttribute(Qt::WA_TransparentForMouseEvents);
+                texts->addWidget(pill, 0, Qt::AlignLeading);
+            }
+            h->addLayout(texts, 1);
+            auto *send = new RoundIconButton(QStringLiteral("send"), pal.onAccent, true, chatText(QStringLiteral("chat_send")),
+                                             {}, row, 38);
+            send->setAttribute(Qt::WA_TransparentForMouseEvents);
+            h->addWidget(send);
+            auto *tap = new PressScale(row, [state, i] {
+                if (state)
+                    startDetached(state->openPerson(i));
+            });
+            tap->setObjectName(QStringLiteral("personRow"));
+            rows << tap;
+        }
+        col->addWidget(new RowCard(rows, 70, block));
+    }
+    return block;
+}

@@ -1,0 +1,556 @@
+#include "social/chat_page.h"
+
+#include "core/app_lifecycle.h"
+#include "core/detached_task.h"
+#include "duels/duels_pages.h"
+#include "social/chat_message_bubble.h"
+#include "social/chat_page_state.h"
+#include "social/chat_sheets.h"
+#include "ui/kit/app_button.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/error_views.h"
+#include "ui/kit/feature_views.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/overlays.h"
+#include "ui/kit/round_icon_button.h"
+#include "ui/kit/text_direction.h"
+#include "ui/texts/text_lookup.h"
+#include "ui/theme/palette.h"
+#include "ui/values/json_values.h"
+#include "ui/values/server_time.h"
+#include "social/chat_labels.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The input bar's backdrop: the page background with a thin top border.
+class BarBackdrop : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const Palette &pal = appPalette();
+        QPainter p(this);
+        p.fillRect(rect(), pal.background);
+        p.setPen(pal.border);
+        p.drawLine(0, 0, width(), 0);
+    }
+};
+
+// A notice row of the input bar: icon, text, optional button.
+QWidget *noticeRow(const QString &icon, const QString &text, QWidget *button, QWidget *parent)
+{
+    const Palette &pal = appPalette();
+    auto *row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("chatNotice"));
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(14, 10, 14, 10);
+    h->setSpacing(10);
+    h->addWidget(new IconView(icon, pal.textMuted, 20, false, row));
+    auto *label = kit::label(text, 13, 600, pal.textMuted, row);
+    label->setObjectName(QStringLiteral("chatNoticeText"));
+    label->setWordWrap(true);
+    h->addWidget(label, 1);
+    if (button) {
+        button->setParent(row);
+        h->addWidget(button);
+    }
+    return row;
+}
+
+int lineCount(const QPlainTextEdit *edit)
+{
+    int lines = 0;
+    for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next())
+        lines += qMax(1, b.layout() ? b.layout()->lineCount() : 1);
+    return qBound(1, lines, 5);
+}
+
+} // namespace
+
+ChatPage::ChatPage(int otherUserId, QString otherName, QWidget *parent)
+    : TitledPage(QString(), new QWidget, parent), m_otherUserId(otherUserId), m_otherName(std::move(otherName))
+{
+    setObjectName(QStringLiteral("chatPage"));
+    m_state = new ChatPageState(this, m_otherUserId, m_otherName);
+    m_state->pickMessageAction = [this](QStringList actions) -> QCoro::Task<std::optional<QString>> {
+        QList<ChatSheetEntry> entries;
+        for (const QString &a : actions) {
+            if (a == QLatin1String("copy"))
+                entries << ChatSheetEntry{a, QStringLiteral("content_copy"), chatText(QStringLiteral("chat_copy"))};
+            else if (a == QLatin1String("edit"))
+                entries << ChatSheetEntry{a, QStringLiteral("edit"), chatText(QStringLiteral("chat_edit"))};
+        }
+        return pickFromChatSheet(this, entries);
+    };
+    m_state->askReportReason = [this]() { return askChatReportReason(this); };
+    m_state->openMatch = [this](int matchId) { startDetached([](QWidget *ctx, int id) -> QCoro::Task<void> {
+                                                   co_await pushPage(ctx, new MatchPage(id));
+                                               }(this, matchId)); };
+    m_state->closePage = [this] {
+        if (PageStack *stack = PageStack::of(this))
+            stack->closePage(this);
+    };
+
+    appBar()->setTitleMaxLines(2);
+    auto *menu = new IconButton(QStringLiteral("more_vert"), chatText(QStringLiteral("chat_menu")), [this] { openMenu(); },
+                                appBar());
+    menu->setObjectName(QStringLiteral("chatMenu"));
+    appBar()->addAction(menu);
+
+    m_bodyHost = body();
+    auto *outer = new QHBoxLayout(m_bodyHost);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *column = new QWidget(m_bodyHost);
+    column->setObjectName(QStringLiteral("chatBody"));
+    column->setMaximumWidth(kMaxBodyWidth);
+    outer->addStretch(0);
+    outer->addWidget(column, 1);
+    outer->addStretch(0);
+    m_bodyLayout = new QVBoxLayout(column);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_bodyLayout->setSpacing(0);
+
+    connect(m_state, &ChatPageState::changed, this, &ChatPage::sync);
+    connect(m_state, &ChatPageState::textReplaced, this, [this] {
+        if (!m_edit)
+            return;
+        m_replacing = true;
+        m_edit->setPlainText(m_state->text());
+        m_edit->moveCursor(QTextCursor::End);
+        m_replacing = false;
+    });
+    connect(m_state, &ChatPageState::focusComposer, this, [this] {
+        if (m_edit)
+            m_edit->setFocus();
+    });
+    sync();
+}
+
+ChatPage::~ChatPage() { m_state->close(); }
+
+QList<ChatMessageBubble *> ChatPage::bubbles() const
+{
+    return m_thread ? m_thread->findChildren<ChatMessageBubble *>() : QList<ChatMessageBubble *>();
+}
+
+void ChatPage::openMenu()
+{
+    QList<ChatSheetEntry> entries;
+    for (ChatMenuAction a : m_state->menuActions()) {
+        switch (a) {
+        case ChatMenuAction::deleteChat:
+            entries << ChatSheetEntry{QStringLiteral("delete"), QStringLiteral("delete"), chatText(QStringLiteral("chat_delete"))};
+            break;
+        case ChatMenuAction::block:
+            entries << ChatSheetEntry{QStringLiteral("block"), QStringLiteral("block"), chatText(QStringLiteral("chat_block"))};
+            break;
+        case ChatMenuAction::unblock:
+            entries << ChatSheetEntry{QStringLiteral("unblock"), QStringLiteral("lock_open"), chatText(QStringLiteral("chat_unblock"))};
+            break;
+        case ChatMenuAction::report:
+            entries << ChatSheetEntry{QStringLiteral("report"), QStringLiteral("flag"), chatText(QStringLiteral("chat_report")), true};
+            break;
+        }
+    }
+    QPointer<ChatPage> self(this);
+    startDetached([](QPointer<ChatPage> page, QList<ChatSheetEntry> entries) -> QCoro::Task<void> {
+        const std::optional<QString> picked = co_await pickFromChatSheet(page, entries);
+        if (!page || !picked)
+            co_return;
+        static const QHash<QString, ChatMenuAction> byName{{QStringLiteral("delete"), ChatMenuAction::deleteChat},
+                                                           {QStringLiteral("block"), ChatMenuAction::block},
+                                                           {QStringLiteral("unblock"), ChatMenuAction::unblock},
+                                                           {QStringLiteral("report"), ChatMenuAction::report}};
+        co_await page->state()->onMenuAction(byName.value(*picked));
+    }(self, entries));
+}
+
+void ChatPage::sync()
+{
+    appBar()->setTitle(m_state->shownName());
+    const QJsonObject other = m_state->other().value_or(QJsonObject());
+    if (!m_avatar || m_avatar->accessibleName() != m_state->shownName().trimmed()
+        || m_avatar->property("qv_user").toString() != asText(QJsonValue(other))) {
+        delete m_avatar;
+        m_avatar = InitialAvatar::forUser(other, m_state->shownName(), 34, appBar());
+        m_avatar->setProperty("qv_user", asText(QJsonValue(other)));
+        appBar()->addBeforeTitle(m_avatar);
+    }
+    showBody();
+}
+
+void ChatPage::showBody()
+{
+    QString status;
+    if (!m_state->loaded())
+        status = m_state->error() ? QStringLiteral("error") : QStringLiteral("loading");
+    if (status != m_shownStatus || (!status.isEmpty() && !m_status)) {
+        m_shownStatus = status;
+        delete m_status;
+        m_status = nullptr;
+        if (status == QLatin1String("error")) {
+            m_status = new ErrorView(m_state->error(), [this] { startDetached(m_state->load(false)); });
+        } else if (status == QLatin1String("loading")) {
+            m_status = new LoadingView();
+        }
+        if (m_status)
+            m_bodyLayout->addWidget(m_status, 1);
+    }
+    if (!status.isEmpty()) {
+        if (m_thread)
+            m_thread->hide();
+        if (m_bar)
+            m_bar->hide();
+        return;
+    }
+    if (!m_thread) {
+        m_thread = new QWidget;
+        m_thread->setObjectName(QStringLiteral("chatThread"));
+        auto *col = new QVBoxLayout(m_thread);
+        col->setContentsMargins(0, 0, 0, 0);
+        m_scroll = new QScrollArea(m_thread);
+        m_scroll->setObjectName(QStringLiteral("chatScroll"));
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->viewport()->setAutoFillBackground(false);
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto *content = new QWidget;
+        content->setObjectName(QStringLiteral("chatItems"));
+        m_items = new QVBoxLayout(content);
+        m_items->setContentsMargins(12, 10, 12, 10);
+        m_items->setSpacing(2);
+        // The safety card stands above the oldest message.
+        const Palette &pal = appPalette();
+        auto *header = new QWidget(content);
+        auto *hcol = new QVBoxLayout(header);
+        hcol->setContentsMargins(0, 0, 0, 6);
+        auto *safetyRow = new QWidget;
+        auto *srow = new QHBoxLayout(safetyRow);
+        srow->setContentsMargins(0, 0, 0, 0);
+        srow->setSpacing(10);
+        srow->addWidget(new IconView(QStringLiteral("shield"), pal.accent, 22, false, safetyRow), 0, Qt::AlignTop);
+        auto *safety = kit::label(chatText(QStringLiteral("chat_safety")), 12.5, 500, pal.textSecondary, safetyRow);
+        safety->setObjectName(QStringLiteral("chatSafety"));
+        safety->setWordWrap(true);
+        srow->addWidget(safety, 1);
+        auto *card = new AppCard(safetyRow, QMargins(14, 12, 14, 12), 16, header);
+        card->setColor(kit::alpha(pal.accent, pal.isDark ? 0.12 : 0.08));
+        card->setBorderColor(kit::alpha(pal.accent, 0.25));
+        hcol->addWidget(card);
+        m_empty = kit::label(chatText(QStringLiteral("chat_thread_empty")), 13, 500, pal.textMuted, header);
+        m_empty->setObjectName(QStringLiteral("chatThreadEmpty"));
+        m_empty->setAlignment(Qt::AlignCenter);
+        m_empty->setWordWrap(true);
+        m_empty->setContentsMargins(0, 18, 0, 0);
+        hcol->addWidget(m_empty);
+        m_items->addWidget(header);
+        m_items->addStretch(1);
+        m_scroll->setWidget(content);
+        // The thread lies on the page background, in the dark look too.
+        content->setAutoFillBackground(false);
+        m_scroll->viewport()->installEventFilter(this);
+        col->addWidget(m_scroll, 1);
+        QScrollBar *bar = m_scroll->verticalScrollBar();
+        connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int max) {
+            if (m_stickBottom)
+                bar->setValue(max);
+        });
+        connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+            m_stickBottom = value >= bar->maximum() - 24;
+            if (value < 200 && m_built < m_shownItems.size())
+                QTimer::singleShot(0, this, &ChatPage::buildOlder);
+        });
+        m_bodyLayout->addWidget(m_thread, 1);
+
+        m_bar = new BarBackdrop;
+        m_bar->setObjectName(QStringLiteral("chatInputBar"));
+        m_barLayout = new QVBoxLayout(m_bar);
+        m_barLayout->setContentsMargins(0, 1, 0, 0);
+        m_bodyLayout->addWidget(m_bar);
+    }
+    m_thread->show();
+    m_bar->show();
+    if (threadKey() != m_shownThread)
+        rebuildThread();
+    if (barKey() != m_shownBar)
+        rebuildBar();
+    syncComposer();
+}
+
+QString ChatPage::threadKey() const
+{
+    QStringList pending;
+    for (const PendingMessage &p : m_state->pending())
+        pending << QString::number(p.id);
+    QStringList bodies;
+    for (const QJsonObject &m : m_state->messages())
+        bodies << asText(m.value(QLatin1String("body")));
+    return messagesSignature(m_state->messages()) + QLatin1Char('|') + pending.join(QLatin1Char(','))
+        + QLatin1Char('|') + QString::number(qHash(bodies.join(QChar(0x1F))));
+}
+
+void ChatPage::rebuildThread()
+{
+    m_shownThread = threadKey();
+    ++m_threadBuilds;
+    const int keep = qMax(kBatch, m_built);
+    // Everything between the header and the closing stretch goes.
+    while (m_items->count() > 2) {
+        QLayoutItem *item = m_items->takeAt(1);
+        if (QWidget *w = item->widget())
+            delete w;
+        delete item;
+    }
+    m_shownItems = m_state->items();
+    m_empty->setVisible(m_shownItems.isEmpty());
+    const int n = int(m_shownItems.size());
+    m_built = qMin(n, keep);
+    for (int i = n - m_built; i < n; ++i)
+        m_items->insertWidget(m_items->count() - 1, buildItem(i));
+    m_stickBottom = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_scroll)
+            m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->maximum());
+    });
+}
+
+void ChatPage::buildOlder()
+{
+    const int n = int(m_shownItems.size());
+    if (m_built >= n || !m_scroll)
+        return;
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    const int fromBottom = bar->maximum() - bar->value();
+    const int first = n - m_built;
+    const int from = qMax(0, first - kBatch);
+    // One block per batch: the column lays out a few dozen entries, not every message.
+    auto *batch = new QWidget;
+    batch->setObjectName(QStringLiteral("chatBatch"));
+    auto *col = new QVBoxLayout(batch);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(m_items->spacing());
+    for (int i = from; i < first; ++i)
+        col->addWidget(buildItem(i));
+    m_items->insertWidget(1, batch);
+    m_built = n - from;
+    m_scroll->widget()->layout()->activate();
+    bar->setValue(bar->maximum() - fromBottom);
+}
+
+QWidget *ChatPage::buildItem(int index)
+{
+    const QJsonObject record = m_shownItems.at(index);
+    auto *item = new QWidget;
+    item->setObjectName(QStringLiteral("chatItem"));
+    auto *col = new QVBoxLayout(item);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    const auto time = parseServerTimeLocal(record.value(QLatin1String("created_at")));
+    if (time) {
+        const auto before = index > 0 ? parseServerTimeLocal(m_shownItems.at(index - 1).value(QLatin1String("created_at")))
+                                      : std::nullopt;
+        if (!before || !sameLocalDay(*before, *time))
+            col->addWidget(makeChatDateLabel(*time, item));
+    }
+    QPointer<ChatPageState> state(m_state);
+    auto *bubble = new ChatMessageBubble(record, m_state->isMine(record), [state, record] {
+        if (state)
+            startDetached(state->showMessageActions(record));
+    }, width(), item);
+    col->addWidget(bubble);
+    return item;
+}
+
+QString ChatPage::barKey() const
+{
+    const auto lock = m_state->matchLock();
+    QString key = QString::number(int(m_state->barCase()));
+    switch (m_state->barCase()) {
+    case ChatPageState::BarCase::matchLock:
+        key += asText(QJsonValue(lock.value_or(QJsonObject())));
+        break;
+    case ChatPageState::BarCase::blocked:
+        key += QString::number(m_state->isBlockedByMe());
+        break;
+    case ChatPageState::BarCase::recording:
+        key += m_state->recordingStartedAt()->toString(Qt::ISODateWithMs);
+        break;
+    case ChatPageState::BarCase::composer: break;
+    }
+    return key;
+}
+
+void ChatPage::rebuildBar()
+{
+    m_shownBar = barKey();
+    if (m_barContent && m_barContent != m_composerBox)
+        delete m_barContent;
+    m_barContent = nullptr;
+    if (m_composerBox)
+        m_composerBox->hide();
+    switch (m_state->barCase()) {
+    case ChatPageState::BarCase::matchLock: {
+        const QJsonObject lock = *m_state->matchLock();
+        const bool active = lock.value(QLatin1String("active")) == QJsonValue(true);
+        AppButton *open = nullptr;
+        if (active) {
+            const int matchId = int(asInt(lock.value(QLatin1String("match_id"))));
+            open = new AppButton(chatText(QStringLiteral("chat_match_open")), [this, matchId] {
+                if (m_state->openMatch)
+                    m_state->openMatch(matchId);
+            });
+            open->setObjectName(QStringLiteral("chatOpenMatch"));
+            open->setSmall(true);
+        }
+        m_barContent = noticeRow(QStringLiteral("lock"),
+                                 chatText(active ? QStringLiteral("chat_match_lock_active") : QStringLiteral("chat_match_lock_ended")),
+                                 open, m_bar);
+        break;
+    }
+    case ChatPageState::BarCase::blocked: {
+        AppButton *unblock = nullptr;
+        if (m_state->isBlockedByMe()) {
+            unblock = new AppButton(chatText(QStringLiteral("chat_unblock")), [this] {
+                startDetached(m_state->onMenuAction(ChatMenuAction::unblock));
+            });
+            unblock->setObjectName(QStringLiteral("chatUnblock"));
+            unblock->setSmall(true);
+        }
+        m_barContent = noticeRow(QStringLiteral("block"),
+                                 chatText(m_state->isBlockedByMe() ? QStringLiteral("chat_blocked_by_me")
+                                                                   : QStringLiteral("chat_blocked_me")),
+                                 unblock, m_bar);
+        break;
+    }
+    case ChatPageState::BarCase::recording: {
+        QPointer<ChatPageState> state(m_state);
+        auto *rec = new VoiceRecordingBar(*m_state->recordingStartedAt(), [state] {
+            if (state)
+                startDetached(state->cancelRecording());
+        }, [state] {
+            if (state)
+                startDetached(state->sendVoiceNote());
+        }, m_bar);
+        rec->setObjectName(QStringLiteral("chatRecordingBar"));
+        m_barContent = rec;
+        break;
+    }
+    case ChatPageState::BarCase::composer: {
+        if (!m_composerBox) {
+            const Palette &pal = appPalette();
+            m_composerBox = new QWidget(m_bar);
+            m_composerBox->setObjectName(QStringLiteral("chatComposer"));
+            auto *col = new QVBoxLayout(m_composerBox);
+            col->setContentsMargins(12, 8, 12, 10);
+            col->setSpacing(6);
+            m_editBanner = new QWidget(m_composerBox);
+            m_editBanner->setObjectName(QStringLiteral("chatEditBanner"));
+            auto *brow = new QHBoxLayout(m_editBanner);
+            brow->setContentsMargins(4, 0, 0, 0);
+            brow->setSpacing(8);
+            brow->addWidget(new IconView(QStringLiteral("edit"), pal.accent, 18, false, m_editBanner));
+            brow->addWidget(kit::label(chatText(QStringLiteral("chat_editing")), 13, 800, pal.accent, m_editBanner), 1);
+            auto *close = new IconButton(QStringLiteral("close"), textFor(QStringLiteral("cancel")),
+                                         [this] { m_state->cancelEdit(); }, m_editBanner, 30);
+            close->setObjectName(QStringLiteral("chatEditCancel"));
+            close->setIconColor(pal.textMuted);
+            brow->addWidget(close);
+            col->addWidget(m_editBanner);
+            auto *row = new QHBoxLayout;
+            row->setSpacing(8);
+            m_edit = new QPlainTextEdit(m_composerBox);
+            m_edit->setObjectName(QStringLiteral("chatInput"));
+            m_edit->setPlaceholderText(chatText(QStringLiteral("chat_input")));
+            m_edit->setTabChangesFocus(true);
+            m_edit->setFrameShape(QFrame::NoFrame);
+            m_edit->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; "
+                                                 "border-radius: 18px; padding: 4px 10px; }")
+                                      .arg(pal.surface.name(), pal.text.name(), pal.borderStrong.name()));
+            m_edit->setPlainText(m_state->text());
+            m_edit->setFixedHeight(QFontMetrics(m_edit->font()).lineSpacing() + 18);
+            connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
+                QString text = m_edit->toPlainText();
+                if (text.size() > 2000) {
+                    m_edit->setPlainText(text.left(2000));
+                    m_edit->moveCursor(QTextCursor::End);
+                    return;
+                }
+                m_edit->setFixedHeight(QFontMetrics(m_edit->font()).lineSpacing() * lineCount(m_edit) + 18);
+                if (!m_replacing)
+                    m_state->setText(text);
+            });
+            row->addWidget(m_edit, 1, Qt::AlignBottom);
+            m_action = new RoundIconButton(QStringLiteral("send"), pal.onAccent, true, chatText(QStringLiteral("chat_send")),
+                                           [this] {
+                                               if (m_action->iconName() == QLatin1String("mic"))
+                                                   startDetached(m_state->startRecording());
+                                               else
+                                                   startDetached(m_state->send());
+                                           }, m_composerBox, 44);
+            m_action->setObjectName(QStringLiteral("chatAction"));
+            row->addWidget(m_action, 0, Qt::AlignBottom);
+            col->addLayout(row);
+            m_barLayout->addWidget(m_composerBox);
+        }
+        m_composerBox->show();
+        m_barContent = m_composerBox;
+        break;
+    }
+    }
+    if (m_barContent != m_composerBox)
+        m_barLayout->addWidget(m_barContent);
+}
+
+void ChatPage::syncComposer()
+{
+    if (!m_composerBox)
+        return;
+    const bool editing = m_state->editingId().has_value();
+    m_editBanner->setVisible(editing);
+    const bool mic = !m_state->hasText() && !editing && m_state->canRecordVoice();
+    if (mic) {
+        m_action->setIconName(QStringLiteral("mic"));
+        m_action->setTip(chatText(QStringLiteral("chat_rec_start")));
+        m_action->setEnabled(!m_state->sending());
+    } else {
+        m_action->setIconName(editing ? QStringLiteral("check") : QStringLiteral("send"));
+        m_action->setTip(chatText(QStringLiteral("chat_send")));
+        m_action->setEnabled(!m_state->sending() && m_state->hasText());
+    }
+}
+
+void ChatPage::resizeEvent(QResizeEvent *e)
+{
+    TitledPage::resizeEvent(e);
+    for (ChatMessageBubble *b : bubbles())
+        b->setScreenWidth(width());
+}
+
+bool ChatPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::MouseButtonPress)
+        dismissKeyboard(this);
+    return TitledPage::eventFilter(watched, event);
+}
+
+void ChatPage::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), appPalette().background);
+}

@@ -1,0 +1,164 @@
+// Times the chat where it grows: a 1,000-message thread opened (load to first frame) and scrolled
+// from the bottom to the top (older entries built as they come into view), and a 300-conversation
+// list rebuilt from a load and filtered by a chip and by the search. A local HTTP server plays the
+// chat server. Prints medians in milliseconds.
+#include "api/api_client.h"
+#include "api/api_errors.h"
+#include "core/app_lifecycle.h"
+#include "core/app_state.h"
+#include "core/clock.h"
+#include "social/chat_list_view.h"
+#include "social/chat_page_state.h"
+#include "social/social_pages.h"
+#include "ui/app_fonts.h"
+#include "ui/kit/overlays.h"
+#include "ui/theme/palette.h"
+#include "ui/ui_language.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHttpServer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTcpServer>
+#include <QTest>
+#include <QTextStream>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void report(const QString &what, double ms)
+{
+    QTextStream(stdout) << what << ": median " << QString::number(ms, 'f', 2) << " ms\n";
+}
+
+QString serverTime(const QDateTime &t) { return t.toOffsetFromUtc(12600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+QJsonObject envelope(const QJsonValue &data) { return QJsonObject{{"success", true}, {"data", data}}; }
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    AppFonts::load();
+    setUiLanguageCode(QStringLiteral("fa"));
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    AppLifecycle::instance().setState(AppLifecycle::State::paused); // no polls while measuring
+    const QDateTime now(QDate(2026, 3, 10), QTime(12, 0), Qt::LocalTime);
+    Clock::setSource([now] { return now; });
+
+    QJsonArray messages;
+    for (int i = 0; i < 1000; ++i) {
+        messages.append(QJsonObject{{"id", i + 1}, {"from_user_id", i % 3 ? 9 : 5},
+                                    {"body", i % 2 ? QStringLiteral("سلام، امروز تمرین داریم؟ شماره %1").arg(i)
+                                                   : QStringLiteral("Ja, um %1 Uhr treffen wir uns.").arg(i % 24)},
+                                    {"created_at", serverTime(now.addSecs(-(1000 - i) * 900))}});
+    }
+    QJsonArray conversations;
+    for (int i = 0; i < 300; ++i) {
+        conversations.append(QJsonObject{{"other", QJsonObject{{"id", 100 + i}, {"name", QStringLiteral("کاربر %1").arg(i)}}},
+                                         {"unread_count", i % 4}, {"last_message", QStringLiteral("Bis morgen %1").arg(i)},
+                                         {"last_at", serverTime(now.addSecs(-i * 4000))}, {"pinned", i < 3},
+                                         {"last_message_from_match", i % 5 == 0}});
+    }
+    QHttpServer server;
+    server.route("/api/chat_messages.php", [&] {
+        return QHttpServerResponse(envelope(QJsonObject{{"messages", messages}, {"other", QJsonObject{{"id", 9}, {"name", "Reza"}}}}));
+    });
+    server.route("/api/chat_conversations.php", [&] { return QHttpServerResponse(envelope(conversations)); });
+    const quint16 port = server.listen(QHostAddress::LocalHost, 0);
+    if (!port)
+        return 1;
+    ApiClient::instance().setBaseUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(port));
+    ApiClient::instance().setToken(QStringLiteral("tok"));
+    AppState::instance().setUserAndNotify(QJsonObject{{"id", 5}, {"name", "Sara"}});
+
+    std::vector<double> open, scroll;
+    for (int run = 0; run < 7; ++run) {
+        QWidget window;
+        window.resize(760, 900);
+        PageStack stack(new QWidget, &window);
+        stack.resize(760, 900);
+        window.show();
+        QElapsedTimer t;
+        t.start();
+        auto *page = new ChatPage(9, QStringLiteral("Reza"));
+        stack.push(page);
+        while (!page->state()->loaded()) {
+            if (page->state()->error()) {
+                QTextStream(stderr) << "thread load failed: " << errorText(page->state()->error()) << "\n";
+                return 1;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        QCoreApplication::processEvents();
+        window.grab();
+        open.push_back(t.nsecsElapsed() / 1e6);
+        QScrollBar *bar = page->threadScroll()->verticalScrollBar();
+        t.restart();
+        // The learner drags to the top again and again until the oldest message is built.
+        for (int guard = 0; page->builtItems() < 1000 && guard < 200; ++guard) {
+            bar->setValue(qMax(1, bar->maximum() / 2));
+            bar->setValue(0);
+            QCoreApplication::processEvents();
+        }
+        if (page->builtItems() < 1000) {
+            QTextStream(stderr) << "only " << page->builtItems() << " entries built\n";
+            return 1;
+        }
+        window.grab();
+        scroll.push_back(t.nsecsElapsed() / 1e6);
+    }
+    report(QStringLiteral("thread of 1000: open to first frame"), median(open));
+    report(QStringLiteral("thread of 1000: scrolled to the top"), median(scroll));
+
+    std::vector<double> rebuild, chip, search;
+    for (int run = 0; run < 7; ++run) {
+        QWidget window;
+        window.resize(760, 900);
+        auto *list = new ChatListView(&window);
+        list->resize(760, 900);
+        window.show();
+        while (!list->state()->conversations()) {
+            if (list->state()->error()) {
+                QTextStream(stderr) << "list load failed: " << errorText(list->state()->error()) << "\n";
+                return 1;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        QElapsedTimer t;
+        t.start();
+        QTest::qWait(0);
+        Q_EMIT list->state()->changed();
+        QCoreApplication::processEvents();
+        window.grab();
+        rebuild.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        list->state()->setFilter(QStringLiteral("unread"));
+        QCoreApplication::processEvents();
+        window.grab();
+        chip.push_back(t.nsecsElapsed() / 1e6);
+        list->state()->setFilter(QStringLiteral("all"));
+        t.restart();
+        list->state()->onSearchChanged(QStringLiteral("1"));
+        QCoreApplication::processEvents();
+        window.grab();
+        search.push_back(t.nsecsElapsed() / 1e6);
+    }
+    report(QStringLiteral("list of 300: rebuilt"), median(rebuild));
+    report(QStringLiteral("list of 300: chip filter"), median(chip));
+    report(QStringLiteral("list of 300: search filter"), median(search));
+    return 0;
+}

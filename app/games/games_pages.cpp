@@ -2,12 +2,6 @@
 
 #include <QLocale>
 
-FlipLobbyPage::FlipLobbyPage(QWidget *parent)
-    : StandInPage("کارت‌های جفت", "Word flip", "Wortpaare", parent)
-{
-    setObjectName(QStringLiteral("flipLobbyPage"));
-}
-
 SnakeGamePage::SnakeGamePage(std::optional<int> puzzleId, bool secondFlag, QWidget *parent)
     : StandInPage("مار واژه", "Word snake", "Wortschlange", parent)
     , m_puzzleId(puzzleId)

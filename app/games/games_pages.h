@@ -9,10 +9,28 @@
 // Pages of this part of the app that are still stand-ins: each has its final name and arguments,
 // and later releases fill in their bodies.
 
-class FlipLobbyPage : public StandInPage {
+class FlipLobbyPageState;
+
+// The word-flip lobby: the daily board, classic, blind, against the clock and marathon, the
+// level chips, the packs panel, the board size, the card backs and a leaderboard per mode.
+class FlipLobbyPage : public QWidget {
     Q_OBJECT
 public:
     explicit FlipLobbyPage(QWidget *parent = nullptr);
+    FlipLobbyPageState *state() const { return m_state; }
+
+    // Rebuilds the page from its state.
+    void rebuildMenu() { rebuild(); }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void rebuild();
+    FlipLobbyPageState *m_state;
+    QWidget *m_body = nullptr;
+    bool m_loaded = false;
+    int m_shownBack = -1;
 };
 
 class WordSearchMenuPageState;

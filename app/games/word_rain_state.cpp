@@ -451,16 +451,10 @@ QCoro::Task<void> WordRainPageState::finish(QString reason)
     m_result = *answer;
     Q_EMIT changed();
     hapticFeedback(HapticKind::vibrate);
-    const int stars = int(std::clamp<qint64>(asInt(answer->value(QStringLiteral("stars"))), 0, 3));
-    for (int k = 1; k <= stars; ++k) {
-        games::afterDelay(this, 500 + 380 * k, [this, k, run] {
-            if (!live() || run != m_run)
-                return;
-            hapticFeedback(HapticKind::success);
-            m_shownStars = k;
-            Q_EMIT changed();
-        });
-    }
+    games::revealStars(this, *answer, [this, run] { return live() && run == m_run; }, [this](int k) {
+        m_shownStars = k;
+        Q_EMIT changed();
+    });
     m_phase = QStringLiteral("done");
     Q_EMIT changed();
 }

@@ -334,16 +334,10 @@ QCoro::Task<void> WordSearchPageState::finish(QString reason)
     }
     m_result = *answer;
     hapticFeedback(HapticKind::vibrate);
-    const int stars = int(std::clamp<qint64>(asInt(answer->value(QStringLiteral("stars"))), 0, 3));
-    for (int i = 1; i <= stars; ++i) {
-        games::afterDelay(this, 500 + 380 * i, [this, i, game] {
-            if (!live() || game != m_game)
-                return;
-            hapticFeedback(HapticKind::success);
-            m_shownStars = i;
-            Q_EMIT changed();
-        });
-    }
+    games::revealStars(this, *answer, [this, game] { return live() && game == m_game; }, [this](int k) {
+        m_shownStars = k;
+        Q_EMIT changed();
+    });
     m_phase = QStringLiteral("done");
     Q_EMIT changed();
 }

@@ -263,9 +263,9 @@ QString formatGameTime(qint64 ms)
     return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString gameTimeLabel(qint64 ms)
+QString gameTimeLabel(qint64 ms, const QString &suffixKey)
 {
-    return isolated(localizeDigits(formatGameTime(ms))) + textFor(QStringLiteral("wg_seconds_suffix"));
+    return isolated(localizeDigits(formatGameTime(ms))) + textFor(suffixKey);
 }
 
 QLabel *resultPill(const QString &text, const QColor &fill, const QColor &textColour)

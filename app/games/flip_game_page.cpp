@@ -237,7 +237,8 @@ private:
         p.save();
         p.translate(cell.left() + shift, cell.top());
         p.setTransform(applyCardPerspective(angle, cell.size()), true);
-        const QRectF box(0, 0, cell.width(), cell.height() - 6);
+        // Faces take the box the backs draw their tile in, so both sides are one size.
+        const QRectF box = MascotTile::boxIn(QRectF(QPointF(0, 0), cell.size()));
         if (face)
             paintFace(p, i, box);
         else
@@ -597,7 +598,9 @@ void FlipGamePage::rebuild()
     m_memorize->setVisible(phase == QLatin1String("preview"));
     const auto &last = m_state->lastMatch();
     if (last) {
-        m_info->setText(asText(last->value(QStringLiteral("word"))) + QStringLiteral(" = ") + asText(last->value(QStringLiteral("tr"))));
+        // The word keeps its left-to-right order inside a Persian line.
+        m_info->setText(QChar(0x2066) + asText(last->value(QStringLiteral("word"))) + QChar(0x2069) + QStringLiteral(" = ")
+            + asText(last->value(QStringLiteral("tr"))));
         m_infoSub->setText(asText(last->value(QStringLiteral("example"))));
     } else {
         m_info->setText(phase == QLatin1String("ready")     ? textFor(QStringLiteral("flip_tap_start"))

@@ -110,14 +110,15 @@ protected:
             clip.addRoundedRect(box, m_radius, m_radius);
             p.setClipPath(clip);
             p.setOpacity(0.16);
-            const qreal x = box.right() - side * 0.8;
+            // At the trailing side, away from the card's icon badge.
+            const qreal x = layoutDirection() == Qt::RightToLeft ? box.left() - side * 0.2 : box.right() - side * 0.8;
             const qreal y = m_watermarkTop ? box.top() - side * 0.2 : box.bottom() - side * 0.8;
             p.drawPixmap(QPointF(x, y), gameIconPixmap(m_watermark, Qt::white, side, devicePixelRatioF()));
         }
     }
 
 public:
-    // A large faint copy of an icon in the card's right corner, at its top or bottom.
+    // A large faint copy of an icon in the card's trailing corner, at its top or bottom.
     void setWatermark(const QString &icon, bool top)
     {
         m_watermark = icon;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/stand_in_page.h"
+#include <QWidget>
 
 #include <QString>
 #include <functional>
@@ -102,15 +102,37 @@ private:
     bool m_loaded = false;
 };
 
-class SnakeGamePage : public StandInPage {
+class SnakeGamePageState;
+class SnakeBoardView;
+
+// The word snake of the word of the day: the clue, the letter slots, the wrapping board with its
+// speed panel, countdown and veils, the direction pad, the result card and the day's two
+// leaderboards. The second flag is kept for the pages that open it and means nothing here.
+class SnakeGamePage : public QWidget {
     Q_OBJECT
 public:
     explicit SnakeGamePage(
         std::optional<int> puzzleId = std::nullopt, bool secondFlag = false, QWidget *parent = nullptr);
+    ~SnakeGamePage() override;
     std::optional<int> puzzleId() const { return m_puzzleId; }
     bool secondFlag() const { return m_secondFlag; }
+    SnakeGamePageState *state() const { return m_state; }
+    SnakeBoardView *board() const { return m_board; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *) override;
 
 private:
+    void rebuild();
+    QWidget *buildGame();
+
     std::optional<int> m_puzzleId;
     bool m_secondFlag;
+    SnakeGamePageState *m_state;
+    class QVBoxLayout *m_layout;
+    QWidget *m_body = nullptr;
+    SnakeBoardView *m_board = nullptr;
+    int m_builtWidth = 0;
 };

@@ -328,8 +328,6 @@ QWidget *flipSizesAndBacks(FlipLobbyPageState *state, int shownBack)
     QPointer<FlipLobbyPageState> st(state);
     col->addWidget(lobbyHeading(QStringLiteral("flip_size_title")));
     auto *sizes = new QWidget;
-    // Chips run from the smallest board, left to right in every language.
-    sizes->setLayoutDirection(Qt::LeftToRight);
     auto *row = new QHBoxLayout(sizes);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
@@ -345,7 +343,6 @@ QWidget *flipSizesAndBacks(FlipLobbyPageState *state, int shownBack)
     col->addSpacing(6);
     col->addWidget(lobbyHeading(QStringLiteral("flip_backs_title")));
     auto *backs = new QWidget;
-    backs->setLayoutDirection(Qt::LeftToRight);
     auto *strip = new QHBoxLayout(backs);
     strip->setContentsMargins(0, 0, 0, 0);
     strip->setSpacing(2);

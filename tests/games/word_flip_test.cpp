@@ -689,7 +689,7 @@ void WordFlipTest::screens()
             FlipLobbyPage menu;
             qvtest::awaitTask(menu.state()->loadLobby());
             takeAppTheme(menu);
-            qvtest::saveScreenshot(&menu, "flip_lobby" + look.suffix, look.lang, QSize(1280, 1100));
+            qvtest::saveScreenshot(&menu, "flip_lobby" + look.suffix, look.lang, QSize(1280, 1400));
         }
         {
             FlipLeaderboardSheet sheet("classic", "A1");

@@ -500,7 +500,7 @@ QWidget *SnakeGamePage::buildGame()
     head->addWidget(plain(textFor(QStringLiteral("snake_board")).toUpper(), 12, 900, pal.textMuted), 1);
     for (const QString &sort : { QStringLiteral("time"), QStringLiteral("tries") }) {
         const bool on = s->boardSort() == sort;
-        QLabel *chip = plain(textFor(QStringLiteral("snake_sort_") + sort), 12, 800, on ? QColor(Qt::white) : pal.textMuted);
+        QLabel *chip = plain(textFor(QStringLiteral("snake_sort_") + sort), 12, 800, on ? pal.onAccent : pal.textMuted);
         chip->setContentsMargins(12, 5, 12, 5);
         chip->setStyleSheet(QStringLiteral("QLabel{background:%1;border:1.5px solid %2;border-radius:13px;}")
                                 .arg((on ? pal.accent : QColor(Qt::transparent)).name(QColor::HexArgb), (on ? pal.accent : pal.border).name(QColor::HexArgb)));

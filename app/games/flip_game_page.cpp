@@ -550,6 +550,16 @@ void FlipGamePage::closeScreen()
         stack->closePage(this);
 }
 
+QWidget *FlipGamePage::boardWidget() const
+{
+    return m_board;
+}
+
+QPoint FlipGamePage::cardCentre(int index) const
+{
+    return m_board ? m_board->cellRect(index).center().toPoint() : QPoint();
+}
+
 void FlipGamePage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

@@ -181,6 +181,9 @@ public:
     FlipGamePageState *state() const { return m_state; }
     WordGameResultView *resultView() const { return m_resultView; }
     void closeScreen();
+    // The card grid while a board is shown, and the centre of card i on it.
+    QWidget *boardWidget() const;
+    QPoint cardCentre(int index) const;
 
     // The turn of a card toward its face (0 back … 1 face, overshooting) on the curve of the
     // flip: cubic(0.175, 0.885, 0.32, 1.275) over 560 ms, t in 0..1.

@@ -5,7 +5,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QHash>
 #include <QRadialGradient>
+#include <QStaticText>
 #include <algorithm>
 #include <cmath>
 
@@ -22,28 +24,87 @@ QColor withAlpha(QColor c, qreal a)
     return c;
 }
 
-// A soft round glow: a radial gradient standing in for a blurred disc of the radius.
-void glowDisc(QPainter &p, QPointF centre, qreal radius, const QColor &colour, qreal sigma)
+// A soft round glow, a disc of the radius blurred by sigma, drawn once per size and colour.
+const QImage &glowSprite(qreal radius, qreal sigma, const QColor &colour)
 {
+    static QHash<QString, QImage> sprites;
+    const QString key = QStringLiteral("%1:%2:%3").arg(qRound(radius * 4)).arg(qRound(sigma * 4)).arg(colour.rgba());
+    auto it = sprites.find(key);
+    if (it != sprites.end())
+        return *it;
+    if (sprites.size() > 256)
+        sprites.clear();
     const qreal outer = radius + 2 * sigma;
-    QRadialGradient g(centre, outer);
+    const int side = int(std::ceil(outer * 2)) + 2;
+    QImage img(side, side, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient g(QPointF(side / 2.0, side / 2.0), outer);
     g.setColorAt(0, colour);
     g.setColorAt(std::clamp(radius / outer, 0.0, 1.0) * 0.7, colour);
     g.setColorAt(1, withAlpha(colour, 0));
     p.setPen(Qt::NoPen);
     p.setBrush(g);
-    p.drawEllipse(centre, outer, outer);
+    p.drawEllipse(QPointF(side / 2.0, side / 2.0), outer, outer);
+    p.end();
+    return *sprites.insert(key, img);
 }
 
+// The field, its checker and the vignette of a board of cells × cell.
+QImage backdrop(QSize cells, qreal c, qreal dpr)
+{
+    static QImage cached;
+    static QString cachedKey;
+    const QString key = QStringLiteral("%1x%2:%3:%4").arg(cells.width()).arg(cells.height()).arg(c).arg(dpr);
+    if (key == cachedKey)
+        return cached;
+    const QRectF canvas(0, 0, cells.width() * c, cells.height() * c);
+    QImage img((canvas.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    QPainter p(&img);
+    QLinearGradient field(canvas.topLeft(), canvas.bottomRight());
+    field.setColorAt(0, argb(0xFF0C1020));
+    field.setColorAt(1, argb(0xFF161B30));
+    p.fillRect(canvas, field);
+    const QColor checker(255, 255, 255, int(std::round(255 * 0.022)));
+    for (int y = 0; y < cells.height(); ++y)
+        for (int x = (y % 2); x < cells.width(); x += 2)
+            p.fillRect(QRectF(x * c, y * c, c, c), checker);
+    QRadialGradient vignette(canvas.center(), 0.75 * std::min(canvas.width(), canvas.height()));
+    vignette.setColorAt(0.33, withAlpha(argb(0xFF88CAEC), 0.05));
+    vignette.setColorAt(1.0, QColor(0, 0, 0, int(255 * 0.38)));
+    p.fillRect(canvas, vignette);
+    p.end();
+    cached = img;
+    cachedKey = key;
+    return cached;
+}
+
+// A letter of the board, laid out once per text, size and colour, centred on a point.
 void centredText(QPainter &p, QPointF centre, const QString &text, qreal size, const QColor &colour)
 {
-    QFont f = kit::font(size * 0.75, 900); // the size is in pixels, the font in points
-    f.setPixelSize(std::max(1, int(std::round(size))));
+    static QHash<QString, QStaticText> texts;
+    const int px = std::max(1, int(std::round(size)));
+    const QString key = QStringLiteral("%1:%2").arg(px).arg(text);
+    auto it = texts.find(key);
+    if (it == texts.end()) {
+        if (texts.size() > 512)
+            texts.clear();
+        QStaticText t(text);
+        QTextOption o;
+        o.setTextDirection(Qt::LeftToRight);
+        t.setTextOption(o);
+        t.setTextFormat(Qt::PlainText);
+        it = texts.insert(key, t);
+    }
+    QFont f = kit::font(10, 900);
+    f.setPixelSize(px);
     p.setFont(f);
     p.setPen(colour);
-    QTextOption o(Qt::AlignCenter);
-    o.setTextDirection(Qt::LeftToRight);
-    p.drawText(QRectF(centre.x() - size * 2, centre.y() - size, size * 4, size * 2), text, o);
+    it->prepare(QTransform(), f);
+    const QSizeF sz = it->size();
+    p.drawStaticText(centre - QPointF(sz.width() / 2, sz.height() / 2), *it);
 }
 
 } // namespace
@@ -95,19 +156,8 @@ void SnakeBoardPainter::paint(QPainter &p, const QRectF &rect) const
     const QRectF canvas(0, 0, m_in.width * c, m_in.height * c);
     p.setClipRect(canvas);
 
-    // 1–3: field, checker, vignette.
-    QLinearGradient field(canvas.topLeft(), canvas.bottomRight());
-    field.setColorAt(0, argb(0xFF0C1020));
-    field.setColorAt(1, argb(0xFF161B30));
-    p.fillRect(canvas, field);
-    const QColor checker(255, 255, 255, int(std::round(255 * 0.022)));
-    for (int y = 0; y < m_in.height; ++y)
-        for (int x = (y % 2); x < m_in.width; x += 2)
-            p.fillRect(QRectF(x * c, y * c, c, c), checker);
-    QRadialGradient vignette(canvas.center(), 0.75 * std::min(canvas.width(), canvas.height()));
-    vignette.setColorAt(0.33, withAlpha(argb(0xFF88CAEC), 0.05));
-    vignette.setColorAt(1.0, QColor(0, 0, 0, int(255 * 0.38)));
-    p.fillRect(canvas, vignette);
+    // 1–3: field, checker, vignette: the same for every frame of a board, so drawn once.
+    p.drawImage(canvas, backdrop(QSize(m_in.width, m_in.height), c, p.device() ? p.device()->devicePixelRatioF() : 1.0));
 
     // 4: tiles still to eat.
     for (int i = 0; i < m_in.tokens.size(); ++i) {
@@ -116,12 +166,11 @@ void SnakeBoardPainter::paint(QPainter &p, const QRectF &rect) const
         const SnakeToken &tok = m_in.tokens[i];
         const qreal bob = std::sin(1.3 * i + m_in.now / 420.0) * c * 0.035;
         const QRectF tile(tok.cell.x() * c + 0.09 * c, tok.cell.y() * c + 0.09 * c + bob, 0.82 * c, 0.82 * c);
-        QRadialGradient glow(tile.center(), 0.41 * c + 0.08 * c + 0.7 * c);
-        glow.setColorAt(0.45, withAlpha(argb(0xFFFBBF24), 0.4));
-        glow.setColorAt(1, withAlpha(argb(0xFFFBBF24), 0));
+        const QImage &glow = glowSprite(0.41 * c + 0.08 * c, 0.35 * c, withAlpha(argb(0xFFFBBF24), 0.4));
+        p.drawImage(QRectF(tile.center() - QPointF(glow.width(), glow.height()) / (2 * glow.devicePixelRatio()),
+                        QSizeF(glow.size()) / glow.devicePixelRatio()),
+            glow);
         p.setPen(Qt::NoPen);
-        p.setBrush(glow);
-        p.drawRoundedRect(tile.adjusted(-0.5 * c, -0.5 * c, 0.5 * c, 0.5 * c), 0.6 * c, 0.6 * c);
         QLinearGradient face(tile.topLeft(), tile.bottomLeft());
         face.setColorAt(0, argb(0xFFFDE68A));
         face.setColorAt(1, argb(0xFFF59E0B));
@@ -136,8 +185,11 @@ void SnakeBoardPainter::paint(QPainter &p, const QRectF &rect) const
     // 5–8: the snake's glow and body, tail first so the head lies on top.
     const QList<Segment> segs = segments();
     const auto centre = [c](const Segment &s) { return s.position * c + QPointF(c / 2, c / 2); };
-    for (qsizetype i = segs.size() - 1; i >= 0; --i)
-        glowDisc(p, centre(segs[i]), c * segs[i].scale * 0.62, withAlpha(argb(0xFF88CAEC), 0.4), 0.45 * c);
+    for (qsizetype i = segs.size() - 1; i >= 0; --i) {
+        const QImage &glow = glowSprite(c * segs[i].scale * 0.62, 0.45 * c, withAlpha(argb(0xFF88CAEC), 0.4));
+        const QSizeF gs = QSizeF(glow.size()) / glow.devicePixelRatio();
+        p.drawImage(QRectF(centre(segs[i]) - QPointF(gs.width() / 2, gs.height() / 2), gs), glow);
+    }
     for (qsizetype i = segs.size() - 1; i >= 0; --i) {
         const Segment &s = segs[i];
         if (i + 1 < segs.size() && s.joint) {

@@ -6,6 +6,7 @@
 #include "core/detached_task.h"
 #include "core/ui_language_state.h"
 #include "games/game_delays.h"
+#include "games/game_requests.h"
 #include "games/word_games_engine.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/press_controls.h"
@@ -228,19 +229,10 @@ QCoro::Task<bool> FlipGamePageState::deal(int round)
 {
     QPointer<FlipGamePageState> self(this);
     const quint64 game = m_game;
-    QStringList exclude;
-    for (qint64 id : std::as_const(m_exclude))
-        exclude << QString::number(id);
-    const QJsonObject body { { QStringLiteral("action"), QStringLiteral("deal") }, { QStringLiteral("mode"), m_mode },
-        { QStringLiteral("size"), m_size }, { QStringLiteral("level"), m_level }, { QStringLiteral("ui"), uiLanguageCode() },
-        { QStringLiteral("round"), round }, { QStringLiteral("exclude"), exclude.join(QLatin1Char(',')) } };
-    QJsonObject answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await WordGamesEngine::instance().request(QStringLiteral("flip"), body);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const games::DealReply reply
+        = co_await games::requestDeal(QStringLiteral("flip"), games::dealBody(m_mode, m_level, round, m_exclude, m_size));
+    const QJsonObject &answer = reply.answer;
+    const std::exception_ptr failure = reply.failure;
     if (!self || !live() || game != m_game || (round > 1 && m_finished))
         co_return false;
     const QList<QJsonObject> pairs = failure ? QList<QJsonObject>() : asMapList(answer.value(QStringLiteral("pairs")));
@@ -482,11 +474,7 @@ QCoro::Task<void> FlipGamePageState::finish(QString reason)
     const QJsonObject body = m_lastFinish;
     QPointer<FlipGamePageState> self(this);
     const quint64 game = m_game;
-    std::optional<QJsonObject> answer;
-    try {
-        answer = co_await WordGamesEngine::instance().submit(QStringLiteral("flip"), body);
-    } catch (...) {
-    }
+    const std::optional<QJsonObject> answer = co_await games::submitFinish(QStringLiteral("flip"), body);
     if (!self || !live() || game != m_game)
         co_return;
     if (!answer) {

@@ -253,9 +253,8 @@ QWidget *resultCard(SnakeGamePageState *s, QWidget *page)
         col->addWidget(pts);
     }
     if (s->pending()) {
-        QLabel *pending = resultPill(textFor(QStringLiteral("wg_pending_sync")), QColor(0, 0, 0, 66), wgAccentColor(b));
+        QLabel *pending = resultPill(textFor(QStringLiteral("wg_pending_sync")), kit::alpha(wgAccentColor(b), 0.14), wgAccentColor(b));
         pending->setObjectName(QStringLiteral("snakePending"));
-        pending->setWordWrap(true);
         col->addWidget(pending, 0, Qt::AlignHCenter);
     }
     QPointer<QWidget> guard(page);

@@ -57,7 +57,8 @@ struct SnakeFixture : EngineFixture {
     {
         page.reset(new SnakeGamePage(id, false));
         SnakeGamePageState *s = page->state();
-        QTest::qWaitFor([s] { return s->loaded(); });
+        if (!QTest::qWaitFor([s] { return s->loaded(); }))
+            qWarning("the puzzle did not load");
         return s;
     }
     // Starts a run at 200 ms and lets the countdown end.

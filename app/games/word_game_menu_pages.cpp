@@ -244,7 +244,7 @@ public:
         , m_scale(selected ? 1.08 : 1.0)
     {
         setObjectName(QStringLiteral("flipBack_%1").arg(index));
-        setFixedSize(80, 100);
+        setFixedSize(sizeHint());
         setProperty("locked", locked);
         setProperty("selected", selected);
         if (selected != wasSelected && !kit::animationsOff()) {
@@ -261,13 +261,16 @@ public:
         }
     }
 
+    QSize sizeHint() const override { return QSize(104, 128); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRectF cell(8, 8, width() - 16, height() - 16);
+        const QRectF cell(4, 4, width() - 8, height() - 8);
         p.translate(cell.center());
         p.scale(m_scale, m_scale);
         p.translate(-cell.center());
@@ -367,7 +370,7 @@ QWidget *flipSizesAndBacks(FlipLobbyPageState *state, int shownBack)
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(backs);
-    scroll->setFixedHeight(112);
+    scroll->setFixedHeight(140);
     col->addWidget(games::seeThrough(scroll));
     return box;
 }

@@ -1,4 +1,4 @@
-#include "games/game_delays.h"
+#include "ui/learning/game_delays.h"
 
 #include "ui/kit/press_controls.h"
 #include "ui/values/json_values.h"

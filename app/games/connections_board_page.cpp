@@ -51,19 +51,39 @@ bool isTrue(const QJsonValue &v)
 // One tile of the grid: pale with dark text, or raised and green with a check when selected.
 class ConnectionsTile : public QWidget {
 public:
-    ConnectionsTile(QJsonObject tile, bool selected, bool meanings, std::function<void()> onTap, QWidget *parent = nullptr)
+    // wasSelected is how the tile looked before this build: a change of selection moves from that
+    // look to the new one over 120 ms.
+    ConnectionsTile(QJsonObject tile, bool selected, bool wasSelected, bool meanings, std::function<void()> onTap,
+        QWidget *parent = nullptr)
         : QWidget(parent)
         , m_tile(std::move(tile))
         , m_selected(selected)
         , m_meanings(meanings)
         , m_onTap(std::move(onTap))
+        , m_lift(selected ? 1 : 0)
     {
         setObjectName(QStringLiteral("connTile_%1").arg(tileId(m_tile)));
         setMinimumHeight(meanings ? 84 : 70);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         setCursor(Qt::PointingHandCursor);
+        if (wasSelected != selected && !kit::animationsOff()) {
+            m_lift = wasSelected ? 1 : 0;
+            auto *anim = new QVariantAnimation(this);
+            anim->setDuration(120);
+            anim->setStartValue(m_lift);
+            anim->setEndValue(selected ? 1.0 : 0.0);
+            connect(anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+                m_lift = v.toReal();
+                setProperty("lift", m_lift);
+                update();
+            });
+            anim->start(QAbstractAnimation::DeleteWhenStopped);
+        }
+        setProperty("lift", m_lift);
     }
     QSize sizeHint() const override { return QSize(104, m_meanings ? 84 : 70); }
+    // 0 unselected … 1 selected, moving during the change's animation.
+    qreal lift() const { return m_lift; }
 
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override
@@ -75,16 +95,22 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(1, m_selected ? 0 : 3, -1, m_selected ? -4 : -1);
+        const qreal t = std::clamp(m_lift, 0.0, 1.0);
+        const auto mix = [t](QColor a, QColor b) {
+            return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+                a.blueF() + (b.blueF() - a.blueF()) * t);
+        };
+        // Lifted by 2 (3 above, 4 below the resting box) as it turns green.
+        const QRectF box = QRectF(rect()).adjusted(1, 3 - 3 * t, -1, -1 - 3 * t);
         p.setPen(Qt::NoPen);
-        p.setBrush(m_selected ? QColor(0x15803D) : QColor(0xB7C8BE));
+        p.setBrush(mix(QColor(0xB7C8BE), QColor(0x15803D)));
         p.drawRoundedRect(box.translated(0, 3), 12, 12);
-        p.setBrush(m_selected ? QColor(0x22C55E) : QColor(0xF0FDF4));
+        p.setBrush(mix(QColor(0xF0FDF4), QColor(0x22C55E)));
         p.drawRoundedRect(box, 12, 12);
         const QString word = asText(m_tile.value(QStringLiteral("word")));
         const QString sub = asText(m_tile.value(QStringLiteral("sub")));
         const QString tr = m_meanings ? asText(m_tile.value(QStringLiteral("tr"))) : QString();
-        const QColor ink = m_selected ? QColor(Qt::white) : QColor(0x14301F);
+        const QColor ink = t >= 0.5 ? QColor(Qt::white) : QColor(0x14301F);
         QTextOption ltr(Qt::AlignCenter);
         ltr.setTextDirection(Qt::LeftToRight);
         ltr.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -122,6 +148,7 @@ private:
     QJsonObject m_tile;
     bool m_selected, m_meanings;
     std::function<void()> m_onTap;
+    qreal m_lift;
 };
 
 // A solved (or revealed) group in its colour.
@@ -466,13 +493,8 @@ void ConnectionsBoardPage::closeScreen()
 void ConnectionsBoardPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_state->started())
-        return;
-    QPointer<ConnectionsBoardPage> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self && !self->m_state->started())
-            startDetached(self->m_state->deal());
-    });
+    auto *state = m_state;
+    games::startAfterFirstFrame(this, [state] { return state->started(); }, [state] { return state->deal(); });
 }
 
 void ConnectionsBoardPage::paintEvent(QPaintEvent *)
@@ -624,13 +646,14 @@ QWidget *ConnectionsBoardPage::buildBoard()
         grid->setSpacing(8);
         int i = 0;
         for (qint64 id : s->order()) {
-            grid->addWidget(new ConnectionsTile(s->tiles().value(id), s->selected().contains(id), s->meaningsShown(),
-                                [s, id] { s->toggleTile(id); }),
+            grid->addWidget(new ConnectionsTile(s->tiles().value(id), s->selected().contains(id),
+                                m_shownSelection.contains(id), s->meaningsShown(), [s, id] { s->toggleTile(id); }),
                 i / 4, i % 4);
             ++i;
         }
         m_grid = panel;
         col->addWidget(panel);
+        m_shownSelection = s->selected();
     }
 
     if (!s->done()) {

@@ -132,4 +132,6 @@ private:
     GameMessagePill *m_pill;
     QWidget *m_grid = nullptr;
     bool m_wasShaking = false;
+    // The selection the tiles were last built with, so a rebuild animates only what changed.
+    QList<qint64> m_shownSelection;
 };

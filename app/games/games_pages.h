@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/stand_in_page.h"
+#include <QWidget>
 
 #include <QString>
 #include <functional>
@@ -9,10 +9,28 @@
 // Pages of this part of the app that are still stand-ins: each has its final name and arguments,
 // and later releases fill in their bodies.
 
-class FlipLobbyPage : public StandInPage {
+class FlipLobbyPageState;
+
+// The word-flip lobby: the daily board, classic, blind, against the clock and marathon, the
+// level chips, the packs panel, the board size, the card backs and a leaderboard per mode.
+class FlipLobbyPage : public QWidget {
     Q_OBJECT
 public:
     explicit FlipLobbyPage(QWidget *parent = nullptr);
+    FlipLobbyPageState *state() const { return m_state; }
+
+    // Rebuilds the page from its state.
+    void rebuildMenu() { rebuild(); }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void rebuild();
+    FlipLobbyPageState *m_state;
+    QWidget *m_body = nullptr;
+    bool m_loaded = false;
+    int m_shownBack = -1;
 };
 
 class WordSearchMenuPageState;
@@ -84,15 +102,37 @@ private:
     bool m_loaded = false;
 };
 
-class SnakeGamePage : public StandInPage {
+class SnakeGamePageState;
+class SnakeBoardView;
+
+// The word snake of the word of the day: the clue, the letter slots, the wrapping board with its
+// speed panel, countdown and veils, the direction pad, the result card and the day's two
+// leaderboards. The second flag is kept for the pages that open it and means nothing here.
+class SnakeGamePage : public QWidget {
     Q_OBJECT
 public:
     explicit SnakeGamePage(
         std::optional<int> puzzleId = std::nullopt, bool secondFlag = false, QWidget *parent = nullptr);
+    ~SnakeGamePage() override;
     std::optional<int> puzzleId() const { return m_puzzleId; }
     bool secondFlag() const { return m_secondFlag; }
+    SnakeGamePageState *state() const { return m_state; }
+    SnakeBoardView *board() const { return m_board; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *) override;
 
 private:
+    void rebuild();
+    QWidget *buildGame();
+
     std::optional<int> m_puzzleId;
     bool m_secondFlag;
+    SnakeGamePageState *m_state;
+    class QVBoxLayout *m_layout;
+    QWidget *m_body = nullptr;
+    SnakeBoardView *m_board = nullptr;
+    int m_builtWidth = 0;
 };

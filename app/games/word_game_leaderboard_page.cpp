@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "core/detached_task.h"
+#include "games/flip_game_page.h"
 #include "games/game_widgets.h"
 #include "games/word_game_views.h"
 #include "ui/kit/avatars.h"
@@ -34,6 +35,11 @@ int WordGameLeaderboardPageState::openingSize(const QList<int> &sizes)
     if (sizes.size() >= 2)
         return sizes[1];
     return sizes.isEmpty() ? 0 : sizes.first();
+}
+
+int WordGameLeaderboardPageState::openingSize(const WordGameLeaderboardArgs &args)
+{
+    return args.sizes.isEmpty() ? args.fixedSize : openingSize(args.sizes);
 }
 
 QCoro::Task<void> WordGameLeaderboardPageState::load()
@@ -73,7 +79,7 @@ WordGameLeaderboardPage::WordGameLeaderboardPage(WordGameLeaderboardArgs args, Q
     connect(m_state, &WordGameLeaderboardPageState::changed, this, &WordGameLeaderboardPage::rebuild);
     rebuild();
     // The size is picked before the first load, so the first request already asks for it.
-    startDetached(m_state->selectSize(WordGameLeaderboardPageState::openingSize(m_state->args().sizes)));
+    startDetached(m_state->selectSize(WordGameLeaderboardPageState::openingSize(m_state->args())));
 }
 
 WordGameLeaderboardPage::~WordGameLeaderboardPage()
@@ -85,7 +91,15 @@ void WordGameLeaderboardPage::openSheet(QWidget *context, WordGameLeaderboardArg
 {
     if (!context || !context->window())
         return;
-    auto *page = new WordGameLeaderboardPage(std::move(args));
+    openSheet(context, new WordGameLeaderboardPage(std::move(args)));
+}
+
+void WordGameLeaderboardPage::openSheet(QWidget *context, WordGameLeaderboardPage *page)
+{
+    if (!context || !context->window()) {
+        delete page;
+        return;
+    }
     auto *overlay = new ModalOverlay(context->window(), page, ModalOverlay::Placement::bottom, 560, QMargins(18, 16, 18, 16));
     page->setMaximumHeight(int(context->window()->height() * 0.85) - 40);
     page->setMinimumWidth(std::min(520, context->window()->width() - 60));
@@ -157,7 +171,8 @@ void WordGameLeaderboardPage::rebuild()
     }
     const QList<QJsonObject> rows = asMapList(board->value(QStringLiteral("rows")));
     if (rows.isEmpty()) {
-        QLabel *empty = kit::label(textFor(QStringLiteral("wg_board_empty")), 14, 600, pal.textMuted);
+        QLabel *empty = kit::label(textFor(a.emptyKey), 14, 600, pal.textMuted);
+        empty->setWordWrap(true);
         empty->setObjectName(QStringLiteral("wgBoardEmpty"));
         empty->setAlignment(Qt::AlignCenter);
         col->addSpacing(24);
@@ -204,10 +219,8 @@ QWidget *WordGameLeaderboardPage::buildRow(const QJsonObject &row) const
     rank->setAlignment(Qt::AlignCenter);
     h->addWidget(rank);
     h->addWidget(boardRowAvatar(row, 32));
-    QLabel *name = kit::label(asText(row.value(QStringLiteral("name"))), 13.5, 800, pal.text);
+    auto *name = new games::ElidedLabel(asText(row.value(QStringLiteral("name"))), 13.5, 800, pal.text);
     name->setObjectName(QStringLiteral("wgLeaderName"));
-    name->setTextFormat(Qt::PlainText);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     name->setMinimumWidth(90);
     h->addWidget(name, 1);
     h->addWidget(starRow(int(std::clamp<qint64>(asInt(row.value(QStringLiteral("stars"))), 0, 3)), 12));
@@ -216,4 +229,39 @@ QWidget *WordGameLeaderboardPage::buildRow(const QJsonObject &row) const
     value->setTextFormat(Qt::PlainText);
     h->addWidget(value);
     return card;
+}
+
+FlipLeaderboardSheet::FlipLeaderboardSheet(QString mode, QString level, QWidget *parent)
+    : WordGameLeaderboardPage(argsFor(mode, level), parent)
+{
+    setObjectName(QStringLiteral("flipLeaderboardSheet"));
+}
+
+QString FlipLeaderboardSheet::scoreText(const QJsonObject &row)
+{
+    const QJsonValue matched = row.value(QStringLiteral("matched"));
+    if (!matched.isUndefined() && !matched.isNull())
+        return localizeDigits(asInt(matched));
+    return gameTimeLabel(asInt(row.value(QStringLiteral("ms"))), QStringLiteral("flip_seconds_suffix"));
+}
+
+WordGameLeaderboardArgs FlipLeaderboardSheet::argsFor(const QString &mode, const QString &level)
+{
+    const WordGameMode style = flipModeStyle(mode);
+    WordGameLeaderboardArgs args;
+    args.game = QStringLiteral("flip");
+    args.mode = mode;
+    args.level = level;
+    args.title = textFor(QStringLiteral("flip_mode_") + mode);
+    args.valueLabel = &FlipLeaderboardSheet::scoreText;
+    args.colour = flipModeColour(mode);
+    args.icon = style.icon;
+    if (mode == QLatin1String("classic"))
+        args.sizes = { 4, 6, 8, 10, 12 };
+    else if (mode == QLatin1String("blind"))
+        args.sizes = { 4, 6, 8 };
+    args.fixedSize = 6;
+    args.sizeLabel = [](int size) { return textFor(QStringLiteral("flip_size_%1").arg(size)); };
+    args.emptyKey = QStringLiteral("flip_board_empty");
+    return args;
 }

@@ -25,6 +25,8 @@ struct WordGameLeaderboardArgs {
     QString icon;
     QList<int> sizes; // empty: no size choice
     std::function<QString(int size)> sizeLabel; // none: the size as a number
+    int fixedSize = 0; // the size asked for when there is no size choice
+    QString emptyKey = QStringLiteral("wg_board_empty");
 };
 
 class WordGameLeaderboardPageState : public QObject {
@@ -38,6 +40,8 @@ public:
 
     // The first size of a sheet: the second of its sizes, the only one, else 0.
     static int openingSize(const QList<int> &sizes);
+    // The first size of these args: openingSize of the sizes, else the fixed size.
+    static int openingSize(const WordGameLeaderboardArgs &args);
     // GET <game> with action board, mode, size, level.
     QCoro::Task<void> load();
     QCoro::Task<void> selectSize(int size);
@@ -67,6 +71,7 @@ public:
     QWidget *buildRow(const QJsonObject &row) const;
     // Opens the page in a bottom sheet over the window of context; nothing waits for it.
     static void openSheet(QWidget *context, WordGameLeaderboardArgs args);
+    static void openSheet(QWidget *context, WordGameLeaderboardPage *page);
 
 private:
     void rebuild();
@@ -74,4 +79,16 @@ private:
     WordGameLeaderboardPageState *m_state;
     QVBoxLayout *m_layout;
     QWidget *m_body = nullptr;
+};
+
+// The word-flip leaderboard of a mode at a level: sizes 4 to 12 for classic, 4 to 8 for blind,
+// else the board of 6 pairs; a row shows its pairs matched, else its time; no board reads
+// flip_board_empty.
+class FlipLeaderboardSheet : public WordGameLeaderboardPage {
+    Q_OBJECT
+public:
+    FlipLeaderboardSheet(QString mode, QString level, QWidget *parent = nullptr);
+    static WordGameLeaderboardArgs argsFor(const QString &mode, const QString &level);
+    // A row's score: matched pairs when present, else the time with flip_seconds_suffix.
+    static QString scoreText(const QJsonObject &row);
 };

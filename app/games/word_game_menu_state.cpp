@@ -4,6 +4,10 @@
 #include "core/detached_task.h"
 #include "core/ui_language_state.h"
 #include "games/connections_board_page.h"
+#include "games/flip_game_page.h"
+#include "api/api_client.h"
+#include "api/api_errors.h"
+#include "ui/kit/sign_in_gates.h"
 #include "games/game_widgets.h"
 #include "games/word_game_leaderboard_page.h"
 #include "games/word_games_engine.h"
@@ -61,6 +65,7 @@ QCoro::Task<void> WordGameMenuState::loadLobby()
         co_return;
     }
     m_lobby = *answer;
+    takeLobby(*answer);
     Q_EMIT changed();
     if (m_flush) {
         startDetached([]() -> QCoro::Task<void> {
@@ -191,4 +196,74 @@ void WordSearchMenuPageState::openLeaderboard(const QString &mode)
         args.sizeLabel = [](int size) { return textFor(QStringLiteral("search_size_%1").arg(size)); };
     }
     WordGameLeaderboardPage::openSheet(m_screen, args);
+}
+
+FlipLobbyPageState::FlipLobbyPageState(QWidget *screen, QObject *parent)
+    : WordGameMenuState(QStringLiteral("flip"), true, parent)
+    , m_screen(screen)
+{
+}
+
+void FlipLobbyPageState::takeLobby(const QJsonObject &lobby)
+{
+    m_back = int(std::clamp<qint64>(asInt(lobby.value(QStringLiteral("back_id"))), 0, 5));
+}
+
+int FlipLobbyPageState::unlockedBacks() const
+{
+    if (!lobby())
+        return 0;
+    return int(std::clamp<qint64>(asInt(lobby()->value(QStringLiteral("unlocked_backs"))), 0, 6));
+}
+
+void FlipLobbyPageState::selectSize(int size)
+{
+    if (!sizes().contains(size) || size == m_size)
+        return;
+    m_size = size;
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> FlipLobbyPageState::openGame(QString mode)
+{
+    if (!m_screen)
+        co_return;
+    QPointer<FlipLobbyPageState> self(this);
+    co_await pushPage(m_screen, new FlipGamePage(mode, level(), sizeFor(mode), m_back));
+    if (self && self->m_screen && self->m_screen->isVisible())
+        co_await self->loadLobby();
+}
+
+QCoro::Task<void> FlipLobbyPageState::chooseBack(int back)
+{
+    if (back < 0 || back >= unlockedBacks())
+        co_return;
+    m_back = back;
+    Q_EMIT changed();
+    if (!ApiClient::instance().hasToken())
+        co_return;
+    QPointer<FlipLobbyPageState> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await ApiClient::instance().post(QStringLiteral("flip"),
+            QJsonObject { { QStringLiteral("action"), QStringLiteral("back") }, { QStringLiteral("back_id"), back } });
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && self && self->m_screen && self->m_screen->isVisible()) {
+        showApiError(self->m_screen, failure);
+        co_await self->loadLobby();
+    }
+}
+
+void FlipLobbyPageState::openBoard(const QString &mode)
+{
+    if (!ApiClient::instance().hasToken()) {
+        startDetached([](QPointer<QWidget> screen) -> QCoro::Task<void> {
+            if (screen)
+                co_await ensureSignedIn(screen);
+        }(m_screen));
+        return;
+    }
+    WordGameLeaderboardPage::openSheet(m_screen, new FlipLeaderboardSheet(mode, level()));
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -35,6 +36,10 @@ public:
 
 Q_SIGNALS:
     void changed();
+
+protected:
+    // A lobby answer about to be shown, for a menu that reads more of it in the same change.
+    virtual void takeLobby(const QJsonObject &) { }
 
 private:
     QString m_game;
@@ -88,4 +93,35 @@ public:
 private:
     QPointer<QWidget> m_screen;
     int m_size = 8;
+};
+
+// The word-flip lobby's state: its lobby (queue flush after each answer), the board size for
+// every mode (4 to 12 pairs, 6 first; blind plays at most 8), the card back and the leaderboards.
+// A back is sent only with a session token; a failed send shows the error and reloads the lobby,
+// which brings back the stored back.
+class FlipLobbyPageState : public WordGameMenuState {
+    Q_OBJECT
+public:
+    FlipLobbyPageState(QWidget *screen, QObject *parent = nullptr);
+    int size() const { return m_size; }
+    int back() const { return m_back; }
+    void selectSize(int size);
+    // The pairs a mode's game asks for.
+    int sizeFor(const QString &mode) const { return mode == QLatin1String("blind") ? std::min(m_size, 8) : m_size; }
+    // How many backs may be chosen (from the lobby's unlocked_backs; missing locks all).
+    int unlockedBacks() const;
+    QCoro::Task<void> openGame(QString mode);
+    QCoro::Task<void> chooseBack(int back);
+    // Guests are asked to sign in; with a session the leaderboard sheet opens.
+    void openBoard(const QString &mode);
+    void openLeaderboard(const QString &mode) { openBoard(mode); }
+    static QList<int> sizes() { return { 4, 6, 8, 10, 12 }; }
+
+protected:
+    void takeLobby(const QJsonObject &lobby) override;
+
+private:
+    QPointer<QWidget> m_screen;
+    int m_size = 6;
+    int m_back = 0;
 };

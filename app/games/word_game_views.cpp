@@ -39,46 +39,6 @@ bool flagTrue(const QJsonValue &v)
     return v.isBool() && v.toBool();
 }
 
-// A card with a diagonal gradient, a shadow below and a glossy top edge.
-class GradientCard : public QWidget {
-public:
-    GradientCard(QList<QColor> colours, QColor shadow, qreal radius = 22, QWidget *parent = nullptr)
-        : QWidget(parent)
-        , m_colours(std::move(colours))
-        , m_shadow(std::move(shadow))
-        , m_radius(radius)
-    {
-        if (m_colours.size() < 2)
-            m_colours = { QColor(0x3B82F6), QColor(0x1E3A8A) };
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0, 0, 0, -4);
-        p.setPen(Qt::NoPen);
-        p.setBrush(kit::alpha(m_shadow, 0.9));
-        p.drawRoundedRect(box.translated(0, 4), m_radius, m_radius);
-        QLinearGradient g(box.topLeft(), box.bottomRight());
-        for (int i = 0; i < m_colours.size(); ++i)
-            g.setColorAt(qreal(i) / (m_colours.size() - 1), m_colours[i]);
-        p.setBrush(g);
-        p.drawRoundedRect(box, m_radius, m_radius);
-        QLinearGradient gloss(box.topLeft(), QPointF(box.left(), box.top() + box.height() * 0.45));
-        gloss.setColorAt(0, QColor(255, 255, 255, 60));
-        gloss.setColorAt(1, QColor(255, 255, 255, 0));
-        p.setBrush(gloss);
-        p.drawRoundedRect(box, m_radius, m_radius);
-    }
-
-private:
-    QList<QColor> m_colours;
-    QColor m_shadow;
-    qreal m_radius;
-};
-
 QLabel *plainLabel(const QString &text, qreal size, int weight, const QColor &colour)
 {
     QLabel *l = kit::label(text, size, weight, colour);
@@ -253,7 +213,7 @@ void WordGameLobbyCard::rebuild()
     }
 
     if (!flagTrue(m_args.lobby.value(QStringLiteral("enough_words")))) {
-        QLabel *none = plainLabel(textFor(QStringLiteral("wg_not_enough")), 14, 600, appPalette().textMuted);
+        QLabel *none = plainLabel(textFor(m_args.notEnoughKey), 14, 600, appPalette().textMuted);
         none->setObjectName(QStringLiteral("wgNotEnough"));
         none->setAlignment(Qt::AlignCenter);
         none->setWordWrap(true);
@@ -263,11 +223,16 @@ void WordGameLobbyCard::rebuild()
         return;
     }
     col->addWidget(dailyBanner());
-    auto *modes = new QHBoxLayout;
-    modes->setSpacing(12);
-    for (const WordGameModeEntry &entry : std::as_const(m_args.modes))
-        modes->addWidget(buildModeCard(entry), 1);
-    col->addLayout(modes);
+    const int perRow = m_args.modesPerRow > 0 ? m_args.modesPerRow : int(std::max<qsizetype>(1, m_args.modes.size()));
+    QHBoxLayout *modes = nullptr;
+    for (qsizetype i = 0; i < m_args.modes.size(); ++i) {
+        if (i % perRow == 0) {
+            modes = new QHBoxLayout;
+            modes->setSpacing(12);
+            col->addLayout(modes);
+        }
+        modes->addWidget(buildModeCard(m_args.modes[i]), 1);
+    }
     if (m_args.extra) {
         if (QWidget *extra = m_args.extra())
             col->addWidget(extra);
@@ -278,7 +243,7 @@ void WordGameLobbyCard::rebuild()
 
 QWidget *WordGameLobbyCard::dailyBanner()
 {
-    auto *card = new GradientCard(m_args.bannerColours, m_args.bannerShadow);
+    auto *card = new games::GradientCard(m_args.bannerColours, m_args.bannerShadow);
     card->setObjectName(QStringLiteral("wgDailyBanner"));
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(18, 16, 18, 20);
@@ -306,7 +271,7 @@ QWidget *WordGameLobbyCard::dailyBanner()
         left->addWidget(starRow(int(std::clamp<qint64>(asInt(stars), 0, 3)), 22), 0, Qt::AlignLeading);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    auto *play = GameButton::green(textFor(QStringLiteral("wg_play")), [cb = m_args.onPlay] {
+    auto *play = GameButton::green(textFor(m_args.playKey), [cb = m_args.onPlay] {
         if (cb)
             cb(QStringLiteral("daily"));
     });
@@ -329,8 +294,9 @@ QWidget *WordGameLobbyCard::dailyBanner()
 QWidget *WordGameLobbyCard::buildModeCard(const WordGameModeEntry &entry)
 {
     const WordGameMode &mode = entry.mode;
-    auto *card = new GradientCard({ mode.face, mode.deep }, mode.shadow, 20);
+    auto *card = new games::GradientCard({ mode.face, mode.deep }, mode.shadow, 20);
     card->setObjectName(QStringLiteral("wgModeCard_") + mode.id);
+    card->setWatermark(mode.icon, m_args.watermarkTop);
     auto *col = new QVBoxLayout(card);
     col->setContentsMargins(14, 14, 14, 18);
     col->setSpacing(6);
@@ -345,12 +311,12 @@ QWidget *WordGameLobbyCard::buildModeCard(const WordGameModeEntry &entry)
     col->addWidget(plainLabel(entry.title, 16, 900, Qt::white));
     QLabel *sub = plainLabel(entry.subtitle, 12, 600, QColor(255, 255, 255, 210));
     sub->setWordWrap(true);
-    sub->setMaximumHeight(QFontMetrics(sub->font()).lineSpacing() * 3 + 2);
+    sub->setMaximumHeight(QFontMetrics(sub->font()).lineSpacing() * std::max(1, m_args.subtitleLines) + 2);
     col->addWidget(sub);
     col->addStretch(1);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    auto *play = GameButton::amber(textFor(QStringLiteral("wg_play")), [cb = m_args.onPlay, id = mode.id] {
+    auto *play = GameButton::amber(textFor(m_args.playKey), [cb = m_args.onPlay, id = mode.id] {
         if (cb)
             cb(id);
     }, true);
@@ -496,7 +462,7 @@ void WordGameResultView::rebuild()
 
 QWidget *WordGameResultView::resultCard()
 {
-    auto *card = new GradientCard({ m_args.accent, m_args.accent.darker(170) }, m_args.accent.darker(260), 24);
+    auto *card = new games::GradientCard({ m_args.accent, m_args.accent.darker(170) }, m_args.accent.darker(260), 24);
     card->setObjectName(QStringLiteral("wgResultCard"));
     auto *col = new QVBoxLayout(card);
     col->setContentsMargins(18, 20, 18, 22);

@@ -36,6 +36,13 @@ struct WordGameLobbyArgs {
     std::function<void(const QString &mode)> onLeaderboard;
     // Built after the mode cards; none for nothing.
     std::function<QWidget *()> extra;
+    // Mode cards a row (0: all in one row), the corner of their icon's watermark, the lines of
+    // their subtitle, and the texts of the play button and of a lobby without enough words.
+    int modesPerRow = 0;
+    bool watermarkTop = false;
+    int subtitleLines = 3;
+    QString playKey = QStringLiteral("wg_play");
+    QString notEnoughKey = QStringLiteral("wg_not_enough");
 };
 
 class WordGameLobbyCard : public QWidget {

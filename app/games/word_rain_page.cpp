@@ -273,10 +273,7 @@ void RainBoard::paintEvent(QPaintEvent *)
             p.setFont(pf);
             const QString text = *m_state->praise();
             const QRectF tr(-f.width() / 2, -30, f.width(), 60);
-            p.setPen(ArcadeTitle::shadowColour());
-            p.drawText(tr.translated(0, 3), Qt::AlignCenter, text);
-            p.setPen(ArcadeTitle::gradientColours(light)[1]);
-            p.drawText(tr, Qt::AlignCenter, text);
+            ArcadeTitle::paintTitle(p, tr, Qt::AlignCenter, text, light);
             p.restore();
         }
     }

@@ -5,6 +5,7 @@
 #include "core/detached_task.h"
 #include "core/ui_language_state.h"
 #include "games/game_delays.h"
+#include "games/game_requests.h"
 #include "games/game_widgets.h"
 #include "games/word_games_engine.h"
 #include "ui/kit/overlays.h"
@@ -184,19 +185,10 @@ QCoro::Task<bool> WordRainPageState::deal(int round)
     QPointer<WordRainPageState> self(this);
     const quint64 run = m_run;
     m_dealing = true;
-    QStringList exclude;
-    for (qint64 id : std::as_const(m_exclude))
-        exclude << QString::number(id);
-    const QJsonObject body { { QStringLiteral("action"), QStringLiteral("deal") }, { QStringLiteral("mode"), m_mode },
-        { QStringLiteral("level"), m_level }, { QStringLiteral("ui"), uiLanguageCode() }, { QStringLiteral("round"), round },
-        { QStringLiteral("exclude"), exclude.join(QLatin1Char(',')) } };
-    QJsonObject answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await WordGamesEngine::instance().request(QStringLiteral("rain"), body);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const games::DealReply reply
+        = co_await games::requestDeal(QStringLiteral("rain"), games::dealBody(m_mode, m_level, round, m_exclude));
+    const QJsonObject &answer = reply.answer;
+    const std::exception_ptr failure = reply.failure;
     // A closed screen or a run replaced by play again takes nothing from this answer.
     if (!self || !live() || run != m_run)
         co_return false;
@@ -435,11 +427,7 @@ QCoro::Task<void> WordRainPageState::finish(QString reason)
         { QStringLiteral("ms"), qint64(std::llround(m_clock)) }, { QStringLiteral("missed"), missedIds } };
     QPointer<WordRainPageState> self(this);
     const quint64 run = m_run;
-    std::optional<QJsonObject> answer;
-    try {
-        answer = co_await WordGamesEngine::instance().submit(QStringLiteral("rain"), body);
-    } catch (...) {
-    }
+    const std::optional<QJsonObject> answer = co_await games::submitFinish(QStringLiteral("rain"), body);
     if (!self || !live() || run != m_run)
         co_return;
     if (!answer) {
@@ -451,16 +439,10 @@ QCoro::Task<void> WordRainPageState::finish(QString reason)
     m_result = *answer;
     Q_EMIT changed();
     hapticFeedback(HapticKind::vibrate);
-    const int stars = int(std::clamp<qint64>(asInt(answer->value(QStringLiteral("stars"))), 0, 3));
-    for (int k = 1; k <= stars; ++k) {
-        games::afterDelay(this, 500 + 380 * k, [this, k, run] {
-            if (!live() || run != m_run)
-                return;
-            hapticFeedback(HapticKind::success);
-            m_shownStars = k;
-            Q_EMIT changed();
-        });
-    }
+    games::revealStars(this, *answer, [this, run] { return live() && run == m_run; }, [this](int k) {
+        m_shownStars = k;
+        Q_EMIT changed();
+    });
     m_phase = QStringLiteral("done");
     Q_EMIT changed();
 }

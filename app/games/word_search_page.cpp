@@ -272,13 +272,8 @@ void WordSearchPage::closeScreen()
 void WordSearchPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_state->started())
-        return;
-    QPointer<WordSearchPage> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self && !self->m_state->started())
-            startDetached(self->m_state->start());
-    });
+    auto *state = m_state;
+    games::startAfterFirstFrame(this, [state] { return state->started(); }, [state] { return state->start(); });
 }
 
 void WordSearchPage::paintEvent(QPaintEvent *)

@@ -6,6 +6,7 @@
 #include "core/detached_task.h"
 #include "core/ui_language_state.h"
 #include "games/game_delays.h"
+#include "games/game_requests.h"
 #include "games/game_widgets.h"
 #include "games/word_games_engine.h"
 #include "ui/kit/overlays.h"
@@ -195,19 +196,10 @@ QCoro::Task<bool> WordSearchPageState::deal(int round)
 {
     QPointer<WordSearchPageState> self(this);
     const quint64 game = m_game;
-    QStringList exclude;
-    for (qint64 id : std::as_const(m_exclude))
-        exclude << QString::number(id);
-    const QJsonObject body { { QStringLiteral("action"), QStringLiteral("deal") }, { QStringLiteral("mode"), m_mode },
-        { QStringLiteral("size"), m_requestSize }, { QStringLiteral("level"), m_level }, { QStringLiteral("ui"), uiLanguageCode() },
-        { QStringLiteral("round"), round }, { QStringLiteral("exclude"), exclude.join(QLatin1Char(',')) } };
-    QJsonObject answer;
-    std::exception_ptr failure;
-    try {
-        answer = co_await WordGamesEngine::instance().request(QStringLiteral("search"), body);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const games::DealReply reply
+        = co_await games::requestDeal(QStringLiteral("search"), games::dealBody(m_mode, m_level, round, m_exclude, m_requestSize));
+    const QJsonObject &answer = reply.answer;
+    const std::exception_ptr failure = reply.failure;
     if (!self || !live() || game != m_game || (round > 1 && m_finishing))
         co_return false;
     const QList<QJsonObject> words = failure ? QList<QJsonObject>() : asMapList(answer.value(QStringLiteral("words")));
@@ -319,11 +311,7 @@ QCoro::Task<void> WordSearchPageState::finish(QString reason)
         { QStringLiteral("missed"), missedIds } };
     QPointer<WordSearchPageState> self(this);
     const quint64 game = m_game;
-    std::optional<QJsonObject> answer;
-    try {
-        answer = co_await WordGamesEngine::instance().submit(QStringLiteral("search"), body);
-    } catch (...) {
-    }
+    const std::optional<QJsonObject> answer = co_await games::submitFinish(QStringLiteral("search"), body);
     if (!self || !live() || game != m_game)
         co_return;
     if (!answer) {
@@ -334,16 +322,10 @@ QCoro::Task<void> WordSearchPageState::finish(QString reason)
     }
     m_result = *answer;
     hapticFeedback(HapticKind::vibrate);
-    const int stars = int(std::clamp<qint64>(asInt(answer->value(QStringLiteral("stars"))), 0, 3));
-    for (int i = 1; i <= stars; ++i) {
-        games::afterDelay(this, 500 + 380 * i, [this, i, game] {
-            if (!live() || game != m_game)
-                return;
-            hapticFeedback(HapticKind::success);
-            m_shownStars = i;
-            Q_EMIT changed();
-        });
-    }
+    games::revealStars(this, *answer, [this, game] { return live() && game == m_game; }, [this](int k) {
+        m_shownStars = k;
+        Q_EMIT changed();
+    });
     m_phase = QStringLiteral("done");
     Q_EMIT changed();
 }

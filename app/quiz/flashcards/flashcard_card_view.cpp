@@ -1,5 +1,7 @@
 #include "quiz/flashcards/flashcard_card_view.h"
 
+#include "ui/kit/card_perspective.h"
+
 #include "quiz/flashcards/flashcard_review_state.h"
 #include "ui/values/flashcard_rules.h"
 #include "ui/kit/kit_style.h"
@@ -20,7 +22,6 @@ constexpr int kCardPadding = 24;
 constexpr qreal kCardRadius = 24;
 constexpr int kCardTurnMs = 300;
 constexpr int kCardSpringMs = 180;
-constexpr qreal kCardPerspective = 0.0012;
 
 void flashcardBadge(
     QPainter &p, const QString &text, const QColor &colour, qreal opacity, const QRectF &card, bool atStart)
@@ -83,14 +84,7 @@ QTransform flashcardTurnTransform(qreal t, const QSizeF &size)
     qreal angle = std::clamp(t, 0.0, 1.0) * M_PI;
     if (flashcardShowsBack(t))
         angle -= M_PI;
-    const qreal c = std::cos(angle);
-    const qreal s = std::sin(angle);
-    const qreal cx = size.width() / 2;
-    const qreal cy = size.height() / 2;
-    // Rotation about the vertical axis: x → x cos a, depth z = −x sin a; the perspective entry
-    // makes w = 1 + 0.0012 z, so the far edge shrinks.
-    const QTransform turn(c, 0, -kCardPerspective * s, 0, 1, 0, 0, 0, 1);
-    return QTransform::fromTranslate(-cx, -cy) * turn * QTransform::fromTranslate(cx, cy);
+    return applyCardPerspective(angle, size);
 }
 
 QTransform flashcardSwipeTransform(qreal offset, const QSizeF &size)

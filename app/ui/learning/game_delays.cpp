@@ -1,5 +1,10 @@
 #include "ui/learning/game_delays.h"
 
+#include "ui/kit/press_controls.h"
+#include "ui/values/json_values.h"
+
+#include <algorithm>
+
 #include <QPointer>
 #include <QTimer>
 
@@ -33,6 +38,24 @@ void afterDelay(QObject *owner, int ms, std::function<void()> step)
         return;
     }
     QTimer::singleShot(ms, owner, std::move(step));
+}
+
+int answerStars(const QJsonObject &answer)
+{
+    return int(std::clamp<qint64>(asInt(answer.value(QStringLiteral("stars"))), 0, 3));
+}
+
+void revealStars(QObject *owner, const QJsonObject &answer, std::function<bool()> current, std::function<void(int)> show)
+{
+    const int stars = answerStars(answer);
+    for (int k = 1; k <= stars; ++k) {
+        afterDelay(owner, 500 + 380 * k, [current, show, k] {
+            if (!current())
+                return;
+            hapticFeedback(HapticKind::success);
+            show(k);
+        });
+    }
 }
 
 } // namespace games

@@ -272,9 +272,9 @@ QString connectionsGuessKey(QList<qint64> ids)
     return parts.join(QLatin1Char(','));
 }
 
-QString gameTimeLabel(qint64 ms)
+QString gameTimeLabel(qint64 ms, const QString &suffixKey)
 {
-    return isolated(localizeDigits(formatGameTime(ms))) + textFor(QStringLiteral("wg_seconds_suffix"));
+    return isolated(localizeDigits(formatGameTime(ms))) + textFor(suffixKey);
 }
 
 QLabel *resultPill(const QString &text, const QColor &fill, const QColor &textColour)

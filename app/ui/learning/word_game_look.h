@@ -134,8 +134,8 @@ QString connectionsGuessKey(QList<qint64> ids);
 QString formatGameTime(qint64 ms);
 
 // A game time as shown: formatGameTime in the UI language's digits, kept left to right inside
-// any line, then wg_seconds_suffix.
-QString gameTimeLabel(qint64 ms);
+// any line, then the seconds suffix (wg_seconds_suffix unless another key is given).
+QString gameTimeLabel(qint64 ms, const QString &suffixKey = QStringLiteral("wg_seconds_suffix"));
 
 // A small fully rounded pill with a bold text (11.5 pt, 800) in the colours given. The text is
 // plain text.

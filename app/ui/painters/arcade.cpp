@@ -172,16 +172,23 @@ void ArcadeTitle::paintEvent(QPaintEvent *)
     const qreal slant = fm.height() * 0.15;
     const QRectF box(slant, 0, width() - 2 * slant, fm.height());
     const int flags = Qt::AlignVCenter | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    paintTitle(p, box, flags, m_text, isLightTheme());
+}
+
+void ArcadeTitle::paintTitle(QPainter &p, const QRectF &box, int flags, const QString &text, bool light)
+{
+    const QPen before = p.pen();
     p.setPen(shadowColour());
-    p.drawText(box.translated(0, kShadowDrop), flags, m_text);
-    QRectF bounds = p.boundingRect(box, flags, m_text);
-    const auto colours = gradientColours(isLightTheme());
+    p.drawText(box.translated(0, kShadowDrop), flags, text);
+    const QRectF bounds = p.boundingRect(box, flags, text);
+    const auto colours = gradientColours(light);
     QLinearGradient g(0, bounds.top(), 0, bounds.bottom());
     g.setColorAt(0.1, colours[0]);
     g.setColorAt(0.55, colours[1]);
     g.setColorAt(1.0, colours[2]);
     p.setPen(QPen(QBrush(g), 1));
-    p.drawText(box, flags, m_text);
+    p.drawText(box, flags, text);
+    p.setPen(before);
 }
 
 // ---------------------------------------------------------------- ReactionMascot

@@ -73,6 +73,9 @@ public:
     static std::array<QColor, 3> gradientColours(bool light);
     static QColor shadowColour() { return QColor(0x7C2D12); }
     static constexpr qreal kShadowDrop = 3;
+    // Draws text in the title's look (shadow, then the gold gradient over the glyphs' bounds) into
+    // box with the painter's font, for titles painted inside a board.
+    static void paintTitle(QPainter &p, const QRectF &box, int flags, const QString &text, bool light);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

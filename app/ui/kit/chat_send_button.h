@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <functional>
+
+// The send button of a chat composer (support threads, the speaking-partner room chat): a 46 × 46
+// rounded square in the accent violet with a white send icon, or a small white ring while busy
+// (taps are then ignored). The text field belongs to the caller.
+class ChatSendButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    ChatSendButton(bool busy, std::function<void()> action, QWidget *parent = nullptr);
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
+    QSize sizeHint() const override { return { 46, 46 }; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    bool m_busy;
+    std::function<void()> m_action;
+};

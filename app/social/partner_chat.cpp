@@ -227,8 +227,8 @@ QCoro::Task<void> SpeakingPartnerChatState::load()
         }
         co_return;
     }
-    const QJsonObject data = asJsonMap(answer);
-    self->m_messages = asMapList(data.value(QStringLiteral("messages")));
+    const QJsonObject data = asJsonMapOrEmpty(answer);
+    self->m_messages = asMapItems(data.value(QStringLiteral("messages")));
     self->m_canSend = data.value(QStringLiteral("can_send")) == QJsonValue(true);
     self->m_error = nullptr;
     Q_EMIT self->changed();
@@ -268,7 +268,7 @@ QCoro::Task<void> SpeakingPartnerChatState::send()
         if (self->m_input)
             self->m_input->clear();
         QList<QJsonObject> next = self->m_messages.value_or(QList<QJsonObject>());
-        next.append(asJsonMap(answer));
+        next.append(asJsonMapOrEmpty(answer));
         self->m_messages = next;
         self->m_lastCount = int(next.size());
         Q_EMIT self->countChanged();

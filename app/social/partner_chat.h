@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -15,7 +16,7 @@
 
 class ChatSendButton;
 class QListView;
-class QPlainTextEdit;
+
 class QStackedLayout;
 class QTimer;
 class QLabel;

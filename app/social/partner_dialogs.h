@@ -9,6 +9,7 @@
 #include <optional>
 
 class AppButton;
+class QAbstractButton;
 class ModalOverlay;
 class QLabel;
 class QPlainTextEdit;

@@ -6,7 +6,7 @@
 PartnerRoomMember PartnerRoomMember::from(const QJsonValue &value)
 {
     PartnerRoomMember m;
-    const QJsonObject map = asJsonMap(value);
+    const QJsonObject map = asJsonMapOrEmpty(value);
     m.isEmpty = map.isEmpty();
     m.id = asInt(map.value(QStringLiteral("id")));
     m.name = asText(map.value(QStringLiteral("name")));
@@ -34,7 +34,7 @@ PartnerRoom PartnerRoom::from(const QJsonObject &record)
     r.you = PartnerRoomMember::from(record.value(QStringLiteral("you")));
     r.partner = PartnerRoomMember::from(record.value(QStringLiteral("partner")));
     r.meetUrl = asText(record.value(QStringLiteral("meet_url"))).trimmed();
-    r.topic = asJsonMap(record.value(QStringLiteral("topic")));
+    r.topic = asJsonMapOrEmpty(record.value(QStringLiteral("topic")));
     r.notifyEmail = record.value(QStringLiteral("notify_email")).toBool(false);
     r.isCreator = record.value(QStringLiteral("is_creator")).toBool(false);
     r.unreadChatCount = int(qBound(qint64(0), asInt(record.value(QStringLiteral("unread_chat_count"))), qint64(1000000)));

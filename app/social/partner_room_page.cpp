@@ -137,7 +137,7 @@ QCoro::Task<QJsonObject> SpeakingPartnerRoomPageState::loadRoom()
     try {
         const QJsonValue answer = co_await ApiClient::instance().get(
             QStringLiteral("sprechen_partner_state"), ApiQuery { { QStringLiteral("room_id"), roomId } });
-        co_return asJsonMap(answer);
+        co_return asJsonMapOrEmpty(answer);
     } catch (const ApiError &error) {
         if (error.status != 403)
             throw;
@@ -283,7 +283,7 @@ QCoro::Task<void> SpeakingPartnerRoomPageState::openChat(PartnerRoom room)
     // The learner's own id comes from the signed-in record, never from the room's copy of it.
     const qint64 me = AppState::instance().user() ? AppState::instance().user()->id() : 0;
     co_await SpeakingPartnerChat::open(m_page, m_roomId, me, room.partner.name,
-        asJsonMap(m_record.value(QStringLiteral("partner"))));
+        asJsonMapOrEmpty(m_record.value(QStringLiteral("partner"))));
 }
 
 // ---------------------------------------------------------------- body
@@ -307,7 +307,7 @@ PartnerRoomBody::PartnerRoomBody(SpeakingPartnerRoomPageState *state, QWidget *p
 void PartnerRoomBody::sync()
 {
     QJsonObject shape = m_state->record();
-    const QJsonObject topic = asJsonMap(shape.take(QStringLiteral("topic")));
+    const QJsonObject topic = asJsonMapOrEmpty(shape.take(QStringLiteral("topic")));
     const PartnerRoom room = PartnerRoom::from(m_state->record());
     shape.insert(QStringLiteral("_busy"), m_state->isBusy());
     shape.insert(QStringLiteral("_reported"), m_state->isReported());

@@ -145,9 +145,9 @@ void PartnerTopicCard::setHintsOpen(bool open)
 
 bool PartnerTopicCard::hasHints(const QJsonObject &topic)
 {
-    const QJsonObject hints = asJsonMap(topic.value(QStringLiteral("hints")));
-    return !asMapList(hints.value(QStringLiteral("words"))).isEmpty()
-        || !asMapList(hints.value(QStringLiteral("grammar"))).isEmpty();
+    const QJsonObject hints = asJsonMapOrEmpty(topic.value(QStringLiteral("hints")));
+    return !asMapItems(hints.value(QStringLiteral("words"))).isEmpty()
+        || !asMapItems(hints.value(QStringLiteral("grammar"))).isEmpty();
 }
 
 QWidget *PartnerTopicCard::buildPicture(const QString &address)
@@ -186,10 +186,9 @@ QWidget *PartnerTopicCard::buildPicture(const QString &address)
 void PartnerTopicCard::rebuild()
 {
     while (QLayoutItem *item = m_column->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
+        // The switches hand their changes over through the event queue, so nothing here is
+        // still inside one of its own signals.
+        delete item->widget();
         delete item;
     }
     const Palette &pal = appPalette();
@@ -233,7 +232,7 @@ void PartnerTopicCard::rebuild()
     if (QWidget *picture = buildPicture(asText(m_topic.value(QStringLiteral("image_url"))).trimmed()))
         m_column->addWidget(picture);
 
-    const QList<QJsonObject> questions = asMapList(m_topic.value(QStringLiteral("questions")));
+    const QList<QJsonObject> questions = asMapItems(m_topic.value(QStringLiteral("questions")));
     for (int i = 0; i < questions.size(); ++i) {
         const QJsonObject &q = questions[i];
         auto *row = new QWidget;
@@ -284,11 +283,11 @@ void PartnerTopicCard::rebuild()
     if (!m_hintsOpen)
         return;
 
-    const QJsonObject hints = asJsonMap(m_topic.value(QStringLiteral("hints")));
+    const QJsonObject hints = asJsonMapOrEmpty(m_topic.value(QStringLiteral("hints")));
     auto *wordsLabel = kit::label(textFor(QStringLiteral("course_sp_hints_words")), 12, 700, pal.textMuted);
     wordsLabel->setObjectName(QStringLiteral("partnerTopicWordsLabel"));
     m_column->addWidget(wordsLabel);
-    for (const QJsonObject &w : asMapList(hints.value(QStringLiteral("words")))) {
+    for (const QJsonObject &w : asMapItems(hints.value(QStringLiteral("words")))) {
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("partnerTopicWord"));
         auto *rl = new QHBoxLayout(row);
@@ -306,7 +305,7 @@ void PartnerTopicCard::rebuild()
     grammarLabel->setObjectName(QStringLiteral("partnerTopicGrammarLabel"));
     m_column->addSpacing(4);
     m_column->addWidget(grammarLabel);
-    const QList<QJsonObject> grammar = asMapList(hints.value(QStringLiteral("grammar")));
+    const QList<QJsonObject> grammar = asMapItems(hints.value(QStringLiteral("grammar")));
     for (int i = 0; i < grammar.size(); ++i) {
         auto *block = new QWidget;
         block->setObjectName(QStringLiteral("partnerTopicGrammar"));

@@ -253,10 +253,10 @@ void HubBody::rebuild()
         textFor(QStringLiteral("w_sprechen_partner_hub_subtitle"))));
     if (myRoom > 0)
         m_column->addWidget(yourRoomBanner(myRoom));
-    const QList<QJsonObject> rooms = asMapList(m_data.value(QStringLiteral("rooms")));
+    const QList<QJsonObject> rooms = asMapItems(m_data.value(QStringLiteral("rooms")));
     if (!rooms.isEmpty())
         m_column->addWidget(openRooms(rooms));
-    m_column->addWidget(activity(asJsonMap(m_data.value(QStringLiteral("activity")))));
+    m_column->addWidget(activity(asJsonMapOrEmpty(m_data.value(QStringLiteral("activity")))));
     if (myRoom <= 0) {
         m_column->addWidget(levelHero());
         m_column->addWidget(new SpeakingRulesCard(m_state->rulesAccepted(),
@@ -267,7 +267,7 @@ void HubBody::rebuild()
         m_column->addWidget(findButton());
     }
     const QList<QJsonObject> recent
-        = asMapList(asJsonMap(m_data.value(QStringLiteral("recent"))).value(QStringLiteral("recent")));
+        = asMapItems(asJsonMapOrEmpty(m_data.value(QStringLiteral("recent"))).value(QStringLiteral("recent")));
     if (!recent.isEmpty())
         m_column->addWidget(history(recent));
     m_column->addStretch();
@@ -378,7 +378,7 @@ QWidget *HubBody::activity(const QJsonObject &activity)
     sl->addWidget(statBox(qMax<qint64>(0, asInt(activity.value(QStringLiteral("closed")))), QColor(0x6B, 0x6B, 0x78),
                       textFor(QStringLiteral("w_sprechen_partner_my_history_closed")), "hubEnded"), 1);
     col->addWidget(stats);
-    const QList<QJsonObject> rooms = asMapList(activity.value(QStringLiteral("recent_rooms")));
+    const QList<QJsonObject> rooms = asMapItems(activity.value(QStringLiteral("recent_rooms")));
     if (rooms.isEmpty()) {
         auto *empty = plain(textFor(QStringLiteral("w_history_sprechen_partner_activity_empty")), 13, 400, pal.textMuted);
         empty->setObjectName(QStringLiteral("hubActivityEmpty"));
@@ -419,7 +419,7 @@ QWidget *HubBody::activity(const QJsonObject &activity)
             1);
         el->addLayout(first);
         const QString status = asText(room.value(QStringLiteral("status")));
-        auto *topic = plain(topicLabel(asJsonMap(room.value(QStringLiteral("topic")))), 12, 500, pal.textMuted);
+        auto *topic = plain(topicLabel(asJsonMapOrEmpty(room.value(QStringLiteral("topic")))), 12, 500, pal.textMuted);
         topic->setObjectName(QStringLiteral("hubActivityTopic"));
         auto *statusText
             = plain(textFor(QStringLiteral("w_admin_video_calls_sp_status_") + status), 12, 700, activityStatusColour(status), false);
@@ -605,18 +605,18 @@ QCoro::Task<QJsonObject> SpeakingPartnerHubPageState::loadHub()
     }
     QJsonObject recent;
     try {
-        recent = asJsonMap(co_await ApiClient::instance().get(QStringLiteral("sprechen_partner_my_rooms")));
+        recent = asJsonMapOrEmpty(co_await ApiClient::instance().get(QStringLiteral("sprechen_partner_my_rooms")));
     } catch (...) {
     }
     QJsonObject activity;
     try {
-        activity = asJsonMap(co_await ApiClient::instance().get(QStringLiteral("sprechen_partner_recent_public")));
+        activity = asJsonMapOrEmpty(co_await ApiClient::instance().get(QStringLiteral("sprechen_partner_recent_public")));
     } catch (...) {
     }
     QJsonArray list;
-    for (const QJsonObject &room : asMapList(rooms))
+    for (const QJsonObject &room : asMapItems(rooms))
         list.append(room);
-    co_return QJsonObject { { "locked", false }, { "my_room_id", asJsonMap(myRoom).value(QStringLiteral("room_id")) },
+    co_return QJsonObject { { "locked", false }, { "my_room_id", asJsonMapOrEmpty(myRoom).value(QStringLiteral("room_id")) },
         { "rooms", list }, { "recent", recent }, { "activity", activity } };
 }
 
@@ -634,7 +634,7 @@ QCoro::Task<void> SpeakingPartnerHubPageState::runRoomAction(
         if (!self || !self->shown())
             co_return;
         const QJsonValue answer = co_await request();
-        const qint64 roomId = asInt(asJsonMap(answer).value(QStringLiteral("room_id")));
+        const qint64 roomId = asInt(asJsonMapOrEmpty(answer).value(QStringLiteral("room_id")));
         if (self && self->shown() && roomId > 0)
             co_await self->openRoom(roomId, reload);
     } catch (...) {

@@ -1,4 +1,5 @@
 #include "social/partner_chat.h"
+#include "social/partner_records.h"
 
 #include "api/api_client.h"
 #include "api/api_error.h"
@@ -66,6 +67,7 @@ namespace {
 
 constexpr qreal kBubbleShare = 0.75;
 constexpr int kPadX = 14;
+constexpr int kInset = 16;
 constexpr int kPadY = 9;
 constexpr int kGap = 6;
 constexpr qreal kLineHeight = 1.45;
@@ -126,7 +128,7 @@ public:
         // Relayout at the width actually used, so right-to-left lines align inside the bubble.
         layoutBody(layout, body, font(), qMax<qreal>(textWidth, 1));
         const qreal w = textWidth + 2 * kPadX;
-        const QRectF row(option.rect);
+        const QRectF row = QRectF(option.rect).adjusted(kInset, 0, -kInset, 0);
         const bool rtl = option.direction == Qt::RightToLeft;
         // Mine at the end side of the reading direction, the partner's at the start side.
         const bool atRight = mine != rtl;
@@ -165,7 +167,7 @@ private:
     {
         const QWidget *view = option.widget;
         const qreal width = view && view->window() ? view->window()->width() : option.rect.width();
-        return qMax<qreal>(80, qMin<qreal>(option.rect.width(), width * kBubbleShare));
+        return qMax<qreal>(80, qMin<qreal>(option.rect.width() - 2 * kInset, width * kBubbleShare));
     }
 };
 
@@ -304,6 +306,7 @@ SpeakingPartnerChat::SpeakingPartnerChat(
     name->setObjectName(QStringLiteral("partnerChatName"));
     name->setTextFormat(Qt::PlainText);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    name->setAlignment(readingStart());
     header->addWidget(name, 1);
     col->addLayout(header);
     auto *divider = new QWidget;
@@ -330,7 +333,6 @@ SpeakingPartnerChat::SpeakingPartnerChat(
     m_list->setBatchSize(40);
     m_list->setResizeMode(QListView::Adjust);
     m_list->setSpacing(0);
-    m_list->setContentsMargins(16, 4, 16, 8);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_model = new PartnerChatModel(myUserId, this);
     m_list->setModel(m_model);
@@ -384,7 +386,6 @@ SpeakingPartnerChat::SpeakingPartnerChat(
         const int lines = qBound(1, int(m_input->document()->size().height()), 3);
         m_input->setFixedHeight(line * lines + 18);
         // The text field follows its text's script.
-        m_input->document()->setDefaultTextOption(QTextOption());
         QTextOption option = m_input->document()->defaultTextOption();
         option.setTextDirection(text.isEmpty() ? layoutDirection() : textDirectionFor(text));
         m_input->document()->setDefaultTextOption(option);
@@ -443,9 +444,16 @@ bool SpeakingPartnerChat::eventFilter(QObject *watched, QEvent *event)
     } else if ((watched == m_list->viewport() || watched == m_empty) && event->type() == QEvent::MouseButtonPress) {
         dismissKeyboard(this);
     } else if (watched == window() && event->type() == QEvent::Resize) {
-        setFixedHeight(int(window()->height() * 0.7) - 44);
+        fitTo(window());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void SpeakingPartnerChat::fitTo(QWidget *window)
+{
+    // 70 % of the window high, the sheet card's own padding included; as wide as the sheet allows.
+    setFixedHeight(int(window->height() * 0.7) - 44);
+    setMinimumWidth(qMin(760, window->width()));
 }
 
 QCoro::Task<void> SpeakingPartnerChat::open(
@@ -455,8 +463,7 @@ QCoro::Task<void> SpeakingPartnerChat::open(
         co_return;
     QWidget *window = context->window();
     auto *panel = new SpeakingPartnerChat(roomId, myUserId, std::move(partnerName), std::move(partner));
-    // 70 % of the window, the card's own padding included.
-    panel->setFixedHeight(int(window->height() * 0.7) - 44);
+    panel->fitTo(window);
     auto *overlay = new ModalOverlay(window, panel, ModalOverlay::Placement::bottom, 760, QMargins(0, 22, 0, 22));
     window->installEventFilter(panel);
     co_await runModal(overlay);

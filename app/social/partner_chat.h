@@ -96,6 +96,7 @@ public:
     QListView *list() const { return m_list; }
     QPlainTextEdit *input() const { return m_input; }
 
+    void fitTo(QWidget *window);
     // Opens the chat in a bottom sheet 70 % of the window high; completes when it closes.
     static QCoro::Task<void> open(QWidget *context, int roomId, qint64 myUserId, QString partnerName, QJsonObject partner);
 

@@ -1,5 +1,6 @@
 #include "social/partner_records.h"
 
+#include "core/ui_language_state.h"
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 
@@ -57,4 +58,14 @@ QString partnerRatingText(const QJsonValue &rating)
 {
     const QString value = rating.isDouble() ? valueText(rating.toVariant()) : rating.toString().trimmed();
     return QStringLiteral("★ ") + localizeDigits(value);
+}
+
+Qt::Alignment readingStart()
+{
+    return Qt::AlignAbsolute | Qt::AlignVCenter | (uiLang() == Lang::fa ? Qt::AlignRight : Qt::AlignLeft);
+}
+
+Qt::Alignment readingEnd()
+{
+    return Qt::AlignAbsolute | Qt::AlignVCenter | (uiLang() == Lang::fa ? Qt::AlignLeft : Qt::AlignRight);
 }

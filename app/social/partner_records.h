@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <Qt>
 #include <optional>
 
 // A person in a speaking-partner room, read leniently from a member map (`creator`, `partner`,
@@ -44,6 +45,11 @@ struct PartnerRoom {
     View view() const;
     bool isOpen() const { return status == QLatin1String("open"); }
 };
+
+// The alignment of a line of names at the reading start of the interface, whatever script the
+// name is written in (a Latin name in the Persian interface still starts on the right).
+Qt::Alignment readingStart();
+Qt::Alignment readingEnd();
 
 // The rating pill's text: "★ " and the rating in the UI language's digits.
 QString partnerRatingText(const QJsonValue &rating);

@@ -350,7 +350,7 @@ QWidget *PartnerRoomBody::reportButton(const PartnerRoom &room)
         (state->isBusy() || state->isReported()) ? std::function<void()>()
                                                  : [state, partner] { startDetached(state->reportPartner(partner)); },
         BtnKind::ghost);
-    button->setIconName(QStringLiteral("flag"));
+    button->setIconName(QStringLiteral("flag")).setExpand(true);
     button->setObjectName(QStringLiteral("roomReport"));
     return button;
 }
@@ -387,6 +387,7 @@ QWidget *PartnerRoomBody::buildView(const PartnerRoom &room)
             al->addWidget(reportButton(room));
         auto *back = new AppButton(textFor(QStringLiteral("course_sp_back")), pagePop, BtnKind::primary);
         back->setObjectName(QStringLiteral("roomBack"));
+        back->setExpand(true);
         al->addWidget(back);
         col->addWidget(new MessagePanel(QStringLiteral("meeting_room"), textFor(QStringLiteral("course_sp_closed_title")),
             textFor(QStringLiteral("course_sp_closed_sub")), actions));
@@ -472,7 +473,7 @@ QWidget *PartnerRoomBody::buildView(const PartnerRoom &room)
                 if (context)
                     startDetached(openLinkExternally(context, url));
             });
-            call->setIconName(QStringLiteral("videocam"));
+            call->setIconName(QStringLiteral("videocam")).setExpand(true);
             call->setObjectName(QStringLiteral("roomJoinCall"));
             jl->addWidget(call);
             auto *note = plainLabel(textFor(QStringLiteral("course_sp_meet_note")), 11.5, 400, pal.textMuted);
@@ -484,7 +485,7 @@ QWidget *PartnerRoomBody::buildView(const PartnerRoom &room)
         if (room.unreadChatCount >= 1)
             chatLabel += QStringLiteral(" (") + QString::number(room.unreadChatCount) + QStringLiteral(")");
         auto *chat = new AppButton(chatLabel, [state, room] { startDetached(state->openChat(room)); }, BtnKind::ghost);
-        chat->setIconName(QStringLiteral("chat"));
+        chat->setIconName(QStringLiteral("chat")).setExpand(true);
         chat->setObjectName(QStringLiteral("roomChat"));
         jl->addWidget(chat);
         if (room.partner.id > 0)
@@ -507,7 +508,7 @@ QWidget *PartnerRoomBody::buildView(const PartnerRoom &room)
     auto *close = new AppButton(textFor(room.isOpen() ? QStringLiteral("course_sp_cancel") : QStringLiteral("course_sp_close")),
         state->isBusy() ? std::function<void()>() : [state, room] { startDetached(state->closeRoom(room)); },
         BtnKind::ghost);
-    close->setIconName(QStringLiteral("meeting_room"));
+    close->setIconName(QStringLiteral("meeting_room")).setExpand(true);
     close->setObjectName(QStringLiteral("roomClose"));
     col->addWidget(close);
     return view;

@@ -318,6 +318,7 @@ QWidget *HubBody::openRooms(const QList<QJsonObject> &rooms)
         const qint64 roomId = asInt(room.value(QStringLiteral("id")));
         auto *name = plain(creator.name, 14, 700, QColor(0xFF, 0xF4, 0xD6));
         name->setObjectName(QStringLiteral("hubRoomCreator"));
+        name->setAlignment(readingStart());
         auto *meta = row({ new LevelBadge(asText(room.value(QStringLiteral("level")))), ratingPill(creator),
                              new IconView(QStringLiteral("mic"), kGold, 14),
                              plain(QStringLiteral("SPRECHEN PARTNER"), 10.5, 800, kGold, false) },
@@ -397,25 +398,32 @@ QWidget *HubBody::activity(const QJsonObject &activity)
         auto *el = new QVBoxLayout(entry);
         el->setContentsMargins(0, 0, 0, 0);
         el->setSpacing(6);
-        const auto side = [](const PartnerRoomMember &m, const QString &name, Qt::Alignment align) {
+        // Each name sits against its own avatar: p1's towards the end, p2's towards the start.
+        const auto side = [](const PartnerRoomMember &m, const QString &name, bool towardsEnd) {
             auto *w = new QWidget;
-            auto *l = new QVBoxLayout(w);
-            l->setContentsMargins(0, 0, 0, 0);
-            l->setSpacing(2);
+            auto *outer = new QHBoxLayout(w);
+            outer->setContentsMargins(0, 0, 0, 0);
+            auto *names = new QVBoxLayout;
+            names->setSpacing(2);
             auto *n = plain(name, 13, 700, appPalette().text);
-            n->setAlignment(align);
-            l->addWidget(n);
+            n->setAlignment(towardsEnd ? readingEnd() : readingStart());
+            names->addWidget(n);
             if (QWidget *pill = ratingPill(m))
-                l->addWidget(pill, 0, align);
+                names->addWidget(pill, 0, towardsEnd ? Qt::AlignTrailing : Qt::AlignLeading);
+            if (towardsEnd)
+                outer->addStretch();
+            outer->addLayout(names);
+            if (!towardsEnd)
+                outer->addStretch();
             return w;
         };
         auto *first = new QHBoxLayout;
         first->setSpacing(8);
-        first->addWidget(side(p1, p1.name, Qt::AlignTrailing | Qt::AlignVCenter), 1);
+        first->addWidget(side(p1, p1.name, true), 1);
         first->addWidget(avatarOf(p1, 36));
         first->addWidget(p2.isEmpty ? new QuestionSeat(36) : avatarOf(p2, 36));
         first->addWidget(side(p2, p2.isEmpty ? textFor(QStringLiteral("w_sprechen_partner_waiting_label")) : p2.name,
-                             Qt::AlignLeading | Qt::AlignVCenter),
+                             false),
             1);
         el->addLayout(first);
         const QString status = asText(room.value(QStringLiteral("status")));
@@ -508,6 +516,7 @@ QWidget *HubBody::history(const QList<QJsonObject> &rooms)
         auto *name = plain(partner.isEmpty ? textFor(QStringLiteral("course_sp_waiting_label")) : partner.name, 14, 700,
             pal.text, false);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        name->setAlignment(readingStart());
         QWidget *levelPill = nullptr;
         if (!level.isEmpty() && level != QLatin1String("all"))
             levelPill = new StatPill(level, pal.levelShade(level));

@@ -1,4 +1,5 @@
 #include "social/partner_chat.h"
+#include "social/partner_dialogs.h"
 #include "social/partner_records.h"
 
 #include "api/api_client.h"
@@ -369,6 +370,7 @@ SpeakingPartnerChat::SpeakingPartnerChat(
     m_input->setObjectName(QStringLiteral("partnerChatInput"));
     m_input->setPlaceholderText(textFor(QStringLiteral("course_sp_chat_placeholder")));
     m_input->setFont(kit::font(14));
+    stylePartnerTextArea(m_input);
     m_input->setTabChangesFocus(true);
     const int line = QFontMetrics(m_input->font()).lineSpacing();
     m_input->setMinimumHeight(line + 18);

@@ -56,6 +56,14 @@ private:
 
 } // namespace
 
+void stylePartnerTextArea(QPlainTextEdit *field)
+{
+    const Palette &pal = appPalette();
+    field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3;"
+                                        " border-radius: 12px; padding: 6px 8px; }")
+                             .arg(pal.surfaceAlt.name(), pal.text.name(), pal.border.name()));
+}
+
 // ---------------------------------------------------------------- report
 
 PartnerReportDialog::PartnerReportDialog(QWidget *parent) : QWidget(parent)
@@ -75,6 +83,7 @@ PartnerReportDialog::PartnerReportDialog(QWidget *parent) : QWidget(parent)
     m_reason->setObjectName(QStringLiteral("partnerReportReason"));
     m_reason->setPlaceholderText(textFor(QStringLiteral("course_sp_report_hint")));
     m_reason->setFont(kit::font(13.5));
+    stylePartnerTextArea(m_reason);
     const int line = QFontMetrics(m_reason->font()).lineSpacing();
     m_reason->setFixedHeight(line * 4 + 16);
     col->addWidget(m_reason);

@@ -14,6 +14,9 @@ class ModalOverlay;
 class QLabel;
 class QPlainTextEdit;
 
+// The multi-line field of the room's dialogs and chat in the theme's colours.
+void stylePartnerTextArea(QPlainTextEdit *field);
+
 // Asks why the learner reports their partner. The room page sends the reason itself.
 class PartnerReportDialog : public QWidget {
     Q_OBJECT

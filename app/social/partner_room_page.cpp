@@ -64,6 +64,44 @@ private:
     int m_side;
 };
 
+// A small turning ring while the room waits; still when animations are off.
+class WaitSpinner : public QWidget {
+public:
+    WaitSpinner()
+    {
+        setObjectName(QStringLiteral("roomWaitSpinner"));
+        setFixedSize(28, 28);
+        m_timer.setInterval(40);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_angle = (m_angle + 12) % 360;
+            update();
+        });
+    }
+
+protected:
+    void showEvent(QShowEvent *) override
+    {
+        if (!kit::animationsOff())
+            m_timer.start();
+    }
+    void hideEvent(QHideEvent *) override { m_timer.stop(); }
+    void paintEvent(QPaintEvent *) override
+    {
+        const QColor colour = appPalette().accent;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(3, 3, -3, -3);
+        p.setPen(QPen(kit::alpha(colour, 0.2), 3));
+        p.drawEllipse(box);
+        p.setPen(QPen(colour, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(box, (90 - m_angle) * 16, -100 * 16);
+    }
+
+private:
+    QTimer m_timer;
+    int m_angle = 0;
+};
+
 QWidget *centred(QWidget *w)
 {
     auto *box = new QWidget;
@@ -427,9 +465,7 @@ QWidget *PartnerRoomBody::buildView(const PartnerRoom &room)
         auto *wl = new QVBoxLayout(wait);
         wl->setContentsMargins(0, 0, 0, 0);
         wl->setSpacing(8);
-        auto *spin = new LoadingView;
-        spin->setFixedHeight(28);
-        wl->addWidget(spin);
+        wl->addWidget(centred(new WaitSpinner));
         auto *t = plainLabel(textFor(QStringLiteral("course_sp_wait_title")), 15, 800, pal.text);
         t->setAlignment(Qt::AlignCenter);
         wl->addWidget(t);

@@ -226,7 +226,7 @@ void PartnerTopicCard::rebuild()
             // The rebuild deletes the box that reports this change: let it finish first.
             QMetaObject::invokeMethod(this, [this, on] { setShowTranslation(on); }, Qt::QueuedConnection);
         });
-        m_column->addWidget(toggle);
+        m_column->addWidget(toggle, 0, Qt::AlignLeading);
     }
 
     if (QWidget *picture = buildPicture(asText(m_topic.value(QStringLiteral("image_url"))).trimmed()))

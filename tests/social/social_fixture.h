@@ -8,6 +8,7 @@
 #include "core/app_lifecycle.h"
 #include "core/app_state.h"
 #include "db/sync_fixture.h"
+#include "shell/app_theme.h"
 #include "support/fake_plugins.h"
 #include "ui/kit/future_loader.h"
 #include "ui/kit/overlays.h"
@@ -31,6 +32,11 @@ struct SocialFixture : synctest::ServerDb {
         AppLifecycle::instance().setState(AppLifecycle::State::resumed);
         setUiLanguageCode(lang);
         installKitToastPresenter();
+        // The app's theme as the app root sets it, so screenshots show the real colours.
+        const AppTheme theme = buildAppTheme();
+        window.setPalette(theme.palette);
+        window.setAutoFillBackground(true);
+        window.setStyleSheet(theme.styleSheet);
         window.resize(760, 820);
         window.setLayoutDirection(lang == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
         layout = new QVBoxLayout(&window);

@@ -77,17 +77,6 @@ void paintBrokenImage(QPainter &p, const QRectF &box, const QColor &color, qreal
     kit::paintIcon(p, icon, QStringLiteral("broken_image"), color);
 }
 
-void paintRing(QPainter &p, const QPointF &centre, qreal radius, const QColor &color, qreal stroke)
-{
-    p.save();
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(kit::alpha(color, 0.25), stroke));
-    p.drawEllipse(centre, radius, radius);
-    p.setPen(QPen(color, stroke, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), 90 * 16, -100 * 16);
-    p.restore();
-}
-
 // The remove button of the preview: a small dark circle with a white cross.
 class RemoveDot : public QAbstractButton {
 public:
@@ -393,7 +382,7 @@ void SupportMessageImage::paintEvent(QPaintEvent *)
     p.fillPath(clip, kit::alpha(pal.text, 0.06));
     switch (m_shown) {
     case Shown::loading:
-        paintRing(p, box.center(), 10, pal.textMuted, 2.5);
+        paintBusyRing(p, box.center(), 10, pal.textMuted, 2.5);
         break;
     case Shown::broken:
         paintBrokenImage(p, box, pal.textMuted, 34);
@@ -469,7 +458,7 @@ void SupportImageViewer::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     switch (m_shown) {
     case SupportMessageImage::Shown::loading:
-        paintRing(p, QRectF(rect()).center(), 16, Qt::white, 3);
+        paintBusyRing(p, QRectF(rect()).center(), 16, Qt::white, 3);
         break;
     case SupportMessageImage::Shown::broken:
         paintBrokenImage(p, rect(), QColor(255, 255, 255, 128), 72);

@@ -115,6 +115,11 @@ QWidget *centred(QWidget *w)
 
 } // namespace
 
+QWidget *makeEmptySeat(int side)
+{
+    return new WaitingSeat(side);
+}
+
 QWidget *makePartnerTile(const PartnerRoomMember &member, const QString &shownName, const QColor &colour)
 {
     const Palette &pal = appPalette();

@@ -72,6 +72,9 @@ private:
     bool m_ratedHere = false;
 };
 
+// The empty seat of a room nobody has joined yet: a thin muted circle with a bold "?".
+QWidget *makeEmptySeat(int side);
+
 // One member of the room: the avatar, the name, the level and the rating.
 QWidget *makePartnerTile(const PartnerRoomMember &member, const QString &shownName, const QColor &colour);
 

@@ -7,6 +7,7 @@
 #include "core/detached_task.h"
 #include "core/ui_language_state.h"
 #include "social/partner_records.h"
+#include "social/partner_room_page.h"
 #include "social/social_pages.h"
 #include "social/speaking_rules.h"
 #include "ui/kit/app_button.h"
@@ -165,26 +166,6 @@ protected:
 
 private:
     std::function<void()> m_onTap;
-};
-
-class QuestionSeat : public QWidget {
-public:
-    explicit QuestionSeat(int side) : m_side(side) { setFixedSize(side, side); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        const Palette &pal = appPalette();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(pal.textMuted, 1.2));
-        p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-        p.setFont(kit::font(m_side * 0.38, 800));
-        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("?"));
-    }
-
-private:
-    int m_side;
 };
 
 QColor activityStatusColour(const QString &status)
@@ -421,7 +402,7 @@ QWidget *HubBody::activity(const QJsonObject &activity)
         first->setSpacing(8);
         first->addWidget(side(p1, p1.name, true), 1);
         first->addWidget(avatarOf(p1, 36));
-        first->addWidget(p2.isEmpty ? new QuestionSeat(36) : avatarOf(p2, 36));
+        first->addWidget(p2.isEmpty ? makeEmptySeat(36) : avatarOf(p2, 36));
         first->addWidget(side(p2, p2.isEmpty ? textFor(QStringLiteral("w_sprechen_partner_waiting_label")) : p2.name,
                              false),
             1);

@@ -6,9 +6,7 @@
 
 #include <QPainter>
 
-namespace {
-// The busy mark: a faint full circle with a brighter arc over it.
-void paintRing(QPainter &p, const QPointF &centre, qreal radius, const QColor &color, qreal stroke)
+void paintBusyRing(QPainter &p, const QPointF &centre, qreal radius, const QColor &color, qreal stroke)
 {
     p.save();
     p.setBrush(Qt::NoBrush);
@@ -18,7 +16,6 @@ void paintRing(QPainter &p, const QPointF &centre, qreal radius, const QColor &c
     p.drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), 90 * 16, -100 * 16);
     p.restore();
 }
-} // namespace
 
 ChatSendButton::ChatSendButton(bool busy, std::function<void()> action, QWidget *parent)
     : QAbstractButton(parent), m_busy(busy), m_action(std::move(action))
@@ -51,7 +48,7 @@ void ChatSendButton::paintEvent(QPaintEvent *)
     // White on the violet; the dark look's light accent takes its own ink.
     const QColor ink = pal.isDark ? pal.onAccent : QColor(Qt::white);
     if (m_busy) {
-        paintRing(p, QRectF(rect()).center(), 9, ink, 2.2);
+        paintBusyRing(p, QRectF(rect()).center(), 9, ink, 2.2);
         return;
     }
     QRectF icon(0, 0, 22, 22);

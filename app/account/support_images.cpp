@@ -77,17 +77,6 @@ void paintBrokenImage(QPainter &p, const QRectF &box, const QColor &color, qreal
     kit::paintIcon(p, icon, QStringLiteral("broken_image"), color);
 }
 
-void paintRing(QPainter &p, const QPointF &centre, qreal radius, const QColor &color, qreal stroke)
-{
-    p.save();
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(kit::alpha(color, 0.25), stroke));
-    p.drawEllipse(centre, radius, radius);
-    p.setPen(QPen(color, stroke, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), 90 * 16, -100 * 16);
-    p.restore();
-}
-
 // The remove button of the preview: a small dark circle with a white cross.
 class RemoveDot : public QAbstractButton {
 public:
@@ -393,7 +382,7 @@ void SupportMessageImage::paintEvent(QPaintEvent *)
     p.fillPath(clip, kit::alpha(pal.text, 0.06));
     switch (m_shown) {
     case Shown::loading:
-        paintRing(p, box.center(), 10, pal.textMuted, 2.5);
+        paintBusyRing(p, box.center(), 10, pal.textMuted, 2.5);
         break;
     case Shown::broken:
         paintBrokenImage(p, box, pal.textMuted, 34);
@@ -469,7 +458,7 @@ void SupportImageViewer::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     switch (m_shown) {
     case SupportMessageImage::Shown::loading:
-        paintRing(p, QRectF(rect()).center(), 16, Qt::white, 3);
+        paintBusyRing(p, QRectF(rect()).center(), 16, Qt::white, 3);
         break;
     case SupportMessageImage::Shown::broken:
         paintBrokenImage(p, rect(), QColor(255, 255, 255, 128), 72);
@@ -531,50 +520,6 @@ void SupportImageViewer::mouseReleaseEvent(QMouseEvent *)
 }
 
 // ---------------------------------------------------------------- send button
-
-ChatSendButton::ChatSendButton(bool busy, std::function<void()> action, QWidget *parent)
-    : QAbstractButton(parent), m_busy(busy), m_action(std::move(action))
-{
-    setObjectName(QStringLiteral("chatSend"));
-    setFixedSize(46, 46);
-    setCursor(Qt::PointingHandCursor);
-    setAccessibleName(textFor(QStringLiteral("w_support_send_button")));
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (!m_busy && m_action)
-            m_action();
-    });
-}
-
-void ChatSendButton::setBusy(bool busy)
-{
-    m_busy = busy;
-    setCursor(busy ? Qt::ArrowCursor : Qt::PointingHandCursor);
-    update();
-}
-
-void ChatSendButton::paintEvent(QPaintEvent *)
-{
-    const Palette &pal = appPalette();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(isDown() && !m_busy ? pal.accent.darker(112) : pal.accent);
-    p.drawRoundedRect(QRectF(rect()), 14, 14);
-    // White on the violet; the dark look's light accent takes its own ink.
-    const QColor ink = pal.isDark ? pal.onAccent : QColor(Qt::white);
-    if (m_busy) {
-        paintRing(p, QRectF(rect()).center(), 9, ink, 2.2);
-        return;
-    }
-    QRectF icon(0, 0, 22, 22);
-    icon.moveCenter(QRectF(rect()).center());
-    // The plane points along the reading direction.
-    if (layoutDirection() == Qt::RightToLeft) {
-        p.translate(width(), 0);
-        p.scale(-1, 1);
-    }
-    kit::paintIcon(p, icon, QStringLiteral("send"), ink);
-}
 
 void syncSupportPreview(QVBoxLayout *box, QWidget *&preview, const std::optional<SupportImage> &attachment,
     bool sending, const QMargins &margins, std::function<void()> onRemove)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/chat_send_button.h"
+
 #include "ui/kit/app_bar.h"
 
 #include <QAbstractButton>
@@ -141,20 +143,3 @@ private:
     IconButton *m_close;
 };
 
-// The thread composer's send button: a 46 × 46 rounded square in the accent violet with a white
-// send icon, or a small white ring while busy (taps are then ignored).
-class ChatSendButton : public QAbstractButton {
-    Q_OBJECT
-public:
-    ChatSendButton(bool busy, std::function<void()> action, QWidget *parent = nullptr);
-    void setBusy(bool busy);
-    bool isBusy() const { return m_busy; }
-    QSize sizeHint() const override { return { 46, 46 }; }
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-
-private:
-    bool m_busy;
-    std::function<void()> m_action;
-};

@@ -18,22 +18,6 @@ UserProfilePage::UserProfilePage(int userId, QWidget *parent)
     setDetail(detail.join(QStringLiteral(" · ")));
 }
 
-SpeakingPartnerHubPage::SpeakingPartnerHubPage(QWidget *parent)
-    : StandInPage("هم‌صحبت", "Speaking partner", "Sprechpartner", parent)
-{
-    setObjectName(QStringLiteral("speakingPartnerHubPage"));
-}
-
-SpeakingPartnerRoomPage::SpeakingPartnerRoomPage(int roomId, QWidget *parent)
-    : StandInPage("اتاق هم‌صحبت", "Speaking room", "Sprechraum", parent), m_roomId(roomId)
-{
-    setObjectName(QStringLiteral("speakingPartnerRoomPage"));
-    QStringList detail;
-    if (const QString part = QString::number(m_roomId); !part.isEmpty())
-        detail << part;
-    setDetail(detail.join(QStringLiteral(" · ")));
-}
-
 TelegramSettingsPage::TelegramSettingsPage(QWidget *parent)
     : StandInPage("ربات تلگرام", "Telegram bot", "Telegram-Bot", parent)
 {

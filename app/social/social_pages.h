@@ -30,20 +30,38 @@ private:
     int m_userId;
 };
 
-class SpeakingPartnerHubPage : public StandInPage {
+class LoaderView;
+class SpeakingPartnerHubPageState;
+class SpeakingPartnerRoomPageState;
+
+// The speaking-partner hub: rules, level and find, open rooms, the site's activity and the
+// learner's own rooms.
+class SpeakingPartnerHubPage : public TitledPage {
     Q_OBJECT
 public:
     explicit SpeakingPartnerHubPage(QWidget *parent = nullptr);
+    SpeakingPartnerHubPageState *state() const { return m_state; }
+    LoaderView *loader() const { return m_loader; }
+
+private:
+    SpeakingPartnerHubPageState *m_state;
+    LoaderView *m_loader;
 };
 
-class SpeakingPartnerRoomPage : public StandInPage {
+// One speaking-partner room: waiting, joined (call link, topic, chat, report), closed or the
+// closed-beta panel; refreshed every 4 s while it exists.
+class SpeakingPartnerRoomPage : public TitledPage {
     Q_OBJECT
 public:
     SpeakingPartnerRoomPage(int roomId, QWidget *parent = nullptr);
     int roomId() const { return m_roomId; }
+    SpeakingPartnerRoomPageState *state() const { return m_state; }
+    LoaderView *loader() const { return m_loader; }
 
 private:
     int m_roomId;
+    SpeakingPartnerRoomPageState *m_state;
+    LoaderView *m_loader;
 };
 
 class TelegramSettingsPage : public StandInPage {

@@ -52,11 +52,15 @@ QCoro::Task<> loaderRun(QPointer<LoaderView> self, int id, LoaderView::Run run)
     const quint64 generation = AppState::instance().generation();
     std::function<void()> commit;
     std::exception_ptr error;
+    if (self)
+        ++self->m_running;
     try {
         commit = co_await run();
     } catch (...) {
         error = std::current_exception();
     }
+    if (self)
+        --self->m_running;
     if (!self || self->m_runId != id)
         co_return;
     if (!AppState::instance().isCurrent(generation)) {
@@ -97,9 +101,10 @@ void LoaderView::applySuccess(const std::function<void()> &commit)
 {
     if (commit)
         commit();
+    const bool keep = m_keepContent && m_hasData && m_current && m_showing == Showing::content;
     m_hasData = true;
     m_error = nullptr;
-    rebuild(true);
+    rebuild(!keep);
     Q_EMIT settled();
 }
 
@@ -119,7 +124,7 @@ void LoaderView::rebuild(bool contentChanged)
         m_staleLine = nullptr;
     }
     if (m_hasData && m_current && m_showing == Showing::content && !contentChanged) {
-        if (!m_error)
+        if (!m_error || m_quietReloads)
             return;
         // The old content stays; only a line over it tells that the refresh failed.
         auto retry = [self = QPointer<LoaderView>(this)] {

@@ -27,6 +27,15 @@ public:
     LoaderView(bool offlineAware, Run run, Build build, QWidget *parent = nullptr);
 
     void reload();
+    // Quiet reloads: a reload that fails while content is shown keeps the content without the
+    // error line (screens that refresh by themselves in the background).
+    void setQuietReloads(bool quiet) { m_quietReloads = quiet; }
+    // Kept content: a reload that succeeds while content is shown stores its result and emits
+    // settled() without building the content again; the content follows the new data itself
+    // (a screen whose parts keep their own state across refreshes).
+    void setKeepContent(bool keep) { m_keepContent = keep; }
+    // True while a run has not applied its result yet.
+    bool isRunning() const { return m_running > 0; }
     Showing showing() const { return m_showing; }
     bool hasData() const { return m_hasData; }
     std::exception_ptr error() const { return m_error; }
@@ -45,6 +54,9 @@ private:
     void rebuild(bool contentChanged = false);
 
     bool m_offlineAware;
+    bool m_quietReloads = false;
+    bool m_keepContent = false;
+    int m_running = 0;
     Run m_run;
     Build m_build;
     int m_runId = 0;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <functional>
+
+class QPainter;
+class QPointF;
+class QColor;
+
+// The busy mark of a send button or a loading picture: a faint full circle with a brighter arc.
+void paintBusyRing(QPainter &p, const QPointF &centre, qreal radius, const QColor &color, qreal stroke);
+
+// The send button of a chat composer (support threads, the speaking-partner room chat): a 46 × 46
+// rounded square in the accent violet with a white send icon, or a small white ring while busy
+// (taps are then ignored). The text field belongs to the caller.
+class ChatSendButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    ChatSendButton(bool busy, std::function<void()> action, QWidget *parent = nullptr);
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
+    QSize sizeHint() const override { return { 46, 46 }; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    bool m_busy;
+    std::function<void()> m_action;
+};

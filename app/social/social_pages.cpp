@@ -52,8 +52,3 @@ SpeakingPartnerRoomPage::SpeakingPartnerRoomPage(int roomId, QWidget *parent)
     setDetail(detail.join(QStringLiteral(" · ")));
 }
 
-TelegramSettingsPage::TelegramSettingsPage(QWidget *parent)
-    : StandInPage("ربات تلگرام", "Telegram bot", "Telegram-Bot", parent)
-{
-    setObjectName(QStringLiteral("telegramSettingsPage"));
-}

@@ -3,6 +3,7 @@
 // The Telegram banner of the home tab.
 #include "social/telegram_banner.h"
 #include "social/telegram_link_page.h"
+#include "social/telegram_settings_page.h"
 #include "ui/kit/stand_in_page.h"
 
 #include <QString>
@@ -60,10 +61,4 @@ public:
 
 private:
     int m_roomId;
-};
-
-class TelegramSettingsPage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit TelegramSettingsPage(QWidget *parent = nullptr);
 };

@@ -156,4 +156,5 @@ void TelegramBanner::rebuild()
             startDetached(state->openLink(*link));
     });
     layout()->addWidget(m_body);
+    m_body->show();
 }

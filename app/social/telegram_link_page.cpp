@@ -87,15 +87,17 @@ void TelegramLinkPageState::initState()
     QPointer<TelegramLinkPageState> self(this);
     const quint64 generation = m_generation;
     startDetached([](QPointer<TelegramLinkPageState> self, quint64 generation) -> QCoro::Task<void> {
+        QList<QJsonObject> categories;
         try {
-            const CategoryList list = co_await loadGameCategories();
-            if (!self || !self->shown(generation))
-                co_return;
-            self->m_categories = list.categories;
-            Q_EMIT self->changed();
+            categories = (co_await loadGameCategories()).categories;
         } catch (...) {
             // The topics offer only "Mixed".
         }
+        if (!self || !self->shown(generation))
+            co_return;
+        self->m_categoriesAnswered = true;
+        self->m_categories = categories;
+        Q_EMIT self->changed();
     }(self, generation));
 }
 
@@ -234,20 +236,17 @@ QCoro::Task<void> TelegramLinkPageState::verifyCode()
     const quint64 generation = m_generation;
     setBusy(true);
     try {
-        const QJsonValue answer = co_await ApiClient::instance().post(QStringLiteral("telegram_verify"),
-            QJsonObject{{QStringLiteral("code"), m_code}});
+        const CodeCheck check = co_await checkCode(m_code);
         if (!self || !self->shown(generation))
             co_return;
-        const QJsonObject reply = asJsonMapOrEmpty(answer);
-        if (isTrue(reply.value(QStringLiteral("ok")))) {
+        if (check == CodeCheck::linked) {
             showToast(m_card, cardText("w_tg_verified_toast"));
             setCode(QString());
             setBusy(false);
             co_await loadStatus();
             co_return;
         }
-        const bool tooMany = asText(reply.value(QStringLiteral("error"))) == QLatin1String("too_many");
-        showToast(m_card, cardText(tooMany ? "w_tg_err_too_many" : "w_tg_err_bad_code"), true);
+        showToast(m_card, cardText(check == CodeCheck::tooMany ? "w_tg_err_too_many" : "w_tg_err_bad_code"), true);
     } catch (...) {
         if (!self || !self->shown(generation))
             co_return;
@@ -423,6 +422,9 @@ void TelegramLinkPage::refreshVerify()
 void TelegramLinkPage::rebuild()
 {
     ++m_builds;
+    // Typing goes on in the new field when a reload rebuilds the card under it.
+    const bool typing = m_codeField && m_codeField->hasFocus();
+    const int cursor = m_codeField ? m_codeField->cursorPosition() : 0;
     if (m_body) {
         m_body->hide();
         m_body->deleteLater();
@@ -473,6 +475,12 @@ void TelegramLinkPage::rebuild()
     auto *card = new AppCard(inner);
     m_body = card;
     m_col->addWidget(card);
+    // Shown now, not on the layout's later event: a rebuild never leaves a moment without the card.
+    card->show();
+    if (typing && m_codeField) {
+        m_codeField->setFocus();
+        m_codeField->setCursorPosition(cursor);
+    }
     refreshVerify();
 }
 

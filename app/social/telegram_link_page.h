@@ -33,6 +33,8 @@ public:
     // The first load failed and nothing was loaded since: the card offers a retry.
     bool loadFailed() const { return m_loadFailed; }
     const QList<QJsonObject> &categories() const { return m_categories; }
+    // The topics' loader has answered (or failed).
+    bool categoriesAnswered() const { return m_categoriesAnswered; }
     bool busy() const { return m_busy; }
     QString code() const { return m_code; }
     void setCode(const QString &code);
@@ -76,6 +78,7 @@ private:
     std::optional<QJsonObject> m_status;
     bool m_loadFailed = false;
     QList<QJsonObject> m_categories;
+    bool m_categoriesAnswered = false;
     QString m_code;
     bool m_busy = false;
     std::optional<QJsonObject> m_edited;

@@ -1,8 +1,10 @@
 #include "social/telegram_rules.h"
 
+#include "api/api_client.h"
 #include "api/telegram_links.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/ui_language.h"
+#include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 #include "ui/values/practice_category_rules.h"
 
@@ -201,6 +203,17 @@ QList<QJsonObject> scheduleTopics(const QList<QJsonObject> &categories)
             out << c;
     }
     return out;
+}
+
+QCoro::Task<CodeCheck> checkCode(QString code)
+{
+    const QJsonValue answer = co_await ApiClient::instance().post(QStringLiteral("telegram_verify"),
+        QJsonObject{{QStringLiteral("code"), toLatinDigits(code)}});
+    const QJsonObject reply = asJsonMapOrEmpty(answer);
+    if (isTrue(reply.value(QStringLiteral("ok"))))
+        co_return CodeCheck::linked;
+    co_return asText(reply.value(QStringLiteral("error"))) == QLatin1String("too_many") ? CodeCheck::tooMany
+                                                                                        : CodeCheck::refused;
 }
 
 } // namespace telegram

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -9,7 +10,7 @@
 #include <optional>
 
 // The rules the three Telegram screens (the settings card, the Telegram page and the home banner)
-// share over the telegram_status record. Pure: no widgets, no requests.
+// share over the telegram_status record, and the code check both linking screens send. No widgets.
 
 namespace telegram {
 
@@ -72,5 +73,12 @@ int maxSchedules(const QJsonObject &status);
 QString scheduleTopic(const QJsonObject &schedule, const QList<QJsonObject> &categories);
 // The categories a schedule may take as its topic (no dictation, speaking or shadowing).
 QList<QJsonObject> scheduleTopics(const QList<QJsonObject> &categories);
+
+// ---------------------------------------------------------------- linking by code
+
+enum class CodeCheck { linked, tooMany, refused };
+// POST telegram_verify with the code (Persian digits sent as Latin ones): linked for ok true,
+// tooMany for the error "too_many", else refused. A failed request throws its ApiError.
+QCoro::Task<CodeCheck> checkCode(QString code);
 
 } // namespace telegram

@@ -162,20 +162,17 @@ QCoro::Task<void> TelegramSettingsPageState::verifyCode()
     const quint64 generation = m_generation;
     setBusy(true);
     try {
-        const QJsonValue answer = co_await ApiClient::instance().post(QStringLiteral("telegram_verify"),
-            QJsonObject{{QStringLiteral("code"), m_code}});
+        const CodeCheck check = co_await checkCode(m_code);
         if (!self || !self->shown(generation))
             co_return;
-        const QJsonObject reply = asJsonMapOrEmpty(answer);
-        if (isTrue(reply.value(QStringLiteral("ok")))) {
+        if (check == CodeCheck::linked) {
             showToast(m_page, pageText("misc_tg_linked_toast"));
             setCode(QString());
             setBusy(false);
             co_await load();
             co_return;
         }
-        const bool tooMany = asText(reply.value(QStringLiteral("error"))) == QLatin1String("too_many");
-        showToast(m_page, pageText(tooMany ? "misc_tg_err_many" : "misc_tg_err_code"), true);
+        showToast(m_page, pageText(check == CodeCheck::tooMany ? "misc_tg_err_many" : "misc_tg_err_code"), true);
     } catch (...) {
         if (!self || !self->shown(generation))
             co_return;
@@ -307,6 +304,8 @@ void TelegramSettingsPage::rebuild()
         m_content = new PageList(children, 760, QMargins(16, 8, 16, 32), 12);
     }
     m_col->addWidget(m_content);
+    // Shown now, not on the layout's later event: a rebuild never leaves a moment without content.
+    m_content->show();
     refreshVerify();
 }
 

@@ -19,6 +19,10 @@ TelegramLinkPage *openCard(Env &env, const QJsonObject &status)
 {
     env.f.server.on("telegram_status", Reply::ok(status));
     auto *card = env.show(new TelegramLinkPage);
+    // Both first answers in, so no rebuild comes under the test's taps.
+    QTest::qWaitFor([card] {
+        return card->state()->categoriesAnswered() && (card->state()->status() || card->state()->loadFailed());
+    });
     return card;
 }
 
@@ -161,8 +165,8 @@ void TelegramLinkTest::verifyOutcomes()
     env.f.server.enqueue("telegram_status", Reply::ok(unlinkedStatus()));
     env.f.server.on("telegram_status", Reply::ok(linkedStatus()));
     env.f.server.on("telegram_verify", Reply::ok(answer));
-    env.show(new TelegramLinkPage);
-    QTRY_VERIFY(env.find("tgCodeField"));
+    auto *card = env.show(new TelegramLinkPage);
+    QTRY_VERIFY(card->state()->categoriesAnswered() && env.find("tgCodeField"));
     QTest::keyClicks(env.find<QLineEdit>("tgCodeField"), "654321");
     env.tap("tgVerify");
     QTRY_COMPARE(env.toast(), toast);
@@ -306,7 +310,7 @@ void TelegramLinkTest::chipSavesTheChoice()
     Env env;
     QVERIFY(env.ok);
     env.f.server.on("telegram_save", Reply::ok().heldBack());
-    openCard(env, linkedStatus({{"chat", QJsonObject{{"practice_level", "A2"}}}}));
+    TelegramLinkPage *card = openCard(env, linkedStatus({{"chat", QJsonObject{{"practice_level", "A2"}}}}));
     QTRY_VERIFY(env.find("tgChipsStrictness"));
     env.tap(env.find<TelegramChipGroup>("tgChipsStrictness")->chipFor("0.85"));
     QTRY_COMPARE(env.f.server.count("telegram_save"), 1);
@@ -317,7 +321,7 @@ void TelegramLinkTest::chipSavesTheChoice()
     QCoreApplication::processEvents();
     QCOMPARE(env.f.server.count("telegram_save"), 1);
     env.f.server.releaseHeld();
-    QTRY_VERIFY(env.find<TelegramChipGroup>("tgChipsLevel")->chipFor("auto")->isEnabled());
+    QTRY_VERIFY(!card->state()->busy());
     env.tap(env.find<TelegramChipGroup>("tgChipsLevel")->chipFor("auto"));
     QTRY_COMPARE(env.f.server.count("telegram_save"), 2);
     QCOMPARE(lastSave(env), (QJsonObject{{"action", "bot"}, {"practice_level", QJsonValue::Null}}));
@@ -549,8 +553,11 @@ void TelegramLinkTest::scheduleSaves()
     QTRY_COMPARE(env.toast(), QStringLiteral("Saved"));
     QJsonObject expected{{"action", "schedule_save"}, {"category_id", 0}, {"level", QJsonValue::Null}, {"days", 17},
         {"send_time", "18:45"}, {"q_count", 10}, {"is_active", true}};
-    if (existing)
+    // Every key the edited map holds: the stored schedule had no level.
+    if (existing) {
         expected.insert("id", 41);
+        expected.remove("level");
+    }
     QCOMPARE(lastSave(env), expected);
     QTRY_VERIFY(!env.find("tgSchedEditor"));
     QTRY_COMPARE(env.f.server.count("telegram_status"), 2);

@@ -176,7 +176,8 @@ void TelegramSettingsTest::timesAreCutAndPicked()
     QCOMPARE(help, QString());
     QCOMPARE(env.f.server.last("telegram_save").json(),
         (QJsonObject{{"action", "prefs"}, {"prefs", QJsonObject{{"streak_time", "07:05"}}}}));
-    QTRY_COMPARE(env.find<TelegramTimeRow>("tgTime_streak_time")->time(), QStringLiteral("07:05"));
+    QTRY_VERIFY(env.find<TelegramTimeRow>("tgTime_streak_time")
+        && env.find<TelegramTimeRow>("tgTime_streak_time")->time() == QLatin1String("07:05"));
 }
 
 void TelegramSettingsTest::masterAndInPlaceChange()

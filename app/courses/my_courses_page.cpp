@@ -65,6 +65,14 @@ QCoro::Task<void> MyCoursesPageState::openCourse(QJsonObject entry)
         self->m_loader->reload();
 }
 
+QCoro::Task<void> MyCoursesPageState::openCatalogue()
+{
+    QPointer<MyCoursesPageState> self(this);
+    co_await pushPage(m_context, new CourseListPage);
+    if (self && self->m_loader)
+        self->m_loader->reload();
+}
+
 QCoro::Task<void> MyCoursesPageState::leaveCourse(QJsonObject entry)
 {
     const qint64 courseId = asInt(entry.value(QStringLiteral("course_id")));
@@ -321,9 +329,10 @@ QWidget *myCoursesContent(const QJsonObject &data, MyCoursesPageState *state, QW
     const Palette &pal = appPalette();
     QList<QWidget *> items;
     QPointer<QWidget> ctx(page);
-    const auto openCatalogue = [ctx] {
-        if (ctx)
-            auto run = pushPage(ctx, new CourseListPage);
+    QPointer<MyCoursesPageState> guard(state);
+    const auto openCatalogue = [guard] {
+        if (guard)
+            auto run = guard->openCatalogue();
     };
     auto *header = new QWidget;
     auto *headRow = new QHBoxLayout(header);

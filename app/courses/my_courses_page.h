@@ -34,6 +34,9 @@ public:
     QCoro::Task<QJsonObject> load();
     // Opens the course and reloads the list when it closes.
     QCoro::Task<void> openCourse(QJsonObject entry);
+    // The catalogue; the list is loaded again when the learner comes back from it, so a course
+    // enrolled there shows.
+    QCoro::Task<void> openCatalogue();
     // Asks, leaves, and reloads the list.
     QCoro::Task<void> leaveCourse(QJsonObject entry);
     bool isLeaving(qint64 courseId) const { return m_leaving.contains(courseId); }

@@ -59,7 +59,7 @@ struct CoursesFixture : synctest::ServerDb {
     {
         stack->push(page);
         if (page->loader())
-            QTest::qWaitFor([page] { return page->loader()->showing() != LoaderView::Showing::loading; }, 5000);
+            (void)QTest::qWaitFor([page] { return page->loader()->showing() != LoaderView::Showing::loading; }, 5000);
         return page;
     }
     QWidget *top() const { return stack->currentWidget(); }

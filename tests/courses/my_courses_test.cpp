@@ -48,6 +48,7 @@ private Q_SLOTS:
     void teachingSectionOnlyForTeachers_data();
     void teachingSectionOnlyForTeachers();
     void emptyListOpensTheCatalogue();
+    void listOfTheUserBeforeIsNotShown();
     void leaveIconDisabledWhileItRuns();
     void exportWritesOneFileAndOpensIt();
     void refusedOpenSaysWebOnly();
@@ -111,6 +112,31 @@ void MyCoursesTest::emptyListOpensTheCatalogue()
     auto *page = f.open(new MyCoursesPage);
     qvtest::tap(qvtest::shown<AppButton>(page, "myCoursesEmptyButton"));
     QTRY_VERIFY(qobject_cast<CourseListPage *>(f.top()));
+    // A course enrolled there shows when the learner comes back.
+    f.server.on("my_courses", Reply::ok(QJsonObject { { "as_student", QJsonArray { learnerEntry(1, "pending") } } }));
+    f.stack->pop();
+    QTRY_COMPARE(f.server.count("my_courses"), 2);
+    QTRY_COMPARE(page->findChildren<QWidget *>("myCourseRow").size(), 1);
+}
+
+// A list asked for one learner that arrives after another signed in is not shown: the page
+// loads again for the one signed in now.
+void MyCoursesTest::listOfTheUserBeforeIsNotShown()
+{
+    CoursesFixture f;
+    f.signIn(7);
+    f.server.on("my_courses",
+        Reply::ok(QJsonObject { { "as_student", QJsonArray { learnerEntry(1, "accepted") } } }).heldBack());
+    auto *page = new MyCoursesPage;
+    f.stack->push(page);
+    QTRY_COMPARE(f.server.count("my_courses"), 1);
+    f.signIn(8);
+    f.server.on("my_courses", Reply::ok(QJsonObject { { "as_student", QJsonArray {} } }));
+    QCOMPARE(f.server.releaseHeld(), 1);
+    QTRY_COMPARE(f.server.count("my_courses"), 2);
+    QTRY_COMPARE(page->loader()->showing(), LoaderView::Showing::content);
+    QVERIFY(page->findChildren<QWidget *>("myCourseRow").isEmpty());
+    QVERIFY(page->findChild<QWidget *>("myCoursesEmpty"));
 }
 
 void MyCoursesTest::leaveIconDisabledWhileItRuns()

@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_error.h"
+#include "core/app_state.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/error_views.h"
@@ -46,6 +47,9 @@ protected:
 
 QCoro::Task<> loaderRun(QPointer<LoaderView> self, int id, LoaderView::Run run)
 {
+    // A load asked for one user or learned language never shows under another: when the
+    // generation moved on while it ran, its result is dropped and the load runs again.
+    const quint64 generation = AppState::instance().generation();
     std::function<void()> commit;
     std::exception_ptr error;
     try {
@@ -55,6 +59,10 @@ QCoro::Task<> loaderRun(QPointer<LoaderView> self, int id, LoaderView::Run run)
     }
     if (!self || self->m_runId != id)
         co_return;
+    if (!AppState::instance().isCurrent(generation)) {
+        self->reload();
+        co_return;
+    }
     if (error)
         self->applyFailure(error);
     else

@@ -13,7 +13,8 @@ class QVBoxLayout;
 // Runs a load once when created and again on reload; shows LoadingView, then the built content,
 // or the failed state (OnlineOnlyView for status 0, ErrorView otherwise) with reload as retry.
 // A reload that fails after a success keeps the content and shows a thin error line with retry.
-// Only the latest run applies its result; a result after the view is gone is dropped.
+// Only the latest run applies its result; a result after the view is gone is dropped, and one
+// that comes after a switch of user or learned language is dropped and loaded again.
 class LoaderView : public QWidget {
     Q_OBJECT
 public:

@@ -1,0 +1,325 @@
+// A signed-in learner on a real X display with the main shell, against the fake server: My courses
+// from the side navigation, the catalogue from its empty list, a course enrolled, the course
+// page, its homework quiz answered to the end, an open answer written, recorded and sent, and the
+// course added to the calendar. Run by CTest on a virtual display (my_courses_walk); skipped
+// elsewhere. Screens: build/screens/my_courses_walk_*_en.png.
+#include "courses/courses_pages.h"
+#include "courses/homework_pages.h"
+#include "courses_fixture.h"
+#include "quiz/quiz_pages.h"
+#include "quiz/quiz_page_state.h"
+#include "shell/main_shell.h"
+#include "shell/side_nav.h"
+#include "support/qv_test.h"
+#include "support/walk_window.h"
+#include "support/widget_steps.h"
+#include "ui/kit/app_button.h"
+#include "ui/kit/cards.h"
+#include "ui/learning/quiz_controls.h"
+#include "ui/kit/press_controls.h"
+
+#include <QAbstractButton>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QUrl>
+#include <memory>
+
+using namespace coursetest;
+
+namespace {
+
+// What the fake server keeps between the walk's requests.
+struct WalkServerData {
+    bool enrolled = false;
+    bool quizDone = false;
+    bool answerSent = false;
+};
+
+QJsonObject walkCourse(const WalkServerData &d)
+{
+    QJsonObject c { { "id", 5 }, { "title", "Deutsch A2 – Alltag und Beruf" }, { "lang", "de" }, { "level", "A2" },
+        { "format", "group" }, { "capacity", 12 }, { "enrolled_count", d.enrolled ? 10 : 9 },
+        { "duration_minutes", 90 }, { "recurrence", "weekly" }, { "schedule_text", "Mo + Mi 18:00" },
+        { "homework_count", 2 }, { "session_count", 14 }, { "start_at", "2027-01-11 18:00" },
+        { "description", "Sprechen, Hören und Schreiben für den Alltag." }, { "teacher_name", "Anna Berger" } };
+    if (d.enrolled)
+        c.insert("my_status", "accepted");
+    return c;
+}
+
+QJsonArray walkHomework(const WalkServerData &d)
+{
+    QJsonObject quiz { { "id", 1 }, { "title", "Quiz: Modalverben" }, { "skill", "grammatik" },
+        { "due_at", "2027-01-20 23:59:00" },
+        { "quiz", QJsonObject { { "question_count", 2 }, { "pass_percent", 50 }, { "max_attempts", 2 } } },
+        { "my_attempts_used", d.quizDone ? 1 : 0 }, { "my_can_attempt", true } };
+    if (d.quizDone) {
+        quiz.insert("my_best_score_percent", 100);
+        quiz.insert("my_passed", true);
+    }
+    QJsonObject open { { "id", 3 }, { "title", "Sprich über deine Familie" }, { "skill", "sprechen" },
+        { "due_at", "2027-01-22" }, { "description", "Nimm eine Minute auf: Wer ist in deiner Familie?" } };
+    if (d.answerSent)
+        open.insert("my_open_submission",
+            QJsonObject { { "status", "submitted" }, { "text_answer", "Ich habe zwei Brüder." } });
+    return QJsonArray { quiz, open };
+}
+
+QJsonObject walkQuestion(int id, const char *prompt, QJsonArray options)
+{
+    return QJsonObject { { "id", id }, { "q_type", "choice" }, { "prompt_de", QString::fromUtf8(prompt) },
+        { "options", options }, { "correct_index", 0 } };
+}
+
+void scriptWalkServer(qvtest::FakeApiServer &server, std::shared_ptr<WalkServerData> data)
+{
+    using Request = qvtest::FakeApiServer::Request;
+    server.on("courses", [data](const Request &) { return Reply::ok(QJsonArray { walkCourse(*data) }); });
+    server.on("course_detail", [data](const Request &) { return Reply::ok(walkCourse(*data)); });
+    server.on("course_enroll", [data](const Request &) {
+        data->enrolled = true;
+        return Reply::ok(QJsonObject { { "waitlisted", false } });
+    });
+    server.on("my_courses", [data](const Request &) {
+        QJsonArray mine;
+        if (data->enrolled) {
+            QJsonObject entry = walkCourse(*data);
+            entry.insert("course_id", 5);
+            entry.insert("status", "accepted");
+            mine.append(entry);
+        }
+        return Reply::ok(QJsonObject { { "as_student", mine } });
+    });
+    server.on("homework_list", [data](const Request &) { return Reply::ok(walkHomework(*data)); });
+    server.on("course_announcements", Reply::ok(QJsonArray {}));
+    server.on("homework_quiz_start", [](const Request &) {
+        return Reply::ok(QJsonObject { { "session_id", "walk-1" }, { "total", 2 },
+            { "questions",
+                QJsonArray { walkQuestion(11, "Ich ___ heute arbeiten.", { "muss", "musst", "müssen" }),
+                    walkQuestion(12, "Wir ___ morgen kommen.", { "können", "kann", "könnt" }) } } });
+    });
+    // Each answer is checked by the server as it is given; the closing call carries none.
+    server.on("quiz_answer", Reply::ok(QJsonObject { { "correct", true }, { "correct_index", 0 } }));
+    server.on("homework_quiz_submit", [data](const Request &) {
+        data->quizDone = true;
+        return Reply::ok(QJsonObject { { "correct", 2 }, { "total", 2 } });
+    });
+    server.on("homework_open_submit", [data](const Request &) {
+        data->answerSent = true;
+        return Reply::ok();
+    });
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Reaches and taps the control of that name, as a user taps what is on the screen: a reload that
+// rebuilds its panel meanwhile puts a new control of that name in its place, and that one is tapped.
+void reachAndTapNamed(QWidget *root, const QString &name)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        QPointer<QWidget> w;
+        QTRY_VERIFY2((w = qvtest::shown<QWidget>(root, name)), qPrintable(name));
+        for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(p))
+                area->ensureWidgetVisible(w, 0, 40);
+        settle();
+        if (w && w->isVisible()) {
+            QTRY_VERIFY2(w && w->isEnabled(), qPrintable(name));
+            qvtest::tap(w);
+            return;
+        }
+    }
+    QFAIL(qPrintable(name + QStringLiteral(" kept going away before the tap")));
+}
+
+// The visible controls of that name under root.
+int visibleCount(QWidget *root, const QString &name)
+{
+    int n = 0;
+    for (QWidget *w : root->findChildren<QWidget *>(name))
+        n += w->isVisible() ? 1 : 0;
+    return n;
+}
+
+// Taps the first visible homework row whose title is title.
+void tapHomeworkRow(QWidget *root, const QString &title)
+{
+    QWidget *row = nullptr;
+    QTRY_VERIFY([&] {
+        for (QWidget *r : root->findChildren<QWidget *>(QStringLiteral("homeworkRow"))) {
+            auto *label = r->findChild<ClampedText *>(QStringLiteral("homeworkRowTitle"));
+            if (r->isVisible() && label && label->text() == title)
+                row = r;
+        }
+        return row != nullptr;
+    }());
+    for (QWidget *p = row->parentWidget(); p; p = p->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(p))
+            area->ensureWidgetVisible(row, 0, 40);
+    settle();
+    qvtest::tap(row);
+}
+
+// Answers the quiz's current question with the right tile and moves on.
+void answerRight(QuizPage *quiz)
+{
+    QuizPageState *state = quiz->state();
+    QTRY_VERIFY(state->current().has_value());
+    const std::optional<Question> q = state->current();
+    const QString right = q->options.value(q->correctIndex);
+    OptionTile *tile = nullptr;
+    QTRY_VERIFY([&] {
+        for (OptionTile *t : quiz->findChildren<OptionTile *>())
+            if (t->isVisible() && t->text() == right)
+                tile = t;
+        return tile != nullptr;
+    }());
+    auto *card = tile->findChild<TapCard *>();
+    QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+    QTRY_VERIFY(state->check());
+}
+
+} // namespace
+
+class MyCoursesWalkTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void learnerEnrolsAndDoesTheHomework();
+};
+
+void MyCoursesWalkTest::learnerEnrolsAndDoesTheHomework()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("runs on a virtual X display (CTest my_courses_walk)");
+    CoursesFixture f;
+    f.window.hide();
+    f.server.setDefault(Reply::ok());
+    f.signIn();
+    auto data = std::make_shared<WalkServerData>();
+    scriptWalkServer(f.server, data);
+    qvtest::WalkWindow walk(QStringLiteral("my_courses_walk"), QSize(1000, 900));
+    QVERIFY(walk.exposed);
+    QWidget *win = &walk.window;
+    auto shown = [win](const QString &name) { return qvtest::shown<QWidget>(win, name); };
+
+    // My courses from the side navigation: nothing yet, so the way to the catalogue.
+    auto *shell = qobject_cast<MainShell *>(walk.navigator->home());
+    QVERIFY(shell);
+    shell->openDrawer();
+    QTRY_VERIFY(shell->drawer());
+    const QString entry = QStringLiteral("entry_wn_home_feature_my_courses");
+    // The account section, opened if it is folded.
+    if (!qvtest::shown<QAbstractButton>(shell->drawer(), entry))
+        reachAndTapNamed(shell->drawer(), QStringLiteral("header_wn_sidenav_section_account"));
+    QAbstractButton *row = nullptr;
+    QTRY_VERIFY((row = qvtest::shown<QAbstractButton>(shell->drawer(), entry)));
+    for (QWidget *p = row->parentWidget(); p; p = p->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(p))
+            area->ensureWidgetVisible(row, 0, 40);
+    settle();
+    walk.snap(QStringLiteral("drawer"));
+    qvtest::tap(row);
+    MyCoursesPage *mine = nullptr;
+    QTRY_VERIFY((mine = qvtest::shown<MyCoursesPage>(win)));
+    QTRY_VERIFY(shown(QStringLiteral("myCoursesEmpty")));
+    walk.snap(QStringLiteral("my_courses_empty"));
+
+    // The catalogue, the course, the enrolment.
+    reachAndTapNamed(win, QStringLiteral("myCoursesEmptyButton"));
+    QTRY_VERIFY(qvtest::shown<CourseListPage>(win));
+    QTRY_COMPARE(visibleCount(win, QStringLiteral("courseCard")), 1);
+    walk.snap(QStringLiteral("catalogue"));
+    QWidget *card = shown(QStringLiteral("courseCard"));
+    QVERIFY(card && card->findChild<PressScale *>());
+    qvtest::tap(card->findChild<PressScale *>());
+    QTRY_VERIFY(qvtest::shown<CourseDetailPage>(win));
+    QTRY_VERIFY(shown(QStringLiteral("courseEnrolButton")));
+    walk.snap(QStringLiteral("course_detail"));
+    reachAndTapNamed(win, QStringLiteral("courseEnrolButton"));
+    QTRY_COMPARE(f.server.count("course_enroll"), 1);
+    QCOMPARE(f.server.last("course_enroll").json().value("course_id").toInt(), 5);
+    QTRY_VERIFY(shown(QStringLiteral("courseOpenMine")));
+    walk.snap(QStringLiteral("enrolled"));
+
+    // The course page with its two homework tasks.
+    reachAndTapNamed(win, QStringLiteral("courseOpenMine"));
+    QTRY_VERIFY(qvtest::shown<MyCourseDetailPage>(win));
+    QTRY_COMPARE(visibleCount(win, QStringLiteral("homeworkRow")), 2);
+    walk.snap(QStringLiteral("course_page"));
+
+    // The homework quiz, answered to the end.
+    tapHomeworkRow(win, QStringLiteral("Quiz: Modalverben"));
+    HomeworkDetailPage *detail = nullptr;
+    QTRY_VERIFY((detail = qvtest::shown<HomeworkDetailPage>(win)));
+    reachAndTapNamed(win, QStringLiteral("homeworkStartButton"));
+    QuizPage *quiz = nullptr;
+    QTRY_VERIFY((quiz = qvtest::shown<QuizPage>(win)));
+    walk.snap(QStringLiteral("quiz"));
+    for (int n = 0; n < 2 && f.server.count("homework_quiz_submit") == 0; ++n) {
+        answerRight(quiz);
+        if (n == 0)
+            walk.snap(QStringLiteral("quiz_answered"));
+        QTRY_VERIFY(quiz->bottomBar()->button() && quiz->bottomBar()->button()->isEnabled());
+        qvtest::tap(quiz->bottomBar()->button());
+        QTRY_VERIFY(f.server.count("homework_quiz_submit") > 0 || quiz->state()->index() > n);
+    }
+    QTRY_COMPARE(f.server.count("homework_quiz_submit"), 1);
+    const QJsonObject sent = f.server.last("homework_quiz_submit").json();
+    QCOMPARE(sent.value("session_id").toString(), QStringLiteral("walk-1"));
+    QCOMPARE(f.server.count("quiz_answer"), 2);
+    QCOMPARE(f.server.last("quiz_answer").json().value("session_id").toString(), QStringLiteral("walk-1"));
+    settle();
+    walk.snap(QStringLiteral("quiz_result"));
+    // Back on the homework page, which shows the attempt once the quiz is closed.
+    while (walk.navigator->top() != detail && walk.navigator->pop())
+        settle();
+    QTRY_VERIFY(shown(QStringLiteral("homeworkDone")));
+    walk.snap(QStringLiteral("quiz_done"));
+
+    // The open answer: written, recorded, sent.
+    QVERIFY(walk.navigator->pop());
+    settle();
+    tapHomeworkRow(win, QStringLiteral("Sprich über deine Familie"));
+    QTRY_VERIFY(qvtest::shown<HomeworkDetailPage>(win));
+    reachAndTapNamed(win, QStringLiteral("homeworkAnswerButton"));
+    HomeworkAnswerPage *answer = nullptr;
+    QTRY_VERIFY((answer = qvtest::shown<HomeworkAnswerPage>(win)));
+    QPointer<HomeworkAnswerPage> answerAlive(answer);
+    QPlainTextEdit *field = nullptr;
+    QTRY_VERIFY((field = qvtest::shown<QPlainTextEdit>(win, QStringLiteral("answerField"))));
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("Ich habe zwei Schwestern."));
+    reachAndTapNamed(win, QStringLiteral("recordButton"));
+    QTRY_VERIFY(answer->state()->isRecording());
+    walk.snap(QStringLiteral("recording"));
+    reachAndTapNamed(win, QStringLiteral("recordButton"));
+    QTRY_VERIFY(answer->state()->recordedPath().has_value());
+    walk.snap(QStringLiteral("answer"));
+    reachAndTapNamed(win, QStringLiteral("sendAnswerButton"));
+    QTRY_COMPARE(f.server.count("homework_open_submit"), 1);
+    QTRY_VERIFY(!answerAlive);
+    QTRY_VERIFY(shown(QStringLiteral("homeworkDetailPage")));
+    settle();
+    walk.snap(QStringLiteral("answer_sent"));
+
+    // Back to My courses, which lists the course now, and into the calendar.
+    while (walk.navigator->top() != mine && walk.navigator->pop())
+        settle();
+    QTRY_COMPARE(visibleCount(win, QStringLiteral("myCourseRow")), 1);
+    walk.snap(QStringLiteral("my_courses"));
+    reachAndTapNamed(win, QStringLiteral("myCourseCalendar"));
+    QTRY_COMPARE(f.platform.launchedUrls().size(), 1);
+    const QString file = QUrl(f.platform.launchedUrls().first()).toLocalFile();
+    QVERIFY2(file.endsWith(QStringLiteral(".ics")) && QFile::exists(file), qPrintable(file));
+    walk.snap(QStringLiteral("calendar"));
+}
+
+QV_TEST(MyCoursesWalkTest)
+#include "my_courses_walk_test.moc"

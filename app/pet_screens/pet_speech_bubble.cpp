@@ -200,22 +200,9 @@ QSize PetSpeechBubble::sizeHint() const
 
 int PetSpeechBubble::heightForWidth(int w) const { return int(std::ceil(layoutFor(w).totalHeight)); }
 
-void PetSpeechBubble::paintEvent(QPaintEvent *)
+void PetSpeechBubble::paintStill(QPainter &p, const Layout &l) const
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const Layout l = layoutFor(width());
     const QRectF &b = l.bubble;
-
-    // The pop-in: scaled about the bottom centre (the tail's tip), faded by the plain value.
-    const qreal entry = entryValue();
-    const qreal scale = 0.85 + 0.15 * popCurve(entry);
-    const QPointF anchor(b.center().x(), b.bottom() + kBubbleTailH);
-    p.translate(anchor);
-    p.scale(scale, scale);
-    p.translate(-anchor);
-    p.setOpacity(entry);
-
     QPainterPath shape;
     shape.addRoundedRect(b, kBubbleRadius, kBubbleRadius);
     QPainterPath tail;
@@ -231,29 +218,12 @@ void PetSpeechBubble::paintEvent(QPaintEvent *)
     const QPainterPath down = shape.translated(0, 4);
     constexpr int kRings = 5;
     for (int i = kRings; i >= 1; --i) {
-        const qreal grow = 10.0 * i / kRings / 2;
         QPainterPathStroker stroker;
-        stroker.setWidth(2 * grow);
+        stroker.setWidth(10.0 * i / kRings);
         stroker.setJoinStyle(Qt::RoundJoin);
-        const QPainterPath ring = stroker.createStroke(down).united(down);
         p.setBrush(QColor(0, 0, 0, int(255 * 0.25 / kRings)));
-        p.drawPath(ring);
+        p.drawPath(stroker.createStroke(down).united(down));
     }
-
-    // The glow: a ring of g pixels that fades as it grows.
-    if (m_pulses) {
-        const qreal g = glowSpread();
-        if (g > 0.05) {
-            QColor glow = kBubbleGlow;
-            glow.setAlphaF(float(0.45 * (1 - g / 7)));
-            QPainterPathStroker stroker;
-            stroker.setWidth(2 * g);
-            stroker.setJoinStyle(Qt::RoundJoin);
-            p.setBrush(glow);
-            p.drawPath(stroker.createStroke(shape).united(shape));
-        }
-    }
-
     p.setBrush(m_pressed && m_actionable ? QColor(0xF1, 0xEE, 0xF8) : QColor(Qt::white));
     p.drawPath(shape);
 
@@ -277,6 +247,49 @@ void PetSpeechBubble::paintEvent(QPaintEvent *)
         sub.setAlphaF(0.65f);
         drawBlock(l.sub, bubbleSubFont(), sub);
     }
+}
+
+void PetSpeechBubble::paintEvent(QPaintEvent *)
+{
+    const Layout l = layoutFor(width());
+    const QRectF &b = l.bubble;
+    const qreal dpr = devicePixelRatioF();
+    if (m_stillWidth != width() || m_stillPressed != m_pressed || m_still.isNull()) {
+        const QSize size(width(), int(std::ceil(l.totalHeight)));
+        m_still = QPixmap(size * dpr);
+        m_still.setDevicePixelRatio(dpr);
+        m_still.fill(Qt::transparent);
+        QPainter still(&m_still);
+        still.setRenderHint(QPainter::Antialiasing);
+        paintStill(still, l);
+        m_stillWidth = width();
+        m_stillPressed = m_pressed;
+    }
+
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The pop-in: scaled about the bottom centre (the tail's tip), faded by the plain value.
+    const qreal entry = entryValue();
+    const qreal scale = 0.85 + 0.15 * popCurve(entry);
+    const QPointF anchor(b.center().x(), b.bottom() + kBubbleTailH);
+    p.translate(anchor);
+    p.scale(scale, scale);
+    p.translate(-anchor);
+    p.setOpacity(entry);
+
+    // The glow: a ring of g pixels around the surface that fades as it grows.
+    if (m_pulses) {
+        const qreal g = glowSpread();
+        if (g > 0.05) {
+            QColor glow = kBubbleGlow;
+            glow.setAlphaF(float(0.45 * (1 - g / 7)));
+            p.setPen(Qt::NoPen);
+            p.setBrush(glow);
+            p.drawRoundedRect(b.adjusted(-g, -g, g, g), kBubbleRadius + g, kBubbleRadius + g);
+        }
+    }
+    p.drawPixmap(QPointF(0, 0), m_still);
 }
 
 void PetSpeechBubble::mousePressEvent(QMouseEvent *e)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -61,6 +62,8 @@ private:
     qint64 elapsedMs() const;
     void tick();
     void startTimer();
+    // The still parts (shadow, surface, tail, lines) at full size, drawn once per width and press.
+    void paintStill(QPainter &p, const Layout &l) const;
     QString m_line, m_subLine;
     bool m_actionable;
     bool m_pulses;
@@ -69,4 +72,7 @@ private:
     QTimer *m_timer;
     QElapsedTimer m_clock;
     qint64 m_testElapsed = -1;
+    mutable QPixmap m_still;
+    mutable int m_stillWidth = -1;
+    mutable bool m_stillPressed = false;
 };

@@ -23,6 +23,27 @@ done
 exec \"$<TARGET_FILE:Qt6::moc>\" \"$@\"
 " FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
+# The test programs' own QObject classes are test classes and small fixtures whose signals and
+# slots take nothing moc needs to look up, so their moc runs read no header at all: the same
+# comparison showed the same output without any include folder, and each run of a test file took
+# seconds of reading the app's and Qt's headers for nothing. qv_bare_moc(target) marks such a target.
+set(QV_MOC_BARE ${CMAKE_BINARY_DIR}/qv_moc_bare)
+file(GENERATE OUTPUT ${QV_MOC_BARE} CONTENT "#!/bin/sh
+# Written by cmake/qv_moc.cmake: moc without any include folder.
+for arg do
+    shift
+    case \"$arg\" in
+    -I*) ;;
+    *) set -- \"$@\" \"$arg\" ;;
+    esac
+done
+exec \"$<TARGET_FILE:Qt6::moc>\" \"$@\"
+" FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+function(qv_bare_moc target)
+    set_property(TARGET ${target} PROPERTY QV_BARE_MOC ON)
+endfunction()
+
 function(qv_lean_moc)
     set(dirs ${CMAKE_SOURCE_DIR})
     while(dirs)
@@ -30,7 +51,10 @@ function(qv_lean_moc)
         get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
         foreach(target IN LISTS targets)
             get_target_property(automoc ${target} AUTOMOC)
-            if(automoc)
+            get_target_property(bare ${target} QV_BARE_MOC)
+            if(automoc AND bare)
+                set_property(TARGET ${target} PROPERTY AUTOMOC_EXECUTABLE ${QV_MOC_BARE})
+            elseif(automoc)
                 set_property(TARGET ${target} PROPERTY AUTOMOC_EXECUTABLE ${QV_MOC})
             endif()
         endforeach()

@@ -44,15 +44,48 @@ private:
     MatchPageView *m_view;
 };
 
-// The screen of a race round of a match.
-class RaceGamePage : public StandInPage {
+class RaceGamePageState;
+class AppBar;
+class QVBoxLayout;
+
+// The screen of a race round of a match: it starts the race on the server, hosts the board of the
+// game's kind (Connections, pairs, word search, word guess or word rain) with the race clock, and
+// shows the result the server hands back. Its timers stop while it is hidden and when it closes;
+// the match screen reads the match again once it has closed.
+class RaceGamePage : public QWidget {
     Q_OBJECT
 public:
     RaceGamePage(int matchId, QWidget *parent = nullptr);
+    ~RaceGamePage() override;
     int matchId() const { return m_matchId; }
+    RaceGamePageState *state() const { return m_state; }
+    // The board shown now (none while loading, failed or for a rain result).
+    QWidget *board() const { return m_board; }
+    void closeScreen();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    void rebuild();
+    void refreshClock();
+    QWidget *buildConnections();
+    QWidget *buildPairs();
+    QWidget *buildResult();
+
     int m_matchId;
+    RaceGamePageState *m_state;
+    AppBar *m_bar;
+    class ArcadeBackground *m_backdrop;
+    QVBoxLayout *m_layout;
+    QWidget *m_body = nullptr;
+    QWidget *m_board = nullptr;
+    QWidget *m_result = nullptr;
+    QVBoxLayout *m_scrollColumn = nullptr;
+    QString m_shownMode;
+    int m_shownRevision = -1;
 };
 
 class DuoLobbyPage : public StandInPage {

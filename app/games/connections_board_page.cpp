@@ -207,15 +207,6 @@ qreal connectionsTileFontSize(const QString &word)
     return n <= 6 ? 17 : n <= 9 ? 14 : n <= 14 ? 12 : 10;
 }
 
-QString connectionsGuessKey(QList<qint64> ids)
-{
-    std::sort(ids.begin(), ids.end());
-    QStringList parts;
-    for (qint64 id : ids)
-        parts << QString::number(id);
-    return parts.join(QLatin1Char(','));
-}
-
 // --- State ---
 
 ConnectionsBoardPageState::ConnectionsBoardPageState(QString mode, QString level, QWidget *screen, QObject *parent)

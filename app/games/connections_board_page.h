@@ -23,8 +23,6 @@ WordGameMode connectionsModeStyle(const QString &mode);
 // The word size of a tile by the word's length: 17 up to 6 characters, 14 up to 9, 12 up to 14,
 // else 10.
 qreal connectionsTileFontSize(const QString &word);
-// The key of a guess: the ids sorted ascending, joined with ",".
-QString connectionsGuessKey(QList<qint64> ids);
 
 // One Connections round: the deal, the selection, the guesses with their answers, the reveal of
 // the missed groups and the result. Delayed steps run through games::afterDelay bound to the

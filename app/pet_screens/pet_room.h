@@ -1,17 +1,26 @@
 #pragma once
 
+#include <QPixmap>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
 
 class QPainter;
 
-// Draws the furniture of a pet room; the rooms' art comes with the pet's own screens.
+// Draws the furniture of a pet room (kitchen, bath, bed, garden; home and any other name draw
+// nothing) in a 400 × 220 design space that keeps its proportions, centred across and standing on
+// the bottom edge. The set is static, so it is drawn once per room, size and pixel ratio into a
+// pixmap that later paints copy.
 class PetRoomPainter {
 public:
     explicit PetRoomPainter(QString room) : m_room(std::move(room)) {}
     QString room() const { return m_room; }
     void paint(QPainter &p, const QRectF &rect) const;
+    bool shouldRepaint(const PetRoomPainter &old) const { return m_room != old.m_room; }
+    bool drawsSomething() const;
+    // Where the design space lands in an area.
+    static QRectF roomBox(const QRectF &rect);
+    QPixmap pixmap(QSize size, qreal dpr) const;
 
 private:
     QString m_room;

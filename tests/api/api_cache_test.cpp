@@ -170,7 +170,7 @@ void ApiCacheTest::answerIsServedWhenTheServerCannotBeReached()
 
     if (!token.isEmpty())
         api.setToken(token); // the copy belongs to this user
-    const auto out = run(api.getReply(action, query, ApiClient::Ms(400)));
+    const auto out = run(api.getReply(action, query));
     if (status < 0) {
         QVERIFY(!out.error);
         QVERIFY(out.value->fromCache);
@@ -247,7 +247,7 @@ void ApiCacheTest::seedAnswersAGuestOffline()
 
     f.server.on(QStringLiteral("home"), Reply::drop());
     const ApiQuery query{{QStringLiteral("level"), QStringLiteral("A1")}};
-    const auto out = run(api.getReply(QStringLiteral("home"), query, ApiClient::Ms(400)));
+    const auto out = run(api.getReply(QStringLiteral("home"), query));
     QVERIFY(!out.error);
     QVERIFY(out.value->fromCache);
     QCOMPARE(out.value->data, QJsonValue(QStringLiteral("seeded home")));

@@ -260,8 +260,16 @@ SpotIconTile::SpotIconTile(QColor colour, QString icon, QWidget *parent)
     setMinimumHeight(84);
     if (isPaw(m_icon)) {
         PetAvatarLook look;
+        look.species = QStringLiteral("panda");
+        look.stage = 4;
+        look.mood = QStringLiteral("happy");
+        look.want = QStringLiteral("happy");
+        look.timeOfDay = QStringLiteral("day");
+        look.weather = QStringLiteral("clear");
+        look.size = 54;
         look.language = learnLangCode(readAppState().currentLearnLang());
         look.pauseOffscreen = true; // the home scrolls
+        look.noTouch = true;        // a tap opens the card, not a poke
         m_pet = new PetAvatar(look, this);
     }
 }

@@ -1,9 +1,13 @@
 #include "ui/learning/pet_avatar.h"
 
-#include "ui/kit/kit_style.h"
+#include "ui/learning/pet_avatar_painter.h"
 #include "ui/learning/pet_avatar_state.h"
+#include "ui/learning/pet_idle_plan.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -55,14 +59,126 @@ private:
     QWidget *m_widget;
 };
 
+namespace {
+
+// A touchable avatar is a button named by the pet; a still or untouchable one is hidden from
+// screen readers.
+class PetAvatarAccessible : public QAccessibleWidget {
+public:
+    explicit PetAvatarAccessible(PetAvatar *avatar)
+        : QAccessibleWidget(avatar, QAccessible::Button)
+    { }
+    PetAvatar *avatar() const { return static_cast<PetAvatar *>(widget()); }
+    QAccessible::Role role() const override
+    {
+        return avatar()->isInteractive() ? QAccessible::Button : QAccessible::NoRole;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (!avatar()->isInteractive())
+            s.invisible = true;
+        return s;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && avatar()->isInteractive())
+            return avatar()->look().name.value_or(QString());
+        return t == QAccessible::Name ? QString() : QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override
+    {
+        return avatar()->isInteractive() ? QStringList { pressAction() } : QStringList {};
+    }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() && avatar()->isInteractive())
+            avatar()->state()->poke(std::nullopt);
+    }
+};
+
+QAccessibleInterface *petAvatarAccessibleFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("PetAvatar") && object && object->isWidgetType())
+        return new PetAvatarAccessible(static_cast<PetAvatar *>(object));
+    return nullptr;
+}
+
+} // namespace
+
 PetAvatar::PetAvatar(PetAvatarLook look, QWidget *parent)
     : QWidget(parent)
     , m_host(new PetAvatarWidgetHost(this))
     , m_state(new PetAvatarState(std::move(look), m_host, this))
 {
+    static const bool factory = [] {
+        QAccessible::installFactory(petAvatarAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factory);
     setObjectName(QStringLiteral("petAvatar"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setAttribute(Qt::WA_Hover);
     connect(m_state, &PetAvatarState::repaintCounterChanged, this, qOverload<>(&QWidget::update));
+    rebuild();
+}
+
+void PetAvatar::rebuild()
+{
+    const PetAvatarLook &l = m_state->look();
+    const QString species = petSpeciesOrPanda(l.species);
+    PetAvatarPaintInputs in;
+    in.stage = l.stage;
+    in.asleep = l.asleep;
+    in.dirt = l.dirt;
+    in.tiredness = l.tiredness;
+    in.paleness = l.paleness;
+    in.hat = l.hat;
+    in.face = l.face;
+    in.neck = l.neck;
+    in.language = l.language;
+    in.animated = !m_state->isStill();
+    auto next = std::make_unique<PetAvatarPainter>(
+        m_state->rig(), petSpeciesRecord(species), petTintPaint(species, l.skin), petPathCache(), in);
+    const bool repaint = !m_painter || next->shouldRepaint(*m_painter);
+    m_painter = std::move(next);
+    setAttribute(Qt::WA_TransparentForMouseEvents, !isInteractive());
+    setCursor(isInteractive() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setAccessibleName(isInteractive() ? l.name.value_or(QString()) : QString());
+    if (repaint)
+        update();
+}
+
+bool PetAvatar::isInteractive() const { return !m_state->look().still && !m_state->look().noTouch; }
+
+QSize PetAvatar::sizeHint() const
+{
+    const int side = int(std::lround(m_state->look().size));
+    return QSize(side, side);
+}
+
+QRectF PetAvatar::petBox() const
+{
+    const double side = std::min({ double(width()), double(height()), std::max(1.0, m_state->look().size) });
+    return QRectF((width() - side) / 2, (height() - side) / 2, side, side);
+}
+
+void PetAvatar::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !isInteractive())
+        return;
+    m_state->onPointerDown();
+}
+
+void PetAvatar::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !isInteractive())
+        return;
+    m_state->cancelHold();
+    const QRectF box = petBox();
+    if (!rect().contains(event->position().toPoint()))
+        return;
+    m_state->poke((event->position().y() - box.top()) / std::max(1.0, box.height()));
 }
 
 PetAvatar::~PetAvatar()
@@ -73,7 +189,11 @@ PetAvatar::~PetAvatar()
 
 const PetAvatarLook &PetAvatar::look() const { return m_state->look(); }
 
-void PetAvatar::setLook(PetAvatarLook look) { m_state->setLook(std::move(look)); }
+void PetAvatar::setLook(PetAvatarLook look)
+{
+    m_state->setLook(std::move(look));
+    rebuild();
+}
 
 void PetAvatar::watchWindow()
 {
@@ -108,6 +228,10 @@ void PetAvatar::resizeEvent(QResizeEvent *) { m_state->recheckVisibility(); }
 
 bool PetAvatar::event(QEvent *event)
 {
+    if ((event->type() == QEvent::HoverMove || event->type() == QEvent::HoverEnter) && isInteractive()) {
+        auto *hover = static_cast<QHoverEvent *>(event);
+        m_state->onHover(mapToGlobal(hover->position()), true);
+    }
     if (event->type() == QEvent::ParentChange) {
         watchWindow();
         m_state->onDependenciesChanged();
@@ -137,8 +261,5 @@ bool PetAvatar::eventFilter(QObject *watched, QEvent *event)
 void PetAvatar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal side = qMin(qMin(width(), height()) * 0.6, 60.0);
-    const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
-    kit::paintMaterialIcon(p, box, QStringLiteral("pets"), QColor(0xF2A65A));
+    m_painter->paint(p, petBox());
 }

@@ -5,14 +5,19 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
+class PetAvatarPainter;
 class PetAvatarState;
 class PetAvatarWidgetHost;
 
 // The animated pet. It owns a PetAvatarState, tells it what the window system knows (shown,
 // minimised, on screen, the enclosing scroll area; see PetAvatarHost) and calls update() each time
-// the state's repaint counter moves. paintEvent draws state()->rig() as it is at that moment and
-// keeps nothing of it; nothing else is rebuilt per frame. Until the pet's own drawing lands it
-// shows the paw.
+// the state's repaint counter moves. paintEvent draws state()->rig() as it is at that moment
+// through one PetAvatarPainter, rebuilt only when the look changes, in a centred square of the
+// look's size (or less when the widget is smaller). Unless still or noTouch it answers taps
+// (pokes by height), a 600 ms press (a hug) and hovers, and is announced as a button named by the
+// pet's name whose press pokes its middle.
 class PetAvatar : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +27,11 @@ public:
     // New inputs: a raised reaction or walk counter plays once more, a higher stage hatches.
     void setLook(PetAvatarLook look);
     PetAvatarState *state() const { return m_state; }
+    bool isInteractive() const;
+    // The square the pet is drawn in.
+    QRectF petBox() const;
+    const PetAvatarPainter &painter() const { return *m_painter; }
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -31,11 +41,15 @@ protected:
     void resizeEvent(QResizeEvent *) override;
     bool event(QEvent *) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
 
 private:
     void watchWindow();
+    void rebuild();
     PetAvatarWidgetHost *m_host;
     PetAvatarState *m_state;
+    std::unique_ptr<PetAvatarPainter> m_painter;
     QPointer<QObject> m_watchedWindow;
     QPointer<QObject> m_watchedHandle;
 };

@@ -168,6 +168,8 @@ void setPetSoundRequester(std::function<void(const QString &)> requester)
 
 void playClipSound(const QString &clip) { requestPetSound(QStringLiteral("a_") + clip); }
 
+void playPetTouchSound(const QString &name) { requestPetSound(name); }
+
 void playExpressionSound(const QString &expression)
 {
     if (!expressionTones().contains(expression))
@@ -232,6 +234,9 @@ PetAvatarState::PetAvatarState(PetAvatarLook look, PetAvatarHost *host, QObject 
     , m_random(std::random_device {}())
 {
     m_visibilityPoll.setInterval(400);
+    m_holdTimer.setSingleShot(true);
+    m_holdTimer.setInterval(600);
+    connect(&m_holdTimer, &QTimer::timeout, this, &PetAvatarState::onHold);
     connect(&m_visibilityPoll, &QTimer::timeout, this, &PetAvatarState::recheckVisibility);
     connect(&kit::MotionSettings::instance(), &kit::MotionSettings::changed, this, &PetAvatarState::updateTicker);
     start();
@@ -287,6 +292,7 @@ void PetAvatarState::dispose()
         disconnect(c);
     m_scrollConnections.clear();
     m_visibilityPoll.stop();
+    m_holdTimer.stop();
     stopTicker();
     m_host = nullptr;
 }
@@ -738,4 +744,104 @@ void PetAvatarState::onPointerSample()
             queueClip(QStringLiteral("wiggle"));
         }
     }
+}
+
+// ---------------------------------------------------------------- touch
+
+PetAvatarState::PokeZone PetAvatarState::pokeZone(std::optional<double> y)
+{
+    if (!y)
+        return PokeZone::mid;
+    if (*y < 0.42)
+        return PokeZone::head;
+    if (*y > 0.7)
+        return PokeZone::belly;
+    return PokeZone::mid;
+}
+
+void PetAvatarState::poke(std::optional<double> y)
+{
+    if (m_swallowNextTap) {
+        // The release that ends a hug.
+        m_swallowNextTap = false;
+        return;
+    }
+    const double at = now();
+    m_lastInteraction = at;
+    const PokeZone zone = pokeZone(y);
+    m_pokeTimes.erase(std::remove_if(m_pokeTimes.begin(), m_pokeTimes.end(), [at](double t) { return at - t >= 2500; }),
+        m_pokeTimes.end());
+    m_pokeTimes.append(at);
+    const qsizetype n = m_pokeTimes.size();
+    const int c = m_pokeCounter;
+    static const QString emotes[4] = { QStringLiteral("\U0001F49C"), QStringLiteral("\u2728"),
+        QStringLiteral("\U0001F499"), QStringLiteral("\u2B50") };
+    QString emote = emotes[c % 4];
+    static const QString taps[3] = { QStringLiteral("tap"), QStringLiteral("tap2"), QStringLiteral("tap3") };
+    if (n >= 6)
+        playPetTouchSound(QStringLiteral("poke"));
+    else if (!m_look.locked)
+        playPetTouchSound(taps[c % 3]);
+
+    if (m_look.locked) {
+        queueClip(QStringLiteral("shakeNo"));
+        emote = QStringLiteral("\U0001F4A2");
+    } else if (n >= 6) {
+        m_pokeTimes.clear();
+        m_override = Override { QStringLiteral("dizzy"), at + 2600 };
+        queueClip(QStringLiteral("spin"));
+        if (m_look.onPoked)
+            m_look.onPoked();
+        emote = QStringLiteral("\U0001F4AB");
+    } else if (n >= 3) {
+        queueClip(zone == PokeZone::belly ? QStringLiteral("tickle") : QStringLiteral("giggle"));
+    } else if (zone == PokeZone::head) {
+        queueClip(QStringLiteral("headPat"));
+        emote = QStringLiteral("\U0001F49B");
+    } else if (zone == PokeZone::belly) {
+        queueClip(QStringLiteral("tickle"));
+    } else {
+        static const QStringList single = { QStringLiteral("hop"), QStringLiteral("wiggle"), QStringLiteral("wave"),
+            QStringLiteral("doubleHop"), QStringLiteral("fluff"), QStringLiteral("flap"), QStringLiteral("bounce"),
+            QStringLiteral("blowKiss"), QStringLiteral("smirk"), QStringLiteral("bleh"), QStringLiteral("shrug"),
+            QStringLiteral("gasp") };
+        queueClip(single[c % 12]);
+    }
+    m_pokeCounter = c + 1;
+    addEmote(emote, ((c + 1) * 37 % 40) + 30);
+    bumpRepaint();
+    if (m_look.onTap)
+        m_look.onTap();
+}
+
+void PetAvatarState::onPointerDown()
+{
+    m_swallowNextTap = false;
+    m_holdTimer.start();
+}
+
+void PetAvatarState::cancelHold() { m_holdTimer.stop(); }
+
+void PetAvatarState::onHold()
+{
+    m_holdTimer.stop();
+    if (m_disposed || (m_host && !m_host->isMounted()) || m_look.locked || m_look.asleep)
+        return;
+    m_swallowNextTap = true;
+    m_lastInteraction = now();
+    queueClip(QStringLiteral("hug"));
+    playPetTouchSound(QStringLiteral("tap3"));
+    ++m_pokeCounter;
+    addEmote(QStringLiteral("\U0001F49E"), 40);
+    bumpRepaint();
+    if (m_look.onTap)
+        m_look.onTap();
+}
+
+void PetAvatarState::onHover(QPointF global, bool isMouse)
+{
+    if (lastPointer().value())
+        return;
+    // Setting the sample tells every avatar, this one included, through onPointerSample.
+    lastPointer().set(PointerSample { global, double(Clock::nowMs()), isMouse });
 }

@@ -70,6 +70,8 @@ void setPetSoundRequester(std::function<void(const QString &key)> requester);
 void playClipSound(const QString &clip);
 void playExpressionSound(const QString &expression);
 void resetPetExpressionSoundTime(); // for tests
+// A touch sound by its own name (tap, tap2, tap3, poke); touch sounds play even for a silent avatar.
+void playPetTouchSound(const QString &name);
 
 // What the window system tells the state; the widget implements it.
 class PetAvatarHost {
@@ -132,6 +134,22 @@ public:
     void startClip(const QString &name, double at);
     void onPointerSample();
     void dispose();
+
+    // Touch. A poke at a relative height y (0 top, 1 bottom; none for the accessibility action)
+    // pats the head above 42 %, tickles the belly below 70 %, else plays a single-poke clip; the
+    // sixth poke within 2.5 s makes an unlocked pet dizzy. A press held 600 ms hugs an awake,
+    // unlocked pet and its release is not a poke. Each poke and hug calls the look's onTap.
+    enum class PokeZone { head, mid, belly };
+    static PokeZone pokeZone(std::optional<double> y);
+    void poke(std::optional<double> y);
+    void onPointerDown();
+    void cancelHold();
+    void onHold();
+    // A hover feeds lastPointer only while no pointer has reached the app-level tracker.
+    void onHover(QPointF global, bool isMouse);
+    void addEmote(const QString &text, double x) { addFloatingEmoji(text, x); }
+    int pokeCounter() const { return m_pokeCounter; }
+    bool isHoldRunning() const { return m_holdTimer.isActive(); }
 
     // What the frame loop holds, for tests and the painters' debugging.
     std::optional<QString> currentClip() const;
@@ -232,6 +250,12 @@ private:
     double m_hoverStart = 0;
     double m_lastStartle = -99999;
     double m_lastBigMove = -9e9;
+
+    // Touch.
+    QList<double> m_pokeTimes;
+    int m_pokeCounter = 0;
+    bool m_swallowNextTap = false;
+    QTimer m_holdTimer;
 };
 
 // The one frame ticker of all running avatars: a precise 16 ms timer that runs while at least

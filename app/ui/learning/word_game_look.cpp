@@ -263,6 +263,15 @@ QString formatGameTime(qint64 ms)
     return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
+QString connectionsGuessKey(QList<qint64> ids)
+{
+    std::sort(ids.begin(), ids.end());
+    QStringList parts;
+    for (qint64 id : ids)
+        parts << QString::number(id);
+    return parts.join(QLatin1Char(','));
+}
+
 QString gameTimeLabel(qint64 ms)
 {
     return isolated(localizeDigits(formatGameTime(ms))) + textFor(QStringLiteral("wg_seconds_suffix"));

@@ -124,6 +124,10 @@ struct ConnectionsGroupColour {
     static ConnectionsGroupColour of(const QString &name);
 };
 
+// The key of a Connections guess, the same for the four ids in any order: the ids sorted
+// ascending, joined with ",".
+QString connectionsGuessKey(QList<qint64> ids);
+
 // Game time: below 60000 ms the seconds with one decimal ("12.3", 59999 → "60.0"); from a minute
 // on minutes, a colon and two-digit seconds ("1:05"). Latin digits; callers localize the digits
 // and append wg_seconds_suffix where seconds are shown. Negative times read as 0.

@@ -1,4 +1,4 @@
-#include "games/game_delays.h"
+#include "ui/learning/game_delays.h"
 
 #include <QPointer>
 #include <QTimer>

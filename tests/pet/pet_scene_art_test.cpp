@@ -1,0 +1,195 @@
+#include "pet_screens/pet_room.h"
+#include "support/qv_test.h"
+#include "ui/painters/pet_sky_painter.h"
+#include "ui/painters/spotlight_art_painter.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace petsceneart {
+
+template <typename P> QImage render(const P &painter, QSize size)
+{
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    painter.paint(p, QRectF(QPointF(0, 0), QSizeF(size)));
+    return img;
+}
+
+bool blank(const QImage &img)
+{
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(img.pixel(x, y)))
+                return false;
+    return true;
+}
+
+} // namespace petsceneart
+
+using namespace petsceneart;
+
+class PetSkyTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void scenes_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<QString>("weather");
+        QTest::addColumn<bool>("sun");
+        QTest::addColumn<int>("clouds");    // 0 none, 4 or 8 puffs
+        QTest::addColumn<quint32>("cloudColour");
+        QTest::addColumn<double>("stars");
+        QTest::addColumn<QList<quint32>>("overlays");
+        const QList<quint32> none;
+        const QList<quint32> grey { 0x73334155 }, haze { 0xB394A3B8 }, flat { 0x26000000 };
+        QTest::newRow("day clear") << "day" << "clear" << true << 4 << 0xFFFFFFFFu << 0.0 << none;
+        QTest::newRow("day cloudy") << "day" << "cloudy" << false << 8 << 0xFFE2E8F0u << 0.0 << grey;
+        QTest::newRow("day rain") << "day" << "rain" << false << 8 << 0xFFE2E8F0u << 0.0 << grey;
+        QTest::newRow("sky rain keeps four white") << "sky" << "rain" << false << 4 << 0xFFFFFFFFu << 0.0 << grey;
+        QTest::newRow("meadow rain keeps four white") << "meadow" << "rain" << false << 4 << 0xFFFFFFFFu << 0.0 << grey;
+        QTest::newRow("dawn snow") << "dawn" << "snow" << true << 8 << 0xFFFFD9DEu << 0.0 << haze;
+        QTest::newRow("sunset cloudy is flat dark") << "sunset" << "cloudy" << true << 8 << 0xFFFECDD3u << 0.0 << flat;
+        QTest::newRow("night clear") << "night" << "clear" << false << 0 << 0u << 1.0 << none;
+        QTest::newRow("night rain dims the stars") << "night" << "rain" << false << 8 << 0xFF3B4270u << 0.35 << flat;
+        QTest::newRow("night snow keeps them") << "night" << "snow" << false << 8 << 0xFF3B4270u << 1.0 << flat;
+        QTest::newRow("galaxy never has clouds") << "galaxy" << "rain" << false << 0 << 0u << 1.0 << flat;
+        QTest::newRow("unknown scene overcast") << "lava" << "fog" << false << 0 << 0u << 0.0 << flat;
+        QTest::newRow("unknown scene clear") << "lava" << "clear" << false << 0 << 0u << 0.0 << none;
+    }
+    void scenes()
+    {
+        QFETCH(QString, scene);
+        QFETCH(QString, weather);
+        QFETCH(bool, sun);
+        QFETCH(int, clouds);
+        QFETCH(quint32, cloudColour);
+        QFETCH(double, stars);
+        QFETCH(QList<quint32>, overlays);
+        const PetSkyPainter sky(scene, weather, false, 30);
+        QCOMPARE(sky.showsSun(), sun);
+        const auto c = sky.clouds();
+        QCOMPARE(c ? (c->extra ? 8 : 4) : 0, clouds);
+        if (c)
+            QCOMPARE(c->colour, cloudColour);
+        QCOMPARE(sky.starBrightness(), stars);
+        QCOMPARE(sky.overlays(), overlays);
+        // Dim adds the veil last, in every scene.
+        const PetSkyPainter dimmed(scene, weather, true, 30);
+        QCOMPARE(dimmed.overlays(), overlays + QList<quint32> { 0x8C050816 });
+        const QImage plain = render(sky, QSize(60, 90));
+        const QImage dark = render(dimmed, QSize(60, 90));
+        QVERIFY(qGray(dark.pixel(30, 45)) < qGray(plain.pixel(30, 45)));
+    }
+
+    void coversAnyArea_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("wide and short") << QSize(400, 60);
+        QTest::newRow("tall and narrow") << QSize(50, 400);
+    }
+    void coversAnyArea()
+    {
+        QFETCH(QSize, size);
+        const QImage img = render(PetSkyPainter(QStringLiteral("meadow"), QStringLiteral("snow"), false, 12), size);
+        for (const QPoint p : { QPoint(0, 0), QPoint(size.width() - 1, size.height() - 1), QPoint(size.width() / 2, 0) })
+            QCOMPARE(qAlpha(img.pixel(p)), 255);
+    }
+
+    void motionIsAFunctionOfTime()
+    {
+        QVERIFY(render(PetSkyPainter(QStringLiteral("day"), QStringLiteral("snow"), false, 7.5), QSize(80, 120))
+            == render(PetSkyPainter(QStringLiteral("day"), QStringLiteral("snow"), false, 7.5), QSize(80, 120)));
+        QCOMPARE(PetSkyPainter::cloudOffset(0), -24.0);
+        QCOMPARE(PetSkyPainter::cloudOffset(14), 24.0);
+        QCOMPARE(PetSkyPainter::cloudOffset(28), -24.0);
+        // At t = 0 only the first raindrop falls; the others wait for their delays.
+        QVERIFY(PetSkyPainter::rainFactor(0, 0));
+        for (int j = 1; j < 30; ++j)
+            QVERIFY2(!PetSkyPainter::rainFactor(j, 0), qPrintable(QString::number(j)));
+    }
+};
+
+class PetRoomTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void nothingForHome_data()
+    {
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("home") << "home" << false;
+        QTest::newRow("unknown") << "attic" << false;
+        for (const char *r : { "kitchen", "bath", "bed", "garden" })
+            QTest::newRow(r) << QString::fromLatin1(r) << true;
+    }
+    void nothingForHome()
+    {
+        QFETCH(QString, room);
+        QFETCH(bool, drawn);
+        QCOMPARE(!blank(render(PetRoomPainter(room), QSize(200, 110))), drawn);
+    }
+
+    void wideAreaCentresTheRoom()
+    {
+        QCOMPARE(PetRoomPainter::roomBox(QRectF(0, 0, 1000, 220)), QRectF(300, 0, 400, 220));
+        QCOMPARE(PetRoomPainter::roomBox(QRectF(0, 0, 400, 900)), QRectF(0, 680, 400, 220)); // on the bottom edge
+        const QImage img = render(PetRoomPainter(QStringLiteral("kitchen")), QSize(1000, 220));
+        QCOMPARE(qAlpha(img.pixel(100, 200)), 0);
+        QCOMPARE(qAlpha(img.pixel(900, 200)), 0);
+        QCOMPARE(img.pixelColor(500, 200).rgba(), 0xFFF1E3C8); // the floor
+    }
+
+    void bathTilesAreFaint()
+    {
+        const QImage img = render(PetRoomPainter(QStringLiteral("bath")), QSize(400, 220));
+        QVERIFY(qAbs(qAlpha(img.pixel(150, 20)) - 0x59) <= 2);
+        QCOMPARE(qAlpha(img.pixel(300, 150)), 255); // the tub
+    }
+
+    void pixmapKeptPerSize()
+    {
+        const PetRoomPainter garden(QStringLiteral("garden"));
+        const QPixmap a = garden.pixmap(QSize(300, 200), 2);
+        QCOMPARE(garden.pixmap(QSize(300, 200), 2).cacheKey(), a.cacheKey());
+        QVERIFY(garden.pixmap(QSize(300, 200), 1).cacheKey() != a.cacheKey());
+    }
+};
+
+class SpotlightArtTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void illustrations_data()
+    {
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<QString>("drawn");
+        for (const char *i : { "videocam", "headphones", "mic", "podcasts", "sports_esports", "nightlight" })
+            QTest::newRow(i) << QString::fromLatin1(i) << QString::fromLatin1(i);
+        QTest::newRow("bolt") << "bolt" << "bolt";
+        QTest::newRow("unknown draws the bolt") << "rocket_launch" << "bolt";
+    }
+    void illustrations()
+    {
+        QFETCH(QString, icon);
+        QFETCH(QString, drawn);
+        QCOMPARE(SpotlightArtPainter::illustration(icon), drawn);
+        const QColor c(0xE5486A);
+        QCOMPARE(render(SpotlightArtPainter(icon, c), QSize(160, 68)),
+            render(SpotlightArtPainter(drawn, c), QSize(160, 68)));
+    }
+
+    void sizeKeptAndSparkleTakesTheCardColour()
+    {
+        const QColor c(0x3B9BD6);
+        const QImage narrow = render(SpotlightArtPainter(QStringLiteral("bolt"), c), QSize(120, 68));
+        const QImage wide = render(SpotlightArtPainter(QStringLiteral("bolt"), c), QSize(320, 68));
+        // The same drawing, only moved to the new middle.
+        QCOMPARE(narrow.pixel(60, 34), wide.pixel(160, 34));
+        QCOMPARE(wide.pixelColor(160 - 34, 34 - 14).rgb(), c.rgb());
+    }
+};
+
+QV_TEST(PetSkyTest)
+QV_TEST(PetRoomTest)
+QV_TEST(SpotlightArtTest)
+#include "pet_scene_art_test.moc"

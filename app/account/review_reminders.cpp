@@ -131,36 +131,6 @@ QCoro::Task<void> ReviewPrefsSheetState::pickHour()
     co_await save(kHour, picked->hour());
 }
 
-// ---------------------------------------------------------------- switch
-
-RowSwitch::RowSwitch(bool on, std::function<void(bool)> onChange, QWidget *parent) : QAbstractButton(parent)
-{
-    setCheckable(true);
-    setChecked(on);
-    setCursor(Qt::PointingHandCursor);
-    setFixedSize(46, 28);
-    connect(this, &QAbstractButton::toggled, this, [onChange](bool value) {
-        if (onChange)
-            onChange(value);
-    });
-}
-
-void RowSwitch::paintEvent(QPaintEvent *)
-{
-    const Palette &pal = appPalette();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF track = QRectF(rect()).adjusted(1, 3, -1, -3);
-    p.setPen(Qt::NoPen);
-    p.setBrush(isChecked() ? pal.accent : pal.borderStrong);
-    p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
-    const qreal d = track.height() - 4;
-    const bool atEnd = isChecked() != (layoutDirection() == Qt::RightToLeft);
-    const qreal x = atEnd ? track.right() - 2 - d : track.left() + 2;
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(x, track.top() + 2, d, d));
-}
-
 // ---------------------------------------------------------------- sheet
 
 ReviewPrefsSheet::ReviewPrefsSheet(QWidget *parent) : QWidget(parent), m_state(new ReviewPrefsSheetState(this))
@@ -269,28 +239,6 @@ QCoro::Task<void> RemindersAndSharingBlock::shareProgress(QPointer<QWidget> cont
 
 QCoro::Task<std::optional<QTime>> showHourDial(QPointer<QWidget> context, int hour)
 {
-    if (!context || !context->window())
-        co_return std::nullopt;
-    const Palette &pal = appPalette();
-    auto *content = new QWidget;
-    // Wide enough for both buttons' labels on one line in every language.
-    content->setMinimumWidth(300);
-    auto *col = new QVBoxLayout(content);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(12);
-    auto *title = kit::label(textFor(QStringLiteral("rs_hour")), 16, 800, pal.text);
-    title->setAlignment(Qt::AlignCenter);
-    col->addWidget(title);
-    auto *dial = new HourDial(hour);
-    col->addWidget(dial, 0, Qt::AlignHCenter);
-    auto holder = std::make_shared<QPointer<ModalOverlay>>();
-    QPointer<HourDial> dialRef(dial);
-    col->addLayout(pickerButtons(holder, [dialRef] { return dialRef ? QVariant(QTime(dialRef->hour(), 0)) : QVariant(); }));
-    auto *overlay = new ModalOverlay(context->window(), content);
-    overlay->setObjectName(QStringLiteral("hourDialOverlay"));
-    *holder = overlay;
-    const QVariant result = co_await runModal(overlay);
-    if (!result.isValid())
-        co_return std::nullopt;
-    co_return result.toTime();
+    co_return co_await showTimeDial(context, QTime(qBound(0, hour, 23), 0),
+        TimeDialOptions{.minutes = false, .help = textFor(QStringLiteral("rs_hour"))});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/row_switch.h"
 #include "ui/kit/time_pickers.h"
 
 #include <QAbstractButton>
@@ -88,14 +89,3 @@ public:
 // The small dialog behind the hour row: a 24-hour dial at the current hour and the help text.
 // Completes with the chosen time (minute 0) or none.
 QCoro::Task<std::optional<QTime>> showHourDial(QPointer<QWidget> context, int hour);
-
-// A switch at the end of a row.
-class RowSwitch : public QAbstractButton {
-    Q_OBJECT
-public:
-    RowSwitch(bool on, std::function<void(bool)> onChange, QWidget *parent = nullptr);
-    QSize sizeHint() const override { return {46, 28}; }
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-};

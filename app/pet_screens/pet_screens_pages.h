@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pet_screens/pet_speech_bubble.h"
 #include "ui/kit/stand_in_page.h"
 
 #include <QString>

@@ -18,8 +18,3 @@ UserProfilePage::UserProfilePage(int userId, QWidget *parent)
     setDetail(detail.join(QStringLiteral(" · ")));
 }
 
-TelegramSettingsPage::TelegramSettingsPage(QWidget *parent)
-    : StandInPage("ربات تلگرام", "Telegram bot", "Telegram-Bot", parent)
-{
-    setObjectName(QStringLiteral("telegramSettingsPage"));
-}

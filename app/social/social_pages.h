@@ -5,6 +5,7 @@
 // The Telegram banner of the home tab.
 #include "social/telegram_banner.h"
 #include "social/telegram_link_page.h"
+#include "social/telegram_settings_page.h"
 #include "ui/kit/stand_in_page.h"
 
 #include <QString>
@@ -62,10 +63,4 @@ private:
     int m_roomId;
     SpeakingPartnerRoomPageState *m_state;
     LoaderView *m_loader;
-};
-
-class TelegramSettingsPage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit TelegramSettingsPage(QWidget *parent = nullptr);
 };

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "ui/kit/app_button.h"
+#include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
@@ -12,6 +13,8 @@
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,6 +44,14 @@ void HourDial::setMinute(int minute)
 {
     if (m_unit == Unit::minutes)
         setValue(minute);
+}
+
+void HourDial::setUnit(Unit unit, int value)
+{
+    m_unit = unit;
+    m_value = qBound(0, value, unit == Unit::hours ? 23 : 59);
+    setObjectName(unit == Unit::hours ? QStringLiteral("hourDial") : QStringLiteral("minuteDial"));
+    update();
 }
 
 void HourDial::setValue(int value)
@@ -137,6 +148,18 @@ void HourDial::mouseMoveEvent(QMouseEvent *e)
     if (e->buttons() & Qt::LeftButton)
         pickAt(e->position());
 }
+
+void HourDial::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        Q_EMIT markReleased();
+}
+
+namespace {
+
+QString dialTimeText(const QTime &t) { return twoDigits(t.hour()) + QLatin1Char(':') + twoDigits(t.minute()); }
+
+} // namespace
 
 QDate firstPickableDate() { return QDate(Clock::now().toLocalTime().date().year() - 1, 1, 1); }
 
@@ -259,6 +282,114 @@ QCoro::Task<std::optional<QTime>> pickTime(QPointer<QWidget> context, QTime init
     col->addLayout(pickerButtons(holder, [h, m] { return h && m ? QVariant(QTime(h->hour(), m->minute())) : QVariant(); }));
     auto *overlay = new ModalOverlay(context->window(), content, ModalOverlay::Placement::centre, 560);
     overlay->setObjectName(QStringLiteral("timePickerOverlay"));
+    *holder = overlay;
+    const QVariant result = co_await runModal(overlay);
+    if (!result.isValid() || !result.toTime().isValid())
+        co_return std::nullopt;
+    co_return result.toTime();
+}
+
+namespace {
+
+TimeDialHook &timeDialHook()
+{
+    static TimeDialHook hook;
+    return hook;
+}
+
+// "7:05", "07:05" or "۰۷:۰۵" as a time; none for anything else.
+std::optional<QTime> typedDialTime(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*(\\d{1,2}):(\\d{2})\\s*$"));
+    const QRegularExpressionMatch m = form.match(toLatinDigits(text));
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QTime t(m.captured(1).toInt(), m.captured(2).toInt());
+    if (!t.isValid())
+        return std::nullopt;
+    return t;
+}
+
+} // namespace
+
+void setTimeDialHook(TimeDialHook hook) { timeDialHook() = std::move(hook); }
+
+QCoro::Task<std::optional<QTime>> showTimeDial(QPointer<QWidget> context, QTime initial, TimeDialOptions options)
+{
+    if (timeDialHook()) {
+        const TimeDialHook hook = timeDialHook();
+        co_return co_await hook(context, initial, options);
+    }
+    if (!context || !context->window())
+        co_return std::nullopt;
+    const Palette &pal = appPalette();
+    const QTime start = initial.isValid() ? initial : QTime(9, 0);
+    // The picked time lives beside the widgets so the field and the dial both read it.
+    auto picked = std::make_shared<QTime>(start.hour(), options.minutes ? start.minute() : 0);
+    auto *content = new QWidget;
+    // Wide enough for both buttons' labels on one line in every language.
+    content->setMinimumWidth(300);
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(12);
+    if (!options.help.isEmpty()) {
+        auto *title = kit::label(options.help, 16, 800, pal.text);
+        title->setObjectName(QStringLiteral("timeDialHelp"));
+        title->setAlignment(Qt::AlignCenter);
+        title->setWordWrap(true);
+        col->addWidget(title);
+    }
+    QLineEdit *field = nullptr;
+    if (options.minutes) {
+        // The time as written, hours before minutes, whatever the UI's direction.
+        field = new QLineEdit;
+        field->setObjectName(QStringLiteral("timeDialField"));
+        field->setLayoutDirection(Qt::LeftToRight);
+        field->setAlignment(Qt::AlignCenter);
+        field->setFont(kit::font(22, 900));
+        field->setMaxLength(5);
+        field->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9\u06F0-\u06F9]{0,2}:?[0-9\u06F0-\u06F9]{0,2}")), field));
+        field->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; "
+                                            "border-radius: 12px; padding: 6px; }")
+                                 .arg(pal.surfaceAlt.name(), pal.text.name(), pal.border.name()));
+        field->setText(localizeDigits(dialTimeText(*picked)));
+        col->addWidget(field, 0, Qt::AlignHCenter);
+    }
+    auto *dial = new HourDial(HourDial::Unit::hours, picked->hour());
+    col->addWidget(dial, 0, Qt::AlignHCenter);
+    QPointer<HourDial> dialRef(dial);
+    QPointer<QLineEdit> fieldRef(field);
+    auto showValue = [picked, fieldRef] {
+        if (fieldRef && !fieldRef->hasFocus())
+            fieldRef->setText(localizeDigits(dialTimeText(*picked)));
+    };
+    QObject::connect(dial, &HourDial::hourChanged, content, [picked, showValue](int hour) {
+        picked->setHMS(hour, picked->minute(), 0);
+        showValue();
+    });
+    QObject::connect(dial, &HourDial::minuteChanged, content, [picked, showValue](int minute) {
+        picked->setHMS(picked->hour(), minute, 0);
+        showValue();
+    });
+    if (options.minutes) {
+        // An hour picked turns the dial to the minutes.
+        QObject::connect(dial, &HourDial::markReleased, content, [dialRef, picked] {
+            if (dialRef && dialRef->unit() == HourDial::Unit::hours)
+                dialRef->setUnit(HourDial::Unit::minutes, picked->minute());
+        });
+        QObject::connect(field, &QLineEdit::textEdited, content, [picked, dialRef](const QString &text) {
+            const std::optional<QTime> t = typedDialTime(text);
+            if (!t || !dialRef)
+                return;
+            *picked = *t;
+            dialRef->setUnit(dialRef->unit(), dialRef->unit() == HourDial::Unit::hours ? t->hour() : t->minute());
+        });
+    }
+    auto holder = std::make_shared<QPointer<ModalOverlay>>();
+    col->addLayout(pickerButtons(holder, [picked] { return QVariant(*picked); }));
+    auto *overlay = new ModalOverlay(context->window(), content);
+    overlay->setObjectName(options.minutes ? QStringLiteral("timeDialOverlay") : QStringLiteral("hourDialOverlay"));
     *holder = overlay;
     const QVariant result = co_await runModal(overlay);
     if (!result.isValid() || !result.toTime().isValid())

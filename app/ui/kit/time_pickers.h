@@ -25,6 +25,8 @@ public:
     void setHour(int hour);
     int minute() const { return m_unit == Unit::minutes ? m_value : 0; }
     void setMinute(int minute);
+    // Turns the dial to the other unit at a value (the hour-then-minute picker).
+    void setUnit(Unit unit, int value);
     // The centre of a mark: an hour, or in minute mode a minute (0, 5, ... 55).
     QPointF hourCentre(int mark) const;
     QSize sizeHint() const override { return {240, 240}; }
@@ -32,11 +34,14 @@ public:
 Q_SIGNALS:
     void hourChanged(int hour);
     void minuteChanged(int minute);
+    // The press or drag that picked a mark ended.
+    void markReleased();
 
 protected:
     void paintEvent(QPaintEvent *) override;
     void mousePressEvent(QMouseEvent *) override;
     void mouseMoveEvent(QMouseEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
 
 private:
     void setValue(int value);
@@ -65,3 +70,21 @@ QCoro::Task<std::optional<QDate>> pickDate(QPointer<QWidget> context, QDate init
 // The hour and the minute dials side by side in a modal card, opened on initial; completes with
 // the picked time (seconds 0), or none when cancelled or closed.
 QCoro::Task<std::optional<QTime>> pickTime(QPointer<QWidget> context, QTime initial);
+
+// What the one-dial time picker asks for.
+struct TimeDialOptions {
+    // Hour, then minute; false: the hour alone (minute 0).
+    bool minutes = true;
+    // A line heading the card; none when empty.
+    QString help;
+};
+
+// A time on one 24-hour dial: the hours first and, once an hour is picked, the minutes; the
+// time can also be typed as HH:MM in the field above the dial (Latin or Persian digits). Opened
+// on initial; completes with the picked time (seconds 0), or none when cancelled or closed.
+// While a test hook is set (setTimeDialHook) the hook answers instead.
+QCoro::Task<std::optional<QTime>> showTimeDial(QPointer<QWidget> context, QTime initial, TimeDialOptions options = {});
+using TimeDialHook = std::function<QCoro::Task<std::optional<QTime>>(QPointer<QWidget> context, QTime initial,
+    TimeDialOptions options)>;
+// Tests: answers showTimeDial without a dialog; an empty hook restores the dialog.
+void setTimeDialHook(TimeDialHook hook);

@@ -12,6 +12,8 @@ private Q_SLOTS:
     void lightThemeTone();
     void levelAndGradeShades_data();
     void levelAndGradeShades();
+    void textRolesReadAtAA_data();
+    void textRolesReadAtAA();
 };
 
 void PaletteTest::setsHaveTheirValues_data()
@@ -55,6 +57,41 @@ void PaletteTest::brightnessPicksTheSet()
     // The tone helper follows the theme too.
     const QColor white(255, 255, 255, 255);
     QCOMPARE(::lightThemeTone(white), white);
+}
+
+void PaletteTest::textRolesReadAtAA_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("pair");
+    QTest::addColumn<QColor>("ink");
+    QTest::addColumn<QColor>("ground");
+    // The roles the kit writes text in, on each ground it writes them on.
+    for (const bool dark : {false, true}) {
+        const Palette &p = dark ? Palette::dark() : Palette::light();
+        const std::pair<const char *, QColor> inks[] = {{"text", p.text}, {"textSecondary", p.textSecondary},
+            {"textMuted", p.textMuted}, {"accent", p.accent}, {"accentAlt", p.accentAlt}, {"accent2", p.accent2},
+            {"gold", p.gold}, {"success", p.success}, {"wrong", p.wrong}, {"warning", p.warning},
+            {"danger2", p.danger2}, {"streak", p.streak}};
+        const std::pair<const char *, QColor> grounds[] = {
+            {"background", p.background}, {"surface", p.surface}, {"surfaceAlt", p.surfaceAlt}};
+        for (const auto &[inkName, ink] : inks) {
+            for (const auto &[groundName, ground] : grounds) {
+                const QString pair = QStringLiteral("%1 on %2").arg(QLatin1String(inkName), QLatin1String(groundName));
+                QTest::addRow("%s %s", dark ? "dark" : "light", qPrintable(pair)) << dark << pair << ink << ground;
+            }
+        }
+        QTest::addRow("%s onAccent on accent", dark ? "dark" : "light")
+            << dark << QStringLiteral("onAccent on accent") << p.onAccent << p.accent;
+    }
+}
+
+void PaletteTest::textRolesReadAtAA()
+{
+    QFETCH(QString, pair);
+    QFETCH(QColor, ink);
+    QFETCH(QColor, ground);
+    const double ratio = contrastRatio(ink, ground);
+    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2:1").arg(pair).arg(ratio, 0, 'f', 2)));
 }
 
 void PaletteTest::lightThemeTone_data()

@@ -1,5 +1,7 @@
 #include "ui/theme/palette.h"
 
+#include <QtMath>
+
 namespace {
 
 ThemeBrightness g_brightness = ThemeBrightness::light;
@@ -131,3 +133,14 @@ QColor lightThemeTone(const QColor &color, ThemeBrightness brightness)
 }
 
 QColor lightThemeTone(const QColor &color) { return lightThemeTone(color, g_brightness); }
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](qreal v) { return v <= 0.03928 ? v / 12.92 : qPow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}

@@ -53,6 +53,9 @@ const Palette &appPalette();
 const Palette &paletteFor(ThemeBrightness brightness);
 bool isLightTheme();
 
+// The WCAG contrast ratio of two opaque colours (1 … 21); text needs 4.5 to read at AA.
+double contrastRatio(const QColor &a, const QColor &b);
+
 // For white-on-dark artwork on a light theme: by opacity above 0.85, above 0.5, or less, one of
 // three opaque ink tones. The dark theme keeps the colour.
 QColor lightThemeTone(const QColor &color);

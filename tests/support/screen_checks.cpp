@@ -1,0 +1,137 @@
+#include "support/screen_checks.h"
+
+#include "core/ui_language_state.h"
+#include "ui/ui_language.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <QWidget>
+
+namespace qvtest {
+
+namespace {
+
+bool isLatinDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+bool isLatinLetter(QChar c) { return c.isLetter() && c.script() == QChar::Script_Latin; }
+bool isArabicScript(QChar c) { return c.isLetter() && c.script() == QChar::Script_Arabic; }
+
+// The text a user reads: rich text without its tags and entities.
+QString readableText(const QString &text, Qt::TextFormat format)
+{
+    const bool rich = format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text));
+    return rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+}
+
+bool isContent(const QWidget *w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (w->property("qvContent").toBool())
+            return true;
+    }
+    return false;
+}
+
+struct Shown {
+    QWidget *widget;
+    QString text;
+};
+
+// The texts of the visible labels, buttons, drop-downs and tabs under root.
+QList<Shown> shownTexts(QWidget *root)
+{
+    QList<Shown> out;
+    const auto widgets = root->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if (!w->isVisibleTo(root) || w->width() <= 0 || w->height() <= 0)
+            continue;
+        if (auto *l = qobject_cast<QLabel *>(w)) {
+            out.append({w, readableText(l->text(), l->textFormat())});
+        } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            out.append({w, b->text()});
+        } else if (auto *c = qobject_cast<QComboBox *>(w)) {
+            out.append({w, c->currentText()});
+        } else if (auto *t = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < t->count(); ++i)
+                out.append({w, t->tabText(i)});
+        }
+    }
+    return out;
+}
+
+QString describe(const Shown &s)
+{
+    QString name = s.widget->objectName();
+    if (name.isEmpty() && s.widget->parentWidget())
+        name = s.widget->parentWidget()->objectName();
+    return QStringLiteral("%1%2 \"%3\"")
+        .arg(QString::fromLatin1(s.widget->metaObject()->className()),
+            name.isEmpty() ? QString() : QStringLiteral(" in ") + name, s.text.left(80));
+}
+
+} // namespace
+
+bool hasLatinDigitInUiText(const QString &text)
+{
+    bool arabic = false;
+    bool latinLetter = false;
+    bool looseDigit = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        arabic = arabic || isArabicScript(c);
+        latinLetter = latinLetter || isLatinLetter(c);
+        if (!isLatinDigit(c) || (i > 0 && isLatinDigit(text.at(i - 1))))
+            continue;
+        qsizetype end = i;
+        while (end < text.size() && isLatinDigit(text.at(end)))
+            ++end;
+        const bool touchesLatin = (i > 0 && isLatinLetter(text.at(i - 1)))
+            || (end < text.size() && isLatinLetter(text.at(end)));
+        looseDigit = looseDigit || !touchesLatin;
+    }
+    return looseDigit && (arabic || !latinLetter);
+}
+
+bool looksLikeTextKey(const QString &text)
+{
+    static const QRegularExpression key(QStringLiteral("^[a-z][a-z0-9]*(_[A-Za-z0-9]+)+$"));
+    return key.match(text.trimmed()).hasMatch();
+}
+
+QStringList latinDigitFaults(QWidget *root)
+{
+    QStringList out;
+    for (const Shown &s : shownTexts(root)) {
+        if (hasLatinDigitInUiText(s.text) && !isContent(s.widget))
+            out << QStringLiteral("Latin digit: ") + describe(s);
+    }
+    return out;
+}
+
+QStringList keyLikeFaults(QWidget *root)
+{
+    QStringList out;
+    for (const Shown &s : shownTexts(root)) {
+        if (looksLikeTextKey(s.text))
+            out << QStringLiteral("raw key: ") + describe(s);
+    }
+    return out;
+}
+
+void checkScreen(QWidget *root, const QString &name, const QString &lang)
+{
+    QStringList faults = keyLikeFaults(root);
+    // The Latin-digits switch asks for the digits this check looks for.
+    if (uiLang() == Lang::fa && !UiLanguageState::instance().latinDigits())
+        faults += latinDigitFaults(root);
+    if (faults.isEmpty())
+        return;
+    const QString message = QStringLiteral("screen %1_%2:\n  %3").arg(name, lang, faults.join(QStringLiteral("\n  ")));
+    QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+}
+
+} // namespace qvtest

@@ -161,11 +161,12 @@ QColor examDoneColor()
 {
     return appPalette().success;
 }
+// Amber as text: deepened on the light theme so it reads at AA.
 QColor examOpenColor()
 {
-    return QColor(0xFB, 0xBF, 0x24);
+    return readableInk(QColor(0xFB, 0xBF, 0x24));
 }
 QColor examHintColor()
 {
-    return QColor(0xFB, 0xBF, 0x24);
+    return examOpenColor();
 }

@@ -397,10 +397,8 @@ QWidget *CitizenshipHomePage::buildHistoryRow(const QJsonObject &item)
     whenLabel->setAlignment((uiLang() == Lang::fa ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     texts->addWidget(whenLabel);
     row->addLayout(texts, 1);
-    QString score = QString::number(lenientCount(item.value(QStringLiteral("correct")))) + QStringLiteral("/")
-        + QString::number(lenientCount(item.value(QStringLiteral("total"))));
-    if (uiLang() == Lang::fa)
-        score = toPersianDigits(score);
+    const QString score = countOfTotal(
+        lenientCount(item.value(QStringLiteral("correct"))), lenientCount(item.value(QStringLiteral("total"))));
     auto *scoreLabel = kit::label(score, 17, 900, pal.text);
     scoreLabel->setObjectName(QStringLiteral("historyScore"));
     scoreLabel->setLayoutDirection(Qt::LeftToRight);

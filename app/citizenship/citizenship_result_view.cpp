@@ -171,7 +171,7 @@ QWidget *buildResultView(CitizenshipMockExamState *state, std::function<void()> 
         colour, Qt::AlignCenter);
     verdict->setObjectName(QStringLiteral("resultVerdict"));
     cc->addWidget(verdict);
-    auto *score = kit::label(localizeDigits(figures.correct) + QStringLiteral("/") + localizeDigits(figures.total),
+    auto *score = kit::label(countOfTotal(figures.correct, figures.total),
         40, 900, pal.text);
     score->setObjectName(QStringLiteral("resultScore"));
     score->setAlignment(Qt::AlignCenter);

@@ -165,7 +165,7 @@ ExamCatalogView::ExamCatalogView(QList<QJsonObject> items, QString icon, QColor 
     barRow->addWidget(history, 0, Qt::AlignVCenter);
     barRow->addStretch(1);
     if (!ofLevel.isEmpty()) {
-        m_doneText = localizeDigits(done) + QLatin1Char('/') + localizeDigits(m_shown);
+        m_doneText = countOfTotal(done, m_shown);
         auto *tile = new QWidget;
         auto *tileCol = new QVBoxLayout(tile);
         tileCol->setContentsMargins(0, 0, 0, 0);

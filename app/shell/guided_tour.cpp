@@ -436,9 +436,7 @@ TourOverlay::TourOverlay(TourState state, QWidget *parent) : QWidget(parent), m_
 
 QString TourOverlay::counterText() const
 {
-    const QString text = QString::number(m_state.index + 1) + QStringLiteral(" / ") +
-                         QString::number(m_state.steps.size());
-    return uiLang() == Lang::fa ? toPersianDigits(text) : text;
+    return countOfTotal(m_state.index + 1, m_state.steps.size());
 }
 
 QRect TourOverlay::placeCard()

@@ -79,3 +79,5 @@ QString isolated(const QString &fragment)
         return fragment;
     return QChar(0x2066) + fragment + QChar(0x2069);
 }
+
+QString backArrow() { return uiLang() == Lang::fa ? QStringLiteral("→") : QStringLiteral("←"); }

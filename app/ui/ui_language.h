@@ -23,3 +23,7 @@ void loadUiLanguageFromPrefs();
 // A Latin fragment (a level, a code) kept in its own direction inside a Persian line; unchanged
 // in the other languages.
 QString isolated(const QString &fragment);
+
+// The arrow of a "back" text link in the reading direction: "→" in Persian (back is to the
+// right), "←" in the other languages.
+QString backArrow();

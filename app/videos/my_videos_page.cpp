@@ -226,7 +226,7 @@ QWidget *MyVideosPage::buildUsage()
     const double total = double(l.totalMb) * 1048576.0;
     col->addWidget(meterRow(QStringLiteral("storage"),
                             pickByUiLanguage({QStringLiteral("فضای ذخیره"), QStringLiteral("Storage"), QStringLiteral("Speicher")}),
-                            localizeDigits(formatByteSize(list.bytes) + QStringLiteral(" / ") + formatByteSize(l.totalMb * 1048576)),
+                            byteSizeText(list.bytes) + QStringLiteral(" / ") + byteSizeText(l.totalMb * 1048576),
                             total > 0 ? double(list.bytes) / total : 0.0, appPalette().accent,
                             QStringLiteral("myvid_usage_storage")));
     auto *limits = new QHBoxLayout;

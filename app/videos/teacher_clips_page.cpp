@@ -276,7 +276,7 @@ QCoro::Task<void> TeacherClipsPageState::upload()
         if (self->toast)
             self->toast(copy.size() == 1 ? textFor(QStringLiteral("tclips_added"))
                                          : textFor(QStringLiteral("tclips_multi_done")) + QStringLiteral(": ")
-                                               + localizeDigits(succeeded) + QLatin1Char('/') + localizeDigits(int(copy.size())),
+                                               + countOfTotal(succeeded, copy.size()),
                         false);
         auto reloading = self->load();
     }
@@ -562,8 +562,7 @@ QWidget *TeacherClipsPage::buildUploadCard()
     row->addWidget(button);
     if (s.uploading && s.progress) {
         // Which file of the run is on its way.
-        auto *count = kit::label(textFor(QStringLiteral("w_myclips_uploading")) + QLatin1Char(' ') + localizeDigits(*s.progress)
-                                     + QLatin1Char('/') + localizeDigits(int(s.files.size())),
+        auto *count = kit::label(textFor(QStringLiteral("w_myclips_uploading")) + QLatin1Char(' ') + countOfTotal(*s.progress, s.files.size()),
                                  13, 600, pal.textMuted);
         count->setObjectName(QStringLiteral("tclipsUploading"));
         row->addWidget(count);

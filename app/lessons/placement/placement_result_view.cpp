@@ -45,8 +45,7 @@ QString placementPassText(bool passed)
 
 QString placementFraction(const QJsonObject &stat)
 {
-    return localizeDigits(asInt(stat.value(QStringLiteral("correct")))) + QLatin1Char('/')
-        + localizeDigits(asInt(stat.value(QStringLiteral("total"))));
+    return countOfTotal(asInt(stat.value(QStringLiteral("correct"))), asInt(stat.value(QStringLiteral("total"))));
 }
 
 qreal placementShare(const QJsonValue &pct)
@@ -169,14 +168,14 @@ QString placementDateText(const QString &takenAt)
 QColor placementBandColor(int pct)
 {
     if (pct >= 85)
-        return QColor(0x58CC02);
+        return readableInk(QColor(0x58CC02));
     if (pct >= 65)
-        return QColor(0xA3E635);
+        return readableInk(QColor(0xA3E635));
     if (pct >= 45)
-        return QColor(0xD97706);
+        return readableInk(QColor(0xD97706));
     if (pct >= 25)
-        return QColor(0xFB923C);
-    return QColor(0xFB7185);
+        return readableInk(QColor(0xFB923C));
+    return readableInk(QColor(0xFB7185));
 }
 
 QList<QJsonObject> placementShownLevelStats(const QJsonObject &record)

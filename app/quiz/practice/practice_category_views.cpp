@@ -333,7 +333,7 @@ SubtopicCard::SubtopicCard(SubcategoryStat row, QColor color, std::function<void
     if (const QString second = secondLine(); !second.isEmpty())
         middle->addWidget(new ClampedText(second, kit::font(11, 500), pal.textMuted, 2));
     middle->addWidget(
-        kit::label(localizeDigits(m_row.done) + QLatin1Char('/') + localizeDigits(m_row.n), 11.5, 600, pal.textMuted));
+        kit::label(countOfTotal(m_row.done, m_row.n), 11.5, 600, pal.textMuted));
     middle->addWidget(new AnswerSplitBar(
         int(m_row.ok), int(m_row.wrong), int(openCount(m_row.n, m_row.ok, m_row.wrong)), {}, 7, 10.5));
     line->addLayout(middle, 1);

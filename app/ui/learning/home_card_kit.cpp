@@ -1,3 +1,4 @@
+#include "ui/values/server_time.h"
 #include "ui/learning/home_card_kit.h"
 
 #include "core/app_state.h"
@@ -419,7 +420,7 @@ CacheAgeNote::CacheAgeNote(QString when, QWidget *parent)
     const QColor muted = appPalette().textMuted;
     row->addWidget(new IconView(QStringLiteral("history"), muted, 14));
     m_label
-        = kit::label(textFor(QStringLiteral("cache_updated"), { { QStringLiteral("when"), when } }), 12, 500, muted);
+        = kit::label(textFor(QStringLiteral("cache_updated"), { { QStringLiteral("when"), localDateTimeText(when) } }), 12, 500, muted);
     m_label->setObjectName(QStringLiteral("homeOptionalCardText"));
     row->addWidget(m_label, 1);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui_language_state.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -19,3 +21,19 @@ bool isNumberVariant(const QVariant &value);
 
 // A number below 100 written with two Latin digits, a leading zero where needed ("09").
 QString twoDigits(int n);
+
+// A number with at most maxDecimals decimals (trailing zeros dropped), in Persian digits with the
+// Persian decimal separator when the UI language is Persian: "۰٫۷", "0.7".
+QString localNumber(double value, int maxDecimals = 1);
+// "n of total" in the UI language ("۳ از ۵", "3 of 5", "3 von 5"): a count of a total, never a
+// slash fraction, which reads as a date or a division.
+QString countOfTotal(qint64 n, qint64 total);
+// A number written with Latin digits and a "." ("0.75×", "1.5") as the UI language writes it: in
+// Persian, Persian digits and the Persian decimal separator between digits.
+QString localizeNumberText(const QString &latinText);
+// A size in bytes in the largest fitting unit, KB at least ("1 KB", "24 MB", "1.5 GB"); in Persian
+// with the unit as a word ("۲۴ مگابایت").
+QString byteSizeText(qint64 bytes);
+QString byteSizeText(qint64 bytes, Lang lang);
+// A duration in whole seconds: "۱۲ ثانیه", "12 s".
+QString secondsText(qint64 seconds);

@@ -118,6 +118,8 @@ private Q_SLOTS:
     void failedLoad();
     void reloadsAfterAChainOfNeighbourMoves_data();
     void reloadsAfterAChainOfNeighbourMoves();
+    void learnedTitleOfTheCourse_data();
+    void learnedTitleOfTheCourse();
 };
 
 void CourseListsTest::hskCourseChoice_data()
@@ -480,6 +482,26 @@ void CourseListsTest::reloadsAfterAChainOfNeighbourMoves()
     f.nav->pop();
     QTRY_COMPARE(f.server.count(listAction(course)), listLoads + 1);
     QCOMPARE(f.nav->top(), page);
+}
+
+void CourseListsTest::learnedTitleOfTheCourse_data()
+{
+    QTest::addColumn<QString>("course");
+    QTest::addColumn<QJsonObject>("lesson");
+    QTest::addColumn<QString>("title");
+    const QJsonObject both { { "title_tr", "Merhaba" }, { "title_en", "Hello" }, { "title_fa", QStringLiteral("سلام") } };
+    QTest::newRow("English course") << "en" << both << "Hello";
+    QTest::newRow("Turkish course") << "tr" << both << "Merhaba";
+    QTest::newRow("no title of the course") << "en" << QJsonObject { { "title_tr", "Merhaba" } } << "Merhaba";
+    QTest::newRow("none") << "en" << QJsonObject {} << "";
+}
+
+void CourseListsTest::learnedTitleOfTheCourse()
+{
+    QFETCH(QString, course);
+    QFETCH(QJsonObject, lesson);
+    QFETCH(QString, title);
+    QCOMPARE(courseLearnedTitle(lesson, course), title);
 }
 
 QV_TEST(CourseListsTest)

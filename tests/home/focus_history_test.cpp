@@ -8,6 +8,7 @@
 #include "quiz/quiz_pages.h"
 #include "social/social_pages.h"
 #include "support/fake_plugins.h"
+#include "ui/values/server_time.h"
 #include "support/qv_test.h"
 #include "ui/kit/avatars.h"
 #include "ui/kit/cards.h"
@@ -316,7 +317,7 @@ void FocusHistoryTest::historyLists()
     QCOMPARE(scores.at(0)->text(), QStringLiteral("0/0"));
     QCOMPARE(scores.at(0)->palette().color(QPalette::WindowText).name(), QStringLiteral("#fb7185"));
     QCOMPARE(scores.at(1)->palette().color(QPalette::WindowText).name(), QStringLiteral("#58cc02"));
-    QCOMPARE(page->findChildren<QLabel *>(QStringLiteral("soloDate")).at(0)->text(), QStringLiteral("2024-05-01"));
+    QCOMPARE(page->findChildren<QLabel *>(QStringLiteral("soloDate")).at(0)->text(), localDateText(QDate(2024, 5, 1)));
 
     tapSettled(page->findChild<QWidget *>(QStringLiteral("tab_match")));
     QTRY_COMPARE(page->state()->tab(), QStringLiteral("match"));

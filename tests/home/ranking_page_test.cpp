@@ -212,10 +212,10 @@ void RankingPageTest::paging()
     auto *page = f.open(new RankingPage);
     RankingPageState *s = page->state();
     QTRY_VERIFY(s->rows().has_value());
-    QCOMPARE(labelText(page, "rankPageLabel"), QStringLiteral("1 / 2"));
+    QCOMPARE(labelText(page, "rankPageLabel"), QStringLiteral("1 of 2"));
     QCOMPARE(page->findChildren<LeaderboardRow *>().size(), 10);
     QTest::mouseClick(page->findChild<QWidget *>(QStringLiteral("rankNext")), Qt::LeftButton);
-    QTRY_COMPARE(labelText(page, "rankPageLabel"), QStringLiteral("2 / 2"));
+    QTRY_COMPARE(labelText(page, "rankPageLabel"), QStringLiteral("2 of 2"));
     QCOMPARE(page->findChildren<LeaderboardRow *>().size(), 1);
     // A refresh with fewer entries shows the last page there is.
     f.server.on("ranking", Reply::ok(entries(5)));

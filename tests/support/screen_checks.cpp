@@ -78,12 +78,24 @@ QString describe(const Shown &s)
 bool hasLatinDigitInUiText(const QString &text)
 {
     bool arabic = false;
-    bool latinLetter = false;
+    bool latinWord = false;
     bool looseDigit = false;
+    // A Latin word is a run of Latin letters with no digit in it: "B1" names a level, not content.
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = start;
+        bool letters = false;
+        bool digits = false;
+        while (end < text.size() && (isLatinLetter(text.at(end)) || isLatinDigit(text.at(end)))) {
+            letters = letters || isLatinLetter(text.at(end));
+            digits = digits || isLatinDigit(text.at(end));
+            ++end;
+        }
+        latinWord = latinWord || (letters && !digits);
+        start = end == start ? start + 1 : end;
+    }
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         arabic = arabic || isArabicScript(c);
-        latinLetter = latinLetter || isLatinLetter(c);
         if (!isLatinDigit(c) || (i > 0 && isLatinDigit(text.at(i - 1))))
             continue;
         qsizetype end = i;
@@ -93,7 +105,7 @@ bool hasLatinDigitInUiText(const QString &text)
             || (end < text.size() && isLatinLetter(text.at(end)));
         looseDigit = looseDigit || !touchesLatin;
     }
-    return looseDigit && (arabic || !latinLetter);
+    return looseDigit && (arabic || !latinWord);
 }
 
 bool looksLikeTextKey(const QString &text)

@@ -28,6 +28,7 @@ void ScreenChecksTest::latinDigit_data()
     QTest::newRow("fraction with a Persian digit") << QStringLiteral("۲/1") << true;
     QTest::newRow("date") << QStringLiteral("2024-05-07") << true;
     QTest::newRow("level in Persian") << QStringLiteral("سطح B1") << false;
+    QTest::newRow("date beside a level") << QStringLiteral("2026-03-01 10:15 · B1") << true;
     QTest::newRow("German content") << QStringLiteral("Kapitel 3: Essen") << false;
     QTest::newRow("a name with digits") << QStringLiteral("ali2000") << false;
     QTest::newRow("no digits") << QStringLiteral("تمرین") << false;

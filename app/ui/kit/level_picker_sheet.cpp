@@ -179,6 +179,9 @@ LevelPickerSheet::LevelPickerSheet(QStringList levels, QString current, LearnLan
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(list);
+    // The rows sit on the sheet's own surface: setWidget turns the list's fill on, with the
+    // window colour (white outside the app's palette), which framed the rows.
+    list->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // As tall as the rows, scrolling only when the window has less room.

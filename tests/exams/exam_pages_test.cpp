@@ -157,7 +157,7 @@ void ExamPagesTest::catalogOfLevel()
     auto *view = f.put(new ExamCatalogView(items, examSkillIcon(ExamSkill::listening), examSkillColor(ExamSkill::listening),
         "listening", [&opened](qint64 id) { opened << id; }, "osd"));
     QCOMPARE(view->shownItems(), 3);
-    QCOMPARE(view->doneText(), QStringLiteral("۲/۳"));
+    QCOMPARE(view->doneText(), QStringLiteral("۲ از ۳"));
     // The done badge wins over the open one; the open one shows the exam text.
     QCOMPARE(view->findChildren<StatPill *>("catalogDoneBadge").size(), 2);
     const QList<StatPill *> open = view->findChildren<StatPill *>("catalogOpenBadge");

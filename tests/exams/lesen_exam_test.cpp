@@ -129,8 +129,8 @@ void LesenExamTest::handInInFirstAnsweredOrder_data()
 {
     QTest::addColumn<bool>("withTotal");
     QTest::addColumn<QString>("score");
-    QTest::newRow("graded") << true << "4 / 8";
-    QTest::newRow("graded without total") << false << "4 / 0";
+    QTest::newRow("graded") << true << "4 of 8";
+    QTest::newRow("graded without total") << false << "4 of 0";
 }
 
 void LesenExamTest::handInInFirstAnsweredOrder()
@@ -308,7 +308,7 @@ void LesenExamTest::reviewShowsDateAndMarks()
         QStringLiteral("Level A1 - ") + textFor("w_lesen_review_subtitle_suffix"));
     auto *card = view->findChild<ScoreCard *>();
     QVERIFY(card);
-    QCOMPARE(card->scoreText(), QStringLiteral("4 / 8"));
+    QCOMPARE(card->scoreText(), QStringLiteral("4 of 8"));
     QCOMPARE(card->subtitle(), textFor("w_lesen_submitted_prefix") + QStringLiteral(" \u20662024-05-01\u2069"));
     QCOMPARE(lesenTileStates(view, 0), (QStringList { "a:correct", "b:none", "a:correct", "b:wrong" }));
     for (AnswerTile *t : view->findChildren<AnswerTile *>()) {

@@ -196,9 +196,14 @@ void CourseListsTest::cards()
     QVERIFY(!cardHas(c, 4, QStringLiteral("lessonProgressRow")));
     QVERIFY(!cardHas(c, 4, QStringLiteral("lessonLockLabel")));
     QVERIFY(!cardHas(c, 4, QStringLiteral("lessonNextMark")));
-    const QString learned = course == QLatin1String("hsk") ? QStringLiteral("课2") : QStringLiteral("Ders 2");
+    // The learned title is the course's own language; in the English course under an English UI
+    // it is the UI title too, which then is not shown twice.
+    const QString learned = course == QLatin1String("hsk") ? QStringLiteral("课2")
+        : course == QLatin1String("en")                    ? QStringLiteral("Lesson title 2")
+                                                           : QStringLiteral("Ders 2");
     QCOMPARE(cardText(c, 2, QStringLiteral("lessonLearnedTitle")), learned);
-    QCOMPARE(cardText(c, 2, QStringLiteral("lessonUiTitle")), QStringLiteral("Lesson title 2"));
+    if (course != QLatin1String("en"))
+        QCOMPARE(cardText(c, 2, QStringLiteral("lessonUiTitle")), QStringLiteral("Lesson title 2"));
 }
 
 void CourseListsTest::guestSeesLocksOnly_data()

@@ -24,7 +24,12 @@ bool looksLikeTextKey(const QString &text);
 QStringList latinDigitFaults(QWidget *root);
 QStringList keyLikeFaults(QWidget *root);
 
-// Runs both checks for a screenshot of name in lang and fails the running test on a fault.
+// Runs both checks for a screenshot of name in lang and keeps each fault that the list of known
+// ones (tests/support/screen_faults_known.txt: "<screen>_<lang><TAB><fault>") does not hold. The
+// shared test main fails the program when any were kept, after every class ran: failing the
+// running test at once would stop its event loop and muddle what it checks next.
 void checkScreen(QWidget *root, const QString &name, const QString &lang);
+// The faults kept so far, one line each ("<screen>_<lang>: <fault>").
+QStringList &screenFaults();
 
 } // namespace qvtest

@@ -3,6 +3,7 @@
 #include "core/ui_language_state.h"
 #include "quiz/quiz_help_controls.h"
 #include "quiz/srs_interval_label.h"
+#include "ui/values/digits.h"
 #include "ui/app_state_scope.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
@@ -55,7 +56,7 @@ const QList<QueueChip> &queueChips()
 
 QString queueNumber(qint64 n)
 {
-    return QString::number(n);
+    return localizeDigits(n);
 }
 
 QAbstractButton *queueButton(QWidget *content, const char *name)

@@ -267,86 +267,6 @@ QCoro::Task<void> RemindersAndSharingBlock::shareProgress(QPointer<QWidget> cont
     co_await showShareCardDialog(context, card, text);
 }
 
-// ---------------------------------------------------------------- hour dial
-
-HourDial::HourDial(int hour, QWidget *parent) : QWidget(parent), m_hour(qBound(0, hour, 23))
-{
-    setObjectName(QStringLiteral("hourDial"));
-    setMinimumSize(220, 220);
-    setCursor(Qt::PointingHandCursor);
-}
-
-void HourDial::setHour(int hour)
-{
-    hour = qBound(0, hour, 23);
-    if (hour == m_hour)
-        return;
-    m_hour = hour;
-    update();
-    Q_EMIT hourChanged(hour);
-}
-
-QPointF HourDial::hourCentre(int hour) const
-{
-    // 0 to 11 on the outer ring, 12 to 23 on the inner one, 0 and 12 at the top, clockwise.
-    const QPointF c = QRectF(rect()).center();
-    const qreal outer = qMin(width(), height()) / 2.0 - 20;
-    const qreal r = hour < 12 ? outer : outer - 34;
-    const qreal angle = (hour % 12) * M_PI / 6.0;
-    return {c.x() + r * std::sin(angle), c.y() - r * std::cos(angle)};
-}
-
-void HourDial::paintEvent(QPaintEvent *)
-{
-    const Palette &pal = appPalette();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPointF c = QRectF(rect()).center();
-    const qreal radius = qMin(width(), height()) / 2.0 - 2;
-    p.setPen(Qt::NoPen);
-    p.setBrush(pal.surfaceAlt);
-    p.drawEllipse(c, radius, radius);
-    const QPointF sel = hourCentre(m_hour);
-    p.setPen(QPen(pal.accent, 2));
-    p.drawLine(c, sel);
-    p.setPen(Qt::NoPen);
-    p.setBrush(pal.accent);
-    p.drawEllipse(c, 4, 4);
-    p.drawEllipse(sel, 17, 17);
-    for (int h = 0; h < 24; ++h) {
-        const QPointF at = hourCentre(h);
-        p.setFont(kit::font(h < 12 ? 13 : 11, h == m_hour ? 800 : 500));
-        p.setPen(h == m_hour ? pal.onAccent : (h < 12 ? pal.text : pal.textSecondary));
-        QString label = QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0'));
-        if (uiLang() == Lang::fa)
-            label = toPersianDigits(label);
-        p.drawText(QRectF(at.x() - 16, at.y() - 12, 32, 24), Qt::AlignCenter, label);
-    }
-}
-
-void HourDial::pickAt(const QPointF &pos)
-{
-    int best = m_hour;
-    qreal bestDistance = 1e9;
-    for (int h = 0; h < 24; ++h) {
-        const QPointF d = hourCentre(h) - pos;
-        const qreal distance = d.x() * d.x() + d.y() * d.y();
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = h;
-        }
-    }
-    setHour(best);
-}
-
-void HourDial::mousePressEvent(QMouseEvent *e) { pickAt(e->position()); }
-
-void HourDial::mouseMoveEvent(QMouseEvent *e)
-{
-    if (e->buttons() & Qt::LeftButton)
-        pickAt(e->position());
-}
-
 QCoro::Task<std::optional<QTime>> showHourDial(QPointer<QWidget> context, int hour)
 {
     if (!context || !context->window())
@@ -364,24 +284,8 @@ QCoro::Task<std::optional<QTime>> showHourDial(QPointer<QWidget> context, int ho
     auto *dial = new HourDial(hour);
     col->addWidget(dial, 0, Qt::AlignHCenter);
     auto holder = std::make_shared<QPointer<ModalOverlay>>();
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
-    auto *cancel = new AppButton(textFor(QStringLiteral("cancel")), [holder] {
-        if (*holder)
-            (*holder)->finish();
-    }, BtnKind::secondary);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setExpand(true);
     QPointer<HourDial> dialRef(dial);
-    auto *ok = new AppButton(textFor(QStringLiteral("ok")), [holder, dialRef] {
-        if (*holder && dialRef)
-            (*holder)->finish(QTime(dialRef->hour(), 0));
-    });
-    ok->setObjectName(QStringLiteral("confirm"));
-    ok->setExpand(true);
-    buttons->addWidget(cancel, 1);
-    buttons->addWidget(ok, 1);
-    col->addLayout(buttons);
+    col->addLayout(pickerButtons(holder, [dialRef] { return dialRef ? QVariant(QTime(dialRef->hour(), 0)) : QVariant(); }));
     auto *overlay = new ModalOverlay(context->window(), content);
     overlay->setObjectName(QStringLiteral("hourDialOverlay"));
     *holder = overlay;

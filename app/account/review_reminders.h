@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/time_pickers.h"
+
 #include <QAbstractButton>
 #include <QCoroTask>
 #include <QDateTime>
@@ -86,30 +88,6 @@ public:
 // The small dialog behind the hour row: a 24-hour dial at the current hour and the help text.
 // Completes with the chosen time (minute 0) or none.
 QCoro::Task<std::optional<QTime>> showHourDial(QPointer<QWidget> context, int hour);
-
-// A dial of the 24 hours; a tap picks the nearest hour.
-class HourDial : public QWidget {
-    Q_OBJECT
-public:
-    explicit HourDial(int hour, QWidget *parent = nullptr);
-    int hour() const { return m_hour; }
-    void setHour(int hour);
-    // The centre of an hour's mark.
-    QPointF hourCentre(int hour) const;
-    QSize sizeHint() const override { return {240, 240}; }
-
-Q_SIGNALS:
-    void hourChanged(int hour);
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-    void mousePressEvent(QMouseEvent *) override;
-    void mouseMoveEvent(QMouseEvent *) override;
-
-private:
-    void pickAt(const QPointF &pos);
-    int m_hour;
-};
 
 // A switch at the end of a row.
 class RowSwitch : public QAbstractButton {

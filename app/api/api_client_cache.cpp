@@ -115,6 +115,9 @@ bool ApiClient::isCacheableAction(const QString &action)
         // The pack file is a word pack's offline copy; a cached one would pass old words off as
         // a fresh download.
         QStringLiteral("wg_pack"),
+        // A match's state is polled live: a stored one would restart clocks or send automatic
+        // answers, and each poll's new etag would write one more file.
+        QStringLiteral("match_state"),
     };
     return !never.contains(action);
 }

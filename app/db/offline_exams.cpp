@@ -70,6 +70,20 @@ QString mediaUrl(const QString &urlOrPath)
     return originOf(api.baseUrl()) + path;
 }
 
+QString webMediaUrl(const QString &urlOrPath)
+{
+    const QString given = urlOrPath.trimmed();
+    if (given.isEmpty())
+        return {};
+    const QUrl url(given);
+    const QString scheme = url.scheme();
+    if (scheme.isEmpty())
+        return mediaUrl(given);
+    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty())
+        return given;
+    return {};
+}
+
 OfflineExams &OfflineExams::instance()
 {
     auto &h = offlineExamsHolder();

@@ -10,6 +10,10 @@
 // An absolute address for a media URL or server path: "/assets/..." on the site's origin, other
 // paths on the API server's origin; an http or https address stays as it is.
 QString mediaUrl(const QString &urlOrPath);
+// The web address to play a server's media from: an http(s) address with a host as it is, a
+// server path (no scheme) made absolute with mediaUrl; empty for nothing or any other scheme
+// (file:, content:, a drive letter …), so a server record never plays a file of the device.
+QString webMediaUrl(const QString &urlOrPath);
 
 // The mock exams taken offline: every list and detail the exam pages request is fetched once so
 // the response cache answers it without a connection, and the listening audio is kept in

@@ -8,14 +8,11 @@ PlayHubPage::PlayHubPage(QWidget *parent)
     setObjectName(QStringLiteral("playHubPage"));
 }
 
-MatchPage::MatchPage(int matchId, QWidget *parent)
-    : StandInPage("مسابقه", "Match", "Match", parent), m_matchId(matchId)
+RaceGamePage::RaceGamePage(int matchId, QWidget *parent)
+    : StandInPage("مسابقه‌ی سرعت", "Race round", "Wettrennen", parent), m_matchId(matchId)
 {
-    setObjectName(QStringLiteral("matchPage"));
-    QStringList detail;
-    if (const QString part = QString::number(m_matchId); !part.isEmpty())
-        detail << part;
-    setDetail(detail.join(QStringLiteral(" · ")));
+    setObjectName(QStringLiteral("raceGamePage"));
+    setDetail(QString::number(m_matchId));
 }
 
 DuoLobbyPage::DuoLobbyPage(QWidget *parent)

@@ -5,10 +5,8 @@
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 
-QCoro::Task<void> shareInviteLink(QPointer<QWidget> context)
+QCoro::Task<void> shareProductText(QPointer<QWidget> context, QString text)
 {
-    const QString text = textFor(QStringLiteral("share_invite_text"),
-        {{QStringLiteral("url"), ApiClient::instance().siteBaseUrl()}});
     try {
         const QString subject = QStringLiteral("Quorivelta");
         const QList<ShareSheet::File> noFiles;
@@ -17,4 +15,10 @@ QCoro::Task<void> shareInviteLink(QPointer<QWidget> context)
             showToast(context, textFor(QStringLiteral("w_settings_copied")));
     } catch (...) {
     }
+}
+
+QCoro::Task<void> shareInviteLink(QPointer<QWidget> context)
+{
+    co_await shareProductText(context, textFor(QStringLiteral("share_invite_text"),
+        {{QStringLiteral("url"), ApiClient::instance().siteBaseUrl()}}));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/values/score_band.h"
+
 #include <QColor>
 #include <QCoroTask>
 #include <QJsonObject>
@@ -15,8 +17,6 @@
 // those entries, and a field of the wrong type reads as its default, so no page fails on a record's
 // shape.
 
-// Colour of a score given as a fraction 0..1: 0.85 green, 0.65 lime, 0.45 amber, 0.25 orange, else rose.
-QColor scoreBandColour(double fraction);
 // correct / total as a fraction; 0 when total is below 1.
 double answerRatio(double correct, double total);
 

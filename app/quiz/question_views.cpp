@@ -3,11 +3,12 @@
 #include "core/ui_language_state.h"
 #include "ui/learning/hanzi_writing_pad.h"
 #include "ui/learning/quiz_controls.h"
-#include "quiz/quiz_help_controls.h"
+#include "ui/learning/quiz_help_controls.h"
 #include "quiz/quiz_page_state.h"
 #include "ui/values/quiz_text_rules.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/status_panel.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
@@ -158,35 +159,6 @@ protected:
 private:
     QColor m_fill, m_border;
     qreal m_radius;
-};
-
-// The verdict's round mark.
-class VerdictMark : public QWidget {
-public:
-    VerdictMark(bool right, QColor color, QWidget *parent = nullptr)
-        : QWidget(parent)
-        , m_right(right)
-        , m_color(std::move(color))
-    {
-        setFixedSize(36, 36);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(kit::alpha(m_color, 0.16));
-        p.drawEllipse(QRectF(rect()));
-        QRectF icon(0, 0, 22, 22);
-        icon.moveCenter(QRectF(rect()).center());
-        kit::paintIcon(p, icon, m_right ? QStringLiteral("check") : QStringLiteral("close"), m_color);
-    }
-
-private:
-    bool m_right;
-    QColor m_color;
 };
 
 QWidget *wrapRow(QLayout *row)
@@ -835,7 +807,7 @@ void FeedbackCard::rebuild()
     auto *head = new QHBoxLayout;
     head->setContentsMargins(0, 0, 0, 0);
     head->setSpacing(10);
-    head->addWidget(new VerdictMark(right, ink));
+    head->addWidget(new IconCircle(right ? QStringLiteral("check") : QStringLiteral("close"), ink, 36, 22));
     auto *title
         = kit::label(textFor(right ? QStringLiteral("quiz_correct") : QStringLiteral("quiz_wrong")), 16, 900, ink);
     title->setObjectName(QStringLiteral("verdictTitle"));

@@ -10,7 +10,7 @@
 #include "ui/learning/pet_answer_buddy.h"
 #include "quiz/question_views.h"
 #include "ui/learning/quiz_controls.h"
-#include "quiz/quiz_help_controls.h"
+#include "ui/learning/quiz_help_controls.h"
 #include "quiz/quiz_page_state.h"
 #include "quiz/quiz_result_page.h"
 #include "quiz/quiz_source.h"

@@ -6,6 +6,7 @@
 #include "quiz/flashcards/flashcard_card_view.h"
 #include "quiz/flashcards/flashcard_review_page.h"
 #include "quiz/practice/hub_page.h"
+#include "quiz/practice/missed_practice_button.h"
 #include "quiz/practice/mistakes_page.h"
 #include "quiz/practice/no_pack_prompt.h"
 #include "quiz/practice/practice_category_views.h"

@@ -5,7 +5,7 @@
 #include "db/content_repository.h"
 #include "quiz/practice/missed_practice_button.h"
 #include "ui/learning/pet_mascot.h"
-#include "quiz/quiz_help_controls.h"
+#include "ui/learning/quiz_help_controls.h"
 #include "quiz/quiz_pages.h"
 #include "quiz/srs_grade_panel.h"
 #include "quiz/start_practice.h"

@@ -2,6 +2,8 @@
 
 #include "ui/kit/stand_in_page.h"
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -9,10 +11,24 @@
 // Pages of this part of the app that are still stand-ins: each has its final name and arguments,
 // and later releases fill in their bodies.
 
+// The teacher dashboard. Until its tiles come, its notice is followed by one link row per teacher
+// screen that is built (each further screen adds its row in the constructor).
 class TeacherHubPage : public StandInPage {
     Q_OBJECT
 public:
     explicit TeacherHubPage(QWidget *parent = nullptr);
+
+private:
+    struct LinkRow {
+        QString objectName;
+        QString labelKey; // a trWeb key
+        std::function<QWidget *()> open;
+        QPointer<QWidget> row;
+    };
+    // A plain row under the notice, labelled in the UI language, that opens a page made by open.
+    void addLinkRow(const QString &objectName, const QString &labelKey, std::function<QWidget *()> open);
+    void placeLinkRows();
+    QList<LinkRow> m_links;
 };
 
 class LiveClassPage : public StandInPage {

@@ -6,6 +6,7 @@
 #include "api/api_uploads.h"
 #include "ui/learning/clip_controls.h"
 #include "core/app_state.h"
+#include "core/teacher_role.h"
 #include "core/platform/file_selector.h"
 #include "core/platform/url_launcher.h"
 #include "core/ui_language_state.h"
@@ -126,11 +127,7 @@ TeacherClipsPageState::TeacherClipsPageState(QObject *parent) : QObject(parent)
 
 TeacherClipsPageState::~TeacherClipsPageState() { m_closed = true; }
 
-bool TeacherClipsPageState::isTeacher()
-{
-    const std::optional<UserProfile> &user = AppState::instance().user();
-    return user && ApiClient::instance().hasToken() && user->role() == QLatin1String("teacher");
-}
+bool TeacherClipsPageState::isTeacher() { return ::isTeacher(); }
 
 QString TeacherClipsPageState::teachLang() const { return teachLangOf(AppState::instance().user()); }
 

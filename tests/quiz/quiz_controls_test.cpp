@@ -3,7 +3,7 @@
 #include "db/sync_fixture.h"
 #include "quiz/question_views.h"
 #include "ui/learning/quiz_controls.h"
-#include "quiz/quiz_help_controls.h"
+#include "ui/learning/quiz_help_controls.h"
 #include "support/qv_test.h"
 #include "support/task_wait.h"
 #include "ui/kit/image_disk_cache.h"

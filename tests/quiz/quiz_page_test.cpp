@@ -5,7 +5,7 @@
 #include "ui/learning/pet_answer_buddy.h"
 #include "quiz/practice_quiz_source.h"
 #include "ui/learning/quiz_controls.h"
-#include "quiz/quiz_help_controls.h"
+#include "ui/learning/quiz_help_controls.h"
 #include "quiz/quiz_page_state.h"
 #include "quiz/quiz_pages.h"
 #include "quiz/quiz_result_page.h"

@@ -3,7 +3,7 @@
 #include "ui/learning/hanzi_writing_pad.h"
 #include "quiz/question_views.h"
 #include "ui/learning/quiz_controls.h"
-#include "quiz/quiz_help_controls.h"
+#include "ui/learning/quiz_help_controls.h"
 #include "quiz/quiz_page_state.h"
 #include "ui/values/quiz_text_rules.h"
 #include "quiz/scripted_quiz_source.h"

@@ -910,7 +910,9 @@ PageList::PageList(
     if (offlineBanner)
         addCentred(new NeedsInternetBanner(false));
     for (int i = 0; i < children.size(); ++i) {
-        children[i]->setObjectName(QStringLiteral("pl%1").arg(i));
+        // A name the caller gave is kept: tests and screens find their items by it.
+        if (children[i]->objectName().isEmpty())
+            children[i]->setObjectName(QStringLiteral("pl%1").arg(i));
         addCentred(children[i]);
         if (itemSpacing > 0 && i + 1 < children.size())
             col->addSpacing(itemSpacing);

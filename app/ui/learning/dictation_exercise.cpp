@@ -4,6 +4,7 @@
 #include "ui/learning/clip_exercise_parts.h"
 #include "ui/learning/clip_player_card.h"
 #include "ui/learning/suggest_correction_dialog.h"
+#include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/report_dialog.h"
 #include "ui/texts/text_lookup.h"

@@ -24,6 +24,10 @@ public:
     // The label of the header: "Show explanation" or "Hide explanation".
     QString headerLabel() const;
 
+Q_SIGNALS:
+    // After each toggle, so a screen that rebuilds can open the panel again.
+    void toggled(bool expanded);
+
 private:
     void refresh();
     bool m_expanded = false;
@@ -113,6 +117,9 @@ public:
     // The pinyin line as drawn when shown.
     QString pinyin() const;
 
+Q_SIGNALS:
+    void toggled(bool shown);
+
 private:
     void refresh();
     bool m_shown = false;
@@ -132,6 +139,8 @@ public:
     // Hand angles in degrees clockwise from twelve o'clock.
     static qreal hourHandAngle(int hour, int minute);
     static qreal minuteHandAngle(int minute);
+    // The point at a distance from the centre along an angle in degrees clockwise from twelve.
+    static QPointF along(const QPointF &centre, qreal degrees, qreal distance);
 
 private:
     int m_hour, m_minute;

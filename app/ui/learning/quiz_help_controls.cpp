@@ -1,4 +1,4 @@
-#include "quiz/quiz_help_controls.h"
+#include "ui/learning/quiz_help_controls.h"
 
 #include "api/api_client.h"
 #include "api/api_errors.h"
@@ -238,6 +238,7 @@ void ExplanationPanel::toggle()
 {
     m_expanded = !m_expanded;
     refresh();
+    Q_EMIT toggled(m_expanded);
 }
 
 void ExplanationPanel::refresh()
@@ -474,6 +475,7 @@ void PinyinRow::toggle()
         return;
     m_shown = !m_shown;
     refresh();
+    Q_EMIT toggled(m_shown);
 }
 
 void PinyinRow::refresh()
@@ -508,6 +510,12 @@ qreal ClockFacePainter::minuteHandAngle(int minute)
     return minute * 6.0;
 }
 
+QPointF ClockFacePainter::along(const QPointF &centre, qreal degrees, qreal distance)
+{
+    const qreal rad = qDegreesToRadians(degrees);
+    return QPointF(centre.x() + distance * std::sin(rad), centre.y() - distance * std::cos(rad));
+}
+
 void ClockFacePainter::paint(QPainter &p, const QRectF &square) const
 {
     const Palette &pal = *m_palette;
@@ -523,11 +531,7 @@ void ClockFacePainter::paint(QPainter &p, const QRectF &square) const
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(pal.border, 3));
     p.drawEllipse(c, r, r);
-    // A point at a distance from the centre along an angle clockwise from twelve o'clock.
-    const auto along = [&c](qreal degrees, qreal distance) {
-        const qreal rad = qDegreesToRadians(degrees);
-        return QPointF(c.x() + distance * std::sin(rad), c.y() - distance * std::cos(rad));
-    };
+    const auto along = [&c](qreal degrees, qreal distance) { return ClockFacePainter::along(c, degrees, distance); };
     for (int k = 0; k < 12; ++k) {
         const bool major = k % 3 == 0;
         p.setPen(QPen(pal.textMuted, major ? 3 : 1.5, Qt::SolidLine, Qt::RoundCap));

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QDate>
+#include <QPointer>
+#include <QTime>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The app's own pickers for a day and a time of day; this desktop has no platform ones.
+
+// A dial of the 24 hours (0 to 11 outside, 12 to 23 inside), or in minute mode of the minutes
+// in steps of five on one ring; a tap or a drag picks the nearest mark.
+class HourDial : public QWidget {
+    Q_OBJECT
+public:
+    enum class Unit { hours, minutes };
+    explicit HourDial(int hour, QWidget *parent = nullptr);
+    HourDial(Unit unit, int value, QWidget *parent = nullptr);
+    Unit unit() const { return m_unit; }
+    int hour() const { return m_unit == Unit::hours ? m_value : 0; }
+    void setHour(int hour);
+    int minute() const { return m_unit == Unit::minutes ? m_value : 0; }
+    void setMinute(int minute);
+    // The centre of a mark: an hour, or in minute mode a minute (0, 5, ... 55).
+    QPointF hourCentre(int mark) const;
+    QSize sizeHint() const override { return {240, 240}; }
+
+Q_SIGNALS:
+    void hourChanged(int hour);
+    void minuteChanged(int minute);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *) override;
+    void mouseMoveEvent(QMouseEvent *) override;
+
+private:
+    void setValue(int value);
+    QList<int> marks() const;
+    void pickAt(const QPointF &pos);
+    Unit m_unit;
+    int m_value;
+};
+
+class ModalOverlay;
+class QHBoxLayout;
+
+// The cancel and confirm buttons at the foot of a picker card (named "cancel" and "confirm"):
+// cancel dismisses the overlay, confirm finishes it with what value gives then.
+QHBoxLayout *pickerButtons(std::shared_ptr<QPointer<ModalOverlay>> holder, std::function<QVariant()> value);
+
+// The first and last day the date picker offers: 1 January of last year and 1 January five
+// years ahead, by the app's clock.
+QDate firstPickableDate();
+QDate lastPickableDate();
+
+// A month calendar in a modal card, opened on initial (a day outside the offered range opens on
+// the nearest offered day); completes with the picked day, or none when cancelled or closed.
+QCoro::Task<std::optional<QDate>> pickDate(QPointer<QWidget> context, QDate initial);
+
+// The hour and the minute dials side by side in a modal card, opened on initial; completes with
+// the picked time (seconds 0), or none when cancelled or closed.
+QCoro::Task<std::optional<QTime>> pickTime(QPointer<QWidget> context, QTime initial);

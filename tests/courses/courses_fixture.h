@@ -1,0 +1,76 @@
+#pragma once
+
+// The course screens' fixture: a database on a temporary support folder, the API client on a
+// fake server, the fake platform (players, recorder, file opener), a shown window whose toasts
+// can be read, and a signed-in learner on request.
+
+#include "api/outbox.h"
+#include "core/app_state.h"
+#include "db/sync_fixture.h"
+#include "support/fake_plugins.h"
+#include "ui/kit/overlays.h"
+#include "ui/ui_language.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace coursetest {
+
+using Reply = qvtest::FakeApiServer::Reply;
+
+struct CoursesFixture : synctest::ServerDb {
+    explicit CoursesFixture(const QString &lang = QStringLiteral("en"))
+    {
+        AppState::resetInstance();
+        Outbox::resetInstance();
+        ApiClient::instance().setToken(std::nullopt);
+        setUiLanguageCode(lang);
+        installKitToastPresenter();
+        window.resize(760, 820);
+        layout = new QVBoxLayout(&window);
+        window.show();
+    }
+    ~CoursesFixture()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Outbox::resetInstance();
+        AppState::resetInstance();
+        setUiLanguageCode(QStringLiteral("en"));
+    }
+    void signIn(qint64 id = 7, const QString &role = QStringLiteral("student"))
+    {
+        ApiClient::instance().setToken(QStringLiteral("tok"));
+        AppState::instance().setUserAndNotify(
+            QJsonObject { { "id", id }, { "level", "A1" }, { "learn_lang", "de" }, { "role", role } });
+    }
+    template <typename W> W *place(W *w)
+    {
+        layout->addWidget(w);
+        return w;
+    }
+    QStringList toasts(bool errorsOnly = false) const
+    {
+        QStringList out;
+        for (Toast *t : window.findChildren<Toast *>())
+            if (!errorsOnly || t->isError())
+                out << t->message();
+        return out;
+    }
+    QStringList errorToasts() const { return toasts(true); }
+    QList<qvtest::FakePlatform::PlayerCall> audioCalls(const QString &method) const
+    {
+        QList<qvtest::FakePlatform::PlayerCall> out;
+        for (const auto &c : platform.audioCalls())
+            if (c.method == method)
+                out << c;
+        return out;
+    }
+    qvtest::FakePlatform platform;
+    QWidget window;
+    QVBoxLayout *layout = nullptr;
+};
+
+} // namespace coursetest

@@ -1,0 +1,147 @@
+#pragma once
+
+// Shared by the match tests: the fake server playing one match (a match_state that answers
+// "unchanged" for the etag it sent last), a signed-in learner (id 5), a fake clock, the fake
+// lifecycle and builders of states, rounds and questions.
+
+#include "api/api_test_util.h"
+#include "core/app_lifecycle.h"
+#include "core/app_state.h"
+#include "duels/category_list.h"
+#include "duels/duels_pages.h"
+#include "duels/match_page_state.h"
+#include "duels/match_page_view.h"
+#include "duels/match_stores.h"
+#include "ui/kit/overlays.h"
+#include "ui/texts/text_lookup.h"
+#include "ui/ui_language.h"
+
+#include "ui/values/json_values.h"
+
+#include <QJsonArray>
+#include <QTest>
+#include <QPointer>
+
+namespace matchtest {
+
+using apitest::Reply;
+
+inline QJsonObject topic(int id, const QString &slug, const QString &fa, const QString &en, const QString &color = "#34D399")
+{
+    return QJsonObject {{"id", id}, {"slug", slug}, {"name_fa", fa}, {"name_en", en}, {"name_de", en + " (de)"}, {"color", color}};
+}
+
+inline QJsonArray topics()
+{
+    return QJsonArray {topic(1, "satzbau", "ساخت جمله", "Sentences"), topic(2, "essen", "غذا", "Food", "#F59E0B"),
+                       topic(3, "reisen", "سفر", "Travel", "#0EA5E9"), topic(4, "arbeit", "کار", "Work", "#8B5CF6"),
+                       topic(5, "farben", "رنگ‌ها", "Colours", "#6366F1")};
+}
+
+inline QJsonObject choice(int id, const QJsonArray &options = {"Hund", "Katze", "Maus", "Vogel"})
+{
+    return QJsonObject {{"id", id}, {"q_type", "choice"}, {"level", "A1"}, {"prompt_de", "Was bellt?"},
+                        {"prompt_en", "What barks?"}, {"prompt_fa", "چه چیزی پارس می‌کند؟"}, {"options", options}};
+}
+
+inline QJsonObject player(int id, const QString &name, int score)
+{
+    return QJsonObject {{"id", id}, {"name", name}, {"score", score}};
+}
+
+inline QJsonObject round(int index, const QJsonArray &questions, int answered = 0, QJsonValue categoryId = 1)
+{
+    QJsonObject r {{"index", index}, {"questions", questions}, {"your_answered_count", answered},
+                   {"category_name_fa", "ساخت جمله"}};
+    if (!categoryId.isNull())
+        r.insert("category_id", categoryId);
+    return r;
+}
+
+inline QJsonObject matchState(const QString &etag, const QJsonValue &roundValue = QJsonValue::Null, bool opponent = true)
+{
+    QJsonObject s {{"etag", etag}, {"status", "active"}, {"you", player(5, "Sara", 1)}, {"round", roundValue},
+                   {"current_round", 1}, {"total_rounds", 6}, {"level", "A1"}, {"lang", "de"}, {"history", QJsonArray {}}};
+    if (opponent)
+        s.insert("opponent", player(9, "Reza", 0));
+    return s;
+}
+
+struct MatchFixture : apitest::Fixture {
+    explicit MatchFixture(bool signedIn = true, const QString &ui = "en")
+    {
+        AppState::resetInstance();
+        clearMatchStores();
+        resetGameCategories();
+        // The tests drive the poll and the ticker themselves.
+        MatchPageState::setIntervals(std::chrono::hours(1), std::chrono::hours(1));
+        AppLifecycle::instance().setState(AppLifecycle::State::resumed);
+        if (signedIn) {
+            ApiClient::instance().setToken(QStringLiteral("tok"));
+            AppState::instance().setUserAndNotify(QJsonObject {{"id", 5}, {"name", "Sara"}, {"level", "A1"}, {"learn_lang", "de"}});
+        }
+        setUiLanguageCode(ui);
+        server.on("categories", [this](const qvtest::FakeApiServer::Request &) {
+            return categoriesOffline ? Reply::drop() : Reply::ok(topics());
+        });
+        server.on("match_state", [this](const qvtest::FakeApiServer::Request &r) {
+            if (!current.isEmpty() && r.queryValue("etag") == current.value("etag").toString())
+                return Reply::ok(QJsonObject {{"unchanged", true}});
+            return Reply::ok(current);
+        });
+        server.on("match_answer", Reply::ok(QJsonObject {{"is_correct", true}, {"correct_index", 0}}));
+        server.on("powerup", Reply::ok());
+        server.on("match_pick_category", Reply::ok());
+        stack.resize(820, 1200);
+    }
+    ~MatchFixture()
+    {
+        delete page;
+        MatchPageState::setIntervals(std::chrono::milliseconds(1800), std::chrono::milliseconds(250));
+        AppLifecycle::instance().followPlatform();
+        clearMatchStores();
+        resetGameCategories();
+        AppState::resetInstance();
+    }
+    MatchPage *open(int matchId = 7)
+    {
+        page = new MatchPage(matchId);
+        page->state()->errorToast = [this](const QString &t) { toasts << t; };
+        stack.push(page);
+        return page;
+    }
+    // Opens the page on the state and waits until it is applied.
+    MatchPageState *openOn(const QJsonObject &s, int matchId = 7)
+    {
+        current = s;
+        open(matchId);
+        if (!QTest::qWaitFor([this] { return st()->state.has_value() && !st()->loading; }))
+            return nullptr;
+        return st();
+    }
+    // One more poll, waited for.
+    void poll()
+    {
+        st()->refreshState();
+        QTest::qWaitFor([this] { return !st()->loading; });
+    }
+    MatchPageState *st() const { return page->state(); }
+    template <typename W = QWidget> W *named(const QString &name = QString()) const { return page->findChild<W *>(name); }
+    template <typename W = QWidget> QList<W *> all(const QString &name = QString()) const
+    {
+        return name.isEmpty() ? page->findChildren<W *>() : page->findChildren<W *>(name);
+    }
+    int viewRebuilds() const { return page->rebuildCount(); }
+    // The question of round 1 is on screen: its introduction counts as seen.
+    static void seeRound(int matchId, int roundIndex) { matchSeenRounds().insert(matchRoundKey(matchId, roundIndex)); }
+
+    qvtest::FakeClock clock;
+    // A root below the match page, as the app's home is: a rematch can replace the page.
+    PageStack stack {new QWidget};
+    bool categoriesOffline = false;
+    QPointer<MatchPage> page;
+    QJsonObject current;
+    QStringList toasts;
+};
+
+} // namespace matchtest

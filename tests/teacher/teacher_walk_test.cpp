@@ -1,0 +1,229 @@
+// A signed-in teacher on a real X display with the main shell, against the fake server: the
+// teacher entry of the side navigation, the course list, a new course, its page, a new title, an
+// announcement, a join request accepted and a member removed. Run by CTest on a virtual display
+// (teacher_walk); skipped elsewhere. Screens: build/screens/teacher_walk_*_en.png.
+#include "shell/main_shell.h"
+#include "shell/side_nav.h"
+#include "support/qv_test.h"
+#include "support/walk_window.h"
+#include "support/widget_steps.h"
+#include "teacher/course_overview_tab.h"
+#include "teacher/course_roster_tab.h"
+#include "teacher/dash_controls.h"
+#include "teacher/teacher_course_page.h"
+#include "teacher/teacher_courses_page.h"
+#include "teacher/teacher_fixture.h"
+#include "teacher/teacher_pages.h"
+#include "ui/kit/app_button.h"
+#include "ui/kit/press_controls.h"
+
+#include <QAbstractButton>
+#include <QScrollArea>
+#include <memory>
+
+using namespace teachertest;
+
+namespace {
+
+// What the fake server keeps between the walk's requests.
+struct WalkServerData {
+    QJsonArray courses {courseMap(12)};
+    QJsonArray announcements;
+    QJsonArray roster {QJsonObject {{"enrollment_id", 1}, {"student_id", 41}, {"status", "pending"}, {"name", "Sara Ahmadi"}},
+        QJsonObject {{"enrollment_id", 2}, {"student_id", 42}, {"status", "accepted"}, {"name", "Reza Karimi"}}};
+};
+
+void scriptWalkServer(qvtest::FakeApiServer &server, std::shared_ptr<WalkServerData> data)
+{
+    using Request = qvtest::FakeApiServer::Request;
+    server.on(QStringLiteral("my_courses"), [data](const Request &) { return myCourses(data->courses); });
+    server.on(QStringLiteral("course_create"), [data](const Request &r) {
+        data->courses.append(courseMap(30, QStringLiteral("active"),
+            {{"title", r.json().value("title")}, {"accepted_count", 1}, {"pending_count", 1}}));
+        return Reply::ok(QJsonObject {{"id", 30}});
+    });
+    server.on(QStringLiteral("course_update"), [data](const Request &r) {
+        for (int i = 0; i < data->courses.size(); ++i) {
+            QJsonObject c = data->courses.at(i).toObject();
+            if (c.value("id").toInt() == r.json().value("course_id").toInt() && r.json().contains("title"))
+                c.insert("title", r.json().value("title"));
+            data->courses.replace(i, c);
+        }
+        return Reply::ok(QJsonObject {{"ok", true}});
+    });
+    server.on(QStringLiteral("course_announcements"), [data](const Request &) { return Reply::ok(data->announcements); });
+    server.on(QStringLiteral("course_announcement_create"), [data](const Request &r) {
+        data->announcements.prepend(QJsonObject {{"message", r.json().value("message")}, {"created_at", "2026-03-01 13:29:00"}});
+        return Reply::ok(QJsonObject {{"id", data->announcements.size()}});
+    });
+    server.on(QStringLiteral("course_roster"), [data](const Request &) { return Reply::ok(data->roster); });
+    server.on(QStringLiteral("course_gradebook"), Reply::ok(QJsonObject {{"total_sessions", 0}, {"students", QJsonArray()}}));
+    server.on(QStringLiteral("course_respond"), [data](const Request &r) {
+        for (int i = 0; i < data->roster.size(); ++i) {
+            QJsonObject e = data->roster.at(i).toObject();
+            if (e.value("enrollment_id").toInt() == r.json().value("enrollment_id").toInt())
+                e.insert("status", r.json().value("accept").toBool() ? "accepted" : "rejected");
+            data->roster.replace(i, e);
+        }
+        return Reply::ok(QJsonObject {{"ok", true}});
+    });
+    server.on(QStringLiteral("course_remove_student"), [data](const Request &r) {
+        QJsonArray kept;
+        for (const QJsonValue &v : data->roster)
+            if (v.toObject().value("enrollment_id").toInt() != r.json().value("enrollment_id").toInt())
+                kept.append(v);
+        data->roster = kept;
+        return Reply::ok(QJsonObject {{"ok", true}});
+    });
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Scrolls w into view and taps it, as a user reaches it.
+void reachAndTap(QWidget *w)
+{
+    QVERIFY(w);
+    QPointer<QWidget> target(w);
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(p))
+            area->ensureWidgetVisible(w, 0, 40);
+    settle();
+    QVERIFY2(target, "the control went away before the tap");
+    QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+    qvtest::tap(w);
+}
+
+} // namespace
+
+class TeacherWalkTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void teacherRunsACourse();
+};
+
+void TeacherWalkTest::teacherRunsACourse()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("runs on a virtual X display (CTest teacher_walk)");
+    TeacherEnv env;
+    env.window.hide();
+    auto data = std::make_shared<WalkServerData>();
+    scriptWalkServer(env.api.server, data);
+    qvtest::WalkWindow walk(QStringLiteral("teacher_walk"), QSize(1000, 900));
+    QVERIFY(walk.exposed);
+    QWidget *win = &walk.window;
+    auto shown = [win](const QString &name) { return qvtest::shown<QWidget>(win, name); };
+
+    // The teacher entry of the side navigation, then the course list from the dashboard.
+    auto *shell = qobject_cast<MainShell *>(walk.navigator->home());
+    QVERIFY(shell);
+    shell->openDrawer();
+    QAbstractButton *teacherRow = nullptr;
+    QTRY_VERIFY(shell->drawer()
+        && (teacherRow = shell->drawer()->findChild<QAbstractButton *>(QStringLiteral("row_w_teacher_dash_page_title"))));
+    walk.snap(QStringLiteral("drawer"));
+    reachAndTap(teacherRow);
+    QTRY_VERIFY(shown(QStringLiteral("hubCoursesLink")));
+    walk.snap(QStringLiteral("hub"));
+    reachAndTap(shown(QStringLiteral("hubCoursesLink")));
+    TeacherCoursesPage *list = nullptr;
+    QTRY_VERIFY((list = qvtest::shown<TeacherCoursesPage>(win)));
+    QTRY_COMPARE(list->findChildren<QWidget *>(QStringLiteral("courseCard")).size(), 1);
+    walk.snap(QStringLiteral("courses"));
+
+    // A new course through the form.
+    reachAndTap(shown(QStringLiteral("newCourseButton")));
+    QTRY_VERIFY(shown(QStringLiteral("courseTitleField")));
+    reachAndTap(shown(QStringLiteral("courseTitleField")));
+    QTest::keyClicks(shown(QStringLiteral("courseTitleField")), QStringLiteral("Deutsch B1 Intensiv"));
+    reachAndTap(shown(QStringLiteral("courseCapacityField")));
+    QTest::keyClicks(shown(QStringLiteral("courseCapacityField")), QStringLiteral("8"));
+    walk.snap(QStringLiteral("new_course"));
+    reachAndTap(shown(QStringLiteral("createCourseButton")));
+    QTRY_COMPARE(env.api.server.count(QStringLiteral("course_create")), 1);
+    QCOMPARE(env.api.server.last(QStringLiteral("course_create")).json().value("capacity").toString(), QStringLiteral("8"));
+    QTRY_COMPARE(list->findChildren<QWidget *>(QStringLiteral("courseCard")).size(), 2);
+    QTRY_VERIFY(!shown(QStringLiteral("courseForm")));
+    walk.snap(QStringLiteral("created"));
+
+    // Its page, a new title.
+    QWidget *newCard = nullptr;
+    for (QWidget *card : list->findChildren<QWidget *>(QStringLiteral("courseCard")))
+        if (card->isVisible() && card->property("courseId").toLongLong() == 30)
+            newCard = card;
+    QVERIFY(newCard);
+    reachAndTap(newCard->findChild<PressScale *>());
+    TeacherCoursePage *page = nullptr;
+    QTRY_VERIFY((page = qvtest::shown<TeacherCoursePage>(win)));
+    QTRY_VERIFY(shown(QStringLiteral("courseEdit")));
+    walk.snap(QStringLiteral("course"));
+    reachAndTap(shown(QStringLiteral("courseEdit")));
+    QTRY_VERIFY(shown(QStringLiteral("editTitleField")));
+    auto *title = qobject_cast<DashTextField *>(shown(QStringLiteral("editTitleField")));
+    title->selectAll();
+    QTest::keyClicks(title, QStringLiteral("Deutsch B1 Intensiv (Abend)"));
+    reachAndTap(shown(QStringLiteral("editSave")));
+    QTRY_COMPARE(page->appBar()->title(), QStringLiteral("Deutsch B1 Intensiv (Abend)"));
+    settle();
+    walk.snap(QStringLiteral("renamed"));
+
+    // An announcement, also by e-mail.
+    reachAndTap(shown(QStringLiteral("announcementsHeader")));
+    // The list (empty so far) has come, so the panel is not rebuilt under the typing.
+    QTRY_VERIFY(shown(QStringLiteral("announcementsEmpty")));
+    reachAndTap(shown(QStringLiteral("announcementField")));
+    QTest::keyClicks(shown(QStringLiteral("announcementField")), QStringLiteral("Willkommen! Wir starten am Montag."));
+    reachAndTap(shown(QStringLiteral("announcementEmail")));
+    const int listFetches = env.api.server.count(QStringLiteral("course_announcements"));
+    reachAndTap(shown(QStringLiteral("announcementSend")));
+    QTRY_COMPARE(env.api.server.count(QStringLiteral("course_announcements")), listFetches + 1);
+    QTRY_VERIFY(shown(QStringLiteral("announcement")));
+    QCOMPARE(env.api.server.last(QStringLiteral("course_announcement_create")).json().value("notify_email"), QJsonValue(true));
+    walk.snap(QStringLiteral("announced"));
+
+    // The roster: a join request accepted, a member removed. Each change reloads the roster, the
+    // grade book and the course; the steps wait for those answers before the next tap.
+    auto visibleRows = [win] {
+        int n = 0;
+        if (auto *tab = qvtest::shown<CourseRosterTab>(win))
+            for (QWidget *row : tab->findChildren<QWidget *>(QStringLiteral("gradebookRow")))
+                n += row->isVisible() ? 1 : 0;
+        return n;
+    };
+    auto reloadsDone = [&env](int gradebooks, int courses) {
+        return env.api.server.count(QStringLiteral("course_gradebook")) >= gradebooks
+            && env.api.server.count(QStringLiteral("my_courses")) >= courses;
+    };
+    page->state()->setTab(QStringLiteral("roster"));
+    QTRY_VERIFY(reloadsDone(1, 0));
+    QTRY_VERIFY(shown(QStringLiteral("requestAccept")));
+    settle();
+    walk.snap(QStringLiteral("roster"));
+    int courseLoads = env.api.server.count(QStringLiteral("my_courses"));
+    reachAndTap(shown(QStringLiteral("requestAccept")));
+    QTRY_VERIFY(reloadsDone(2, courseLoads + 1));
+    QTRY_COMPARE(visibleRows(), 2);
+    QTRY_VERIFY(!shown(QStringLiteral("requestAccept")));
+    settle();
+    walk.snap(QStringLiteral("accepted"));
+    courseLoads = env.api.server.count(QStringLiteral("my_courses"));
+    reachAndTap(shown(QStringLiteral("removeMember")));
+    QTRY_VERIFY(!ModalOverlay::openOn(win).isEmpty());
+    walk.snap(QStringLiteral("remove_confirm"));
+    qvtest::tap(ModalOverlay::openOn(win).first()->findChild<QWidget *>(QStringLiteral("confirm")));
+    QTRY_COMPARE(env.api.server.count(QStringLiteral("course_remove_student")), 1);
+    QTRY_VERIFY(reloadsDone(3, courseLoads + 1));
+    QTRY_COMPARE(visibleRows(), 1);
+    settle();
+    walk.snap(QStringLiteral("removed"));
+}
+
+QV_TEST(TeacherWalkTest)
+#include "teacher_walk_test.moc"

@@ -28,7 +28,7 @@ StartFailureScreen::StartFailureScreen(QString stage, QString error, QString sta
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(28, 40, 28, 24);
     layout->setSpacing(14);
-    QLabel *title = kit::label(uiText("Quorivelta باز نشد", "Quorivelta could not start", "Quorivelta konnte nicht starten"),
+    QLabel *title = kit::label(uiText("برنامه‌ی Quorivelta باز نشد", "Quorivelta could not start", "Quorivelta konnte nicht starten"),
         20, 800, theme.text, this);
     title->setObjectName(QStringLiteral("startFailureTitle"));
     layout->addWidget(title);

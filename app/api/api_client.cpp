@@ -11,6 +11,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSet>
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -55,6 +57,39 @@ std::optional<QJsonValue> decodeJson(const QString &text)
         return std::nullopt;
     return doc.array().at(0);
 }
+
+// A POST body the network library can read once and never rewind. On a connection that closes
+// before the answer it would otherwise send the request again by itself, and the server may
+// have read the first one: the rewind fails instead, the attempt ends as broken, and the caller
+// (or its queue, with the item's one id) decides about another attempt.
+class OnceBody : public QIODevice {
+public:
+    OnceBody(QByteArray bytes, QObject *parent) : QIODevice(parent), m_bytes(std::move(bytes))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    bool atEnd() const override { return m_pos >= m_bytes.size() && QIODevice::bytesAvailable() == 0; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_pos + QIODevice::bytesAvailable(); }
+    qint64 size() const override { return m_bytes.size(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_pos >= m_bytes.size())
+            return -1;
+        const qint64 n = std::min(maxSize, qint64(m_bytes.size()) - m_pos);
+        std::memcpy(data, m_bytes.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_pos = 0;
+};
 
 } // namespace
 
@@ -118,6 +153,8 @@ struct ApiClient::Attempt {
     QByteArray body;
     QString error;
     std::optional<QString> sentToken;
+    // False only when the request certainly never left: no connection or no secure channel came up.
+    bool maybeSent = true;
 };
 
 struct ApiClient::SendState {
@@ -220,8 +257,17 @@ QCoro::Task<ApiClient::Attempt> ApiClient::runAttempt(Request request)
     // The query and headers are built for each attempt, so a retry carries the token and
     // languages of its own moment; the server stays the one the request was first sent to.
     attempt.sentToken = hasToken() ? m_token : std::nullopt;
-    const QNetworkRequest req = buildRequest(request);
-    QNetworkReply *reply = request.method == "POST" ? m_network->post(req, request.body) : m_network->get(req);
+    QNetworkRequest req = buildRequest(request);
+    QNetworkReply *reply = nullptr;
+    if (request.method == "POST") {
+        req.setHeader(QNetworkRequest::ContentLengthHeader, request.body.size());
+        req.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto *body = new OnceBody(request.body, nullptr);
+        reply = m_network->post(req, body);
+        body->setParent(reply);
+    } else {
+        reply = m_network->get(req);
+    }
     std::unique_ptr<QNetworkReply, ReplyDeleter> owned(reply);
 
     const bool finished = co_await qCoro(reply).waitForFinished(request.timeout);
@@ -233,6 +279,15 @@ QCoro::Task<ApiClient::Attempt> ApiClient::runAttempt(Request request)
     }
     attempt.kind = classifyReply(reply);
     attempt.error = reply->errorString();
+    switch (reply->error()) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+        attempt.maybeSent = false;
+        break;
+    default:
+        break;
+    }
     if (attempt.kind == ReplyKind::Answer) {
         attempt.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         attempt.body = reply->readAll();
@@ -254,7 +309,10 @@ QCoro::Task<QJsonValue> ApiClient::sendTracked(Request request, std::optional<QS
     if (request.baseUrl.isEmpty())
         request.baseUrl = m_baseUrl;
     Attempt attempt = co_await runAttempt(request);
-    if (attempt.kind == ReplyKind::Broken || attempt.kind == ReplyKind::TlsFailure) {
+    const bool broken = attempt.kind == ReplyKind::Broken || attempt.kind == ReplyKind::TlsFailure;
+    // A POST whose connection broke after it was sent may have reached the server: only one
+    // that was certainly never sent goes out again here.
+    if (broken && (request.method != "POST" || request.repeatable || !attempt.maybeSent)) {
         // The connection broke: send once more on the same manager. Qt has already dropped the
         // broken connection, so the repeat opens a fresh one while the other requests in
         // flight keep theirs.
@@ -263,6 +321,9 @@ QCoro::Task<QJsonValue> ApiClient::sendTracked(Request request, std::optional<QS
         if (attempt.kind == ReplyKind::Broken || attempt.kind == ReplyKind::TlsFailure
             || attempt.kind == ReplyKind::Timeout)
             throw ApiError::noConnection();
+    } else if (broken) {
+        qInfo("ApiClient: %s failed after it was sent (%s)", qPrintable(request.action), qPrintable(attempt.error));
+        throw ApiError::noConnection();
     }
     if (attempt.kind == ReplyKind::Timeout)
         throw ApiTimeout(request.action);
@@ -428,5 +489,8 @@ QCoro::Task<QJsonValue> ApiClient::postBytes(QString action, QByteArray bytes, A
     request.body = std::move(bytes);
     request.contentType = "application/octet-stream";
     request.timeout = m_limits.postBytes;
+    // A video chunk lands at its offset, a subtitle file under its name: sent twice, the same
+    // bytes go to the same place.
+    request.repeatable = true;
     co_return co_await send(std::move(request));
 }

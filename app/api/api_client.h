@@ -132,6 +132,9 @@ public:
         QByteArray contentType;
         Ms timeout{0};
         QString baseUrl; // fixed when the request is first sent, so a repeat goes to the same server
+        // A POST the server can receive twice without harm; others are sent again after a broken
+        // connection only when they certainly never left.
+        bool repeatable = false;
     };
     QCoro::Task<QJsonValue> send(Request request, std::optional<QString> cacheKey = std::nullopt);
 
@@ -154,6 +157,13 @@ public:
     bool writeCacheFile(const QString &key, const QString &text) const;
     std::optional<QString> readCacheFile(const QString &key) const;
     void clearCache();
+    // The cache's bound: past it the least recently used answers are dropped, after each write
+    // (on a worker) and by tidyCache.
+    static constexpr qint64 kDefaultCacheLimit = 50LL * 1024 * 1024;
+    qint64 cacheLimit() const { return m_cacheLimit; }
+    void setCacheLimit(qint64 bytes) { m_cacheLimit = bytes; }
+    // At start, on a worker: removes what interrupted writes left and trims to the bound.
+    QCoro::Task<void> tidyCache();
     // Fills the cache from assets/starter/seed.json for a guest; files already there stay.
     QCoro::Task<void> seedGuestCache();
 
@@ -171,6 +181,7 @@ private:
                                         std::shared_ptr<SendState> state);
     QCoro::Task<ApiReply> getImpl(QString action, ApiQuery query, Ms timeout);
     QNetworkRequest buildRequest(const Request &request) const;
+    void trimCacheSoon();
 
     QNetworkAccessManager *m_network = nullptr;
     QString m_baseUrl;
@@ -186,4 +197,5 @@ private:
     Limits m_limits;
     // Bumped by clearCache so an answer still in flight is not written into the new cache.
     quint64 m_cacheGeneration = 0;
+    qint64 m_cacheLimit = kDefaultCacheLimit;
 };

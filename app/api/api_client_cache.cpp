@@ -5,14 +5,19 @@
 #include "core/app_paths.h"
 
 #include <QCoroFuture>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QThreadPool>
+#include <algorithm>
+#include <atomic>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QSet>
+#include <QHash>
 #include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -60,6 +65,42 @@ bool writeFile(const QString &dir, const QString &key, const QString &text)
     return file.commit();
 }
 
+bool isCacheFileName(const QString &name)
+{
+    return name.endsWith(QLatin1String(".json")) && isSafeKey(name.chopped(5));
+}
+
+// One trim at a time; a write during a trim asks for one more after it.
+std::atomic_bool trimRunning{false};
+std::atomic_bool trimAgain{false};
+
+// Runs on a worker: drops the least recently used answers past the limit (a read or a write
+// counts as a use: both set the file's time) and, when asked, what interrupted writes left.
+void trimCacheDir(const QString &dirPath, qint64 limit, bool removeLeftovers)
+{
+    QDir dir(dirPath);
+    if (!dir.exists())
+        return;
+    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-60);
+    QFileInfoList answers;
+    for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (isCacheFileName(info.fileName()))
+            answers << info;
+        // A write in progress is seconds old: only a temporary file left long ago is removed.
+        else if (removeLeftovers && info.lastModified().toUTC() < settled)
+            QFile::remove(info.filePath());
+    }
+    std::sort(answers.begin(), answers.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        return a.lastModified() > b.lastModified();
+    });
+    qint64 total = 0;
+    for (const QFileInfo &info : answers) {
+        total += info.size();
+        if (total > limit)
+            QFile::remove(info.filePath());
+    }
+}
+
 // Runs on a worker: parses the seed and writes the files that are still missing.
 void seedInto(const QString &assetPath, const QString &dir)
 {
@@ -105,21 +146,42 @@ void seedInto(const QString &assetPath, const QString &dir)
 
 } // namespace
 
-bool ApiClient::isCacheableAction(const QString &action)
+namespace {
+
+// Why an action's answers are never stored; one line an action.
+enum class NeverStored {
+    Live,      // the answer is only true for the moment it is read (sessions, polls, presence)
+    Large,     // big answers with their own offline copy (packs, question rounds)
+    MustReach, // the call only matters when it reaches the server
+};
+
+const QHash<QString, NeverStored> &neverStoredActions()
 {
-    // Live or large answers, and the calls that must reach the server, are never stored.
-    static const QSet<QString> never = {
-        QStringLiteral("questions"),    QStringLiteral("offline_pack"),   QStringLiteral("offline_clips"),
-        QStringLiteral("client_error"), QStringLiteral("app_version"),    QStringLiteral("presence_ping"),
-        QStringLiteral("online_count"),
-        // The pack file is a word pack's offline copy; a cached one would pass old words off as
-        // a fresh download.
-        QStringLiteral("wg_pack"),
+    static const QHash<QString, NeverStored> actions = {
+        {QStringLiteral("questions"), NeverStored::Large},
+        {QStringLiteral("offline_pack"), NeverStored::Large},
+        {QStringLiteral("offline_clips"), NeverStored::Large},
+        // A word pack's offline copy; a cached one would pass old words off as a fresh download.
+        {QStringLiteral("wg_pack"), NeverStored::Large},
+        {QStringLiteral("client_error"), NeverStored::MustReach},
+        {QStringLiteral("app_version"), NeverStored::MustReach},
+        {QStringLiteral("presence_ping"), NeverStored::Live},
+        {QStringLiteral("online_count"), NeverStored::Live},
         // A match's state is polled live: a stored one would restart clocks or send automatic
         // answers, and each poll's new etag would write one more file.
-        QStringLiteral("match_state"),
+        {QStringLiteral("match_state"), NeverStored::Live},
+        // A live quiz's state is only true the moment it is read: an old one would rewind the
+        // countdown or bring back a phase (or a whole session) that is over.
+        {QStringLiteral("live"), NeverStored::Live},
     };
-    return !never.contains(action);
+    return actions;
+}
+
+} // namespace
+
+bool ApiClient::isCacheableAction(const QString &action)
+{
+    return !neverStoredActions().contains(action);
 }
 
 QString ApiClient::responseCacheKeyFor(const QString &tokenOrDash, const QString &lang, const QString &action,
@@ -154,6 +216,29 @@ void ApiClient::cacheResponse(const QString &key, const QString &text)
     // A lost copy only costs an offline answer; the request itself has succeeded.
     if (!writeCacheFile(key, text))
         qWarning("ApiClient: could not store the answer for %s", qPrintable(key));
+    trimCacheSoon();
+}
+
+void ApiClient::trimCacheSoon()
+{
+    if (trimRunning.exchange(true)) {
+        trimAgain = true;
+        return;
+    }
+    const QString dir = cacheDir();
+    const qint64 limit = m_cacheLimit;
+    QThreadPool::globalInstance()->start([dir, limit] {
+        do {
+            trimAgain = false;
+            trimCacheDir(dir, limit, false);
+        } while (trimAgain.load());
+        trimRunning = false;
+    });
+}
+
+QCoro::Task<void> ApiClient::tidyCache()
+{
+    co_await QtConcurrent::run(trimCacheDir, cacheDir(), m_cacheLimit, true);
 }
 
 bool ApiClient::writeCacheFile(const QString &key, const QString &text) const
@@ -169,6 +254,8 @@ std::optional<QString> ApiClient::readCacheFile(const QString &key) const
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray bytes = file.readAll();
+    // The file's time is its last use, which the size bound keeps the newest of.
+    file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())

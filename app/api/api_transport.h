@@ -26,8 +26,10 @@ inline ReplyKind classifyReply(const QNetworkReply *reply)
     if (err == QNetworkReply::TooManyRedirectsError || err == QNetworkReply::InsecureRedirectError)
         return ReplyKind::Other;
     // 1..99 connection, 101..199 proxy; a broken HTTP exchange is a protocol failure.
+    // ContentReSendError: the connection closed after the body went out and a body that is
+    // sent once was not sent again.
     if ((err > QNetworkReply::NoError && err < QNetworkReply::ContentAccessDenied)
-        || err == QNetworkReply::ProtocolFailure)
+        || err == QNetworkReply::ProtocolFailure || err == QNetworkReply::ContentReSendError)
         return ReplyKind::Broken;
     if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
         return ReplyKind::Answer;

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QStringDecoder>
@@ -35,7 +37,38 @@ struct Upload {
     int limitSeconds = 60;
     unsigned offlineKinds = OfflineOnTimeout | OfflineOnNetwork;
     bool strictUtf8 = false;
+    // Success only when the answer is a map whose success is true, whatever the HTTP status.
+    bool successFlagDecides = false;
 };
+
+// The answer of an upload whose success flag alone decides: a JSON map with success true gives
+// its data; a map without it is a refusal (its message, or the generic text); anything else is the
+// invalid-answer error.
+QJsonValue successFlagAnswer(ApiClient &api, const QByteArray &body, int status, const std::optional<QString> &sentToken)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(body);
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
+    if (decoder.hasError() || parseError.error != QJsonParseError::NoError || !doc.isObject())
+        throw ApiError(apitext::invalidAnswer(), status);
+    const QJsonObject envelope = doc.object();
+    if (envelope.value(QStringLiteral("success")) == QJsonValue(true)) {
+        const QJsonValue data = envelope.value(QStringLiteral("data"));
+        return data.isUndefined() ? QJsonValue(QJsonValue::Null) : data;
+    }
+    // A refusal outside 2xx goes through the client's rule (the 401 of the held token ends the
+    // session there); inside 2xx the missing flag itself is the refusal.
+    if (status < 200 || status >= 300)
+        api.parseResponse(text, status, sentToken);
+    const QJsonValue message = envelope.value(QStringLiteral("message"));
+    ApiError error(message.isString() && !message.toString().isEmpty() ? message.toString() : apitext::generic(),
+        status);
+    const QJsonValue code = envelope.value(QStringLiteral("code"));
+    if (code.isString())
+        error.code = code.toString();
+    throw error;
+}
 
 // A name inside a quoted Content-Disposition parameter: quotes and line breaks are escaped
 // so a file name cannot end the header or add one.
@@ -130,6 +163,8 @@ QCoro::Task<QJsonValue> runUpload(Upload upload)
     case ReplyKind::Answer: {
         const QByteArray body = reply->readAll();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (upload.successFlagDecides)
+            co_return successFlagAnswer(api, body, status, sentToken);
         QString text;
         if (upload.strictUtf8) {
             QStringDecoder decoder(QStringDecoder::Utf8);
@@ -207,6 +242,26 @@ QCoro::Task<QJsonValue> apiUploadFeedback(QString endpoint, ApiFields fields, st
         upload.filePath = *filePath;
     }
     upload.limitSeconds = 90;
+    co_return co_await runUpload(std::move(upload));
+}
+
+QCoro::Task<QJsonValue> apiUploadHomeworkAnswer(qint64 homeworkId, QString textAnswer, std::optional<QString> audioPath)
+{
+    Upload upload;
+    upload.endpoint = QStringLiteral("homework_open_submit");
+    upload.fields.append({QStringLiteral("homework_id"), QString::number(homeworkId)});
+    const QString trimmed = textAnswer.trimmed();
+    if (!trimmed.isEmpty())
+        upload.fields.append({QStringLiteral("text_answer"), trimmed});
+    if (audioPath) {
+        upload.hasFile = true;
+        upload.fieldName = QStringLiteral("audio");
+        upload.fileName = QStringLiteral("answer.m4a");
+        upload.filePath = *audioPath;
+    }
+    upload.limitSeconds = 90;
+    upload.offlineKinds = OfflineOnTimeout | OfflineOnNetwork | OfflineOnTls;
+    upload.successFlagDecides = true;
     co_return co_await runUpload(std::move(upload));
 }
 

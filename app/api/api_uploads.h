@@ -25,6 +25,12 @@ QCoro::Task<QJsonValue> apiUploadFile(QString endpoint, ApiFields fields, QStrin
 // name and a path are given.
 QCoro::Task<QJsonValue> apiUploadFeedback(QString endpoint, ApiFields fields, std::optional<QString> fieldName,
                                           std::optional<QString> filePath);
+// An open homework answer to homework_open_submit: homework_id, the trimmed text as text_answer
+// when not empty, and the recording as the part "audio" named "answer.m4a" when a path is given;
+// 90 s. It has succeeded exactly when the answer is a JSON map whose success is true, whatever the
+// HTTP status: any other map is a refusal (ApiError with its message, else the generic text), a
+// body that is no JSON map the invalid-answer ApiError; no connection or a time-out is status 0.
+QCoro::Task<QJsonValue> apiUploadHomeworkAnswer(qint64 homeworkId, QString textAnswer, std::optional<QString> audioPath);
 // A chat voice note, sent as "voice.<extension>".
 QCoro::Task<QJsonObject> apiSendChatAudio(qint64 userId, QString filePath);
 // An image picked for a support ticket, held in memory; a message of only spaces is left out.

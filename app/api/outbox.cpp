@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/client_error.h"
 #include "core/pref_store.h"
+#include "core/stored_queue.h"
 #include "db/sql_values.h"
 
 #include <QDir>
@@ -226,15 +227,11 @@ QList<QJsonObject> Outbox::load()
 {
     QList<QJsonObject> out;
     int foreign = 0;
-    const auto text = PrefStore::instance().getString(kPrefKey);
-    if (text) {
-        const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8());
-        for (const QJsonValue &v : doc.array()) {
-            if (v.isObject())
-                out.append(v.toObject());
-            else
-                ++foreign;
-        }
+    for (const QJsonValue &v : loadStoredQueue(PrefStore::instance(), kPrefKey)) {
+        if (v.isObject())
+            out.append(v.toObject());
+        else
+            ++foreign;
     }
     if (foreign > 0 && !m_foreignReported) {
         m_foreignReported = true;
@@ -255,11 +252,9 @@ bool Outbox::save(const QList<QJsonObject> &items)
         list.append(item);
     // Elements that are no item objects were written by something this version does not know;
     // they stay, after the items, rather than being lost with the next write.
-    if (const auto text = PrefStore::instance().getString(kPrefKey)) {
-        for (const QJsonValue &v : QJsonDocument::fromJson(text->toUtf8()).array()) {
-            if (!v.isObject())
-                list.append(v);
-        }
+    for (const QJsonValue &v : loadStoredQueue(PrefStore::instance(), kPrefKey)) {
+        if (!v.isObject())
+            list.append(v);
     }
     const bool ok = PrefStore::instance().setString(
         kPrefKey, QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));

@@ -36,10 +36,18 @@ bool startOfflineCitizenshipPractice(CitizenshipHomeState *home, const std::opti
         }
         if (!category)
             return false;
-        const QList<Question> questions
-            = repo.pickQuestions(kPracticeSize, langName(uiLang()), level, category->id, subcategory, std::nullopt);
+        // A guest's offline round counts against the day's practice like any other (each answer
+        // is counted as it is recorded): none when nothing is left, and no more than is left.
+        const std::optional<int> left = repo.practiceLeftToday();
+        const int count = left ? qBound(0, *left, kPracticeSize) : kPracticeSize;
+        const QList<Question> questions = repo.pickQuestions(
+            count > 0 ? count : 1, langName(uiLang()), level, category->id, subcategory, std::nullopt);
         if (questions.isEmpty())
             return false;
+        if (count <= 0) {
+            auto prompt = onPracticeLimitReached(home->screen());
+            return true;
+        }
         auto *source = new PracticeQuizSource(QStringLiteral("quiz"), category->id, level, questions, QuestionBuilder(),
             textFor(QStringLiteral("einb_practice_title")));
         // Not awaited: an offline round does not reload the home's status.

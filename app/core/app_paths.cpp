@@ -1,6 +1,8 @@
 #include "core/app_paths.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -58,6 +60,17 @@ QString AppPaths::privateTempDir()
     const QString dir = ensureSubdir(QStringLiteral("tmp"));
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return dir;
+}
+
+void AppPaths::removeOldTempFiles(const QString &dir, qint64 maxAgeSecs)
+{
+    const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(-maxAgeSecs);
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        if (info.lastModified().toUTC() < oldest)
+            QFile::remove(info.filePath());
+    }
 }
 
 QString AppPaths::ensureSubdir(const QString &relative)

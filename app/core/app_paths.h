@@ -17,6 +17,10 @@ public:
     // The app's own folder for recordings, exports and calendar files (mode 0700), never the
     // shared temporary folder.
     static QString privateTempDir();
+    // Removes what the private temporary folder (privateTempDir(), asked on the caller's thread
+    // and handed over) holds that is older than maxAgeSecs, a day by default: recordings, exports
+    // and share pictures a crash or a kill left there. Blocks: call it on a worker.
+    static void removeOldTempFiles(const QString &dir, qint64 maxAgeSecs = 24 * 60 * 60);
 
     // Creates a folder below the support folder (and its parents) and returns its path.
     static QString ensureSubdir(const QString &relative);

@@ -5,6 +5,7 @@
 #include "api/api_errors.h"
 #include "api/token_store.h"
 #include "core/app_info.h"
+#include "core/app_paths.h"
 #include "core/platform/connectivity.h"
 #include "core/platform/time_zone.h"
 #include "core/pref_store.h"
@@ -24,6 +25,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -414,6 +416,11 @@ QCoro::Task<void> AppState::init()
     stage(QStringLiteral("LocalDb.open (sqlite)"));
     co_await LocalDb::instance().open(openCode);
 
+    // Leftovers of earlier runs (the response cache past its bound, files of interrupted writes,
+    // old recordings and exports) go on workers; the start does not wait for them.
+    auto tidyingCache = ApiClient::instance().tidyCache();
+    QThreadPool::globalInstance()->start([tmp = AppPaths::privateTempDir()] { AppPaths::removeOldTempFiles(tmp); });
+
     // 12. A guest's first content.
     stage(QStringLiteral("after LocalDb.open"));
     if (!cachedUserText) {
@@ -635,24 +642,26 @@ QCoro::Task<void> AppState::setLearnLang(LearnLang lang, bool force)
     if (m_user) {
         if (lang == currentLearnLang() && !force && m_user->learnLangChosen())
             co_return;
-        ApiClient::instance().setLearnLang(code);
-        QJsonObject copy = m_user->map();
-        copy.insert(QStringLiteral("learn_lang"), code);
-        copy.insert(QStringLiteral("learn_lang_chosen"), true);
-        setSignedInUser(copy);
+        const quint64 generation = m_generation;
         if (m_online && m_hooks.pendingAnswers && m_hooks.pendingAnswers() > 0 && m_hooks.flushQueue) {
             try {
                 co_await m_hooks.flushQueue();
             } catch (...) { }
-            if (!self)
+            if (!self || !isCurrent(generation) || !m_user)
                 co_return;
         }
         if (LocalDb::instance().isOpen()
             && LocalDb::instance().getMeta(QStringLiteral("setup_done")) == QStringLiteral("1"))
             markSetupDoneDevice();
         co_await LocalDb::instance().switchLanguage(code);
-        if (!self)
+        if (!self || !isCurrent(generation) || !m_user)
             co_return;
+        // Marked only now that the new file is open: a screen that follows the switch reads
+        // the new language's rows, never the old file under the new name.
+        QJsonObject copy = m_user->map();
+        copy.insert(QStringLiteral("learn_lang"), code);
+        copy.insert(QStringLiteral("learn_lang_chosen"), true);
+        setSignedInUser(copy);
         refreshCounters();
         notify();
         co_await pushLearnLang(lang);
@@ -665,12 +674,13 @@ QCoro::Task<void> AppState::setLearnLang(LearnLang lang, bool force)
     }
     if (lang == currentLearnLang() && !force && m_guestLearnLang)
         co_return;
+    const quint64 generation = m_generation;
+    co_await LocalDb::instance().switchLanguage(code);
+    if (!self || !isCurrent(generation) || m_user)
+        co_return;
     m_guestLearnLang = lang;
     PrefStore::instance().setString(kGuestLearnLang, code);
     setLearnLangEverywhere(code);
-    co_await LocalDb::instance().switchLanguage(code);
-    if (!self)
-        co_return;
     if (m_hooks.installStarterPack) {
         co_await m_hooks.installStarterPack();
         if (!self)

@@ -34,7 +34,12 @@ QCoro::Task<void> AppState::login(QString email, QString password)
     QJsonObject body;
     body.insert(QStringLiteral("email"), email);
     body.insert(QStringLiteral("password"), password);
+    QPointer<AppState> self(this);
+    const quint64 generation = m_generation;
     const QJsonValue answer = co_await ApiClient::instance().post(QStringLiteral("login"), body);
+    // Another sign-in or sign-out, or another state, took over while the answer was on its way.
+    if (!self || !self->isCurrent(generation))
+        throw std::runtime_error("the session changed while signing in");
     co_await onLoggedIn(answer.toObject());
 }
 
@@ -59,16 +64,38 @@ QCoro::Task<void> AppState::onLoggedIn(QJsonObject answer)
     const std::optional<UserProfile> previousUser = m_user;
     const std::optional<QString> previousUserText = PrefStore::instance().getString(kUserKey);
     bool tokenWritten = false;
+    QPointer<AppState> self(this);
+    const quint64 generation = m_generation;
+    // After a wait: the state is gone or someone else signed in or out meanwhile. That newer
+    // change owns the session now; this one only takes its token out of the store again.
+    const auto overtaken = [&] { return !self || !self->isCurrent(generation); };
+    const auto stepBack = [&]() -> QCoro::Task<void> {
+        if (tokenWritten && ApiClient::instance().token() != std::optional<QString>(token)) {
+            const std::optional<QString> now = ApiClient::instance().token();
+            if (now && !now->isEmpty())
+                co_await TokenStore::instance().write(*now);
+            else
+                co_await TokenStore::instance().clear();
+        }
+    };
 
     api.setToken(token);
     try {
         if (m_hooks.dropStarterPacks)
             co_await m_hooks.dropStarterPacks();
+        if (overtaken())
+            throw std::runtime_error("the session changed while signing in");
         tokenWritten = co_await TokenStore::instance().write(token);
+        if (overtaken()) {
+            co_await stepBack();
+            throw std::runtime_error("the session changed while signing in");
+        }
         if (!PrefStore::instance().setInt(kLastUserId, userId))
             throw std::runtime_error("the signed-in user cannot be stored");
         setSignedInUser(user);
     } catch (...) {
+        if (overtaken())
+            throw;
         api.setToken(previousToken);
         m_user = previousUser;
         if (previousUserText)
@@ -152,12 +179,17 @@ QCoro::Task<bool> AppState::logout(bool force)
 {
     const auto pending = [this] { return m_hooks.pendingAnswers ? m_hooks.pendingAnswers() : 0; };
     if (pending() > 0 && !force) {
+        QPointer<AppState> self(this);
+        const quint64 generation = m_generation;
         if (m_hooks.flushQueue) {
             try {
                 co_await m_hooks.flushQueue();
             } catch (...) {
             }
         }
+        // Signing out now would end a session that began during the flush.
+        if (!self || !self->isCurrent(generation))
+            co_return false;
         if (pending() > 0)
             co_return false;
     }

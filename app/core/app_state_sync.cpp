@@ -13,6 +13,7 @@
 
 #include <QJsonArray>
 #include <QPointer>
+#include <utility>
 
 namespace {
 
@@ -56,11 +57,22 @@ QCoro::Task<void> AppState::sync(bool quiet)
                 --state->m_syncRuns;
         }
     } runEnd { self };
+    const quint64 generation = m_generation;
+    // After each wait: the state may be gone, or another user or learned language may have taken
+    // over; what this run fetched belongs to the one before and is not applied.
+    const auto overtaken = [&self, generation] { return !self || !self->isCurrent(generation); };
+    // Such a run only gives up its running mark.
+    const auto giveUp = [&self] {
+        if (self && std::exchange(self->m_syncing, false))
+            self->notify();
+    };
     try {
         OfflineSync &sync = OfflineSync::instance();
         const std::optional<QJsonObject> r = co_await sync.flushQueue();
-        if (!self)
+        if (overtaken()) {
+            giveUp();
             co_return;
+        }
         if (r && r->value(QStringLiteral("user")).isObject())
             setSignedInUser(r->value(QStringLiteral("user")).toObject());
         QStringList levels = PackManager::instance().downloadedLevels();
@@ -69,12 +81,16 @@ QCoro::Task<void> AppState::sync(bool quiet)
             levels << (level.isEmpty() ? QStringLiteral("A1") : level);
         }
         const std::optional<QJsonObject> s = co_await sync.pullState(levels);
-        if (!self)
+        if (overtaken()) {
+            giveUp();
             co_return;
+        }
         if (!s && sync.hasPendingAnswers()) {
             const std::optional<QJsonObject> u = co_await sync.refreshPracticeMeter();
-            if (!self)
+            if (overtaken()) {
+                giveUp();
                 co_return;
+            }
             if (u)
                 setSignedInUser(*u);
         }
@@ -89,8 +105,10 @@ QCoro::Task<void> AppState::sync(bool quiet)
         auto outbox = Outbox::instance().flush();
         auto unread = refreshUnreadCount();
     } catch (const ApiError &e) {
-        if (!self)
+        if (overtaken()) {
+            giveUp();
             co_return;
+        }
         if (e.status == 0) {
             m_online = false;
             m_syncFailed = false;
@@ -98,8 +116,10 @@ QCoro::Task<void> AppState::sync(bool quiet)
             m_syncFailed = true;
         }
     } catch (...) {
-        if (!self)
+        if (overtaken()) {
+            giveUp();
             co_return;
+        }
         m_syncFailed = true;
     }
     m_syncing = false;

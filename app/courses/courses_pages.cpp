@@ -1,29 +1,38 @@
 #include "courses/courses_pages.h"
 
-#include <QLocale>
+#include "ui/kit/elements.h"
+#include "ui/texts/text_lookup.h"
 
-MyCoursesPage::MyCoursesPage(QWidget *parent)
-    : StandInPage("دوره‌های من", "My courses", "Meine Kurse", parent)
+#include <QVBoxLayout>
+
+CoursePage::CoursePage(const QString &titleKey, QWidget *body, QWidget *parent)
+    : TitledPage(textFor(titleKey), new PageBackground(nullptr), parent)
 {
-    setObjectName(QStringLiteral("myCoursesPage"));
+    auto *box = new QVBoxLayout(TitledPage::body());
+    box->setContentsMargins(0, 0, 0, 0);
+    if (body)
+        setBody(body);
 }
 
-CourseListPage::CourseListPage(QWidget *parent)
-    : StandInPage("دوره‌ها", "Courses", "Kurse", parent)
+void CoursePage::setBody(QWidget *content)
 {
-    setObjectName(QStringLiteral("courseListPage"));
+    auto *box = static_cast<QVBoxLayout *>(TitledPage::body()->layout());
+    if (m_content) {
+        box->removeWidget(m_content);
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_content = content;
+    if (content)
+        box->addWidget(content, 1);
 }
 
-TeachersPage::TeachersPage(QWidget *parent)
-    : StandInPage("معلم‌ها", "Teachers", "Lehrkräfte", parent)
+void CoursePage::showEvent(QShowEvent *e)
 {
-    setObjectName(QStringLiteral("teachersPage"));
-}
-
-TeacherProfilePage::TeacherProfilePage(int teacherId, QWidget *parent)
-    : StandInPage("معلم", "Teacher", "Lehrkraft", parent)
-    , m_teacherId(teacherId)
-{
-    setObjectName(QStringLiteral("teacherProfilePage"));
-    setDetail(QString::number(teacherId));
+    // One bar on screen: the shell's top bar for a tab, the outer bar when a titled page wraps this one.
+    bool wrapped = false;
+    for (QWidget *w = parentWidget(); w && !wrapped; w = w->parentWidget())
+        wrapped = qobject_cast<TitledPage *>(w) != nullptr;
+    setAppBarVisible(!wrapped && !kit::insideBarScope(this));
+    TitledPage::showEvent(e);
 }

@@ -145,7 +145,8 @@ const char kWipeUserTablesScript[] = "DELETE FROM mistakes; DELETE FROM srs; DEL
                                      "DELETE FROM personal_vocab; DELETE FROM mastered; DELETE FROM queue; "
                                      "DELETE FROM cache;";
 
-const char *const kUserMetaKeys[] = { "practice_cap", "practice_used", "practice_day", "srs_new_per_day" };
+const char *const kUserMetaKeys[] = { "practice_cap", "practice_used", "practice_day", "srs_new_per_day",
+    "grammar_learned" };
 
 // Older files lack these; the backfill turns a word's old strength into a matching schedule.
 const char kBackfillVocabProgress[]

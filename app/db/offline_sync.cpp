@@ -6,6 +6,7 @@
 #include "core/client_error.h"
 #include "core/clock.h"
 #include "core/pref_store.h"
+#include "core/stored_queue.h"
 #include "db/local_db.h"
 #include "db/sql_values.h"
 
@@ -439,11 +440,13 @@ QCoro::Task<std::optional<QJsonObject>> OfflineSync::pullState(QStringList level
     LocalDb &local = LocalDb::instance();
     const ApiQuery query { { QStringLiteral("levels"), levels.join(QLatin1Char(',')) },
         { QStringLiteral("lang"), local.lang() } };
+    const QString owner = currentOwner();
     const ApiReply reply = co_await ApiClient::instance().getReply(QStringLiteral("offline_state"), query);
     // An old answer from the response cache must never overwrite newer local progress.
     if (reply.fromCache)
         throw ApiError::noConnection();
-    if (hasPendingAnswers())
+    // Another learner signed in while it was on its way: it is not theirs to keep.
+    if (hasPendingAnswers() || currentOwner() != owner)
         co_return std::nullopt;
     const QJsonObject s = reply.data.toObject();
     SQLite::Database &db = LocalDb::instance().db();
@@ -474,19 +477,7 @@ QCoro::Task<std::optional<QJsonObject>> OfflineSync::refreshPracticeMeter()
 
 QList<QJsonObject> readPendingGrades(PrefStore &prefs)
 {
-    QList<QJsonObject> out;
-    const auto text = prefs.getString(kGradesKey);
-    if (!text)
-        return out;
-    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8());
-    if (!doc.isArray())
-        return {};
-    for (const QJsonValue &v : doc.array()) {
-        if (!v.isObject())
-            return {};
-        out.append(v.toObject());
-    }
-    return out;
+    return loadStoredQueueObjects(prefs, kGradesKey);
 }
 
 void dropPendingGradesOf(PrefStore &prefs, const QString &owner)
@@ -506,7 +497,7 @@ void dropPendingGradesOf(PrefStore &prefs, const QString &owner)
         prefs.setString(kGradesKey, compact(kept));
 }
 
-void addPendingGrade(qint64 questionId, const QString &grade)
+bool addPendingGrade(qint64 questionId, const QString &grade)
 {
     PrefStore &prefs = PrefStore::instance();
     const QString owner = OfflineSync::instance().currentOwner();
@@ -523,5 +514,5 @@ void addPendingGrade(qint64 questionId, const QString &grade)
     entry.insert(QStringLiteral("g"), grade);
     entry.insert(QStringLiteral("u"), owner);
     list.append(entry);
-    prefs.setString(kGradesKey, compact(list));
+    return prefs.setString(kGradesKey, compact(list));
 }

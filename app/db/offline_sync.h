@@ -55,7 +55,8 @@ public:
     // sent, or another flush is running). A failed batch throws.
     QCoro::Task<std::optional<QJsonObject>> flushQueue();
     QCoro::Task<void> flushPendingGrades();
-    // Replaces the local progress tables with the server's, unless answers are waiting.
+    // Replaces the local progress tables with the server's, unless answers are waiting or another
+    // learner signed in while the answer was on its way.
     QCoro::Task<std::optional<QJsonObject>> pullState(QStringList levels);
     // The practice cap from the server (failures reach the caller), then the user record (none
     // on failure).
@@ -71,11 +72,12 @@ private:
     QSet<QString> m_reportedRows;
 };
 
-// qv_pending_grades decoded: {q, g, u} entries; any failure gives an empty list.
+// qv_pending_grades decoded: {q, g, u} entries; a text that is no list is kept aside
+// (loadStoredQueue) and an element that is no object is left out.
 QList<QJsonObject> readPendingGrades(PrefStore &prefs);
 // Removes the pending grades tagged with that owner (an account that was deleted); entries of
 // other owners stay.
 void dropPendingGradesOf(PrefStore &prefs, const QString &owner);
 // Queues a review grade that could not reach the server, replacing an earlier one of the same
-// question for the same user.
-void addPendingGrade(qint64 questionId, const QString &grade);
+// question for the same user; false when the preferences could not be written.
+bool addPendingGrade(qint64 questionId, const QString &grade);

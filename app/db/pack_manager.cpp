@@ -12,6 +12,8 @@
 #include "db/sql_values.h"
 
 #include <QCoroNetworkReply>
+#include <QCoroSignal>
+#include <QHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,7 +22,9 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <exception>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -260,10 +264,74 @@ qint64 PackManager::downloadedImageCount(const QString &level)
         .toLongLong();
 }
 
+namespace {
+
+// The download of a level that is under way: a second call for the same level of the same
+// database waits for it instead of writing the same pack file beside it.
+class LevelDownloadRun : public QObject {
+    Q_OBJECT
+public:
+    QList<PackProgressFn> listeners;
+    bool finished = false;
+    MediaDownloadResult result;
+    std::exception_ptr error;
+
+    void report(const PackProgress &p) const
+    {
+        // A copy: a listener may join (append) while the list is walked.
+        const QList<PackProgressFn> now = listeners;
+        for (const PackProgressFn &fn : now)
+            fn(p);
+    }
+signals:
+    void done();
+};
+
+QHash<QString, std::shared_ptr<LevelDownloadRun>> &levelRuns()
+{
+    static QHash<QString, std::shared_ptr<LevelDownloadRun>> runs;
+    return runs;
+}
+
+} // namespace
+
 QCoro::Task<MediaDownloadResult> PackManager::downloadLevel(QString level, PackProgressFn progress, bool withImages)
 {
     if (!isLevelCode(level))
         throw std::invalid_argument("not a level code");
+    const QString key = LocalDb::instance().folder() + QLatin1Char('|') + level;
+    if (std::shared_ptr<LevelDownloadRun> run = levelRuns().value(key)) {
+        if (progress)
+            run->listeners.append(progress);
+        if (!run->finished)
+            co_await qCoro(run.get(), &LevelDownloadRun::done);
+        if (run->error)
+            std::rethrow_exception(run->error);
+        co_return MediaDownloadResult(run->result);
+    }
+    auto run = std::make_shared<LevelDownloadRun>();
+    if (progress)
+        run->listeners.append(progress);
+    levelRuns().insert(key, run);
+    PackProgressFn fanOut = [weak = std::weak_ptr<LevelDownloadRun>(run)](const PackProgress &p) {
+        if (auto r = weak.lock())
+            r->report(p);
+    };
+    try {
+        run->result = co_await downloadLevelOnce(level, std::move(fanOut), withImages);
+    } catch (...) {
+        run->error = std::current_exception();
+    }
+    run->finished = true;
+    levelRuns().remove(key);
+    emit run->done();
+    if (run->error)
+        std::rethrow_exception(run->error);
+    co_return MediaDownloadResult(run->result);
+}
+
+QCoro::Task<MediaDownloadResult> PackManager::downloadLevelOnce(QString level, PackProgressFn progress, bool withImages)
+{
     LocalDb &local = LocalDb::instance();
     const QString target = local.folder() + QStringLiteral("/pack_") + level + QStringLiteral(".json");
     struct Cleanup {
@@ -382,3 +450,5 @@ void PackManager::deleteMediaFile(const QString &file, const QString &folder)
     if (isPathInside(file, folder))
         removeIfExists(QDir::cleanPath(QFileInfo(file).absoluteFilePath()));
 }
+
+#include "pack_manager.moc"

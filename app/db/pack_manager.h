@@ -77,7 +77,9 @@ public:
     // The present levels whose version differs from the server's; writes both meta keys.
     QCoro::Task<QStringList> checkVersions();
     // Downloads (through pack_<level>.json.part) and imports the level; throws on failure, and
-    // then the level's previous content is intact and no pack file is left.
+    // then the level's previous content is intact and no pack file is left. A call for a level
+    // that is already downloading joins that download: it gets the rest of its progress and its
+    // result or failure.
     QCoro::Task<MediaDownloadResult> downloadLevel(QString level, PackProgressFn progress = {}, bool withImages = false);
     QCoro::Task<void> downloadPackFile(ApiQuery query, QString target, std::function<void(qint64)> onBytes = {});
     // Installs the language's starter pack as A1 when no A1 is present; never throws.
@@ -103,6 +105,7 @@ public:
 
 private:
     PackManager() = default;
+    QCoro::Task<MediaDownloadResult> downloadLevelOnce(QString level, PackProgressFn progress, bool withImages);
     // Deletes a file recorded in images or clips, only when it lies in that media folder.
     void deleteMediaFile(const QString &file, const QString &folder);
     qint64 downloadedImageCount(const QString &level);

@@ -3,6 +3,7 @@
 #include "api/api_client.h"
 #include "api/api_error.h"
 #include "api/outbox.h"
+#include "core/app_state.h"
 #include "ui/learning/exam_controls.h"
 #include "exams/exam_start_card.h"
 #include "ui/values/exam_text.h"
@@ -186,6 +187,7 @@ QCoro::Task<void> LesenExamViewState::submit()
     QPointer<LesenExamViewState> self(this);
     const qint64 examId = this->examId();
     const QString owner = m_owner;
+    const quint64 generation = readAppState().generation();
     const QJsonObject body { { QStringLiteral("payment_id"), attempt }, { QStringLiteral("tasks"), entries } };
     std::exception_ptr failure;
     bool offline = false;
@@ -212,6 +214,12 @@ QCoro::Task<void> LesenExamViewState::submit()
     }
     if (!self)
         co_return;
+    if (!readAppState().isCurrent(generation)) {
+        // Another learner signed in meanwhile: the result is not theirs to see on this page.
+        m_submitting = false;
+        Q_EMIT changed();
+        co_return;
+    }
     if (failure) {
         showExamError(m_errorContext, failure);
     } else {

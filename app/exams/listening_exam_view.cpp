@@ -3,6 +3,7 @@
 #include "api/api_client.h"
 #include "api/api_error.h"
 #include "api/outbox.h"
+#include "core/app_state.h"
 #include "db/offline_exams.h"
 #include "exams/exam_audio.h"
 #include "ui/learning/exam_controls.h"
@@ -329,12 +330,12 @@ void ListeningExamViewState::answer(qint64 listeningId, const QString &itemKey, 
     Q_EMIT changed();
 }
 
-QJsonArray ListeningExamViewState::pendingSteps() const
+QJsonArray ListeningExamViewState::pendingSteps(std::optional<qint64> sent) const
 {
     QJsonArray steps;
     for (const QJsonObject &task : m_tasks) {
         const qint64 id = listeningIdOf(task);
-        if (m_scores.contains(id))
+        if (m_scores.contains(id) || id == sent)
             continue;
         steps.append(examPostStep(listeningSubmitAction(task), listeningSubmitBody(task, m_answers.value(id))));
     }
@@ -353,6 +354,7 @@ QCoro::Task<void> ListeningExamViewState::submit()
         co_return;
     }
     const QList<QJsonObject> tasks = m_tasks;
+    const quint64 generation = readAppState().generation();
     for (const QJsonObject &task : tasks) {
         const qint64 id = listeningIdOf(task);
         if (m_scores.contains(id))
@@ -375,20 +377,33 @@ QCoro::Task<void> ListeningExamViewState::submit()
         } catch (...) {
             failure = std::current_exception();
         }
+        // Steps queued for the learner who answered them, without this page.
+        const auto queueFor = [&](QJsonArray steps) -> QCoro::Task<bool> {
+            std::optional<qint64> known;
+            if (attempt && *attempt > 0)
+                known = attempt;
+            co_return co_await submitExamLater(Outbox::instance(), exam, QStringLiteral("listening"), std::move(steps),
+                std::nullopt, std::nullopt, known, owner);
+        };
         if (offline) {
-            if (self) {
+            if (self)
                 co_await self->queueOffline();
-            } else {
-                std::optional<qint64> known;
-                if (attempt && *attempt > 0)
-                    known = attempt;
-                co_await submitExamLater(Outbox::instance(), exam, QStringLiteral("listening"), pending, std::nullopt,
-                    std::nullopt, known, owner);
-            }
+            else
+                co_await queueFor(pending);
             co_return;
         }
         if (!self)
             co_return;
+        if (!readAppState().isCurrent(generation)) {
+            // Another learner signed in meanwhile: no score of this hand-in shows on the page,
+            // and the tasks not sent yet wait in the Outbox for the learner who answered them.
+            const QJsonArray rest = failure ? QJsonArray() : pendingSteps(id);
+            m_submitting = false;
+            Q_EMIT changed();
+            if (!rest.isEmpty())
+                co_await queueFor(rest);
+            co_return;
+        }
         if (failure) {
             showExamError(m_screen, failure);
             break;

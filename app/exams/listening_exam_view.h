@@ -71,8 +71,8 @@ public:
     void startAttempt(qint64 attemptId);
     // A choice for an item of a task; ignored while the task is locked or scored.
     void answer(qint64 listeningId, const QString &itemKey, const QJsonValue &value);
-    // The post steps of the tasks without a score, in task order.
-    QJsonArray pendingSteps() const;
+    // The post steps of the tasks without a score, in task order; sent: a task the server just took.
+    QJsonArray pendingSteps(std::optional<qint64> sent = std::nullopt) const;
     QCoro::Task<void> submit();
     QCoro::Task<void> queueOffline();
 

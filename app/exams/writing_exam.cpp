@@ -3,6 +3,7 @@
 #include "api/api_client.h"
 #include "api/api_error.h"
 #include "api/outbox.h"
+#include "core/app_state.h"
 #include "core/ui_language_state.h"
 #include "ui/learning/exam_controls.h"
 #include "exams/exam_page_parts.h"
@@ -500,6 +501,7 @@ QCoro::Task<void> WritingExamView::submit()
         co_return;
     }
     const QJsonObject body { { QStringLiteral("submission_id"), *m_attemptId }, { QStringLiteral("text_answer"), text } };
+    const quint64 generation = readAppState().generation();
     std::exception_ptr failure;
     bool offline = false;
     try {
@@ -512,12 +514,18 @@ QCoro::Task<void> WritingExamView::submit()
     }
     if (!self)
         co_return;
-    if (!failure) {
-        m_submitted = true;
-    } else if (offline) {
+    if (offline) {
+        // Queued under the writer's own name, whoever is signed in now.
         co_await queueLater(text);
         if (!self)
             co_return;
+    } else if (!readAppState().isCurrent(generation)) {
+        // Another learner signed in meanwhile: this page no longer speaks for the one who wrote.
+        m_submitting = false;
+        rebuildTop();
+        co_return;
+    } else if (!failure) {
+        m_submitted = true;
     } else {
         showExamError(this, failure);
     }

@@ -2,8 +2,9 @@
 
 // Small pieces the word-game panels share.
 
-#include <QCoroTask>
+#include <QLayout>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QWidget>
 #include <functional>
 
@@ -30,11 +31,29 @@ private:
     std::function<void()> m_onTap;
 };
 
-// Starts a task that nobody awaits; its frame lives until it ends.
-inline void startTask(QCoro::Task<void> task)
+// Puts next in the place of the body a screen part shows: the old body leaves the layout and the
+// screen at once and is deleted later (a tap on it may be what asked for the change).
+inline void replaceBody(QLayout *layout, QWidget *&body, QWidget *next)
 {
-    auto keep = [](QCoro::Task<void> t) -> QCoro::Task<void> { co_await t; };
-    keep(std::move(task));
+    if (body) {
+        layout->removeWidget(body);
+        body->hide();
+        body->deleteLater();
+    }
+    body = next;
+    if (next)
+        layout->addWidget(next);
+}
+
+// A scrolling body that lets the game backdrop behind it show through.
+inline QScrollArea *seeThrough(QScrollArea *scroll)
+{
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    if (QWidget *content = scroll->widget())
+        content->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    return scroll;
 }
 
 } // namespace games

@@ -8,24 +8,6 @@ FlipLobbyPage::FlipLobbyPage(QWidget *parent)
     setObjectName(QStringLiteral("flipLobbyPage"));
 }
 
-WordSearchMenuPage::WordSearchMenuPage(QWidget *parent)
-    : StandInPage("جدول واژه", "Word search", "Wortsuche", parent)
-{
-    setObjectName(QStringLiteral("wordSearchMenuPage"));
-}
-
-WordRainMenuPage::WordRainMenuPage(QWidget *parent)
-    : StandInPage("باران واژه", "Word rain", "Wortregen", parent)
-{
-    setObjectName(QStringLiteral("wordRainMenuPage"));
-}
-
-ConnectionsHubPage::ConnectionsHubPage(QWidget *parent)
-    : StandInPage("ارتباط‌ها", "Connections", "Verbindungen", parent)
-{
-    setObjectName(QStringLiteral("connectionsHubPage"));
-}
-
 SnakeGamePage::SnakeGamePage(std::optional<int> puzzleId, bool secondFlag, QWidget *parent)
     : StandInPage("مار واژه", "Word snake", "Wortschlange", parent)
     , m_puzzleId(puzzleId)

@@ -2,6 +2,7 @@
 
 #include "api/api_errors.h"
 #include "core/app_state.h"
+#include "core/detached_task.h"
 #include "games/game_widgets.h"
 #include "games/word_games_engine.h"
 #include "ui/kit/cards.h"
@@ -96,7 +97,7 @@ QWidget *StruggledWordsPanel::wordRow(const QJsonObject &word, bool inReview)
         auto *add = GameButton::amber(QStringLiteral("+ ") + textFor(QStringLiteral("wg_add_deck")),
             [self, id] {
                 if (self)
-                    games::startTask(self->addWords({id}));
+                    startDetached(self->addWords({id}));
             },
             true);
         add->setObjectName(QStringLiteral("add_%1").arg(id));
@@ -207,7 +208,7 @@ void StruggledWordsPanel::rebuild()
                         QList<qint64> ids;
                         for (const QJsonObject &w : self->otherWords())
                             ids << wordIdOf(w);
-                        games::startTask(self->addWords(ids));
+                        startDetached(self->addWords(ids));
                     },
                     true);
                 all->setObjectName(QStringLiteral("add_all"));

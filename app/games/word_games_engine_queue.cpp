@@ -4,6 +4,7 @@
 #include "api/api_client.h"
 #include "api/api_error.h"
 #include "core/pref_store.h"
+#include "core/stored_queue.h"
 #include "games/offline_game_scorer.h"
 #include "ui/values/json_values.h"
 
@@ -38,20 +39,7 @@ QJsonArray entryArray(const QList<QJsonObject> &list)
 
 QList<QJsonObject> WordGamesEngine::loadQueue() const
 {
-    const std::optional<QString> text = PrefStore::instance().getString(kQueueKey);
-    if (!text)
-        return {};
-    QJsonParseError error {};
-    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray())
-        return {};
-    QList<QJsonObject> out;
-    for (const QJsonValue &v : doc.array()) {
-        if (!v.isObject())
-            return {};
-        out << v.toObject();
-    }
-    return out;
+    return loadStoredQueueObjects(PrefStore::instance(), kQueueKey);
 }
 
 bool WordGamesEngine::saveQueue(const QList<QJsonObject> &queue)

@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "core/app_state.h"
+#include "core/detached_task.h"
 #include "core/ui_language_state.h"
 #include "games/game_widgets.h"
 #include "games/word_games_engine.h"
@@ -173,7 +174,7 @@ void WordPacksPageState::setLevel(const QString &level)
         return;
     m_level = level;
     Q_EMIT changed();
-    games::startTask(checkVersion());
+    startDetached(checkVersion());
 }
 
 void WordPacksPageState::setExpanded(bool expanded)
@@ -210,7 +211,7 @@ void WordPacksPage::showEvent(QShowEvent *event)
     QPointer<WordPacksPageState> state(m_state);
     QTimer::singleShot(0, m_state, [state] {
         if (state)
-            games::startTask(state->load());
+            startDetached(state->load());
     });
 }
 
@@ -254,7 +255,7 @@ QWidget *WordPacksPage::levelRow(const QString &level)
         QPointer<WordPacksPageState> state(m_state);
         auto *remove = new IconButton(QStringLiteral("delete"), textFor(QStringLiteral("wg_offline_remove")), [state, level] {
             if (state)
-                games::startTask(state->removeLevel(level));
+                startDetached(state->removeLevel(level));
         }, nullptr, 32);
         remove->setObjectName(QStringLiteral("remove_") + level);
         h->addWidget(remove);
@@ -267,7 +268,7 @@ QWidget *WordPacksPage::levelRow(const QString &level)
         auto *button = GameButton::amber(textFor(pack ? QStringLiteral("wg_offline_update") : QStringLiteral("wg_offline_download")),
             [state, level] {
                 if (state && state->canDownload())
-                    games::startTask(state->downloadLevel(level));
+                    startDetached(state->downloadLevel(level));
             },
             true);
         button->setObjectName(QStringLiteral("download_") + level);
@@ -354,7 +355,7 @@ void WordPacksPage::rebuild()
             inner->addWidget(levelRow(level));
         auto *all = GameButton::amber(textFor(QStringLiteral("wg_offline_all")), [state] {
             if (state && state->canDownload())
-                games::startTask(state->downloadAll());
+                startDetached(state->downloadAll());
         });
         all->setObjectName(QStringLiteral("download_all"));
         all->setEnabled(m_state->canDownload());

@@ -5,6 +5,7 @@
 #include "core/app_state.h"
 #include "core/clock.h"
 #include "core/pref_store.h"
+#include "core/stored_queue.h"
 #include "db/content_repository.h"
 #include "db/pack_manager.h"
 #include "pet/pet_json.h"
@@ -61,7 +62,9 @@ PetState petActOfflineFor(qint64 userId, const QString &action, const QJsonObjec
     queue.append(QJsonObject { { kEntryAction, action }, { kEntryArgs, args }, { kEntryAt, at } });
     while (queue.size() > kQueueLimit)
         queue.removeFirst();
-    PetService::saveQueue(userId, queue);
+    // An action that could not be queued is not shown as done: the server would never hear of it.
+    if (!PetService::saveQueue(userId, queue))
+        throw ApiError::noConnection();
 
     if (held)
         store.publish(next);
@@ -116,34 +119,24 @@ QList<QJsonObject> PetService::loadQueue()
 
 QList<QJsonObject> PetService::loadQueue(qint64 userId)
 {
-    QList<QJsonObject> out;
     if (userId < 1)
-        return out;
+        return {};
     try {
-        const std::optional<QString> text = PetStore::instance().prefs().getString(queueKey(userId));
-        if (!text)
-            return out;
-        const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8());
-        if (!doc.isArray())
-            return out;
-        for (const QJsonValue &v : doc.array())
-            if (v.isObject())
-                out << v.toObject();
+        return loadStoredQueueObjects(PetStore::instance().prefs(), queueKey(userId));
     } catch (const std::exception &) {
-        out.clear();
+        return {};
     }
-    return out;
 }
 
-void PetService::saveQueue(const QList<QJsonObject> &entries)
+bool PetService::saveQueue(const QList<QJsonObject> &entries)
 {
-    saveQueue(PetStore::instance().userId(), entries);
+    return saveQueue(PetStore::instance().userId(), entries);
 }
 
-void PetService::saveQueue(qint64 userId, const QList<QJsonObject> &entries)
+bool PetService::saveQueue(qint64 userId, const QList<QJsonObject> &entries)
 {
     if (userId < 1)
-        return;
+        return false;
     const PetKeyOrders order { { QString(), { kEntryAction, kEntryArgs, kEntryAt } } };
     QByteArray text = "[";
     for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -153,8 +146,10 @@ void PetService::saveQueue(qint64 userId, const QList<QJsonObject> &entries)
     }
     text += ']';
     try {
-        PetStore::instance().prefs().setString(queueKey(userId), QString::fromUtf8(text));
-    } catch (const std::exception &) { }
+        return PetStore::instance().prefs().setString(queueKey(userId), QString::fromUtf8(text));
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 QCoro::Task<PetState> PetService::act(QString action, QJsonObject args)

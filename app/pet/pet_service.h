@@ -51,13 +51,13 @@ public:
     // or refused it (or it has no server action, or cannot be read); on no connection, a time-out,
     // a 401 or a 5xx it stays first and the flush stops quietly. Never throws.
     static QCoro::Task<void> flushQueue();
-    // The held user's queue (or that user's); anything unreadable reads as empty, elements that
-    // are no objects are left out. Never throws.
+    // The held user's queue (or that user's); a text that is no list is kept aside and reads as
+    // empty (loadStoredQueue), elements that are no objects are left out. Never throws.
     static QList<QJsonObject> loadQueue();
     static QList<QJsonObject> loadQueue(qint64 userId);
-    // Stores the queue; failures are ignored.
-    static void saveQueue(const QList<QJsonObject> &entries);
-    static void saveQueue(qint64 userId, const QList<QJsonObject> &entries);
+    // Stores the queue; false when it could not be written (no user, or the write failed).
+    static bool saveQueue(const QList<QJsonObject> &entries);
+    static bool saveQueue(qint64 userId, const QList<QJsonObject> &entries);
     static QString queueKey(qint64 userId);
 
     // Sends the queue, then asks the server for the pet (pet_state with the local hour h). A fresh

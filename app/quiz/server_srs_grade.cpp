@@ -47,6 +47,7 @@ QCoro::Task<void> serverGradeSrs(qint64 questionId, QString grade)
     } catch (const ApiTimeout &) {
         offline = true;
     }
-    if (offline)
-        addPendingGrade(questionId, grade);
+    // A grade that could not be kept for later is a failure, not a quiet success.
+    if (offline && !addPendingGrade(questionId, grade))
+        throw ApiError::noConnection();
 }

@@ -16,6 +16,7 @@
 #include "db/offline_exams.h"
 #include "db/pack_manager.h"
 #include "pet/pet_pages.h"
+#include "ui/learning/pet_avatar_state.h"
 #include "ui/learning/pet_mascot.h"
 #include "shell/app_root.h"
 #include "shell/main_shell.h"
@@ -200,6 +201,8 @@ void bindBootServices()
     setLoginPagePresenter([](QWidget *context) { return showSignInPage(context); });
     // The arcade screens' reacting mascot is the learner's pet.
     setReactionMascotFactory([](QuoriReaction reaction, int size) { return new PetMascot(reaction, size); });
+    // The animated pet's clip, expression and step sounds go through the pet's sound hook.
+    setPetSoundRequester([](const QString &key) { playPetSound(key); });
     // Feature pages (the pet's home) show the menu's columns through the kit's builder hook.
     installFeatureMenuBarBuilder();
     // A tap on another person's avatar or name opens their public profile.

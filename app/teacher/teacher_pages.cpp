@@ -15,8 +15,10 @@ TeacherHubPage::TeacherHubPage(QWidget *parent)
     : StandInPage("داشبورد معلم", "Teacher dashboard", "Lehrkraft-Übersicht", parent)
 {
     setObjectName(QStringLiteral("teacherHubPage"));
-    addLinkRow(QStringLiteral("hubCoursesLink"), QStringLiteral("teacher_dash_my_courses_heading"),
+    addLinkRow(QStringLiteral("hubCoursesLink"), QStringLiteral("w_teacher_dash_my_courses_heading"),
         [] { return static_cast<QWidget *>(new TeacherCoursesPage); });
+    addLinkRow(QStringLiteral("hubLiveQuizLink"), QStringLiteral("live_host_title"),
+        [] { return static_cast<QWidget *>(new LiveHostPage); });
     connect(&UiLanguageState::instance(), &UiLanguageState::changed, this, &TeacherHubPage::placeLinkRows);
 }
 
@@ -34,7 +36,7 @@ void TeacherHubPage::placeLinkRows()
     for (LinkRow &link : m_links) {
         delete link.row.data();
         auto open = link.open;
-        auto *row = new ActionRow(QStringLiteral("menu_book"), appPalette().accent, trWeb(link.labelKey), {}, nullptr,
+        auto *row = new ActionRow(QStringLiteral("menu_book"), appPalette().accent, textFor(link.labelKey), {}, nullptr,
             [this, open] { auto opening = pushPage(this, open()); });
         row->setObjectName(link.objectName);
         row->setMaximumWidth(420);
@@ -42,10 +44,4 @@ void TeacherHubPage::placeLinkRows()
         col->insertWidget(col->count() - 1, row, 0, Qt::AlignHCenter);
         link.row = row;
     }
-}
-
-LiveClassPage::LiveClassPage(QWidget *parent)
-    : StandInPage("آزمون زندهٔ کلاس", "Live class quiz", "Live-Klassenquiz", parent)
-{
-    setObjectName(QStringLiteral("liveClassPage"));
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "ui/kit/stand_in_page.h"
+// The live class quiz: the player's page (LiveClassPage) and the host's (LiveHostPage).
+#include "teacher/live_class_page.h"
+#include "teacher/live_host_page.h"
 
 #include <QList>
 #include <QPointer>
@@ -21,7 +24,7 @@ public:
 private:
     struct LinkRow {
         QString objectName;
-        QString labelKey; // a trWeb key
+        QString labelKey; // a text key
         std::function<QWidget *()> open;
         QPointer<QWidget> row;
     };
@@ -31,8 +34,3 @@ private:
     QList<LinkRow> m_links;
 };
 
-class LiveClassPage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit LiveClassPage(QWidget *parent = nullptr);
-};

@@ -5,7 +5,10 @@
 #include "support/qv_test.h"
 #include "support/test_paths.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -74,6 +77,12 @@ private Q_SLOTS:
     void seedKeepsExistingFilesAndStopsAtABadEntry();
     void seedIsSkippedForSignedInUserOrMissingAsset();
     void seedEntryForOneLanguageAnswersOnlyThatLanguage();
+    void liveActionsAreNeverStored_data();
+    void liveActionsAreNeverStored();
+    void boundDropsTheLeastRecentlyUsed();
+    void writesKeepTheCacheInItsBound();
+    void startRemovesLeftoversOfInterruptedWrites();
+    void startRemovesOldPrivateTemporaryFiles();
 };
 
 void ApiCacheTest::keyIsTheHashOfUserLanguageActionAndQuery_data()
@@ -291,6 +300,135 @@ void ApiCacheTest::seedEntryForOneLanguageAnswersOnlyThatLanguage()
     QVERIFY(de && de->contains(QStringLiteral("german")));
     QVERIFY(zh && zh->contains(QStringLiteral("chinese")));
     QVERIFY(!api.readCacheFile(api.responseCacheKey(QStringLiteral("categories"), {}, QStringLiteral("en"))));
+}
+
+void ApiCacheTest::liveActionsAreNeverStored_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("presence ping") << QStringLiteral("presence_ping") << false;
+    QTest::newRow("online count") << QStringLiteral("online_count") << false;
+    QTest::newRow("question round") << QStringLiteral("questions") << false;
+    QTest::newRow("profile") << QStringLiteral("profile") << true;
+}
+
+void ApiCacheTest::liveActionsAreNeverStored()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, stored);
+    Fixture f;
+    QVERIFY(f.started);
+    QCOMPARE(ApiClient::isCacheableAction(action), stored);
+    f.server.on(action, Reply::ok(QJsonObject{{"n", 1}}));
+    // A poll asks with a new query every time: a stored live answer would be a new file each time.
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!run(ApiClient::instance().get(action, {{QStringLiteral("since"), i}})).error);
+    QCOMPARE(int(cacheFiles().size()), stored ? 3 : 0);
+}
+
+namespace {
+
+// An answer file of the given size, last used `age` seconds ago.
+void storedAnswer(const QString &key, int bytes, int age)
+{
+    QVERIFY(ApiClient::instance().writeCacheFile(key, QString(bytes, QLatin1Char('x'))));
+    QFile file(cacheFile(key));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-age), QFileDevice::FileModificationTime));
+}
+
+qint64 cacheBytes()
+{
+    qint64 total = 0;
+    for (const QString &name : cacheFiles())
+        total += QFileInfo(cacheFile(name.chopped(5))).size();
+    return total;
+}
+
+} // namespace
+
+void ApiCacheTest::boundDropsTheLeastRecentlyUsed()
+{
+    Fixture f;
+    QVERIFY(f.started);
+    ApiClient &api = ApiClient::instance();
+    // Five answers of 1000 bytes, a_1 the oldest; reading a_1 makes it the most recently used.
+    for (int i = 1; i <= 5; ++i)
+        storedAnswer(QStringLiteral("a_%1").arg(i), 1000, 600 - i * 60);
+    QVERIFY(api.readCacheFile(QStringLiteral("a_1")));
+    api.setCacheLimit(3000);
+    QVERIFY(!runVoid(api.tidyCache()).error);
+    QCOMPARE(cacheFiles(), (QStringList{"a_1.json", "a_4.json", "a_5.json"}));
+    // Under the bound nothing goes.
+    api.setCacheLimit(ApiClient::kDefaultCacheLimit);
+    QVERIFY(!runVoid(api.tidyCache()).error);
+    QCOMPARE(cacheFiles().size(), 3);
+}
+
+void ApiCacheTest::writesKeepTheCacheInItsBound()
+{
+    Fixture f;
+    QVERIFY(f.started);
+    ApiClient &api = ApiClient::instance();
+    const QByteArray big = QJsonDocument(QJsonObject{{"success", true}, {"data", QString(2000, QLatin1Char('y'))}})
+                               .toJson(QJsonDocument::Compact);
+    f.server.on(QStringLiteral("feed"), Reply::raw(big));
+    api.setCacheLimit(3 * big.size());
+    for (int i = 0; i < 8; ++i) {
+        QVERIFY(!run(api.get(QStringLiteral("feed"), {{QStringLiteral("page"), i}})).error);
+        // Each write trims on a worker; the next write may come before it ended.
+        QTRY_VERIFY(cacheBytes() <= api.cacheLimit());
+    }
+    QVERIFY(!cacheFiles().isEmpty());
+    // The newest answer stays.
+    QVERIFY(api.readCacheFile(api.responseCacheKey(QStringLiteral("feed"), {{QStringLiteral("page"), 7}})));
+}
+
+void ApiCacheTest::startRemovesLeftoversOfInterruptedWrites()
+{
+    Fixture f;
+    QVERIFY(f.started);
+    ApiClient &api = ApiClient::instance();
+    storedAnswer(QStringLiteral("kept"), 10, 3600);
+    const QString dir = api.cacheDir();
+    const auto leftover = [&dir](const QString &name, int age) {
+        QFile file(dir + QLatin1Char('/') + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("half an ans");
+        file.flush();
+        QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-age), QFileDevice::FileModificationTime));
+    };
+    leftover(QStringLiteral("kept.json.AbCdEf"), 3600);
+    leftover(QStringLiteral("profile_1f.json.XyZabc"), 7200);
+    // A write under way right now is left to finish.
+    leftover(QStringLiteral("home_2.json.QwErTy"), 0);
+    QVERIFY(!runVoid(api.tidyCache()).error);
+    QCOMPARE(cacheFiles(), (QStringList{"home_2.json.QwErTy", "kept.json"}));
+}
+
+void ApiCacheTest::startRemovesOldPrivateTemporaryFiles()
+{
+    Fixture f;
+    const QString dir = AppPaths::privateTempDir();
+    QDir().mkpath(dir + QStringLiteral("/exports"));
+    const auto file = [&dir](const QString &name, qint64 age) {
+        QFile out(dir + QLatin1Char('/') + name);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("x");
+        out.flush();
+        QVERIFY(out.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-age), QFileDevice::FileModificationTime));
+    };
+    file(QStringLiteral("rec_old.m4a"), 25 * 3600);
+    file(QStringLiteral("exports/plan.ics"), 48 * 3600);
+    file(QStringLiteral("quorivelta_share.png"), 2 * 3600);
+    file(QStringLiteral("rec_now.m4a"), 0);
+    AppPaths::removeOldTempFiles(dir);
+    QStringList left;
+    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        left << QDir(dir).relativeFilePath(it.next());
+    left.sort();
+    QCOMPARE(left, (QStringList{"quorivelta_share.png", "rec_now.m4a"}));
 }
 
 QV_TEST(ApiCacheTest)

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void envelope();
     void brokenConnectionIsSentOnceMore_data();
     void brokenConnectionIsSentOnceMore();
+    void postGoesOutOncePerAttempt_data();
+    void postGoesOutOncePerAttempt();
     void firstAttemptTimeoutIsNotRepeated();
     void otherRequestsSurviveARetry();
     void repeatGoesToTheSameServer();
@@ -266,32 +268,26 @@ void ApiClientTest::envelope()
 void ApiClientTest::brokenConnectionIsSentOnceMore_data()
 {
     const int perRequest = serverHitsPerDroppedRequest();
-    QTest::addColumn<QByteArray>("method");
     QTest::addColumn<QList<Reply>>("replies"); // then every further request: dropped
     QTest::addColumn<bool>("ok");
     QTest::addColumn<int>("requests"); // the fewest the server sees; -1: see below
-    for (const QByteArray &method : {QByteArray("POST"), QByteArray("GET")}) {
-        const auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s %s", method.constData(), name); };
-        // Qt itself repeats a request whose connection dies before the answer; the client's
-        // own repeat comes on top of that.
-        QList<Reply> drops;
-        for (int i = 0; i < perRequest; ++i)
-            drops << Reply::drop();
-        row("dropped, then answered") << method << (drops + QList<Reply>{Reply::ok(QJsonValue(1))}) << true
-                                      << perRequest + 1;
-        row("always dropped") << method << QList<Reply>{} << false << -1;
-        row("short body, then answered") << method << QList<Reply>{Reply::shortBody(), Reply::ok(QJsonValue(1))}
-                                         << true << 2;
-        row("short body twice") << method << QList<Reply>{Reply::shortBody(), Reply::shortBody()} << false << 2;
-        row("short body, then silent") << method
-                                       << QList<Reply>{Reply::shortBody(), Reply::ok(QJsonValue(1)).delayed(3000)}
-                                       << false << 2;
-    }
+    // Qt itself repeats a GET whose connection dies before the answer; the client's own repeat
+    // comes on top of that.
+    QList<Reply> drops;
+    for (int i = 0; i < perRequest; ++i)
+        drops << Reply::drop();
+    QTest::newRow("dropped, then answered") << (drops + QList<Reply>{Reply::ok(QJsonValue(1))}) << true
+                                            << perRequest + 1;
+    QTest::newRow("always dropped") << QList<Reply>{} << false << -1;
+    QTest::newRow("short body, then answered") << QList<Reply>{Reply::shortBody(), Reply::ok(QJsonValue(1))}
+                                               << true << 2;
+    QTest::newRow("short body twice") << QList<Reply>{Reply::shortBody(), Reply::shortBody()} << false << 2;
+    QTest::newRow("short body, then silent")
+        << QList<Reply>{Reply::shortBody(), Reply::ok(QJsonValue(1)).delayed(3000)} << false << 2;
 }
 
 void ApiClientTest::brokenConnectionIsSentOnceMore()
 {
-    QFETCH(QByteArray, method);
     QFETCH(QList<Reply>, replies);
     QFETCH(bool, ok);
     QFETCH(int, requests);
@@ -301,8 +297,7 @@ void ApiClientTest::brokenConnectionIsSentOnceMore()
         f.server.enqueue(QStringLiteral("flaky"), r);
     f.server.on(QStringLiteral("flaky"), Reply::drop());
     const ApiClient::Ms limit(400);
-    const auto out = method == "POST" ? run(ApiClient::instance().post(QStringLiteral("flaky"), {}, {}, limit))
-                                      : run(ApiClient::instance().get(QStringLiteral("flaky"), {}, limit));
+    const auto out = run(ApiClient::instance().get(QStringLiteral("flaky"), {}, limit));
     if (requests >= 0) {
         QCOMPARE(f.server.count(QStringLiteral("flaky")), requests);
     } else {
@@ -321,6 +316,42 @@ void ApiClientTest::brokenConnectionIsSentOnceMore()
     QCOMPARE(err->status, 0);
     QCOMPARE(withoutZwnj(err->message), withoutZwnj(QStringLiteral("ارتباط با سرور برقرار نشد. اتصال اینترنت را بررسی کنید.")));
     QVERIFY(!err->code);
+}
+
+void ApiClientTest::postGoesOutOncePerAttempt_data()
+{
+    QTest::addColumn<QList<Reply>>("replies"); // then every further request: answered
+    QTest::addColumn<int>("cutBeforeBody");    // requests whose connection closes before their body is read
+    QTest::addColumn<int>("read");             // requests the server read in full
+    QTest::addColumn<int>("cutOff");
+    QTest::newRow("dropped after the body was read") << QList<Reply>{Reply::drop()} << 0 << 1 << 0;
+    QTest::newRow("short answer after the body was read") << QList<Reply>{Reply::shortBody()} << 0 << 1 << 0;
+    QTest::newRow("dropped before the body was read") << QList<Reply>{} << 1 << 0 << 1;
+}
+
+void ApiClientTest::postGoesOutOncePerAttempt()
+{
+    QFETCH(QList<Reply>, replies);
+    QFETCH(int, cutBeforeBody);
+    QFETCH(int, read);
+    QFETCH(int, cutOff);
+    Fixture f;
+    QVERIFY(f.started);
+    for (const Reply &r : replies)
+        f.server.enqueue(QStringLiteral("grade"), r);
+    f.server.on(QStringLiteral("grade"), Reply::ok(QJsonValue(1)));
+    if (cutBeforeBody > 0)
+        f.server.dropBeforeBody(QStringLiteral("grade"), cutBeforeBody);
+    // The server may have acted on it: neither the network library nor the client sends it again.
+    const auto out = run(ApiClient::instance().post(QStringLiteral("grade"), {{QStringLiteral("n"), 1}}));
+    const auto err = apiErrorOf(out.error);
+    QVERIFY(err);
+    QCOMPARE(err->status, 0);
+    QCOMPARE(f.server.count(QStringLiteral("grade")), read);
+    QCOMPARE(f.server.cutOff(QStringLiteral("grade")), cutOff);
+    // The next attempt is one request again.
+    QCOMPARE(*run(ApiClient::instance().post(QStringLiteral("grade"))).value, QJsonValue(1));
+    QCOMPARE(f.server.count(QStringLiteral("grade")), read + 1);
 }
 
 void ApiClientTest::firstAttemptTimeoutIsNotRepeated()
@@ -379,7 +410,7 @@ void ApiClientTest::otherRequestsSurviveARetry()
         auto slowPost = api->post(QStringLiteral("slow"));
         QString flakyStatus;
         try {
-            co_await api->post(QStringLiteral("flaky"));
+            co_await api->get(QStringLiteral("flaky"));
         } catch (const ApiError &e) {
             flakyStatus = QString::number(e.status);
         }

@@ -103,6 +103,7 @@ inline void resetClient()
     api.setOnSessionExpired({});
     api.setOnSignInPrompt({});
     api.setLimits({});
+    api.setCacheLimit(ApiClient::kDefaultCacheLimit);
     setUiLanguageCode(QStringLiteral("fa"));
 }
 

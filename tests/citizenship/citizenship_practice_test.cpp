@@ -12,6 +12,9 @@
 #include "quiz/quiz_page_state.h"
 #include "quiz/quiz_pages.h"
 #include "support/qv_test.h"
+#include "support/task_wait.h"
+#include "ui/kit/sign_in_gates.h"
+#include "db/content_repository.h"
 
 using namespace einbtest;
 
@@ -38,23 +41,25 @@ QJsonArray serverQuestions(int n)
 }
 
 // The B1 pack with the citizenship category: n questions of the topic "Geschichte".
-void addCitizenshipPack(int n)
+void addCitizenshipPack(int n, const QString &level = QStringLiteral("B1"))
 {
     LocalDb &db = LocalDb::instance();
     db.execute(QStringLiteral("INSERT INTO categories (id, slug, name_fa, name_de, name_en, sort) VALUES (?, ?, ?, ?, ?, 1)"),
         { kCategory, QStringLiteral("einbuergerung"), QStringLiteral("آزمون شهروندی"), QStringLiteral("Einbürgerung"),
             QStringLiteral("Citizenship") });
-    db.execute(QStringLiteral("INSERT OR REPLACE INTO packs (level, version, count) VALUES ('B1', '1', ?)"), { n });
+    db.execute(QStringLiteral("INSERT OR REPLACE INTO packs (level, version, count) VALUES (?, '1', ?)"), { level, n });
     for (int i = 0; i < n; ++i)
         db.execute(QStringLiteral("INSERT INTO questions (id, level, category_id, subcategory, q_type, prompt_de, options, "
-                                  "correct_index) VALUES (?, 'B1', ?, 'Geschichte', 'choice', ?, '[\"a\",\"b\",\"c\"]', 1)"),
-            { 9000 + i, kCategory, QStringLiteral("Frage %1").arg(i) });
+                                  "correct_index) VALUES (?, ?, ?, 'Geschichte', 'choice', ?, '[\"a\",\"b\",\"c\"]', 1)"),
+            { 9000 + i, level, kCategory, QStringLiteral("Frage %1").arg(i) });
 }
 
 struct PracticeEnv : EinbFixture {
-    explicit PracticeEnv(const QJsonObject &homeStatus = practiceStatus()) : EinbFixture(QStringLiteral("en"))
+    explicit PracticeEnv(const QJsonObject &homeStatus = practiceStatus(), bool signedIn = true)
+        : EinbFixture(QStringLiteral("en"))
     {
-        signIn("B1");
+        if (signedIn)
+            signIn("B1");
         server.on("einb_mock_history", Reply::ok(homeStatus));
     }
     void open()
@@ -83,6 +88,8 @@ class CitizenshipPracticeTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void offlineFromTheDownloadedPack();
+    void guestOfflineRoundCountsAgainstTheDay_data();
+    void guestOfflineRoundCountsAgainstTheDay();
     void topicWithoutLocalQuestionsGoesOnline();
     void topicSheetFirstRowIsAllTopics();
     void topicSheetIgnoresSecondTap();
@@ -115,6 +122,48 @@ void CitizenshipPracticeTest::offlineFromTheDownloadedPack()
     env.closeQuiz();
     QCoreApplication::processEvents();
     QCOMPARE(env.server.count("einb_mock_history"), 0);
+}
+
+void CitizenshipPracticeTest::guestOfflineRoundCountsAgainstTheDay_data()
+{
+    QTest::addColumn<int>("usedBefore");
+    QTest::addColumn<int>("questions"); // 0: the sign-in prompt instead of a round
+    QTest::newRow("fresh day") << 0 << 10;
+    QTest::newRow("five left") << 25 << 5;
+    QTest::newRow("none left") << 30 << 0;
+}
+
+void CitizenshipPracticeTest::guestOfflineRoundCountsAgainstTheDay()
+{
+    QFETCH(int, usedBefore);
+    QFETCH(int, questions);
+    PracticeEnv env(practiceStatus(), false);
+    QVERIFY(env.started);
+    // A guest counts as A1: the round comes from an A1 pack with the citizenship category.
+    addCitizenshipPack(14, QStringLiteral("A1"));
+    ContentRepository &repo = ContentRepository::instance();
+    LocalDb::instance().setMeta(QStringLiteral("local_used_day"), repo.practiceDay());
+    LocalDb::instance().setMeta(QStringLiteral("local_used"), QString::number(usedBefore));
+    env.page = env.push(new CitizenshipHomePage);
+    env.server.clearLog();
+    auto run = startCitizenshipPractice(env.page->state());
+    if (questions == 0) {
+        QTRY_VERIFY(loginPromptShowing());
+        QVERIFY(!env.quiz());
+        if (ModalOverlay *prompt = env.topOverlay())
+            prompt->finish();
+        QCOMPARE(env.server.count("questions"), 0);
+        return;
+    }
+    QTRY_VERIFY(env.quiz());
+    auto *source = qobject_cast<PracticeQuizSource *>(env.quiz()->source());
+    QVERIFY(source);
+    QCOMPARE(source->questionList().size(), questions);
+    // Each answer of the round is one of the day's practice.
+    const Question first = source->questionList().first();
+    const AnswerCheck check = qvtest::awaitTask(source->checkAnswer(first, 1, std::nullopt));
+    QVERIFY(check.correct);
+    QCOMPARE(repo.practiceUsedToday(), usedBefore + 1);
 }
 
 void CitizenshipPracticeTest::topicWithoutLocalQuestionsGoesOnline()

@@ -129,7 +129,8 @@ void ClipPlayerCardTest::draggingOutsideTheRangePlaysOn()
     QTRY_VERIFY(f.videoCalls().contains(QStringLiteral("seek:12000")));
     const int before = int(f.videoCalls().size());
     report(f, QStringLiteral("playing"), 12500);
-    QTest::qWait(20);
+    // The card answers a position as it takes it in: once it holds this one, a pause would be out.
+    QTRY_COMPARE(card->state()->position(), qint64(12500));
     QVERIFY(!f.videoCalls().mid(before).contains(QStringLiteral("pause")));
     auto r = card->state()->replay();
     QTRY_VERIFY(f.videoCalls().mid(before).contains(QStringLiteral("seek:4000")));

@@ -132,7 +132,7 @@ void ClipScreensTest::screens()
         QVERIFY(settle([&f] { return f.overlay() != nullptr; }));
         qvtest::saveScreenshot(&f.window, QStringLiteral("clips_difficulty_sheet"), lang, tall);
         f.overlay()->finish();
-        QTest::qWait(10);
+        QVERIFY(settle([&f] { return f.overlay() == nullptr; }));
         page->state()->onClipDone(true);
         page->state()->onClipDone(false);
         page->state()->onClipDone(true);

@@ -204,7 +204,8 @@ void DictationExerciseTest::doublePressReportsOnce()
     e.view->buttons()->learnedButton()->click();
     e.view->buttons()->couldNotButton()->click();
     QTRY_COMPARE(e.done, QList<bool>{true});
-    QTest::qWait(10);
+    // The verdict is handed on through the event queue: anything queued after it has run now.
+    QCoreApplication::processEvents();
     QCOMPARE(e.done.size(), 1);
 }
 

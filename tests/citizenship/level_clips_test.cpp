@@ -12,6 +12,8 @@
 #include "db/local_db.h"
 #include "db/pack_manager.h"
 #include "support/qv_test.h"
+#include "support/reply_watch.h"
+#include "api/api_client.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
@@ -194,7 +196,7 @@ void LevelClipsTest::storedThresholdPerMode()
     QTRY_VERIFY(dictation->difficultyChip()->label().endsWith(QStringLiteral("90%")));
     auto *shadowing = open(f, false);
     QVERIFY(playing(shadowing));
-    QTest::qWait(20);
+    // The stored threshold is read as the page opens; one out of range leaves the level's own.
     QCOMPARE(shadowing->state()->threshold(), 0.65);
 }
 
@@ -313,9 +315,8 @@ void LevelClipsTest::failedSubmission()
     }
     auto *page = open(f, true);
     QVERIFY(playing(page));
+    qvtest::ReplyWatch replies(ApiClient::instance().network());
     finishAll(page, {true});
-    // The client retries an unreachable server by itself before it gives up.
-    QTRY_VERIFY(!f.server.requests(QStringLiteral("solo_submit")).isEmpty());
     if (queued) {
         QTRY_VERIFY(page->state()->queued());
         QTRY_VERIFY(page->findChild<QLabel *>(QStringLiteral("queuedNote")));
@@ -323,9 +324,17 @@ void LevelClipsTest::failedSubmission()
         QCOMPARE(items.size(), 1);
         QCOMPARE(items.first().value("owner").toString(), QStringLiteral("u:7"));
         QCOMPARE(items.first().value("endpoint").toString(), QStringLiteral("solo_submit"));
-        QCOMPARE(items.first().value("body").toObject(), f.server.requests(QStringLiteral("solo_submit")).first().json());
+        const QJsonObject body = items.first().value("body").toObject();
+        QCOMPARE(body.value("answers").toArray().size(), 1);
+        // On a loaded machine a request cut off by its short time limit may never reach the
+        // server; one that did carried the queued body.
+        const auto seen = f.server.requests(QStringLiteral("solo_submit"));
+        QVERIFY(seen.size() <= 1);
+        if (!seen.isEmpty())
+            QCOMPARE(body, seen.first().json());
     } else {
-        QTest::qWait(50);
+        // The refusal has arrived and been handled.
+        QTRY_COMPARE(replies.finished(QStringLiteral("solo_submit")), 1);
         QVERIFY(!page->state()->queued());
         QVERIFY(Outbox::instance().load().isEmpty());
         QVERIFY(page->findChild<StatPill *>(QStringLiteral("pointsPill")));
@@ -348,7 +357,7 @@ void LevelClipsTest::noSubmissionForGuestsOrOffline()
     QVERIFY(offline->state()->offline());
     finishAll(offline, {true});
     QTRY_VERIFY(offline->state()->phase() == ClipSessionPhase::done);
-    QTest::qWait(50);
+    // Whether to report is decided as the set ends: an offline set sends nothing.
     QVERIFY(f.server.requests(QStringLiteral("solo_submit")).isEmpty());
     QVERIFY(Outbox::instance().load().isEmpty());
     QCOMPARE(offline->findChild<StatPill *>(QStringLiteral("pointsPill"))->text(), QStringLiteral("+0 ") + textFor(QStringLiteral("einb_points")));
@@ -370,13 +379,15 @@ void LevelClipsTest::olderLoadIsDropped()
     LocalDb::instance().setMeta(QStringLiteral("guest_clips_day"), today);
     LocalDb::instance().setMeta(QStringLiteral("guest_clips_used"), QStringLiteral("1"));
     f.server.on(QStringLiteral("questions"), Reply::ok(setOf(2, QStringLiteral("OLD"))).delayed(300));
+    qvtest::ReplyWatch replies(ApiClient::instance().network());
     auto *page = open(f, true);
     QTRY_COMPARE(f.server.requests(QStringLiteral("questions")).size(), 1);
     f.server.on(QStringLiteral("questions"), Reply::ok(setOf(2, QStringLiteral("NEW"))));
     auto retry = page->state()->loadClips();
     QVERIFY(playing(page));
     QCOMPARE(page->state()->sessionId().value_or(QString()), QStringLiteral("NEW"));
-    QTest::qWait(400);
+    // The older answer arrives after the newer one and is dropped.
+    QTRY_COMPARE(replies.finished(QStringLiteral("questions")), 2);
     QCOMPARE(page->state()->sessionId().value_or(QString()), QStringLiteral("NEW"));
     // The guest's clips counted once.
     QCOMPARE(LocalDb::instance().getMeta(QStringLiteral("guest_clips_used")).value_or(QString()), QStringLiteral("3"));

@@ -1,7 +1,11 @@
 #include "core/core_fixture.h"
+#include "core/ui_language_state.h"
 #include "support/qv_test.h"
+#include "support/test_latch.h"
 
+#include <QCoroSignal>
 #include <QSignalSpy>
+#include <optional>
 
 using coretest::Reply;
 using Switch = AppState::Switch;
@@ -60,6 +64,9 @@ private Q_SLOTS:
     void followsUserAndLearnedLanguage();
     void lateUserRecordIsDropped_data();
     void lateUserRecordIsDropped();
+    void waitsStopWhenAnotherUserTookOver_data();
+    void waitsStopWhenAnotherUserTookOver();
+    void learnedLanguageSwitchesAfterItsFileOpened();
 };
 
 void AppStateGenerationTest::followsUserAndLearnedLanguage_data()
@@ -167,6 +174,87 @@ void AppStateGenerationTest::lateUserRecordIsDropped()
     // A mark fetches the record again only for the user and language it was sent for.
     if (mark)
         QCOMPARE(f.server.count(QStringLiteral("me")), meanwhile.isEmpty() ? 1 : 0);
+}
+
+void AppStateGenerationTest::waitsStopWhenAnotherUserTookOver_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::newRow("sign-in") << QStringLiteral("login");
+    QTest::newRow("sign-out after a flush") << QStringLiteral("logout");
+    QTest::newRow("sync") << QStringLiteral("sync");
+}
+
+// User 7 starts a request; while it waits, user 8 takes over (a sign-in on another page). What the
+// request brings back afterwards must not touch user 8's session.
+void AppStateGenerationTest::waitsStopWhenAnotherUserTookOver()
+{
+    QFETCH(QString, request);
+    coretest::Fixture f;
+    QVERIFY(f.initState());
+    AppState &s = AppState::instance();
+    ApiClient::instance().setToken(QStringLiteral("t7"));
+    s.setUserAndNotify(record(7, "de", "Ada"));
+    qvtest::TestLatch flushed;
+    if (request == QLatin1String("logout")) {
+        s.hooks().pendingAnswers = [] { return 1; };
+        s.hooks().flushQueue = [&flushed]() -> QCoro::Task<void> { co_await flushed.opened(); };
+    }
+    const QString held = request == QLatin1String("login") ? QStringLiteral("login") : QStringLiteral("offline_state");
+    f.server.on(QStringLiteral("login"), Reply::ok(signInAnswer(9, "zh")).heldBack());
+    f.server.on(QStringLiteral("offline_state"), Reply::ok(QJsonObject { { "user", record(7, "tr", "Ada") } }).heldBack());
+    f.server.on(QStringLiteral("logout"), Reply::ok());
+
+    std::optional<QCoro::Task<bool>> loggingOut;
+    std::optional<QCoro::Task<void>> task;
+    if (request == QLatin1String("login"))
+        task.emplace(s.login(QStringLiteral("ada@example.org"), QStringLiteral("pw")));
+    else if (request == QLatin1String("sync"))
+        task.emplace(s.sync());
+    else
+        loggingOut.emplace(s.logout());
+    if (!loggingOut)
+        QTRY_COMPARE(f.server.count(held), 1);
+
+    ApiClient::instance().setToken(QStringLiteral("t8"));
+    s.setUserAndNotify(record(8, "de", "Bea"));
+    if (loggingOut) {
+        flushed.open();
+        const auto out = apitest::run(std::move(*loggingOut));
+        QCOMPARE(out.value, std::optional<bool>(false));
+        QCOMPARE(f.server.count(QStringLiteral("logout")), 0);
+    } else {
+        QCOMPARE(f.server.releaseHeld(), 1);
+        (void)apitest::runVoid(std::move(*task));
+    }
+    QVERIFY(s.user());
+    QCOMPARE(s.user()->id(), 8);
+    QCOMPARE(learnLangCode(s.currentLearnLang()), QStringLiteral("de"));
+    QCOMPARE(ApiClient::instance().token(), std::optional<QString>(QStringLiteral("t8")));
+    QVERIFY(!s.syncRunning() || request != QLatin1String("sync"));
+}
+
+void AppStateGenerationTest::learnedLanguageSwitchesAfterItsFileOpened()
+{
+    coretest::Fixture f;
+    f.server.on(QStringLiteral("set_learn_lang"), Reply::ok());
+    QVERIFY(f.initState());
+    AppState &s = AppState::instance();
+    QVERIFY(act(QStringLiteral("signIn 7 de")));
+    // A page that follows the switch reloads right away: the open file must be the new one by then.
+    QStringList seen;
+    const auto look = [&seen, &s] {
+        seen << learnLangCode(s.currentLearnLang()) + QLatin1Char('/') + LocalDb::instance().lang();
+    };
+    QObject context;
+    connect(&s, &AppState::generationChanged, &context, look);
+    connect(&UiLanguageState::instance(), &UiLanguageState::changed, &context, look);
+    QVERIFY(act(QStringLiteral("learn zh")));
+    QVERIFY(act(QStringLiteral("signOut")));
+    QVERIFY(act(QStringLiteral("learn tr")));
+    QVERIFY(!seen.isEmpty());
+    for (const QString &pair : seen)
+        QCOMPARE(pair.section(QLatin1Char('/'), 1), pair.section(QLatin1Char('/'), 0, 0));
+    QCOMPARE(seen.last(), QStringLiteral("tr/tr"));
 }
 
 QV_TEST(AppStateGenerationTest)

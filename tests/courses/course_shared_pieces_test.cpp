@@ -6,6 +6,7 @@
 #include "ui/learning/course_badges.h"
 #include "ui/learning/recording_chip.h"
 #include "ui/theme/palette.h"
+#include "ui/ui_language.h"
 
 #include <engine/channel_names.h>
 
@@ -17,6 +18,8 @@ using namespace coursetest;
 class CourseSharedPiecesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Expected texts of the tables are looked up in English, as the fixtures show them.
+    void initTestCase() { setUiLanguageCode(QStringLiteral("en")); }
     void levelBadgeColour_data();
     void levelBadgeColour();
     void chipPlaysOnlyItsOwnFileOrTheWeb_data();
@@ -64,8 +67,8 @@ void CourseSharedPiecesTest::chipPlaysOnlyItsOwnFileOrTheWeb_data()
                                     << QStringLiteral("https://cdn.example.org/a.m4a");
     QTest::newRow("server path") << QStringLiteral("/uploads/hw/a.m4a") << QString()
                                  << QStringLiteral("media:/uploads/hw/a.m4a");
-    QTest::newRow("a device path is a server path") << QStringLiteral("/etc/hosts") << QString()
-                                                    << QStringLiteral("media:/etc/hosts");
+    QTest::newRow("a device path is a server path")
+        << QStringLiteral("/etc/hosts") << QString() << QStringLiteral("media:/etc/hosts");
     QTest::newRow("file scheme") << QStringLiteral("file:///etc/hosts") << QString() << QString();
     QTest::newRow("drive letter") << QStringLiteral("C:/Users/a.m4a") << QString() << QString();
     QTest::newRow("http without host") << QStringLiteral("http:///etc/hosts") << QString() << QString();
@@ -123,7 +126,8 @@ void CourseSharedPiecesTest::chipPlaysStopsAndEnds()
 void CourseSharedPiecesTest::chipFailureEndsPlayingSilently()
 {
     CoursesFixture f;
-    auto *chip = f.place(new RecordingChip(QString(), f.db.dir.filePath(QStringLiteral("hw.m4a")), QStringLiteral("Mine")));
+    auto *chip
+        = f.place(new RecordingChip(QString(), f.db.dir.filePath(QStringLiteral("hw.m4a")), QStringLiteral("Mine")));
     f.platform.failNext(
         engine::channels::audio_player::kChannel, "setSource", QStringLiteral("error"), QStringLiteral("no device"));
     QSignalSpy changes(chip->state(), &RecordingChipState::changed);

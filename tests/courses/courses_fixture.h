@@ -8,6 +8,7 @@
 #include "core/app_state.h"
 #include "db/sync_fixture.h"
 #include "support/fake_plugins.h"
+#include "ui/kit/future_loader.h"
 #include "ui/kit/overlays.h"
 #include "ui/ui_language.h"
 
@@ -31,6 +32,8 @@ struct CoursesFixture : synctest::ServerDb {
         installKitToastPresenter();
         window.resize(760, 820);
         layout = new QVBoxLayout(&window);
+        stack = new PageStack(new QWidget, &window);
+        layout->addWidget(stack);
         window.show();
     }
     ~CoursesFixture()
@@ -50,6 +53,28 @@ struct CoursesFixture : synctest::ServerDb {
     {
         layout->addWidget(w);
         return w;
+    }
+    // Pushes a page on the stack and waits until its first load has applied.
+    template <typename P> P *open(P *page)
+    {
+        stack->push(page);
+        if (page->loader())
+            QTest::qWaitFor([page] { return page->loader()->showing() != LoaderView::Showing::loading; }, 5000);
+        return page;
+    }
+    QWidget *top() const { return stack->currentWidget(); }
+    // Answers the open confirmation dialog.
+    bool answerDialog(bool confirm)
+    {
+        QList<ModalOverlay *> open;
+        if (!QTest::qWaitFor([&] { return !(open = ModalOverlay::openOn(&window)).isEmpty(); }, 5000))
+            return false;
+        QWidget *button
+            = open.first()->findChild<QWidget *>(confirm ? QStringLiteral("confirm") : QStringLiteral("cancel"));
+        if (!button)
+            return false;
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        return true;
     }
     QStringList toasts(bool errorsOnly = false) const
     {
@@ -71,6 +96,7 @@ struct CoursesFixture : synctest::ServerDb {
     qvtest::FakePlatform platform;
     QWidget window;
     QVBoxLayout *layout = nullptr;
+    PageStack *stack = nullptr;
 };
 
 } // namespace coursetest

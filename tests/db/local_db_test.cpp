@@ -52,12 +52,12 @@ void verifyWiped(SQLite::Database &db, const QString &which)
             qPrintable(which + QStringLiteral(": rows left in ") + QLatin1String(table)));
     QCOMPARE(count(db,
                  "SELECT COUNT(*) FROM meta WHERE key IN ('practice_cap', 'practice_used', 'practice_day', "
-                 "'srs_new_per_day')"),
+                 "'srs_new_per_day', 'grammar_learned')"),
         0);
     QCOMPARE(count(db, "SELECT COUNT(*) FROM questions"), 1);
     QCOMPARE(count(db, "SELECT COUNT(*) FROM vocab"), 1);
     QCOMPARE(count(db, "SELECT COUNT(*) FROM packs"), 1);
-    QCOMPARE(count(db, "SELECT COUNT(*) FROM meta"), 6);
+    QCOMPARE(count(db, "SELECT COUNT(*) FROM meta"), 5);
 }
 
 } // namespace

@@ -73,6 +73,8 @@ class PackManagerTest : public QObject {
 private Q_SLOTS:
     void checkVersionsMarksChangedLevels();
     void downloadImportsAndLeavesNoFile();
+    void secondDownloadOfALevelJoinsTheFirst_data();
+    void secondDownloadOfALevelJoinsTheFirst();
     void brokenDownloadKeepsTheOldLevel_data();
     void brokenDownloadKeepsTheOldLevel();
     void levelCodeWithAPathIsRefused_data();
@@ -135,6 +137,52 @@ void PackManagerTest::downloadImportsAndLeavesNoFile()
     const auto request = f.server.last(QStringLiteral("offline_pack"));
     QCOMPARE(request.queryValue(QStringLiteral("level")), QStringLiteral("A2"));
     QCOMPARE(request.header("authorization"), QByteArray("Bearer tok"));
+}
+
+void PackManagerTest::secondDownloadOfALevelJoinsTheFirst_data()
+{
+    QTest::addColumn<bool>("serverOk");
+    QTest::newRow("downloaded") << true;
+    QTest::newRow("refused") << false;
+}
+
+void PackManagerTest::secondDownloadOfALevelJoinsTheFirst()
+{
+    QFETCH(bool, serverOk);
+    PackFixture f;
+    QVERIFY(f.started);
+    // One row each: a braced list of one array would copy the row itself.
+    QJsonArray first;
+    first.append(imageQuestionRow(1));
+    QJsonArray later;
+    later.append(imageQuestionRow(2));
+    const Reply answer = serverOk ? Reply::ok(packBody(first, QStringLiteral("v4")))
+                                  : Reply::fail(QStringLiteral("kaputt"), 500);
+    f.server.on(QStringLiteral("offline_pack"), answer.heldBack());
+    QList<PackProgress> seenFirst;
+    QList<PackProgress> seenSecond;
+    auto a = PackManager::instance().downloadLevel(QStringLiteral("A2"), [&](const PackProgress &p) { seenFirst << p; });
+    auto b = PackManager::instance().downloadLevel(QStringLiteral("A2"), [&](const PackProgress &p) { seenSecond << p; });
+    QTRY_COMPARE(f.server.count(QStringLiteral("offline_pack")), 1);
+    QCOMPARE(f.server.releaseHeld(), 1);
+    const auto outA = run(std::move(a));
+    const auto outB = run(std::move(b));
+    QCOMPARE(outA.failed(), !serverOk);
+    QCOMPARE(outB.failed(), !serverOk);
+    QCOMPARE(f.server.count(QStringLiteral("offline_pack")), 1);
+    QVERIFY(packFiles().isEmpty());
+    if (serverOk) {
+        QCOMPARE(questionIds(QStringLiteral("A2")), QStringList{"1"});
+        QCOMPARE(seenSecond.size(), seenFirst.size());
+        QCOMPARE(seenSecond.last().stage, QStringLiteral("import"));
+    } else {
+        QCOMPARE(synctest::statusOf(outB.error), std::optional<int>(500));
+    }
+    // Once it ended, the next call downloads again.
+    f.serveLevel(QStringLiteral("A2"), later, QStringLiteral("v5"));
+    QVERIFY(f.download(QStringLiteral("A2")));
+    QCOMPARE(f.server.count(QStringLiteral("offline_pack")), 2);
+    QCOMPARE(questionIds(QStringLiteral("A2")), QStringList{"2"});
 }
 
 void PackManagerTest::brokenDownloadKeepsTheOldLevel_data()

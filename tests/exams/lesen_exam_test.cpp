@@ -2,6 +2,8 @@
 #include "exams/lesen_pages.h"
 #include "lesen_fixture.h"
 #include "support/qv_test.h"
+#include "support/reply_watch.h"
+#include "api/api_client.h"
 #include "ui/kit/future_loader.h"
 #include "ui/texts/text_lookup.h"
 
@@ -61,6 +63,7 @@ private Q_SLOTS:
     void noTasksSubmitsAtOnce();
     void cachedDetailOffersStartOffline();
     void handInQueuedForWhoOpenedIt();
+    void handInSuccessAfterASwitchIsNotShown();
     void syncSendsPayThenHandIn();
     void reviewPageLoads_data();
     void reviewPageLoads();
@@ -402,6 +405,28 @@ void LesenExamTest::cachedDetailOffersStartOffline()
     QVERIFY(!f.outbox().first().contains("attempt_id"));
     QVERIFY(f.toasts().isEmpty());
     qvtest::saveScreenshot(page, "lesen_offline_queued", "en", QSize(820, 900));
+}
+
+void LesenExamTest::handInSuccessAfterASwitchIsNotShown()
+{
+    ExamFixture f;
+    QVERIFY(f.started);
+    f.signIn(7);
+    f.server.on("lesen_submit", Reply::ok(lesenGraded(true)).heldBack());
+    auto *view = f.put(new LesenExamView(lesenDetail({ { "active_payment_id", 41 } }), false, false));
+    LesenExamViewState *s = view->state();
+    answerAllLesen(s);
+    view->submitButton()->click();
+    QTRY_COMPARE(f.server.count("lesen_submit"), 1);
+    // Another learner signs in before user 7's score arrives: the page does not show it to them.
+    f.signIn(8);
+    qvtest::ReplyWatch replies(ApiClient::instance().network());
+    QCOMPARE(f.server.releaseHeld(), 1);
+    QTRY_COMPARE(replies.finished(QStringLiteral("lesen_submit")), 1);
+    QVERIFY(!s->graded());
+    QVERIFY(!s->submitting());
+    QVERIFY(!view->findChild<ScoreCard *>());
+    QVERIFY(f.outbox().isEmpty());
 }
 
 void LesenExamTest::handInQueuedForWhoOpenedIt()

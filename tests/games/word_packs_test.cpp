@@ -1,6 +1,7 @@
 // Word packs on the device (files, registry, starter lists) and the two panels of the lobbies.
 #include "core/app_paths.h"
 #include "engine_fixture.h"
+#include "game_screen_fixture.h"
 #include "games/struggled_words_panel.h"
 #include "games/word_packs_page.h"
 #include "shell/app_theme.h"
@@ -261,37 +262,6 @@ void WordPacksTest::offlinePanel()
     QCOMPARE(f.server.count("wg_pack"), 0);
 }
 
-namespace {
-
-// The languages and themes the panels are pictured in.
-struct ScreenLook {
-    QString lang;
-    ThemeBrightness brightness;
-    QString suffix;
-};
-
-// Takes the app's theme for the current brightness, as the app root does: the application's
-// palette (labels without a colour of their own take it) and the panel's background and style.
-void takeAppTheme(QWidget &panel)
-{
-    const AppTheme theme = buildAppTheme();
-    QGuiApplication::setPalette(theme.palette);
-    panel.setPalette(theme.palette);
-    panel.setAutoFillBackground(true);
-    panel.setStyleSheet(theme.styleSheet);
-}
-
-QList<ScreenLook> screenLooks()
-{
-    QList<ScreenLook> looks;
-    for (const QString &lang : {QStringLiteral("fa"), QStringLiteral("en"), QStringLiteral("de")}) {
-        looks.append({lang, ThemeBrightness::light, QString()});
-        looks.append({lang, ThemeBrightness::dark, QStringLiteral("_dark")});
-    }
-    return looks;
-}
-
-} // namespace
 
 void WordPacksTest::panelScreens()
 {

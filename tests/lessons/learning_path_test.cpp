@@ -9,6 +9,8 @@
 #include "quiz/quiz_pages.h"
 #include "quiz/result_fixture.h"
 #include "support/qv_test.h"
+#include "support/reply_watch.h"
+#include "api/api_client.h"
 #include "support/widget_steps.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/elements.h"
@@ -382,8 +384,9 @@ void LearningPathTest::lateSearchAnswerIsDropped()
     QTRY_COMPARE(f.server.count("units"), 3);
     QTRY_VERIFY(f.state()->searchResults());
     QTRY_COMPARE(f.tileLabels(), QStringList { QStringLiteral("Topic 3") });
+    qvtest::ReplyWatch replies(ApiClient::instance().network());
     QCOMPARE(f.server.releaseHeld(), 1);
-    QTest::qWait(50);
+    QTRY_COMPARE(replies.finished("units"), 1);
     QCOMPARE(f.tileLabels(), QStringList { QStringLiteral("Topic 3") });
 }
 
@@ -398,8 +401,9 @@ void LearningPathTest::lateLoadAnswerIsDropped()
     AppState::instance().setCurrentLevel(QStringLiteral("A2"));
     QTRY_VERIFY(f.state()->data());
     QCOMPARE(f.state()->shownLevel(), std::optional<QString>(QStringLiteral("A2")));
+    qvtest::ReplyWatch replies(ApiClient::instance().network());
     QCOMPARE(f.server.releaseHeld(), 1);
-    QTest::qWait(50);
+    QTRY_COMPARE(replies.finished("units"), 1);
     QCOMPARE(f.state()->shownLevel(), std::optional<QString>(QStringLiteral("A2")));
     QTRY_COMPARE(f.tileLabels().size(), 6);
 }
@@ -422,7 +426,8 @@ void LearningPathTest::chosenLevelReloads()
     const int requests = f.server.count("units");
     // The chip of the level already chosen changes nothing.
     qvtest::tap(f.page->findChild<QWidget *>(QStringLiteral("pathLevel_A2")));
-    QTest::qWait(30);
+    // A reload would have begun with the tap.
+    QVERIFY(!f.state()->loading());
     QCOMPARE(f.server.count("units"), requests);
 }
 
@@ -444,8 +449,9 @@ void LearningPathTest::learnedLanguageSwitchReloads()
     QTRY_COMPARE(f.server.count("units"), 3);
     QTRY_VERIFY(f.state()->data());
     QCOMPARE(f.state()->shownLevel(), std::optional<QString>(QStringLiteral("A2")));
+    qvtest::ReplyWatch replies(ApiClient::instance().network());
     QCOMPARE(f.server.releaseHeld(), 1);
-    QTest::qWait(50);
+    QTRY_COMPARE(replies.finished("units"), 1);
     QCOMPARE(f.state()->shownLevel(), std::optional<QString>(QStringLiteral("A2")));
     QTRY_COMPARE(f.tileLabels().size(), 4);
 }
@@ -603,7 +609,7 @@ void LearningPathTest::examsTabQuickSkillTaps()
     QCOMPARE(s.requestNumber(), 2);
     QCOMPARE(s.exams()->first().value("id").toInt(), 2);
     QCOMPARE(f.server.releaseHeld(), 1);
-    QTest::qWait(50);
+    QTRY_VERIFY(first.isReady());
     // Only the second request's answer is shown.
     QCOMPARE(s.exams()->size(), 1);
     QCOMPARE(s.exams()->first().value("id").toInt(), 2);

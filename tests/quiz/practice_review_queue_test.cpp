@@ -275,15 +275,17 @@ void PracticeReviewQueueTest::failedRefreshKeepsTheItems()
     SrsQueuePage *page = openQueue(f);
     QTRY_COMPARE(page->itemCards().size(), 40);
     QVERIFY(!page->refreshFailedLine());
-    f.server.enqueue(QStringLiteral("srs_overview"), Reply::drop());
-    f.server.enqueue(QStringLiteral("srs_overview"), Reply::drop());
+    // The server fails the refresh. (Dropped connections counted in a queue made this depend on
+    // how often the network library resent the request; and a first page that cannot be reached
+    // is answered from the response cache, which is no failure.)
+    f.server.on(QStringLiteral("srs_overview"), Reply::fail(QStringLiteral("busy"), 503));
     auto refresh = page->state()->load(offset);
     QTRY_VERIFY(refresh.isReady());
     QTRY_VERIFY(page->refreshFailedLine());
     QCOMPARE(page->itemCards().size(), 40);
     QCOMPARE(page->state()->count(QStringLiteral("total")), 95);
     QVERIFY(page->moreButton());
-    f.server.enqueue(QStringLiteral("srs_overview"), Reply::ok(queuePage(queueItems(100, 40), false)));
+    f.server.on(QStringLiteral("srs_overview"), Reply::ok(queuePage(queueItems(100, 40), false)));
     QVERIFY(page->refreshRetryButton());
     QTest::mouseClick(page->refreshRetryButton(), Qt::LeftButton);
     QTRY_VERIFY(!page->refreshFailedLine());

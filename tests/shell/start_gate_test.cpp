@@ -6,13 +6,13 @@
 #include "shell/main_shell.h"
 #include "shell/start_gate.h"
 #include "support/qv_test.h"
+#include "support/test_latch.h"
 #include "support/test_env.h"
 #include "ui/kit/sign_in_gates.h"
 #include "ui/texts/text_lookup.h"
 
 #include <QCoroSignal>
 #include <QLabel>
-#include <QTimer>
 #include <stdexcept>
 
 using coretest::Reply;
@@ -168,12 +168,11 @@ void StartGateTest::secondTapIsIgnored()
     QVERIFY(f.initState());
     AppState &s = AppState::instance();
     // The guest's starter content is held back until the test lets it go.
-    QTimer release;
-    release.setSingleShot(true);
+    qvtest::TestLatch release;
     int installs = 0;
     s.hooks().installStarterPack = [&release, &installs]() -> QCoro::Task<void> {
         ++installs;
-        co_await qCoro(&release, &QTimer::timeout);
+        co_await release.opened();
     };
     LearnLangChooserPage page;
     page.resize(480, 720);
@@ -188,7 +187,7 @@ void StartGateTest::secondTapIsIgnored()
     QVERIFY(apitest::runVoid(page.state()->choose(LearnLang::tr, &page)).done);
     QCOMPARE(page.state()->applying(), std::optional<LearnLang>(LearnLang::zh));
     QCOMPARE(installs, 1);
-    release.start(0);
+    release.open();
     QTRY_COMPARE(s.guestLearnLang(), std::optional<LearnLang>(LearnLang::zh));
     QCOMPARE(installs, 1);
 }

@@ -7,6 +7,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrl>
+#include <functional>
 #include <utility>
 
 namespace qvtest {
@@ -46,6 +48,31 @@ QByteArray methodName(QHttpServerRequest::Method m)
     default: return "OTHER";
     }
 }
+
+// Hands each new connection to a watcher before the HTTP server's own reader sees it, so the
+// watcher's readyRead runs first and can cut the connection off before the request is read.
+class WatchingTcpServer : public QTcpServer {
+public:
+    WatchingTcpServer(QObject *parent, std::function<void(QTcpSocket *)> watcher)
+        : QTcpServer(parent), m_watcher(std::move(watcher))
+    {
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        m_watcher(socket);
+        addPendingConnection(socket);
+    }
+
+private:
+    std::function<void(QTcpSocket *)> m_watcher;
+};
 
 } // namespace
 
@@ -114,7 +141,7 @@ FakeApiServer::~FakeApiServer() = default;
 
 bool FakeApiServer::start()
 {
-    auto *tcp = new QTcpServer(this);
+    auto *tcp = new WatchingTcpServer(this, [this](QTcpSocket *socket) { watch(socket); });
     if (!tcp->listen(QHostAddress::LocalHost, 0)) {
         delete tcp;
         return false;
@@ -189,6 +216,34 @@ bool FakeApiServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
         send(socket, reply);
     }
     return true;
+}
+
+void FakeApiServer::watch(QTcpSocket *socket)
+{
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+        if (m_dropBeforeBody.isEmpty())
+            return;
+        const QByteArray head = socket->peek(4096);
+        const qsizetype lineEnd = head.indexOf("\r\n");
+        if (lineEnd < 0)
+            return;
+        // "POST /api/<action>.php?... HTTP/1.1"
+        const QList<QByteArray> parts = head.left(lineEnd).split(' ');
+        if (parts.size() < 2)
+            return;
+        const QString path = QUrl(QString::fromLatin1(parts.at(1))).path();
+        static const QString apiPrefix = QStringLiteral("/api/");
+        if (!path.startsWith(apiPrefix) || !path.endsWith(QLatin1String(".php")))
+            return;
+        const QString action = path.mid(apiPrefix.size(), path.size() - apiPrefix.size() - 4);
+        auto it = m_dropBeforeBody.find(action);
+        if (it == m_dropBeforeBody.end())
+            return;
+        if (--it.value() <= 0)
+            m_dropBeforeBody.erase(it);
+        ++m_cutOff[action];
+        socket->abort();
+    });
 }
 
 int FakeApiServer::releaseHeld()

@@ -88,6 +88,11 @@ public:
     void setDefault(const Reply &reply) { m_default = reply; }
     // Sends the replies kept back by Reply::heldBack(), oldest first; gives how many went out.
     int releaseHeld();
+    // The next `times` requests for the action lose their connection as soon as their request line
+    // arrives, before the server reads the body: they never reach a handler or the log.
+    void dropBeforeBody(const QString &action, int times = 1) { m_dropBeforeBody[action] = times; }
+    // How many requests for the action dropBeforeBody cut off.
+    int cutOff(const QString &action) const { return m_cutOff.value(action); }
 
     QList<Request> requests() const { return m_log; }
     QList<Request> requests(const QString &action) const;
@@ -101,6 +106,7 @@ protected:
 
 private:
     void send(QTcpSocket *socket, const Reply &reply);
+    void watch(QTcpSocket *socket);
 
     quint16 m_port = 0;
     QHash<QString, Handler> m_handlers;
@@ -109,6 +115,8 @@ private:
     Reply m_default;
     QList<Request> m_log;
     QList<QPair<QPointer<QTcpSocket>, Reply>> m_held;
+    QHash<QString, int> m_dropBeforeBody;
+    QHash<QString, int> m_cutOff;
 };
 
 } // namespace qvtest

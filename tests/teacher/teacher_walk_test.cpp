@@ -100,6 +100,27 @@ void reachAndTap(QWidget *w)
     qvtest::tap(w);
 }
 
+// Reaches and taps the control of that name. A reload that rebuilds its panel while the control
+// is being reached puts a new control of the same name in its place: that one is tapped, as a
+// user taps what is on the screen.
+void reachAndTapNamed(QWidget *root, const QString &name)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        QPointer<QWidget> w;
+        QTRY_VERIFY2((w = qvtest::shown<QWidget>(root, name)), qPrintable(name));
+        for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(p))
+                area->ensureWidgetVisible(w, 0, 40);
+        settle();
+        if (w && w->isVisible()) {
+            QVERIFY2(w->isEnabled(), qPrintable(name));
+            qvtest::tap(w);
+            return;
+        }
+    }
+    QFAIL(qPrintable(name + QStringLiteral(" kept going away before the tap")));
+}
+
 } // namespace
 
 class TeacherWalkTest : public QObject {
@@ -132,21 +153,21 @@ void TeacherWalkTest::teacherRunsACourse()
     reachAndTap(teacherRow);
     QTRY_VERIFY(shown(QStringLiteral("hubCoursesLink")));
     walk.snap(QStringLiteral("hub"));
-    reachAndTap(shown(QStringLiteral("hubCoursesLink")));
+    reachAndTapNamed(win, QStringLiteral("hubCoursesLink"));
     TeacherCoursesPage *list = nullptr;
     QTRY_VERIFY((list = qvtest::shown<TeacherCoursesPage>(win)));
     QTRY_COMPARE(list->findChildren<QWidget *>(QStringLiteral("courseCard")).size(), 1);
     walk.snap(QStringLiteral("courses"));
 
     // A new course through the form.
-    reachAndTap(shown(QStringLiteral("newCourseButton")));
+    reachAndTapNamed(win, QStringLiteral("newCourseButton"));
     QTRY_VERIFY(shown(QStringLiteral("courseTitleField")));
-    reachAndTap(shown(QStringLiteral("courseTitleField")));
+    reachAndTapNamed(win, QStringLiteral("courseTitleField"));
     QTest::keyClicks(shown(QStringLiteral("courseTitleField")), QStringLiteral("Deutsch B1 Intensiv"));
-    reachAndTap(shown(QStringLiteral("courseCapacityField")));
+    reachAndTapNamed(win, QStringLiteral("courseCapacityField"));
     QTest::keyClicks(shown(QStringLiteral("courseCapacityField")), QStringLiteral("8"));
     walk.snap(QStringLiteral("new_course"));
-    reachAndTap(shown(QStringLiteral("createCourseButton")));
+    reachAndTapNamed(win, QStringLiteral("createCourseButton"));
     QTRY_COMPARE(env.api.server.count(QStringLiteral("course_create")), 1);
     QCOMPARE(env.api.server.last(QStringLiteral("course_create")).json().value("capacity").toString(), QStringLiteral("8"));
     QTRY_COMPARE(list->findChildren<QWidget *>(QStringLiteral("courseCard")).size(), 2);
@@ -164,25 +185,25 @@ void TeacherWalkTest::teacherRunsACourse()
     QTRY_VERIFY((page = qvtest::shown<TeacherCoursePage>(win)));
     QTRY_VERIFY(shown(QStringLiteral("courseEdit")));
     walk.snap(QStringLiteral("course"));
-    reachAndTap(shown(QStringLiteral("courseEdit")));
+    reachAndTapNamed(win, QStringLiteral("courseEdit"));
     QTRY_VERIFY(shown(QStringLiteral("editTitleField")));
     auto *title = qobject_cast<DashTextField *>(shown(QStringLiteral("editTitleField")));
     title->selectAll();
     QTest::keyClicks(title, QStringLiteral("Deutsch B1 Intensiv (Abend)"));
-    reachAndTap(shown(QStringLiteral("editSave")));
+    reachAndTapNamed(win, QStringLiteral("editSave"));
     QTRY_COMPARE(page->appBar()->title(), QStringLiteral("Deutsch B1 Intensiv (Abend)"));
     settle();
     walk.snap(QStringLiteral("renamed"));
 
     // An announcement, also by e-mail.
-    reachAndTap(shown(QStringLiteral("announcementsHeader")));
+    reachAndTapNamed(win, QStringLiteral("announcementsHeader"));
     // The list (empty so far) has come, so the panel is not rebuilt under the typing.
     QTRY_VERIFY(shown(QStringLiteral("announcementsEmpty")));
-    reachAndTap(shown(QStringLiteral("announcementField")));
+    reachAndTapNamed(win, QStringLiteral("announcementField"));
     QTest::keyClicks(shown(QStringLiteral("announcementField")), QStringLiteral("Willkommen! Wir starten am Montag."));
-    reachAndTap(shown(QStringLiteral("announcementEmail")));
+    reachAndTapNamed(win, QStringLiteral("announcementEmail"));
     const int listFetches = env.api.server.count(QStringLiteral("course_announcements"));
-    reachAndTap(shown(QStringLiteral("announcementSend")));
+    reachAndTapNamed(win, QStringLiteral("announcementSend"));
     QTRY_COMPARE(env.api.server.count(QStringLiteral("course_announcements")), listFetches + 1);
     QTRY_VERIFY(shown(QStringLiteral("announcement")));
     QCOMPARE(env.api.server.last(QStringLiteral("course_announcement_create")).json().value("notify_email"), QJsonValue(true));
@@ -207,14 +228,14 @@ void TeacherWalkTest::teacherRunsACourse()
     settle();
     walk.snap(QStringLiteral("roster"));
     int courseLoads = env.api.server.count(QStringLiteral("my_courses"));
-    reachAndTap(shown(QStringLiteral("requestAccept")));
+    reachAndTapNamed(win, QStringLiteral("requestAccept"));
     QTRY_VERIFY(reloadsDone(2, courseLoads + 1));
     QTRY_COMPARE(visibleRows(), 2);
     QTRY_VERIFY(!shown(QStringLiteral("requestAccept")));
     settle();
     walk.snap(QStringLiteral("accepted"));
     courseLoads = env.api.server.count(QStringLiteral("my_courses"));
-    reachAndTap(shown(QStringLiteral("removeMember")));
+    reachAndTapNamed(win, QStringLiteral("removeMember"));
     QTRY_VERIFY(!ModalOverlay::openOn(win).isEmpty());
     walk.snap(QStringLiteral("remove_confirm"));
     qvtest::tap(ModalOverlay::openOn(win).first()->findChild<QWidget *>(QStringLiteral("confirm")));

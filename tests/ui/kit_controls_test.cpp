@@ -11,6 +11,7 @@
 #include "ui/kit/press_controls.h"
 #include "ui/kit/small_controls.h"
 
+#include <QVariantAnimation>
 #include <QGraphicsOpacityEffect>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -102,7 +103,7 @@ void KitControlsTest::staggerRunsAndReducedMotionEnds()
     QCOMPARE(moving->offsetY(), 14.0);
     moving->show();
     QVERIFY(moving->isRunning());
-    QTest::qWait(60);
+    QTRY_VERIFY(moving->progress() > 0.0);
     // The platform asks for reduced motion: straight to full opacity, in place.
     kit::setReducedMotion(true);
     QCOMPARE(moving->progress(), 1.0);
@@ -150,7 +151,8 @@ void KitControlsTest::bobbingAmplitude()
     BobbingMotion still(new QLabel(QStringLiteral("x")), 0);
     still.resize(40, 40);
     still.show();
-    QTest::qWait(50);
+    // No amplitude, no animation: nothing can lift it later.
+    QVERIFY(still.findChildren<QVariantAnimation *>().isEmpty());
     QCOMPARE(still.lift(), 0.0);
     QCOMPARE(still.child()->pos().y(), 0);
 }

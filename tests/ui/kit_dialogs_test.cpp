@@ -275,10 +275,12 @@ void KitDialogsTest::reportReasonLength()
         QCOMPARE(host.toasts().size(), 1);
         QCOMPARE(host.toasts().first()->message(), textFor(QStringLiteral("rq_short")));
         QVERIFY(host.overlay());
-        QTest::qWait(50);
-        QCOMPARE(api.server.count(QStringLiteral("report")), 0);
+        // Nothing on its way: a send would have disabled cancel and set the button loading.
+        QVERIFY(kittest::child<AppButton>(o, QStringLiteral("cancel"))->isEnabled());
+        QVERIFY(!kittest::child<AppButton>(o, QStringLiteral("send"))->isLoading());
         pressEscape(o);
         QVERIFY(run.wait());
+        QCOMPARE(api.server.count(QStringLiteral("report")), 0);
         return;
     }
     // While sending: cancel disabled, the send button loading.

@@ -271,7 +271,8 @@ void KitImageCacheTest::twoAvatarsOneDownload()
     m_api->server.clearLog();
     UserAvatar three(QStringLiteral("Ali"), address, 40);
     QVERIFY(three.hasPhoto());
-    QTest::qWait(30);
+    // A download would have begun with the build.
+    QVERIFY(!ImageDiskCache::isFetching(address));
     QCOMPARE(int(m_api->server.requests().size()), 0);
 }
 

@@ -281,7 +281,11 @@ void KitLoadersTest::resultAfterViewIsGoneIsDropped()
     kittest::Host host;
     InstantLoader loader;
     bool built = false;
-    loader.outcomes << [] { return QStringLiteral("late"); };
+    bool answered = false;
+    loader.outcomes << [&answered] {
+        answered = true;
+        return QStringLiteral("late");
+    };
     auto *view = makeAsyncLoader<QString>(
         loader.fn(),
         [&](const QString &, std::function<void()>) -> QWidget * {
@@ -290,7 +294,8 @@ void KitLoadersTest::resultAfterViewIsGoneIsDropped()
         },
         host.w());
     delete view;
-    QTest::qWait(30);
+    // The loader's result is handed on as soon as it is made: by then the dropped view built nothing.
+    QTRY_VERIFY(answered);
     QVERIFY(!built);
 }
 

@@ -2,6 +2,7 @@
 #include "support/qv_test.h"
 #include "ui/kit/press_controls.h"
 
+#include <QAbstractAnimation>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -74,8 +75,10 @@ void KitPressTest::gameButtonDisabledDoesNotSink()
     QVERIFY(!b->hasGlow());
     QCOMPARE(b->cursor().shape(), Qt::ArrowCursor);
     press(b);
-    QTest::qWait(120);
+    // A sink would be an animation under way: none runs, so nothing can move later either.
     QVERIFY(!b->isPressed());
+    for (const QAbstractAnimation *a : b->findChildren<QAbstractAnimation *>())
+        QCOMPARE(a->state(), QAbstractAnimation::Stopped);
     QCOMPARE(b->sink(), 0.0);
     release(b);
 }

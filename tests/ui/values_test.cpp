@@ -37,6 +37,8 @@ private Q_SLOTS:
     void cleanup() { UiLanguageState::instance().resetForTest(); }
     void persianDigits_data();
     void persianDigits();
+    void latinDigits_data();
+    void latinDigits();
     void localizeDigitsFollowsUiLanguage();
     void parseServerDateTime_data();
     void parseServerDateTime();
@@ -81,6 +83,26 @@ void ValuesTest::persianDigits()
     QFETCH(QString, expected);
     UiLanguageState::instance().setLatinDigits(latin);
     QCOMPARE(toPersianDigits(text), expected);
+}
+
+void ValuesTest::latinDigits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Persian") << QString::fromUtf8("۰۱۲۳۴۵۶۷۸۹") << "0123456789";
+    QTest::newRow("Arabic-Indic") << QString::fromUtf8("٠١٢٣٤٥٦٧٨٩") << "0123456789";
+    QTest::newRow("mixed, the rest kept") << QString::fromUtf8("کد ۴٨2-x") << QString::fromUtf8("کد 482-x");
+    QTest::newRow("empty") << "" << "";
+}
+
+void ValuesTest::latinDigits()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    // Typed digits read the same whatever the Latin-digits switch says.
+    UiLanguageState::instance().setLatinDigits(false);
+    QCOMPARE(toLatinDigits(text), expected);
+    QCOMPARE(toLatinDigits(toPersianDigits(expected)), expected);
 }
 
 void ValuesTest::localizeDigitsFollowsUiLanguage()

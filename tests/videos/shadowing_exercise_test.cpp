@@ -6,6 +6,8 @@
 #include "core/app_paths.h"
 #include "core/client_error.h"
 #include "support/qv_test.h"
+#include "support/reply_watch.h"
+#include "api/api_client.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/elements.h"
 #include "ui/texts/text_lookup.h"
@@ -390,11 +392,16 @@ void ShadowingExerciseTest::closingDuringTranscription()
     QVERIFY(e.record());
     e.tap();
     QTRY_VERIFY(e.s()->checking);
+    // The upload is at the server, held there, before the view goes.
+    QTRY_COMPARE(f.server.count(QStringLiteral("shadow_transcribe")), 1);
     const QString path = e.s()->takePath.value_or(QString());
+    qvtest::ReplyWatch replies(ApiClient::instance().network());
     delete e.view.data();
     QVERIFY(!QFileInfo::exists(path));
+    // Whether the request was dropped with the view or its answer arrives now, nothing may
+    // touch the view that is gone.
     f.server.releaseHeld();
-    QTest::qWait(30);
+    QTRY_COMPARE(replies.finished(QStringLiteral("shadow_transcribe")), 1);
 }
 
 void ShadowingExerciseTest::offlineNoteFollowsTheAppState()
@@ -512,14 +519,14 @@ void ShadowingExerciseTest::wordTaps()
     const int spokenBefore = int(f.platform.spoken().size());
     word(0)->tap(); // right: popup, no speech
     QTRY_VERIFY(openWordPopup());
-    QTest::qWait(20);
-    QCOMPARE(int(f.platform.spoken().size()), spokenBefore);
     hideWordPopup();
-    word(3)->tap(); // punctuation only: nothing
-    QTest::qWait(10);
+    word(3)->tap(); // punctuation only: nothing (decided with the tap)
     QVERIFY(!openWordPopup());
     word(1)->tap(); // wrong: spoken and looked up
     QTRY_VERIFY(openWordPopup());
+    // Speech goes out in the order of the taps: the one word spoken is the wrong one.
+    QTRY_COMPARE(int(f.platform.spoken().size()), spokenBefore + 1);
+    QCOMPARE(f.platform.spoken().last().text, QStringLiteral("bin"));
     hideWordPopup();
 }
 

@@ -324,7 +324,8 @@ void VideoUploadTest::retry()
         ApiClient::instance().setLimits(limits);
     }
     const QString path = s.makeFile(1000);
-    for (int i = 0; i < drops * serverHitsPerDroppedRequest(); ++i)
+    // A POST reaches the server once per attempt: the network library does not send it again.
+    for (int i = 0; i < drops; ++i)
         s.server.enqueue(QStringLiteral("user_video_chunk"), Reply::drop());
     for (const Reply &r : replies)
         s.server.enqueue(QStringLiteral("user_video_chunk"), r);

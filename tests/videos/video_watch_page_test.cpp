@@ -94,8 +94,7 @@ struct WatchFixture : Fixture {
     {
         state = new VideoWatchPageState(5);
         auto loading = state->load();
-        for (int i = 0; i < 500 && !state->player && !state->error; ++i)
-            QTest::qWait(10);
+        QTest::qWaitFor([this] { return state->player || state->error; }, 5000);
         return state;
     }
     int playerId() const

@@ -92,12 +92,14 @@ void LoaderView::applySuccess(const std::function<void()> &commit)
     m_hasData = true;
     m_error = nullptr;
     rebuild(true);
+    Q_EMIT settled();
 }
 
 void LoaderView::applyFailure(std::exception_ptr error)
 {
     m_error = error;
     rebuild();
+    Q_EMIT settled();
 }
 
 void LoaderView::rebuild(bool contentChanged)

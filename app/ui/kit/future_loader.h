@@ -33,6 +33,10 @@ public:
     // The error line over kept content, or null.
     QWidget *staleErrorLine() const { return m_staleLine; }
 
+Q_SIGNALS:
+    // A run applied its result: new content, or a failure (kept content with the error line).
+    void settled();
+
 private:
     friend QCoro::Task<> loaderRun(QPointer<LoaderView>, int, Run);
     void applySuccess(const std::function<void()> &commit);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/kit/app_bar.h"
+#include "core/detached_task.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -86,12 +87,8 @@ private:
         if (self)
             co_await self->load();
     }
-    static void fireAndForget(QCoro::Task<void> task)
-    {
-        // The task keeps running on its own; the page learns its end through run().
-        auto keep = [](QCoro::Task<void> t) -> QCoro::Task<void> { co_await t; };
-        keep(std::move(task));
-    }
+    // The task keeps running on its own; the page learns its end through run().
+    static void fireAndForget(QCoro::Task<void> task) { startDetached(std::move(task)); }
     static QCoro::Task<void> run(QPointer<LoaderPage> self, Loader loader, int generation)
     {
         if (!self)

@@ -261,8 +261,8 @@ SpotIconTile::SpotIconTile(QColor colour, QString icon, QWidget *parent)
     setMinimumHeight(84);
     if (isPaw(m_icon)) {
         PetAvatarLook look;
-        look.learnLang = learnLangCode(readAppState().currentLearnLang());
-        look.tint = m_colour;
+        look.language = learnLangCode(readAppState().currentLearnLang());
+        look.pauseOffscreen = true; // the home scrolls
         m_pet = new PetAvatar(look, this);
     }
 }

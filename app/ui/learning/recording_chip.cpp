@@ -32,8 +32,7 @@ QFont chipHintFont()
 RecordingChipState::RecordingChipState(QString url, QString localPath, QObject *parent)
     : QObject(parent)
     , m_source(!localPath.isEmpty() ? localPath : webMediaUrl(url))
-{
-}
+{ }
 
 void RecordingChipState::setPlaying(bool playing)
 {
@@ -96,8 +95,10 @@ QSize RecordingChip::sizeHint() const
     const int text = qMax(QFontMetrics(chipLabelFont()).horizontalAdvance(m_label),
         qMax(QFontMetrics(chipHintFont()).horizontalAdvance(textFor(QStringLiteral("course_rec_play"))),
             QFontMetrics(chipHintFont()).horizontalAdvance(textFor(QStringLiteral("course_rec_stopplay")))));
-    const int height = QFontMetrics(chipLabelFont()).height() + QFontMetrics(chipHintFont()).height() + 2 * kChipPadding;
-    return QSize(2 * kChipPadding + kChipIconSide + kChipGap + text + 4, qMax(height, kChipIconSide + 2 * kChipPadding - 8));
+    const int height
+        = QFontMetrics(chipLabelFont()).height() + QFontMetrics(chipHintFont()).height() + 2 * kChipPadding;
+    return QSize(
+        2 * kChipPadding + kChipIconSide + kChipGap + text + 4, qMax(height, kChipIconSide + 2 * kChipPadding - 8));
 }
 
 QSize RecordingChip::minimumSizeHint() const
@@ -120,8 +121,8 @@ void RecordingChip::paintEvent(QPaintEvent *)
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const int iconX = rtl ? width() - kChipPadding - kChipIconSide : kChipPadding;
     const QRectF icon(iconX, (height() - kChipIconSide) / 2.0, kChipIconSide, kChipIconSide);
-    kit::paintIcon(p, icon, m_state->isPlaying() ? QStringLiteral("stop_circle") : QStringLiteral("play_circle"),
-        pal.accent);
+    kit::paintIcon(
+        p, icon, m_state->isPlaying() ? QStringLiteral("stop_circle") : QStringLiteral("play_circle"), pal.accent);
 
     const int textLeft = rtl ? kChipPadding : kChipPadding + kChipIconSide + kChipGap;
     const int textWidth = width() - 2 * kChipPadding - kChipIconSide - kChipGap;

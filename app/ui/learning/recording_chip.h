@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/platform/audio_player.h"
+
 #include <QAbstractButton>
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
-class AudioPlayer;
 
 // What one recording chip plays and whether it plays. A device file (localPath) is only ever this
 // app's own recording; a server address (url) plays only over the web: http(s) as given, a server

@@ -5,10 +5,14 @@
 #include "ui/kit/kit_style.h"
 #include "ui/painters/arcade.h"
 #include "ui/texts/text_lookup.h"
+#include "ui/ui_language.h"
+#include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
+#include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QVBoxLayout>
@@ -16,6 +20,13 @@
 #include <cmath>
 
 namespace {
+
+QColor wgRose()
+{
+    return QColor(0xFB7185);
+}
+
+} // namespace
 
 QPainterPath wgStarPath(QPointF centre, qreal outer)
 {
@@ -32,13 +43,6 @@ QPainterPath wgStarPath(QPointF centre, qreal outer)
     path.closeSubpath();
     return path;
 }
-
-QColor wgRose()
-{
-    return QColor(0xFB7185);
-}
-
-} // namespace
 
 QColor wgAccentColor(ThemeBrightness brightness)
 {
@@ -210,4 +214,205 @@ void WordGameQuotaBadge::paintEvent(QPaintEvent *)
 WordGameQuotaBadge *wordGameQuotaBadge(const QJsonObject &quota)
 {
     return new WordGameQuotaBadge(quota);
+}
+
+QColor wgCardColor(ThemeBrightness brightness, const QColor &dark)
+{
+    return brightness == ThemeBrightness::light ? QColor(Qt::white) : dark;
+}
+
+QColor wgBorderColor(ThemeBrightness brightness, const QColor &dark)
+{
+    return brightness == ThemeBrightness::light ? QColor(0xE3E2ED) : dark;
+}
+
+QColor softSurfaceColor(ThemeBrightness brightness, const QColor &dark)
+{
+    return brightness == ThemeBrightness::light ? QColor(0xEBEAF3) : dark;
+}
+
+ConnectionsGroupColour ConnectionsGroupColour::of(const QString &name)
+{
+    if (name == QLatin1String("yellow"))
+        return { QColor(0xFDE047), QColor(0xF59E0B), QColor(0x92400E), QColor(0x422006) };
+    if (name == QLatin1String("green"))
+        return { QColor(0x86EFAC), QColor(0x22C55E), QColor(0x14532D), QColor(0x052E16) };
+    if (name == QLatin1String("purple"))
+        return { QColor(0xD8B4FE), QColor(0xA855F7), QColor(0x581C87), QColor(0x2E1065) };
+    return { QColor(0x93C5FD), QColor(0x3B82F6), QColor(0x1E3A8A), QColor(0x0B1A3A) };
+}
+
+WordGameMode wordGameModeOf(const QList<WordGameMode> &modes, const QString &id, qsizetype fallback)
+{
+    for (const WordGameMode &m : modes) {
+        if (m.id == id)
+            return m;
+    }
+    return modes.value(fallback);
+}
+
+QString formatGameTime(qint64 ms)
+{
+    ms = std::max<qint64>(0, ms);
+    if (ms < 60000) {
+        // Tenths rounded half up, so 59 999 ms reads 60.0 like the clock it stands for.
+        const qint64 tenths = (ms + 50) / 100;
+        return QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10);
+    }
+    const qint64 seconds = ms / 1000;
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString gameTimeLabel(qint64 ms)
+{
+    return isolated(localizeDigits(formatGameTime(ms))) + textFor(QStringLiteral("wg_seconds_suffix"));
+}
+
+QLabel *resultPill(const QString &text, const QColor &fill, const QColor &textColour)
+{
+    auto *pill = new QLabel(text);
+    pill->setObjectName(QStringLiteral("resultPill"));
+    pill->setTextFormat(Qt::PlainText);
+    pill->setFont(kit::font(11.5, 800));
+    pill->setAlignment(Qt::AlignCenter);
+    pill->setContentsMargins(10, 4, 10, 4);
+    pill->setStyleSheet(QStringLiteral("QLabel{background:%1;color:%2;border-radius:12px;}")
+                            .arg(fill.name(QColor::HexArgb), textColour.name(QColor::HexArgb)));
+    return pill;
+}
+
+QLabel *darkPillLabel(const QString &text)
+{
+    auto *pill = new QLabel(text);
+    pill->setObjectName(QStringLiteral("darkPillLabel"));
+    pill->setTextFormat(Qt::PlainText);
+    pill->setFont(kit::font(12, 900));
+    pill->setAlignment(Qt::AlignCenter);
+    pill->setContentsMargins(12, 5, 12, 5);
+    pill->setStyleSheet(QStringLiteral("QLabel{background:rgba(0,0,0,66);color:white;border-radius:13px;}"));
+    return pill;
+}
+
+GameIcon::GameIcon(QString name, QColor colour, int side, QWidget *parent)
+    : QWidget(parent)
+    , m_name(std::move(name))
+    , m_colour(std::move(colour))
+{
+    setFixedSize(side, side);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QPixmap gameIconPixmap(const QString &name, const QColor &colour, int side, qreal dpr)
+{
+    static QHash<QString, QPixmap> cache;
+    const QString key = QStringLiteral("%1|%2|%3|%4").arg(name, colour.name(QColor::HexArgb)).arg(side).arg(dpr);
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return *it;
+    QPixmap pixmap(QSize(side, side) * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        kit::paintIcon(p, QRectF(0, 0, side, side), name, colour);
+    }
+    return *cache.insert(key, pixmap);
+}
+
+void GameIcon::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.drawPixmap(0, 0, gameIconPixmap(m_name, m_colour, std::min(width(), height()), devicePixelRatioF()));
+}
+
+GameMessagePill::GameMessagePill(QWidget *parent)
+    : QLabel(parent)
+{
+    setObjectName(QStringLiteral("gameMessagePill"));
+    setTextFormat(Qt::PlainText);
+    setFont(kit::font(14, 900));
+    setAlignment(Qt::AlignCenter);
+    setContentsMargins(18, 8, 18, 8);
+    setStyleSheet(QStringLiteral("QLabel{background:#FBBF24;color:#422006;border-radius:17px;}"));
+    hide();
+}
+
+void GameMessagePill::setMessage(const QString &text)
+{
+    setText(text);
+    setVisible(!text.isEmpty());
+    if (!text.isEmpty())
+        raise();
+}
+
+ConnectionsColourBars::ConnectionsColourBars(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ConnectionsColourBars::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    static const char *names[] = { "yellow", "green", "blue", "purple" };
+    const qreal gap = 4;
+    const qreal barH = (height() - 3 * gap) / 4.0;
+    for (int i = 0; i < 4; ++i) {
+        const ConnectionsGroupColour c = ConnectionsGroupColour::of(QString::fromLatin1(names[i]));
+        const qreal inset = (i % 2) * width() * 0.12;
+        const QRectF bar(inset, i * (barH + gap), width() - inset, barH);
+        p.setBrush(c.shadow);
+        p.drawRoundedRect(bar.translated(0, 2), barH / 2, barH / 2);
+        QLinearGradient g(bar.topLeft(), bar.bottomLeft());
+        g.setColorAt(0, c.face);
+        g.setColorAt(1, c.side);
+        p.setBrush(g);
+        p.drawRoundedRect(bar, barH / 2, barH / 2);
+    }
+}
+
+RainHeaderArt::RainHeaderArt(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void RainHeaderArt::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    struct Card {
+        qreal x, y, w;
+        QColor colour;
+    };
+    const Card cards[] = { { 0.05, 0.08, 0.5, QColor(0x93C5FD) }, { 0.45, 0.36, 0.5, QColor(0xD8B4FE) },
+        { 0.12, 0.66, 0.46, QColor(0xFDE68A) } };
+    for (const Card &c : cards) {
+        const QRectF r(c.x * width(), c.y * height(), c.w * width(), height() * 0.22);
+        // A faint trail above each falling card.
+        QLinearGradient trail(r.center().x(), r.top() - r.height() * 1.2, r.center().x(), r.top());
+        trail.setColorAt(0, kit::alpha(Qt::white, 0));
+        trail.setColorAt(1, kit::alpha(Qt::white, 0.35));
+        p.setPen(Qt::NoPen);
+        p.setBrush(trail);
+        p.drawRoundedRect(QRectF(r.center().x() - 2, r.top() - r.height() * 1.2, 4, r.height() * 1.2), 2, 2);
+        p.setBrush(kit::alpha(Qt::white, 0.92));
+        p.setPen(QPen(c.colour, 2));
+        p.drawRoundedRect(r, 6, 6);
+        p.setPen(Qt::NoPen);
+        p.setBrush(c.colour);
+        p.drawRoundedRect(QRectF(r.left() + 6, r.center().y() - 2, r.width() * 0.55, 4), 2, 2);
+    }
+    p.setBrush(kit::alpha(QColor(0x7DD3FC), 0.85));
+    for (const QPointF &d : { QPointF(0.8, 0.12), QPointF(0.88, 0.7), QPointF(0.62, 0.9) }) {
+        const QPointF c(d.x() * width(), d.y() * height());
+        QPainterPath drop;
+        drop.moveTo(c.x(), c.y() - 6);
+        drop.quadTo(c.x() + 5, c.y() + 1, c.x(), c.y() + 4);
+        drop.quadTo(c.x() - 5, c.y() + 1, c.x(), c.y() - 6);
+        p.drawPath(drop);
+    }
 }

@@ -4,7 +4,10 @@
 
 #include <QColor>
 #include <QJsonObject>
+#include <QLabel>
+#include <QPixmap>
 #include <QMargins>
+#include <QPainterPath>
 #include <QString>
 #include <QWidget>
 
@@ -16,6 +19,9 @@ QColor wgBackgroundColor(ThemeBrightness brightness);
 
 // The word games' accent: #9A5B0B on the light theme, #FDE68A on the dark one.
 QColor wgAccentColor(ThemeBrightness brightness);
+
+// A five-pointed star about a centre, its inner points at 0.45 of the outer radius, pointing up.
+QPainterPath wgStarPath(QPointF centre, qreal outer);
 
 // A word-game card: radius 18, a border 2 wide and a faint fill, tinted by the card's colour.
 struct WordGameCardLook {
@@ -97,3 +103,110 @@ private:
     qreal m_fraction = 0;
 };
 WordGameQuotaBadge *wordGameQuotaBadge(const QJsonObject &quota);
+
+// --- Colours, pills and the time text the game boards share ---
+
+// A game card's fill: white on the light theme, else the dark colour given (as a rule white at a
+// low opacity).
+QColor wgCardColor(ThemeBrightness brightness, const QColor &dark);
+// A game card's border: #E3E2ED on the light theme, else the dark colour given.
+QColor wgBorderColor(ThemeBrightness brightness, const QColor &dark);
+// An inset surface (a field, a well): #EBEAF3 on the light theme, else the dark colour given.
+QColor softSurfaceColor(ThemeBrightness brightness, const QColor &dark);
+
+// The look of a solved Connections group by its colour name ("yellow", "green", "blue",
+// "purple"); any other or a missing name is blue. The card runs from face to side with a shadow.
+struct ConnectionsGroupColour {
+    QColor face;
+    QColor side;
+    QColor shadow;
+    QColor text;
+    static ConnectionsGroupColour of(const QString &name);
+};
+
+// Game time: below 60000 ms the seconds with one decimal ("12.3", 59999 → "60.0"); from a minute
+// on minutes, a colon and two-digit seconds ("1:05"). Latin digits; callers localize the digits
+// and append wg_seconds_suffix where seconds are shown. Negative times read as 0.
+QString formatGameTime(qint64 ms);
+
+// A game time as shown: formatGameTime in the UI language's digits, kept left to right inside
+// any line, then wg_seconds_suffix.
+QString gameTimeLabel(qint64 ms);
+
+// A small fully rounded pill with a bold text (11.5 pt, 800) in the colours given. The text is
+// plain text.
+QLabel *resultPill(const QString &text, const QColor &fill, const QColor &textColour);
+// A figure on a game board: white, 12 pt, weight 900, on black at 26 %, 12 at the sides and 5
+// above and below.
+QLabel *darkPillLabel(const QString &text);
+
+// One mode of a word game: its key ("daily", "classic", ...), the face, deep and shadow colours
+// of its cards and its icon (an icon name of kit::paintIcon).
+struct WordGameMode {
+    QString id;
+    QColor face;
+    QColor deep;
+    QColor shadow;
+    QString icon;
+};
+// The mode of a table by its id; an unknown id takes the entry at fallback.
+WordGameMode wordGameModeOf(const QList<WordGameMode> &modes, const QString &id, qsizetype fallback);
+
+// A mode as a lobby lists it: the mode, its subtitle and its title.
+struct WordGameModeEntry {
+    WordGameMode mode;
+    QString subtitle;
+    QString title;
+};
+
+// An icon of kit::paintIcon drawn once per name, colour, side and pixel ratio and kept for the
+// life of the process, for boards that repaint every frame.
+QPixmap gameIconPixmap(const QString &name, const QColor &colour, int side, qreal dpr);
+
+// An icon of kit::paintIcon in a colour, as a fixed square.
+class GameIcon : public QWidget {
+    Q_OBJECT
+public:
+    GameIcon(QString name, QColor colour, int side, QWidget *parent = nullptr);
+    QString name() const { return m_name; }
+    QSize sizeHint() const override { return minimumSize(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString m_name;
+    QColor m_colour;
+};
+
+// The short message over a game board: an amber pill with a bold dark text, centred; empty text
+// hides it.
+class GameMessagePill : public QLabel {
+    Q_OBJECT
+public:
+    explicit GameMessagePill(QWidget *parent = nullptr);
+    void setMessage(const QString &text);
+    QString message() const { return text(); }
+};
+
+// Four short bars in the Connections group colours, side by side: the Connections emblem.
+class ConnectionsColourBars : public QWidget {
+    Q_OBJECT
+public:
+    explicit ConnectionsColourBars(QWidget *parent = nullptr);
+    QSize sizeHint() const override { return QSize(76, 64); }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+};
+
+// The rain menu's banner art: three falling word cards with trails and a few drops.
+class RainHeaderArt : public QWidget {
+    Q_OBJECT
+public:
+    explicit RainHeaderArt(QWidget *parent = nullptr);
+    QSize sizeHint() const override { return QSize(96, 84); }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+};

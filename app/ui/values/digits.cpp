@@ -20,6 +20,19 @@ QString toPersianDigits(const QString &text)
     return out;
 }
 
+QString toLatinDigits(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 0x06F0 && u <= 0x06F9)
+            c = QChar(char16_t(u'0' + (u - 0x06F0)));
+        else if (u >= 0x0660 && u <= 0x0669)
+            c = QChar(char16_t(u'0' + (u - 0x0660)));
+    }
+    return out;
+}
+
 bool isNumberVariant(const QVariant &value)
 {
     switch (value.typeId()) {

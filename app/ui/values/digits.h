@@ -9,6 +9,10 @@
 // text unchanged while the Latin-digits switch is on.
 QString toPersianDigits(const QString &text);
 
+// Persian (U+06F0-U+06F9) and Arabic-Indic (U+0660-U+0669) digits as ASCII digits; everything
+// else is kept.
+QString toLatinDigits(const QString &text);
+
 // A value as text (numbers in their shortest decimal form, null as ""), in Persian digits when the
 // UI language is Persian.
 QString localizeDigits(const QVariant &value);

@@ -1,0 +1,218 @@
+// The word games on a real X display. A guest without a server opens the games hub, plays the
+// day's word rain from its menu to the result, then a Connections guess and a word search with a
+// hint, all from the starter word list; a signed-in learner then finishes a rain round with the
+// server and opens the round's leaderboard. Run by CTest on a virtual display (word_games_walk);
+// skipped elsewhere. Screens: build/screens/word_games_walk_guest_*_en.png and
+// word_games_walk_learner_*_en.png.
+#include "api/api_client.h"
+#include "core/app_state.h"
+#include "game_screen_fixture.h"
+#include "games/connections_board_page.h"
+#include "games/games_pages.h"
+#include "games/word_game_leaderboard_page.h"
+#include "games/word_game_menu_state.h"
+#include "games/word_game_views.h"
+#include "games/word_rain_page.h"
+#include "games/word_search_page.h"
+#include "home/home_feature_tiles.h"
+#include "support/qv_test.h"
+#include "support/walk_window.h"
+#include "ui/kit/overlays.h"
+#include "ui/texts/text_lookup.h"
+
+#include <QGuiApplication>
+#include <QJsonArray>
+
+using namespace gamestest;
+
+namespace {
+
+template <class T> T *topPage(qvtest::WalkWindow &w)
+{
+    return qobject_cast<T *>(w.navigator->top());
+}
+
+// The shown one of the children of that name (a rebuilt screen part leaves its old one to be
+// deleted later).
+template <class T = QWidget> T *shown(QWidget *parent, const QString &name)
+{
+    for (T *w : parent->findChildren<T *>(name)) {
+        if (w->isVisibleTo(parent->window()))
+            return w;
+    }
+    return nullptr;
+}
+
+void click(QWidget *w)
+{
+    QVERIFY(w);
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+// Plays a rain round on the screen: each falling word's right answer is tapped as it comes.
+void playRain(qvtest::WalkWindow &w, WordRainPage *page)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(page->state()->phase(), QString("ready"), 20000);
+    click(page->findChild<GameButton *>("rainStart"));
+    QCOMPARE(page->state()->phase(), QString("playing"));
+    bool snapped = false;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            RainBoard *board = page->board();
+            const RainDrop *t = page->state()->target();
+            if (board && t) {
+                const QList<qint64> ids = board->optionIds();
+                const int i = int(ids.indexOf(t->vocabId()));
+                if (i >= 0)
+                    QTest::mouseClick(board, Qt::LeftButton, {}, board->answerRects().at(i).center().toPoint());
+                if (!snapped && page->state()->combo() == 5) {
+                    snapped = true;
+                    w.snap("rain_praise");
+                }
+            }
+            return page->state()->phase() == QLatin1String("done");
+        }(),
+        60000);
+}
+
+} // namespace
+
+class WordGamesWalkTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void guestPlaysOffline();
+    void learnerFinishesOnline();
+};
+
+void WordGamesWalkTest::guestPlaysOffline()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("runs on a virtual X display (CTest word_games_walk)");
+    EngineFixture f;
+    installKitToastPresenter();
+    AppState::instance().setOnline(false);
+    qvtest::WalkWindow w(QStringLiteral("word_games_walk_guest"), QSize(1100, 860));
+    QVERIFY(w.exposed);
+    auto *hub = new GamesHubPage;
+    w.navigator->push(hub);
+    GameHubCard *rainCard = nullptr;
+    for (GameHubCard *card : hub->cards()) {
+        if (card->title() == textFor("rain_title"))
+            rainCard = card;
+    }
+    click(rainCard);
+    QTRY_VERIFY(topPage<WordRainMenuPage>(w));
+    WordRainMenuPage *menu = topPage<WordRainMenuPage>(w);
+    QTRY_VERIFY_WITH_TIMEOUT(menu->findChild<WordGameLobbyCard *>(), 20000);
+    // A guest plays from the device: no packs panel that would promise a later sync.
+    QVERIFY(!menu->findChild<WordGameLobbyCard *>()->packsPanel());
+    w.snap("rain_menu");
+    click(menu->findChild<GameButton *>("wgPlay_daily"));
+    QTRY_VERIFY(topPage<WordRainPage>(w));
+    WordRainPage *rain = topPage<WordRainPage>(w);
+    playRain(w, rain);
+    QCOMPARE(rain->state()->finishReason(), QString("done"));
+    QVERIFY(!rain->resultView()->hasPlayAgain());
+    w.snap("rain_result");
+    click(rain->findChild<GameButton *>("wgLobby"));
+    QTRY_COMPARE(w.navigator->top(), static_cast<QWidget *>(menu));
+    w.navigator->pop();
+    w.navigator->pop();
+
+    // Connections: a guess on the device's board.
+    auto *conn = new ConnectionsHubPage;
+    w.navigator->push(conn);
+    QTRY_VERIFY_WITH_TIMEOUT(conn->findChild<GameButton *>("wgPlay_free"), 20000);
+    click(conn->findChild<GameButton *>("wgPlay_free"));
+    QTRY_VERIFY(topPage<ConnectionsBoardPage>(w));
+    ConnectionsBoardPage *board = topPage<ConnectionsBoardPage>(w);
+    QTRY_COMPARE_WITH_TIMEOUT(board->state()->phase(), QString("playing"), 20000);
+    for (int i = 0; i < 4; ++i) {
+        const QString tile = QStringLiteral("connTile_%1").arg(board->state()->order().at(i));
+        QTRY_VERIFY(shown(board, tile));
+        click(shown(board, tile));
+    }
+    QCOMPARE(board->state()->selected().size(), 4);
+    QTRY_VERIFY(shown<GameButton>(board, "connSubmit") && shown<GameButton>(board, "connSubmit")->isEnabled());
+    click(shown<GameButton>(board, "connSubmit"));
+    QTRY_VERIFY(!board->state()->busy() && (board->state()->mistakes() == 1 || board->state()->solved().size() == 1));
+    w.snap("connections_guess");
+    board->closeScreen();
+    w.navigator->pop();
+
+    // Word search with a hint.
+    auto *search = new WordSearchMenuPage;
+    w.navigator->push(search);
+    QTRY_VERIFY_WITH_TIMEOUT(search->findChild<GameButton *>("wgPlay_classic"), 20000);
+    click(search->findChild<GameButton *>("wgPlay_classic"));
+    QTRY_VERIFY(topPage<WordSearchPage>(w));
+    WordSearchPage *grid = topPage<WordSearchPage>(w);
+    QTRY_COMPARE_WITH_TIMEOUT(grid->state()->phase(), QString("playing"), 20000);
+    // The hint button takes taps once the board is laid out and the hint is offered.
+    QTRY_VERIFY_WITH_TIMEOUT(grid->findChild<QWidget *>("wsHint") && grid->findChild<QWidget *>("wsHint")->isVisible()
+            && grid->findChild<QWidget *>("wsHint")->isEnabled(),
+        20000);
+    click(grid->findChild<QWidget *>("wsHint"));
+    QTRY_COMPARE(grid->state()->hintsUsed(), 1);
+    QVERIFY(grid->state()->hintCell());
+    w.snap("search_hint");
+    grid->closeScreen();
+    QVERIFY(f.queue().isEmpty());
+    AppState::instance().setOnline(true);
+}
+
+void WordGamesWalkTest::learnerFinishesOnline()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("runs on a virtual X display (CTest word_games_walk)");
+    EngineFixture f;
+    f.signIn();
+    installKitToastPresenter();
+    const QJsonArray rows { QJsonObject { { "rank", 1 }, { "name", "Sara" }, { "stars", 3 }, { "score", 420 } },
+        QJsonObject { { "rank", 2 }, { "name", "You" }, { "stars", 2 }, { "score", 160 }, { "is_me", true } } };
+    f.server.on("rain", [&](const qvtest::FakeApiServer::Request &r) {
+        if (r.method == "POST")
+            return Reply::ok(QJsonObject { { "stars", 2 }, { "points", 16 }, { "board", QJsonObject { { "rows", rows } } } });
+        const QString action = r.queryValue("action");
+        if (action == "lobby")
+            return Reply::ok(QJsonObject { { "enough_words", true }, { "streak", QJsonObject { { "current", 2 } } } });
+        if (action == "board")
+            return Reply::ok(QJsonObject { { "rows", rows } });
+        QJsonObject deal = rainDeal(1, 8);
+        deal.insert("mode", "daily");
+        return Reply::ok(deal);
+    });
+    f.server.on("wg_sync", Reply::ok(QJsonObject {}));
+    qvtest::WalkWindow w(QStringLiteral("word_games_walk_learner"), QSize(1100, 860));
+    QVERIFY(w.exposed);
+    auto *menu = new WordRainMenuPage;
+    w.navigator->push(menu);
+    QTRY_VERIFY_WITH_TIMEOUT(menu->findChild<GameButton *>("wgPlay_daily"), 20000);
+    click(menu->findChild<GameButton *>("wgPlay_daily"));
+    QTRY_VERIFY(topPage<WordRainPage>(w));
+    WordRainPage *rain = topPage<WordRainPage>(w);
+    playRain(w, rain);
+    QCOMPARE(f.server.last("rain").json().value("correct").toInt(), 8);
+    QTRY_COMPARE_WITH_TIMEOUT(rain->state()->shownStars(), 2, 5000);
+    w.snap("rain_online_result");
+    click(rain->findChild<GameButton *>("wgLobby"));
+    QTRY_COMPARE(w.navigator->top(), static_cast<QWidget *>(menu));
+    QTRY_VERIFY(menu->findChild<WordGameLobbyCard *>());
+    QWidget *trophy = shown(menu, "wgDailyBanner")->findChild<PressScale *>();
+    click(trophy);
+    QTRY_VERIFY(!ModalOverlay::openOn(&w.window).isEmpty());
+    auto *sheet = ModalOverlay::openOn(&w.window).first()->findChild<WordGameLeaderboardPage *>();
+    QVERIFY(sheet);
+    QTRY_VERIFY(sheet->state()->board());
+    QString size;
+    for (const auto &r : f.server.requests("rain")) {
+        if (r.queryValue("action") == "board")
+            size = r.queryValue("size");
+    }
+    QCOMPARE(size, QString("0"));
+    w.snap("rain_leaderboard");
+    ModalOverlay::openOn(&w.window).first()->finish();
+}
+
+QV_TEST(WordGamesWalkTest)
+#include "word_games_walk_test.moc"

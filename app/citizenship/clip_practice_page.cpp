@@ -429,7 +429,7 @@ void ClipPracticePage::showEvent(QShowEvent *e)
 
 QString ClipPracticePage::percentText() const
 {
-    return localizeDigits(percentOf(m_state->threshold())) + QLatin1Char('%');
+    return ::percentText(percentOf(m_state->threshold()));
 }
 
 void ClipPracticePage::rebuild()

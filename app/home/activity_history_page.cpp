@@ -330,8 +330,7 @@ QWidget *ActivityHistoryPage::buildSoloList(const QJsonObject &history)
         auto *date = named(kit::label(localDateTimeText(historyDatePart(record::text(q, QStringLiteral("created_at")))), 12, 500, pal.textMuted),
             QStringLiteral("soloDate"));
         auto *left = vbox({ name, hboxStart({ new LevelBadge(record::text(q, QStringLiteral("level"))), date }, 8) }, 4);
-        auto *score = named(kit::label(localizeDigits(numberOf(q, QStringLiteral("correct"))) + u'/'
-                                    + localizeDigits(numberOf(q, QStringLiteral("total"))),
+        auto *score = named(kit::label(countOfTotal(numberOf(q, QStringLiteral("correct")), numberOf(q, QStringLiteral("total"))),
                                 18, 900, scoreBandColour(answerRatio(correct, total))),
             QStringLiteral("soloScore"));
         score->setLayoutDirection(Qt::LeftToRight);

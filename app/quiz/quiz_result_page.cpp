@@ -351,7 +351,7 @@ QWidget *QuizResultPage::buildContent()
     insideCol->setContentsMargins(0, 0, 0, 0);
     insideCol->setSpacing(0);
     const QString percentText
-        = localizeDigits(p) + (uiLang() == Lang::fa ? QStringLiteral("\u066A") : QStringLiteral("%"));
+        = ::percentText(p);
     auto *percent = resultText(percentText, 28, 900, score, QStringLiteral("resultPercent"), Qt::AlignHCenter, 1);
     insideCol->addWidget(percent);
     auto *count = resultText(countOfTotal(correct, total), 13,

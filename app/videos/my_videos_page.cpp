@@ -210,7 +210,7 @@ QWidget *MyVideosPage::buildUsage()
     const QColor violet(0xC084FC);
     if (l.perMonth != 0) {
         col->addWidget(meterRow(QStringLiteral("calendar"), textFor(QStringLiteral("myvid_usage_month")),
-                                localizeDigits(list.month) + QStringLiteral(" / ") + localizeDigits(l.perMonth),
+                                countOfTotal(list.month, l.perMonth),
                                 double(list.month) / double(l.perMonth), violet, QStringLiteral("myvid_usage_first")));
     } else {
         // Own texts: the shared key list has no entry for this label.
@@ -218,7 +218,7 @@ QWidget *MyVideosPage::buildUsage()
         const QString value = l.lifetime ? pickByUiLanguage({QStringLiteral("یک بار برای هر حساب"),
                                                              QStringLiteral("once per account"),
                                                              QStringLiteral("einmal pro Konto")})
-                                         : localizeDigits(list.active) + QStringLiteral(" / ") + localizeDigits(l.videos);
+                                         : countOfTotal(list.active, l.videos);
         const double used = double(l.lifetime ? list.lifetime : list.active);
         col->addWidget(meterRow(QStringLiteral("video_library"), label, value, l.videos > 0 ? used / double(l.videos) : 0.0,
                                 violet, QStringLiteral("myvid_usage_first")));

@@ -371,7 +371,7 @@ void ListeningExamTest::review()
     ScoreCard *score = view->findChild<ScoreCard *>();
     QVERIFY(score);
     QCOMPARE(score->scoreText(), QStringLiteral("3 of 5"));
-    QCOMPARE(score->subtitle(), QStringLiteral("Submitted on 2026-02-11"));
+    QCOMPARE(score->subtitle(), QStringLiteral("Submitted on 11 Feb 2026"));
     QCOMPARE(view->findChild<PageHeader *>()->subtitle(), QStringLiteral("Level A1 review"));
     QCOMPARE(view->findChild<AnswerTile *>(QStringLiteral("option_101_0"))->state(), AnswerTileState::wrong);
     QCOMPARE(view->findChild<AnswerTile *>(QStringLiteral("option_101_1"))->state(), AnswerTileState::correct);

@@ -235,7 +235,7 @@ void CourseListsTest::overFullPercent()
             QJsonObject { { "complete_pct", 95 } })));
     auto *page = f.open(new HskCoursePage);
     QTRY_VERIFY(page->state()->data());
-    QCOMPARE(cardText(page->content(), 1, QStringLiteral("lessonPercent")), QString::fromUtf16(u"۱۲۰%"));
+    QCOMPARE(cardText(page->content(), 1, QStringLiteral("lessonPercent")), QString::fromUtf16(u"۱۲۰٪"));
     const auto bars = cardOf(page->content(), 1)->findChildren<CourseProgressBar *>();
     QCOMPARE(bars.size(), 1);
     QCOMPARE(bars.first()->fillFraction(), 1.0);

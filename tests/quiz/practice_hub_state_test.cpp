@@ -142,8 +142,8 @@ void PracticeHubStateTest::progressText_data()
     QTest::addColumn<qint64>("total");
     QTest::addColumn<QString>("text");
     QTest::newRow("no total") << qint64(5) << qint64(0) << "";
-    QTest::newRow("truncated") << qint64(2) << qint64(3) << "66%";
-    QTest::newRow("over the total") << qint64(150) << qint64(100) << "100%";
+    QTest::newRow("truncated") << qint64(2) << qint64(3) << "۶۶\u066A";
+    QTest::newRow("over the total") << qint64(150) << qint64(100) << "۱۰۰\u066A";
 }
 
 void PracticeHubStateTest::progressText()

@@ -23,6 +23,19 @@ bool isLatinDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; 
 bool isLatinLetter(QChar c) { return c.isLetter() && c.script() == QChar::Script_Latin; }
 bool isArabicScript(QChar c) { return c.isLetter() && c.script() == QChar::Script_Arabic; }
 
+// True when the digits at i follow a name in Latin capitals and a space, as the level of a test
+// is written ("HSK 1", "TOEFL 80"): a name, written in Latin in Persian too.
+bool followsCapitalName(const QString &text, qsizetype i)
+{
+    if (i < 3 || text.at(i - 1) != QLatin1Char(' '))
+        return false;
+    qsizetype start = i - 1;
+    while (start > 0 && isLatinLetter(text.at(start - 1)))
+        --start;
+    const QString word = text.mid(start, i - 1 - start);
+    return word.size() >= 2 && word == word.toUpper();
+}
+
 // The text a user reads: rich text without its tags and entities.
 QString readableText(const QString &text, Qt::TextFormat format)
 {
@@ -105,10 +118,28 @@ bool hasLatinDigitInUiText(const QString &text)
         while (end < text.size() && isLatinDigit(text.at(end)))
             ++end;
         const bool touchesLatin = (i > 0 && isLatinLetter(text.at(i - 1)))
-            || (end < text.size() && isLatinLetter(text.at(end)));
+            || (end < text.size() && isLatinLetter(text.at(end))) || followsCapitalName(text, i);
         looseDigit = looseDigit || !touchesLatin;
     }
     return looseDigit && (arabic || !latinWord);
+}
+
+bool hasLatinPercentInUiText(const QString &text)
+{
+    bool arabic = false;
+    bool latinLetter = false;
+    bool percent = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        arabic = arabic || isArabicScript(c);
+        latinLetter = latinLetter || isLatinLetter(c);
+        if (c != QLatin1Char('%'))
+            continue;
+        const bool before = i > 0 && text.at(i - 1).isDigit();
+        const bool after = i + 1 < text.size() && text.at(i + 1).isDigit();
+        percent = percent || before || after;
+    }
+    return percent && (arabic || !latinLetter);
 }
 
 bool looksLikeTextKey(const QString &text)
@@ -121,8 +152,12 @@ QStringList latinDigitFaults(QWidget *root)
 {
     QStringList out;
     for (const Shown &s : shownTexts(root)) {
-        if (hasLatinDigitInUiText(s.text) && !isContent(s.widget))
+        if (isContent(s.widget))
+            continue;
+        if (hasLatinDigitInUiText(s.text))
             out << QStringLiteral("Latin digit: ") + describe(s);
+        else if (hasLatinPercentInUiText(s.text))
+            out << QStringLiteral("Latin percent sign: ") + describe(s);
     }
     return out;
 }

@@ -17,6 +17,9 @@ namespace qvtest {
 // "mp3") stays, as level and product names keep their Latin spelling in Persian too; a text of
 // Latin words without Persian is content or a name and is left alone.
 bool hasLatinDigitInUiText(const QString &text);
+// True for a Latin "%" beside a number in a text the app wrote itself (as above): Persian writes
+// the Arabic percent sign "٪".
+bool hasLatinPercentInUiText(const QString &text);
 // Lower-case words joined by underscores ("level_desc_C2"), as a raw key looks.
 bool looksLikeTextKey(const QString &text);
 

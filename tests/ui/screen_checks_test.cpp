@@ -12,6 +12,8 @@ class ScreenChecksTest : public QObject {
 private Q_SLOTS:
     void latinDigit_data();
     void latinDigit();
+    void latinPercent_data();
+    void latinPercent();
     void textKey_data();
     void textKey();
     void treeWalk();
@@ -28,6 +30,8 @@ void ScreenChecksTest::latinDigit_data()
     QTest::newRow("fraction with a Persian digit") << QStringLiteral("۲/1") << true;
     QTest::newRow("date") << QStringLiteral("2024-05-07") << true;
     QTest::newRow("level in Persian") << QStringLiteral("سطح B1") << false;
+    QTest::newRow("test level in Persian") << QStringLiteral("دوره‌ی HSK 1") << false;
+    QTest::newRow("number after a Latin word") << QStringLiteral("نسخه‌ی Beta 2") << true;
     QTest::newRow("date beside a level") << QStringLiteral("2026-03-01 10:15 · B1") << true;
     QTest::newRow("German content") << QStringLiteral("Kapitel 3: Essen") << false;
     QTest::newRow("a name with digits") << QStringLiteral("ali2000") << false;
@@ -40,6 +44,24 @@ void ScreenChecksTest::latinDigit()
     QFETCH(QString, text);
     QFETCH(bool, fault);
     QCOMPARE(qvtest::hasLatinDigitInUiText(text), fault);
+}
+
+void ScreenChecksTest::latinPercent_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fault");
+    QTest::newRow("Persian sign") << QStringLiteral("۸۸٪ حضور") << false;
+    QTest::newRow("Latin sign in Persian") << QStringLiteral("۸۸% حضور") << true;
+    QTest::newRow("bare percentage") << QStringLiteral("۴۵%") << true;
+    QTest::newRow("English") << QStringLiteral("88% attendance") << false;
+    QTest::newRow("no number beside it") << QStringLiteral("حد قبولی (%)") << false;
+}
+
+void ScreenChecksTest::latinPercent()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, fault);
+    QCOMPARE(qvtest::hasLatinPercentInUiText(text), fault);
 }
 
 void ScreenChecksTest::textKey_data()

@@ -38,7 +38,7 @@ QWidget *lgQuestion(QWidget *window, const QString &sentence)
     card->setObjectName(QStringLiteral("lgQuestion"));
     auto *col = new QVBoxLayout(card);
     col->setContentsMargins(24, 24, 24, 24);
-    auto *title = kit::label(QStringLiteral("1 / 10"), 12, 700, appPalette().textMuted, card);
+    auto *title = kit::label(countOfTotal(1, 10), 12, 700, appPalette().textMuted, card);
     col->addWidget(title);
     auto *text = new TappableText(sentence, kit::font(18, 700), appPalette().text, TappableTextOptions {}, card);
     text->setObjectName(QStringLiteral("lgSentence"));
@@ -132,3 +132,4 @@ void LookupGalleryTest::screens()
 
 QV_TEST(LookupGalleryTest)
 #include "lookup_gallery_test.moc"
+#include "ui/values/digits.h"

@@ -230,7 +230,7 @@ void WotdPageTest::counterRunsOnTheClock()
     clock.advanceSecs(7);
     s->tick();
     QCOMPARE(s->elapsedSeconds(), 7);
-    QTRY_COMPARE(qvtest::shown<StatPill>(page, "wotdTimer")->text(), QStringLiteral("7s"));
+    QTRY_COMPARE(qvtest::shown<StatPill>(page, "wotdTimer")->text(), secondsText(7));
     // A later state keeps the start.
     clock.advanceSecs(5);
     QVERIFY(f.guess(page, "A"));
@@ -448,7 +448,7 @@ void WotdPageTest::leaderboardShowsTenRows()
         QCOMPARE(row->isMe(), badge->rank() == 4);
         if (badge->rank() == 2) {
             QCOMPARE(row->mistakesText(), QStringLiteral("0"));
-            QCOMPARE(row->timeText(), QStringLiteral("0s"));
+            QCOMPARE(row->timeText(), secondsText(0));
         }
     }
     QCOMPARE(wotdMedalColor(1), QColor(0xFBBF24));
@@ -601,3 +601,4 @@ void WotdPageTest::lastAnswersShownOffline()
 
 QV_TEST(WotdPageTest)
 #include "wotd_page_test.moc"
+#include "ui/values/digits.h"

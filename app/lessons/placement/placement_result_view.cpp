@@ -151,7 +151,7 @@ QString placementAspectLabel(const QString &aspect)
 
 QString placementPctText(const QJsonValue &pct)
 {
-    return localizeDigits(asInt(pct)) + (uiLang() == Lang::fa ? QStringLiteral("٪") : QStringLiteral("%"));
+    return percentText(asInt(pct));
 }
 
 QString placementDateText(const QString &takenAt)
@@ -447,7 +447,7 @@ PlacementResultView::PlacementResultView(const QJsonObject &record, std::optiona
             tcol->setContentsMargins(0, 0, 0, 0);
             tcol->setSpacing(4);
             QLabel *t = placementText(QString::fromLatin1(title), 13, 700, pal.textSecondary, false);
-            QLabel *v = placementText(asText(bands.value(QLatin1String(key))), 20, 800, pal.accent, false);
+            QLabel *v = placementText(localizeNumberText(asText(bands.value(QLatin1String(key)))), 20, 800, pal.accent, false);
             v->setObjectName(QStringLiteral("placementBand_") + QLatin1String(key));
             v->setLayoutDirection(Qt::LeftToRight);
             t->setAlignment(Qt::AlignHCenter);

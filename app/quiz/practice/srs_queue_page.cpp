@@ -170,18 +170,6 @@ void SrsQueuePage::rebuild()
     }
 }
 
-QString SrsQueuePage::westernDigits(QString text)
-{
-    for (QChar &c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0x06F0 && u <= 0x06F9)
-            c = QChar(u'0' + (u - 0x06F0));
-        else if (u >= 0x0660 && u <= 0x0669)
-            c = QChar(u'0' + (u - 0x0660));
-    }
-    return text;
-}
-
 QString SrsQueuePage::metaLine(const QJsonObject &item)
 {
     const QJsonValue level = item.value(QStringLiteral("level"));
@@ -194,7 +182,7 @@ QString SrsQueuePage::metaLine(const QJsonObject &item)
         line += textFor(QStringLiteral("qr_comes_back")) + QLatin1Char(' ')
             + srsIntervalLabel(asWhole(days, wholeInt64Range).value_or(0), QStringLiteral("srs_gap_today"));
     }
-    return westernDigits(line);
+    return line;
 }
 
 QWidget *SrsQueuePage::buildBody()

@@ -33,6 +33,30 @@ QString toLatinDigits(const QString &text)
     return out;
 }
 
+QString localizeLooseDigits(const QString &text)
+{
+    if (uiLang() != Lang::fa)
+        return text;
+    const auto isLatinLetter = [&](qsizetype i) {
+        return i >= 0 && i < text.size() && text.at(i).isLetter() && text.at(i).script() == QChar::Script_Latin;
+    };
+    const auto isDigit = [&](qsizetype i) { return text.at(i).unicode() >= u'0' && text.at(i).unicode() <= u'9'; };
+    QString out = text;
+    for (qsizetype i = 0; i < text.size();) {
+        if (!isDigit(i)) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && isDigit(end))
+            ++end;
+        if (!isLatinLetter(i - 1) && !isLatinLetter(end))
+            out.replace(i, end - i, toPersianDigits(text.mid(i, end - i)));
+        i = end;
+    }
+    return out;
+}
+
 bool isNumberVariant(const QVariant &value)
 {
     switch (value.typeId()) {
@@ -132,6 +156,16 @@ QString byteSizeText(qint64 bytes, Lang lang)
 
 QString byteSizeText(qint64 bytes) { return byteSizeText(bytes, uiLang()); }
 
+QString percentSign()
+{
+    return uiLang() == Lang::fa ? QStringLiteral("\u066A") : QStringLiteral("%");
+}
+
+QString percentText(const QVariant &value)
+{
+    return localizeDigits(value) + percentSign();
+}
+
 QString secondsText(qint64 seconds)
 {
     return uiLang() == Lang::fa ? toPersianDigits(QString::number(seconds)) + QStringLiteral(" ثانیه")
@@ -139,6 +173,11 @@ QString secondsText(qint64 seconds)
 }
 
 QString countOfTotal(qint64 n, qint64 total)
+{
+    return textFor(QStringLiteral("count_of_total"), {{QStringLiteral("n"), n}, {QStringLiteral("total"), total}});
+}
+
+QString countOfTotal(const QVariant &n, const QVariant &total)
 {
     return textFor(QStringLiteral("count_of_total"), {{QStringLiteral("n"), n}, {QStringLiteral("total"), total}});
 }

@@ -4,6 +4,7 @@
 #include "ui/texts/text_tables.h"
 #include "ui/theme/palette.h"
 #include "ui/values/json_values.h"
+#include "ui/values/server_time.h"
 
 #include <QSet>
 
@@ -82,6 +83,11 @@ QString datePart(const QJsonValue &value)
         return QString();
     const QString text = asText(value);
     return text.size() >= 10 ? text.left(10) : text;
+}
+
+QString shownDate(const QJsonValue &value)
+{
+    return localDateTimeText(datePart(value));
 }
 
 std::optional<ExamSkill> examSkillFromKind(const QString &kind)

@@ -73,9 +73,9 @@ QList<TourStep> buildSteps()
     };
 }
 
-bool rightToLeft() { return uiLang() == Lang::fa; }
-QString forwardIcon() { return rightToLeft() ? QStringLiteral("arrow_back") : QStringLiteral("arrow_forward"); }
-QString backIcon() { return rightToLeft() ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back"); }
+// The buttons turn their arrows round in a right-to-left layout.
+QString forwardIcon() { return QStringLiteral("arrow_forward"); }
+QString backIcon() { return QStringLiteral("arrow_back"); }
 
 // The thin bar of the step card: accent over the border colour, filled from the reading start.
 class TourProgress : public QWidget {

@@ -80,4 +80,15 @@ QString isolated(const QString &fragment)
     return QChar(0x2066) + fragment + QChar(0x2069);
 }
 
+QString rtlParagraph(const QString &text)
+{
+    if (uiLang() != Lang::fa || text.isRightToLeft())
+        return text;
+    for (QChar c : text) {
+        if (c.isLetter() && c.script() == QChar::Script_Arabic)
+            return QChar(0x200F) + text;
+    }
+    return text;
+}
+
 QString backArrow() { return uiLang() == Lang::fa ? QStringLiteral("→") : QStringLiteral("←"); }

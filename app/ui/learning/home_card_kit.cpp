@@ -23,14 +23,7 @@ namespace {
 
 void paintChevron(QPainter &p, const QRectF &box, const QColor &colour, bool rtl)
 {
-    p.save();
-    if (rtl) {
-        p.translate(box.center());
-        p.scale(-1, 1);
-        p.translate(-box.center());
-    }
-    kit::paintIcon(p, box, QStringLiteral("chevron_right"), colour);
-    p.restore();
+    kit::paintIcon(p, box, QStringLiteral("chevron_right"), colour, rtl ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 // A labelled button that runs the action on a click.

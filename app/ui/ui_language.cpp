@@ -84,11 +84,15 @@ QString rtlParagraph(const QString &text)
 {
     if (uiLang() != Lang::fa || text.isRightToLeft())
         return text;
+    // Mostly Persian letters: a Persian line. A German sentence quoting a Persian word ("Was
+    // bedeutet „سیب“?") stays left to right.
+    int arabic = 0;
+    int other = 0;
     for (QChar c : text) {
-        if (c.isLetter() && c.script() == QChar::Script_Arabic)
-            return QChar(0x200F) + text;
+        if (c.isLetter())
+            ++(c.script() == QChar::Script_Arabic ? arabic : other);
     }
-    return text;
+    return arabic > other ? QChar(0x200F) + text : text;
 }
 
 QString backArrow() { return uiLang() == Lang::fa ? QStringLiteral("→") : QStringLiteral("←"); }

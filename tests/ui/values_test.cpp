@@ -152,6 +152,7 @@ void ValuesTest::rtlParagraph_data()
     QTest::newRow("Persian opening with a Latin letter") << "fa" << QStringLiteral("ı بی‌نقطه (مثل e در about)") << true;
     QTest::newRow("Persian opening with Persian") << "fa" << QStringLiteral("حرف ı بی‌نقطه") << false;
     QTest::newRow("Latin only") << "fa" << QStringLiteral("HSK 1") << false;
+    QTest::newRow("German quoting a Persian word") << "fa" << QStringLiteral("Was bedeutet „سیب“ auf Deutsch?") << false;
     QTest::newRow("English UI") << "en" << QStringLiteral("ı بی‌نقطه") << false;
 }
 

@@ -98,11 +98,24 @@ void KitAppBarTest::directionalIconsTurnInRightToLeft()
         button.resize(48, 48);
         return button.grab().toImage();
     };
+    // Pixels that differ clearly; antialiased edges of a mirrored drawing may differ by a shade.
+    const auto differing = [](const QImage &a, const QImage &b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                n += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q))
+                        + qAbs(qAlpha(p) - qAlpha(q))
+                    > 48;
+            }
+        return n;
+    };
     const QImage ltr = shot(Qt::LeftToRight);
     const QImage rtl = shot(Qt::RightToLeft);
-    QVERIFY(ltr != ltr.mirrored(true, false));
-    QCOMPARE(rtl == ltr.mirrored(true, false), turns);
-    QCOMPARE(rtl == ltr, !turns);
+    const QImage mirrored = ltr.mirrored(true, false);
+    QVERIFY(differing(ltr, mirrored) > 10);
+    QCOMPARE(differing(rtl, mirrored) <= 4, turns);
+    QCOMPARE(differing(rtl, ltr) <= 4, !turns);
 }
 
 void KitAppBarTest::latinTitleStartsOnTheUiSide()

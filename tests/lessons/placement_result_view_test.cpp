@@ -326,7 +326,7 @@ void PlacementResultViewTest::cardsOfARecord()
     QVERIFY(abilities);
     QCOMPARE(figureTexts(abilities), (QStringList { "90%", "70%", "50%" }));
     const QList<QLabel *> figures = abilities->findChildren<QLabel *>(QStringLiteral("placementFigure"));
-    QCOMPARE(figures.at(0)->palette().color(QPalette::WindowText).name(), QStringLiteral("#58cc02"));
+    QCOMPARE(figures.at(0)->palette().color(QPalette::WindowText).name(), readableInk(QColor(0x58CC02)).name());
     QCOMPARE(abilities->findChildren<QLabel *>(QStringLiteral("placementSuggestion")).size(), 2);
     // The review starts closed.
     QVERIFY(view.findChild<QWidget *>(QStringLiteral("placementReviewClosed")));

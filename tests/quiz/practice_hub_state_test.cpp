@@ -140,19 +140,20 @@ void PracticeHubStateTest::progressText_data()
 {
     QTest::addColumn<qint64>("done");
     QTest::addColumn<qint64>("total");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("no total") << qint64(5) << qint64(0) << "";
-    QTest::newRow("truncated") << qint64(2) << qint64(3) << "۶۶\u066A";
-    QTest::newRow("over the total") << qint64(150) << qint64(100) << "۱۰۰\u066A";
+    QTest::addColumn<qint64>("percent"); // -1: no text
+    QTest::newRow("no total") << qint64(5) << qint64(0) << qint64(-1);
+    QTest::newRow("truncated") << qint64(2) << qint64(3) << qint64(66);
+    QTest::newRow("over the total") << qint64(150) << qint64(100) << qint64(100);
 }
 
 void PracticeHubStateTest::progressText()
 {
     QFETCH(qint64, done);
     QFETCH(qint64, total);
-    QFETCH(QString, text);
-    QCOMPARE(TrainingHubPageState::progressTextOf(done, total), text);
+    QFETCH(qint64, percent);
+    QCOMPARE(TrainingHubPageState::progressTextOf(done, total), percent < 0 ? QString() : percentText(percent));
 }
 
 QV_TEST(PracticeHubStateTest)
 #include "practice_hub_state_test.moc"
+#include "ui/values/digits.h"

@@ -437,7 +437,7 @@ void CoursePageTest::rosterSections()
     QCOMPARE(attendance.first()->text(), QStringLiteral("75% ") + trWeb(QStringLiteral("teacher_dash_gradebook_attendance_suffix")));
     QCOMPARE(attendance.last()->text(), QStringLiteral("100% ") + trWeb(QStringLiteral("teacher_dash_gradebook_attendance_suffix")));
     const auto homework = roster->findChildren<QLabel *>(QStringLiteral("gradebookHomework"));
-    QCOMPARE(homework.first()->text(), QStringLiteral("3/4 ") + trWeb(QStringLiteral("teacher_dash_gradebook_homework_passed_suffix")));
+    QCOMPARE(homework.first()->text(), countOfTotal(3, 4) + QLatin1Char(' ') + trWeb(QStringLiteral("teacher_dash_gradebook_homework_passed_suffix")));
     env.api.server.on(QStringLiteral("course_roster"), Reply::ok(QJsonArray {rosterEntry(1, 41, "pending", "Sara")}));
     apitest::runVoid(roster->state()->load());
     QTRY_VERIFY(roster->findChild<QLabel *>(QStringLiteral("gradebookEmpty")));
@@ -507,3 +507,4 @@ void CoursePageTest::failedRosterShowsRetry()
 
 QV_TEST(CoursePageTest)
 #include "course_page_test.moc"
+#include "ui/values/digits.h"

@@ -1,4 +1,5 @@
 #include "quiz/practice/hub_page_state.h"
+#include "ui/values/digits.h"
 #include "result_fixture.h"
 #include "support/qv_test.h"
 
@@ -156,4 +157,3 @@ void PracticeHubStateTest::progressText()
 
 QV_TEST(PracticeHubStateTest)
 #include "practice_hub_state_test.moc"
-#include "ui/values/digits.h"

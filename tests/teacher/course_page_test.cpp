@@ -1,6 +1,7 @@
 // The teacher's course page with its overview, announcements and roster tabs against the fake
 // server.
 #include "support/qv_test.h"
+#include "ui/values/digits.h"
 #include "teacher/course_homework_tab.h"
 #include "teacher/course_overview_tab.h"
 #include "teacher/course_roster_tab.h"
@@ -507,4 +508,3 @@ void CoursePageTest::failedRosterShowsRetry()
 
 QV_TEST(CoursePageTest)
 #include "course_page_test.moc"
-#include "ui/values/digits.h"

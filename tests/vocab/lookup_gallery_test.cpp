@@ -1,6 +1,7 @@
 // Screenshots of the dictionary, the word popup and the Chinese writing sheet in fa, en and de
 // (build/screens/*.png), for a look by eye; the test checks only that each screen came up.
 #include "lookup_fixture.h"
+#include "ui/values/digits.h"
 #include "support/qv_test.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/palette.h"
@@ -132,4 +133,3 @@ void LookupGalleryTest::screens()
 
 QV_TEST(LookupGalleryTest)
 #include "lookup_gallery_test.moc"
-#include "ui/values/digits.h"

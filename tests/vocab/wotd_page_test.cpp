@@ -2,6 +2,7 @@
 // the requests, one guess at a time, the local counter on a fake clock, hint, keys, result card
 // and the leaderboard with its sort switch.
 #include "db/content_repository.h"
+#include "ui/values/digits.h"
 #include "db/local_db.h"
 #include "games/games_pages.h"
 #include "ui/learning/pet_mascot.h"
@@ -601,4 +602,3 @@ void WotdPageTest::lastAnswersShownOffline()
 
 QV_TEST(WotdPageTest)
 #include "wotd_page_test.moc"
-#include "ui/values/digits.h"

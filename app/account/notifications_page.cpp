@@ -503,8 +503,7 @@ void NotificationsPage::rebuild()
             next2->setObjectName(QStringLiteral("notifNext"));
             next2->setMirrored(true);
             next2->setEnabled(m_state->pageIndex() < m_state->pageCount() - 1);
-            QLabel *label = kit::label(localizeDigits(m_state->pageIndex() + 1) + QStringLiteral(" / ")
-                    + localizeDigits(m_state->pageCount()),
+            QLabel *label = kit::label(countOfTotal(m_state->pageIndex() + 1, m_state->pageCount()),
                 13.5, 700, pal.textSecondary);
             label->setObjectName(QStringLiteral("notifPageLabel"));
             row->addWidget(prev);

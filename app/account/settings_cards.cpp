@@ -3,6 +3,7 @@
 #include "core/analytics_tracker.h"
 #include "core/app_state.h"
 #include "core/ui_language_state.h"
+#include "ui/values/digits.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/kit_style.h"
@@ -209,7 +210,7 @@ class SpeedPresetChip : public NarratorChoice {
 public:
     explicit SpeedPresetChip(double speed, QWidget *parent = nullptr)
         : NarratorChoice(QStringLiteral("speedPreset_") + NarratorSettingsCard::presetLabel(speed),
-              NarratorSettingsCard::presetLabel(speed), parent)
+              localizeNumberText(NarratorSettingsCard::presetLabel(speed)), parent)
         , m_speed(speed)
     {
         setMinimumSize(48, 52);
@@ -241,7 +242,7 @@ protected:
         if (normal)
             top.setBottom(r.center().y() + 4);
         p.drawText(top, Qt::AlignHCenter | Qt::TextForceLeftToRight | (normal ? Qt::AlignBottom : Qt::AlignVCenter),
-            NarratorSettingsCard::presetLabel(m_speed));
+            localizeNumberText(NarratorSettingsCard::presetLabel(m_speed)));
         if (normal) {
             p.setFont(kit::font(10, 600));
             p.setPen(on ? kit::alpha(pal.onAccent, 0.85) : pal.textMuted);
@@ -453,8 +454,7 @@ void FontStepBoxes::paintEvent(QPaintEvent *)
         p.drawRoundedRect(r, 10, 10);
         p.setPen(on ? pal.onAccent : pal.text);
         p.setFont(kit::font(labelSize(step), 800));
-        // Always Latin digits.
-        p.drawText(r, Qt::AlignCenter | Qt::TextForceLeftToRight, QString::number(step));
+        p.drawText(r, Qt::AlignCenter | Qt::TextForceLeftToRight, localizeDigits(step));
     }
 }
 

@@ -47,6 +47,14 @@ bool hasText(const QJsonObject &record, const char *key)
     return !supportText(record, key).isEmpty();
 }
 
+// The viewer's own bubble: the accent on the light theme; on the dark one the near-white accent
+// would glare, so a deep tint of the second accent with the theme's text.
+QColor ownBubbleFill(const Palette &pal)
+{
+    return pal.isDark ? kit::blend(kit::alpha(pal.accent2, 0.28), pal.surface) : pal.accent;
+}
+QColor ownBubbleInk(const Palette &pal) { return pal.isDark ? pal.text : pal.onAccent; }
+
 // A message bubble: filled with the accent when it is the viewer's, else a faint tint.
 class Bubble : public QWidget {
 public:
@@ -59,7 +67,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(m_own ? pal.accent : kit::alpha(pal.text, pal.isDark ? 0.09 : 0.06));
+        p.setBrush(m_own ? ownBubbleFill(pal) : kit::alpha(pal.text, pal.isDark ? 0.09 : 0.06));
         p.drawRoundedRect(QRectF(rect()), 18, 18);
     }
 
@@ -519,7 +527,7 @@ QWidget *SupportTicketPage::buildMessageBubble(const SupportMessage &message)
 {
     const Palette &pal = appPalette();
     const bool own = SupportTicketPageState::isOwnMessage(message);
-    const QColor ink = own ? pal.onAccent : pal.text;
+    const QColor ink = own ? ownBubbleInk(pal) : pal.text;
     auto *row = new QWidget;
     row->setObjectName(own ? QStringLiteral("ownBubble") : QStringLiteral("otherBubble"));
     row->setProperty("messageId", message.value(QLatin1String("id")).toVariant());
@@ -532,7 +540,7 @@ QWidget *SupportTicketPage::buildMessageBubble(const SupportMessage &message)
     col->setContentsMargins(14, 10, 14, 10);
     col->setSpacing(0);
     if (const QString sender = SupportTicketPageState::senderLabel(message); !sender.isEmpty()) {
-        QLabel *label = kit::label(sender, 11.5, 800, own ? kit::alpha(pal.onAccent, 0.8) : pal.textMuted);
+        QLabel *label = kit::label(sender, 11.5, 800, own ? kit::alpha(ownBubbleInk(pal), 0.8) : pal.textMuted);
         label->setObjectName(QStringLiteral("bubbleSender"));
         col->addWidget(label);
         col->addSpacing(4);
@@ -559,7 +567,7 @@ QWidget *SupportTicketPage::buildMessageBubble(const SupportMessage &message)
         footer->addStretch();
         if (edited) {
             QLabel *tag = kit::label(textFor(QStringLiteral("w_common_edited_tag")), 10.5, 600,
-                own ? kit::alpha(pal.onAccent, 0.75) : pal.textMuted);
+                own ? kit::alpha(ownBubbleInk(pal), 0.75) : pal.textMuted);
             tag->setObjectName(QStringLiteral("bubbleEdited"));
             footer->addWidget(tag);
         }
@@ -572,7 +580,7 @@ QWidget *SupportTicketPage::buildMessageBubble(const SupportMessage &message)
                 },
                 nullptr, 28);
             edit->setObjectName(QStringLiteral("bubbleEdit"));
-            edit->setIconColor(own ? pal.onAccent : pal.textMuted);
+            edit->setIconColor(own ? ownBubbleInk(pal) : pal.textMuted);
             footer->addWidget(edit);
         }
         col->addLayout(footer);

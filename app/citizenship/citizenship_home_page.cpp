@@ -10,6 +10,7 @@
 #include "citizenship/citizenship_view_parts.h"
 #include "core/app_state.h"
 #include "core/ui_language_state.h"
+#include "ui/values/server_time.h"
 #include "ui/values/quiz_text_rules.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
@@ -388,19 +389,15 @@ QWidget *CitizenshipHomePage::buildHistoryRow(const QJsonObject &item)
         stateDisplayName(asText(item.value(QStringLiteral("state")))), kit::font(15, 800), pal.text, 2);
     state->setObjectName(QStringLiteral("historyState"));
     texts->addWidget(state);
-    const QString when = historyTimeText(item.value(QStringLiteral("created_at"))) + QStringLiteral(" · ")
-        + asText(item.value(QStringLiteral("level")));
-    // Date, time and level read left to right in every language.
-    auto *whenLabel = kit::label(QChar(0x2066) + when + QChar(0x2069), 12, 500, pal.textMuted);
+    // The learner's calendar date and clock, then the level.
+    const QString when = localDateTimeText(historyTimeText(item.value(QStringLiteral("created_at"))))
+        + QStringLiteral(" · ") + isolated(asText(item.value(QStringLiteral("level"))));
+    auto *whenLabel = kit::label(when, 12, 500, pal.textMuted);
     whenLabel->setObjectName(QStringLiteral("historyWhen"));
-    whenLabel->setLayoutDirection(Qt::LeftToRight);
-    whenLabel->setAlignment((uiLang() == Lang::fa ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     texts->addWidget(whenLabel);
     row->addLayout(texts, 1);
-    QString score = QString::number(lenientCount(item.value(QStringLiteral("correct")))) + QStringLiteral("/")
-        + QString::number(lenientCount(item.value(QStringLiteral("total"))));
-    if (uiLang() == Lang::fa)
-        score = toPersianDigits(score);
+    const QString score = countOfTotal(
+        lenientCount(item.value(QStringLiteral("correct"))), lenientCount(item.value(QStringLiteral("total"))));
     auto *scoreLabel = kit::label(score, 17, 900, pal.text);
     scoreLabel->setObjectName(QStringLiteral("historyScore"));
     scoreLabel->setLayoutDirection(Qt::LeftToRight);

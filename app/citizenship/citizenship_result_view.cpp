@@ -7,6 +7,7 @@
 #include "ui/values/quiz_text_rules.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/content_mark.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/kit_style.h"
 #include "ui/texts/text_lookup.h"
@@ -112,6 +113,7 @@ QWidget *reviewCard(const QJsonObject &item, const QHash<qint64, QJsonObject> &q
     if (const auto translation = examPromptTranslation(question)) {
         auto *line = wrappedLabel(*translation, 13.5, 500, pal.textMuted, Qt::AlignLeading);
         line->setObjectName(QStringLiteral("reviewTranslation"));
+        kit::markContent(line);
         line->setLayoutDirection(uiLang() == Lang::fa ? Qt::RightToLeft : Qt::LeftToRight);
         col->addWidget(line);
     }
@@ -171,7 +173,7 @@ QWidget *buildResultView(CitizenshipMockExamState *state, std::function<void()> 
         colour, Qt::AlignCenter);
     verdict->setObjectName(QStringLiteral("resultVerdict"));
     cc->addWidget(verdict);
-    auto *score = kit::label(localizeDigits(figures.correct) + QStringLiteral("/") + localizeDigits(figures.total),
+    auto *score = kit::label(countOfTotal(figures.correct, figures.total),
         40, 900, pal.text);
     score->setObjectName(QStringLiteral("resultScore"));
     score->setAlignment(Qt::AlignCenter);

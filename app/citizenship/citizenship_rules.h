@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme/palette.h"
+
 #include <QColor>
 #include <QHash>
 #include <QJsonArray>
@@ -15,8 +17,9 @@
 // texts of questions, topics and history rows, the exam's hand-in body and the reading of its
 // graded result. Texts come in the current UI language.
 
-// The citizenship amber of the test's figures, tags and the exam's clock.
-inline QColor citizenshipAmber() { return QColor(0xEA, 0xB3, 0x08); }
+// The citizenship amber of the test's figures, tags and the exam's clock, deepened on the light
+// theme so its text reads at AA.
+inline QColor citizenshipAmber() { return readableInk(QColor(0xEA, 0xB3, 0x08)); }
 
 // "mm:ss" of a number of seconds (3600 → "60:00", 427 → "07:07"); below 0 counts as 0.
 QString formatClock(int seconds);

@@ -429,7 +429,7 @@ void ClipPracticePage::showEvent(QShowEvent *e)
 
 QString ClipPracticePage::percentText() const
 {
-    return localizeDigits(percentOf(m_state->threshold())) + QLatin1Char('%');
+    return ::percentText(percentOf(m_state->threshold()));
 }
 
 void ClipPracticePage::rebuild()
@@ -499,7 +499,7 @@ QWidget *ClipPracticePage::buildPlaying()
     const bool dictation = m_state->dictation();
     const int n = int(m_state->clips().size());
     const QString progress = textFor(QStringLiteral("w_shadowing_clip_progress_prefix")) + QLatin1Char(' ')
-        + localizeDigits(m_state->index() + 1) + QLatin1Char('/') + localizeDigits(n);
+        + countOfTotal(m_state->index() + 1, n);
     const QString key = m_state->exerciseKey();
     if (!m_exercise || m_exercise->property("qvKey").toString() != key) {
         // A new clip (or a new set): the header, the dots and a fresh exercise.
@@ -591,7 +591,7 @@ QWidget *ClipPracticePage::buildResult()
     auto *title = kit::label(textFor(s.dictation() ? QStringLiteral("einb_dict_done") : QStringLiteral("einb_shadow_done")), 20, 900, pal.text);
     title->setAlignment(Qt::AlignCenter);
     col->addWidget(title);
-    auto *figures = kit::label(localizeDigits(s.learnedCount()) + QLatin1Char('/') + localizeDigits(total), 40, 900, colour);
+    auto *figures = kit::label(countOfTotal(s.learnedCount(), total), 40, 900, colour);
     figures->setObjectName(QStringLiteral("figures"));
     figures->setAlignment(Qt::AlignCenter);
     col->addWidget(figures);

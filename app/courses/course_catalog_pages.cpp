@@ -8,6 +8,7 @@
 #include "ui/kit/app_button.h"
 #include "ui/kit/avatars.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/content_mark.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/feature_views.h"
 #include "ui/kit/future_loader.h"
@@ -374,9 +375,13 @@ QWidget *detailContent(const QJsonObject &course, qint64 courseId, CourseDetailP
     capacityTile->setAccessibleDescription(places);
     tiles << capacityTile;
     const QString price = asText(course.value(QStringLiteral("price_info"))).trimmed();
-    if (!price.isEmpty())
-        tiles << new CourseInfoTile(
+    if (!price.isEmpty()) {
+        auto *priceTile = new CourseInfoTile(
             QStringLiteral("payments"), courseT("w_course_detail_price_label"), price, pal.gold);
+        // The teacher's own words and figures.
+        kit::markContent(priceTile->findChild<QLabel *>(QStringLiteral("value")));
+        tiles << priceTile;
+    }
     items << new TwoColumnGrid(tiles);
 
     // Activity.

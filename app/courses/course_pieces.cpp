@@ -5,6 +5,7 @@
 #include "courses/courses_pages.h"
 #include "ui/kit/avatars.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/content_mark.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/future_loader.h"
@@ -232,8 +233,12 @@ CourseCard::CourseCard(QJsonObject course, bool showTeacher, QWidget *parent)
         facts << left;
     }
     const QString price = asText(m_course.value(QStringLiteral("price_info"))).trimmed();
-    if (!price.isEmpty())
-        facts << courseLine(price, 12, 800, pal.gold);
+    if (!price.isEmpty()) {
+        // The teacher's own words and figures.
+        auto *priceLine = courseLine(price, 12, 800, pal.gold);
+        kit::markContent(priceLine);
+        facts << priceLine;
+    }
     col->addWidget(courseFlowRow(facts, 14));
 
     auto *lay = new QVBoxLayout(this);
@@ -264,7 +269,7 @@ StatPill *homeworkScorePill(const QJsonObject &homework)
         return nullptr;
     const bool passed = homework.value(QStringLiteral("my_passed")).toBool();
     const Palette &pal = appPalette();
-    auto *pill = new StatPill(localizeDigits(asInt(best)) + QStringLiteral("% ")
+    auto *pill = new StatPill(percentText(asInt(best)) + QLatin1Char(' ')
             + textFor(passed ? courseKey("course_hw_passed") : courseKey("course_hw_failed")),
         passed ? pal.success : pal.danger2);
     pill->setObjectName(QStringLiteral("homeworkStatusPill"));

@@ -432,7 +432,7 @@ QWidget *MatchPageView::buildScoreboard()
     row->addWidget(scoreboardPlayer(you, hasOpp && theirs < mine, true), 1);
     auto *middle = new QWidget;
     auto *mcol = matchColumn(middle, 6);
-    auto *roundBox = new QLabel(localizeDigits(shown) + QStringLiteral(" / ") + localizeDigits(total));
+    auto *roundBox = new QLabel(countOfTotal(shown, total));
     roundBox->setObjectName(QStringLiteral("roundCounter"));
     roundBox->setTextFormat(Qt::PlainText);
     roundBox->setLayoutDirection(Qt::LeftToRight);

@@ -165,7 +165,7 @@ ExamCatalogView::ExamCatalogView(QList<QJsonObject> items, QString icon, QColor 
     barRow->addWidget(history, 0, Qt::AlignVCenter);
     barRow->addStretch(1);
     if (!ofLevel.isEmpty()) {
-        m_doneText = localizeDigits(done) + QLatin1Char('/') + localizeDigits(m_shown);
+        m_doneText = countOfTotal(done, m_shown);
         auto *tile = new QWidget;
         auto *tileCol = new QVBoxLayout(tile);
         tileCol->setContentsMargins(0, 0, 0, 0);
@@ -195,7 +195,7 @@ ExamCatalogView::ExamCatalogView(QList<QJsonObject> items, QString icon, QColor 
         row->addWidget(new IconBadge(icon, color, 44), 0, Qt::AlignTop);
         auto *texts2 = new QVBoxLayout;
         texts2->setSpacing(4);
-        QLabel *title = examStartLabel(localizedField(item, uiLanguageCode()), 15, 800, pal.text);
+        QLabel *title = examStartLabel(localizeLooseDigits(localizedField(item, uiLanguageCode())), 15, 800, pal.text);
         title->setObjectName(QStringLiteral("catalogItemTitle"));
         texts2->addWidget(title);
         if (itemDone || open) {

@@ -78,8 +78,7 @@ ExamHistoryEntryCard::ExamHistoryEntryCard(const QJsonObject &entry, QWidget *pa
     QString icon;
     if (!score.isUndefined() && !score.isNull()) {
         const QJsonObject map = asJsonMapOrEmpty(score);
-        m_pillText = localizeDigits(asInt(map.value(QStringLiteral("correct")))) + QLatin1Char('/')
-            + localizeDigits(asInt(map.value(QStringLiteral("total"))));
+        m_pillText = countOfTotal(asInt(map.value(QStringLiteral("correct"))), asInt(map.value(QStringLiteral("total"))));
         m_pillColor = pal.success;
         icon = QStringLiteral("check");
     } else {
@@ -90,7 +89,7 @@ ExamHistoryEntryCard::ExamHistoryEntryCard(const QJsonObject &entry, QWidget *pa
     auto *pill = new StatPill(m_pillText, m_pillColor, icon);
     pill->setObjectName(QStringLiteral("examHistoryPill"));
     end->addWidget(pill, 0, Qt::AlignTrailing);
-    QLabel *date = kit::label(datePart(entry.value(QStringLiteral("date"))), 12, 500, pal.textMuted);
+    QLabel *date = kit::label(shownDate(entry.value(QStringLiteral("date"))), 12, 500, pal.textMuted);
     date->setObjectName(QStringLiteral("examHistoryDate"));
     end->addWidget(date, 0, Qt::AlignTrailing);
     row->addLayout(end);

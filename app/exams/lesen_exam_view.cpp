@@ -10,6 +10,7 @@
 #include "ui/values/localized_field.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/content_mark.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
@@ -323,8 +324,12 @@ QWidget *LesenTaskCard::prompt(const QString &lead, const QString &text, const Q
     auto *lay = new QHBoxLayout(row);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(6);
-    if (!lead.isEmpty())
-        lay->addWidget(kit::label(lead, 14, 800, pal.accent), 0, Qt::AlignTop);
+    if (!lead.isEmpty()) {
+        // The item's label as the German exam names it ("1", "a").
+        QLabel *leadLabel = kit::label(lead, 14, 800, pal.accent);
+        kit::markContent(leadLabel);
+        lay->addWidget(leadLabel, 0, Qt::AlignTop);
+    }
     auto *words = new TappableText(text, kit::font(14, 700), pal.text);
     words->setObjectName(QStringLiteral("lesenPrompt"));
     lay->addWidget(words, 1);
@@ -558,7 +563,7 @@ void LesenExamView::rebuild()
     if (s.graded()) {
         // The date in an isolate: after Persian words its digits and dashes would run right to left.
         const QString line = s.review() ? textFor(QStringLiteral("w_lesen_submitted_prefix")) + QLatin1Char(' ')
-                + QChar(0x2066) + datePart(detail.value(QStringLiteral("submitted_at"))) + QChar(0x2069)
+                + QChar(0x2066) + shownDate(detail.value(QStringLiteral("submitted_at"))) + QChar(0x2069)
                                         : textFor(QStringLiteral("w_lesen_result_submitted"));
         column->addWidget(new ScoreCard(s.correct().value_or(0), s.total().value_or(0), line));
     }

@@ -694,7 +694,7 @@ void ListeningTaskCard::refreshItems()
     m_scoreLabel->setVisible(m_score.has_value());
     if (m_score)
         m_scoreLabel->setText(
-            localizeDigits(m_score->correct) + QStringLiteral(" / ") + localizeDigits(m_score->total));
+            countOfTotal(m_score->correct, m_score->total));
 }
 
 // ---------------------------------------------------------------- ListeningExamView
@@ -785,7 +785,7 @@ void ListeningExamView::refresh()
             score = new ScoreCard(int(asInt(d.value(QStringLiteral("correct")))),
                 int(asInt(d.value(QStringLiteral("total")))),
                 trWeb(QStringLiteral("listening_review_submitted_prefix")) + QLatin1Char(' ')
-                    + datePart(d.value(QStringLiteral("submitted_at"))));
+                    + shownDate(d.value(QStringLiteral("submitted_at"))));
         } else {
             const ListeningScore sum = m_state->totals();
             score

@@ -130,7 +130,7 @@ QString teacherFeedbackHeading(const QJsonObject &record)
     const QString reviewer = asText(record.value(QStringLiteral("reviewer_name")));
     if (!reviewer.isEmpty())
         line += QStringLiteral(" · ") + reviewer;
-    line += QStringLiteral(" · ") + datePart(record.value(QStringLiteral("created_at")));
+    line += QStringLiteral(" · ") + shownDate(record.value(QStringLiteral("created_at")));
     return line;
 }
 
@@ -223,7 +223,7 @@ QWidget *submissionCard(const QJsonObject &sub, const QString &skill)
     titleRow->addWidget(pill, 0, Qt::AlignTop);
     col->addLayout(titleRow);
     if (sub.contains(QStringLiteral("submitted_at"))) {
-        QLabel *date = examPlainLabel(datePart(sub.value(QStringLiteral("submitted_at"))), 12, 500, pal.textMuted);
+        QLabel *date = examPlainLabel(shownDate(sub.value(QStringLiteral("submitted_at"))), 12, 500, pal.textMuted);
         date->setObjectName(QStringLiteral("submissionDate"));
         col->addWidget(date);
     }

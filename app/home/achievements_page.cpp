@@ -31,7 +31,7 @@ const Texts kTexts[] = {
     { "streak_30", { u"یک ماه بی\u200cوقفه", u"A month unbroken", u"Ein Monat ohne Unterbrechung", u"سی روز متوالی فعالیت کن", u"Be active thirty days in a row", u"Sei dreißig Tage in Folge aktiv" } },
     { "win_10", { u"قهرمان", u"Champion", u"Champion", u"ده مسابقه ببر", u"Win ten matches", u"Gewinne zehn Matches" } },
     { "perfect_solo", { u"بی\u200cنقص", u"Flawless", u"Fehlerfrei", u"یک آزمون را کامل و بدون خطا بزن", u"Complete a quiz perfectly, no mistakes", u"Schließe ein Quiz perfekt ab, ohne Fehler" } },
-    { "grammar_master", { u"استاد دستور", u"Grammar master", u"Grammatikmeister", u"ده آزمون دستور زبان کامل کن", u"Complete ten grammar quizzes", u"Schließe zehn Grammatik-Quiz ab" } },
+    { "grammar_master", { u"استاد گرامر", u"Grammar master", u"Grammatikmeister", u"ده آزمون گرامر کامل کن", u"Complete ten grammar quizzes", u"Schließe zehn Grammatik-Quiz ab" } },
     { "level_b1", { u"راه\u200cیافته B1", u"Reached B1", u"B1 erreicht", u"به سطح B1 برس", u"Reach level B1", u"Erreiche Niveau B1" } },
     { "social", { u"اجتماعی", u"Social", u"Sozial", u"اولین دوستت را اضافه کن", u"Add your first friend", u"Füge deinen ersten Freund hinzu" } },
     { "perfect_5", { u"بی\u200cنقص\u200cهای پیاپی", u"Flawless streak", u"Fehlerfrei-Serie", u"۵ آزمون کامل و بدون خطا بزن", u"Complete 5 quizzes perfectly", u"Schließe 5 Quiz perfekt ab" } },

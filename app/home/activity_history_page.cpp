@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "duels/duels_pages.h"
 #include "home/achievements_page.h"
+#include "ui/values/server_time.h"
 #include "ui/learning/progress_boxes.h"
 #include "home/progress_records.h"
 #include "social/social_pages.h"
@@ -326,11 +327,10 @@ QWidget *ActivityHistoryPage::buildSoloList(const QJsonObject &history)
         const double total = record::number(q, QStringLiteral("total"));
         auto *name = new ClampedText(soloCategoryName(q), kit::font(14, 700), pal.text, 1);
         name->setObjectName(QStringLiteral("soloName"));
-        auto *date = named(kit::label(historyDatePart(record::text(q, QStringLiteral("created_at"))), 12, 500, pal.textMuted),
+        auto *date = named(kit::label(localDateTimeText(historyDatePart(record::text(q, QStringLiteral("created_at")))), 12, 500, pal.textMuted),
             QStringLiteral("soloDate"));
         auto *left = vbox({ name, hboxStart({ new LevelBadge(record::text(q, QStringLiteral("level"))), date }, 8) }, 4);
-        auto *score = named(kit::label(localizeDigits(numberOf(q, QStringLiteral("correct"))) + u'/'
-                                    + localizeDigits(numberOf(q, QStringLiteral("total"))),
+        auto *score = named(kit::label(countOfTotal(numberOf(q, QStringLiteral("correct")), numberOf(q, QStringLiteral("total"))),
                                 18, 900, scoreBandColour(answerRatio(correct, total))),
             QStringLiteral("soloScore"));
         score->setLayoutDirection(Qt::LeftToRight);
@@ -372,7 +372,7 @@ QWidget *ActivityHistoryPage::buildMatchList(const QJsonObject &history)
             kit::font(14, 700), pal.text, 1);
         name->setObjectName(QStringLiteral("matchName"));
         const LearnLang oppLang = learnLangFromCode(textOrNone(m, QStringLiteral("opponent_level_lang")));
-        auto *date = kit::label(historyDatePart(record::text(m, QStringLiteral("created_at"))), 12, 500, pal.textMuted);
+        auto *date = kit::label(localDateTimeText(historyDatePart(record::text(m, QStringLiteral("created_at")))), 12, 500, pal.textMuted);
         auto *mid = vbox({ name, hboxStart({ new LevelBadge(record::text(m, QStringLiteral("opponent_level")), learnLangCode(oppLang)), date }, 8) }, 4);
         auto *mine = kit::label(localizeDigits(numberOf(m, QStringLiteral("your_score"))), 18, 900, colour);
         auto *theirs = kit::label(QStringLiteral(" - ") + localizeDigits(numberOf(m, QStringLiteral("opponent_score"))), 13, 600, pal.textMuted);

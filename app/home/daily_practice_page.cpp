@@ -213,7 +213,7 @@ QWidget *DailyPracticePage::buildResult()
     const int points = dailyNumber(result, "points");
     const int streak = dailyNumber(data, "streak");
     m_scoreColour = dailyScoreColour(correct, total);
-    m_scoreText = localizeDigits(correct) + QStringLiteral("/") + localizeDigits(total);
+    m_scoreText = countOfTotal(correct, total);
 
     auto *inner = new QWidget;
     auto *col = new QVBoxLayout(inner);

@@ -362,8 +362,7 @@ QWidget *FocusPage::buildContent(const QJsonObject &data)
             const QString name = FocusPageState::subcategoryLabel(s);
             auto *title = new ClampedText(name, kit::font(14, 700), pal.text, 2);
             title->setObjectName(QStringLiteral("weakSubcategoryName"));
-            QString counts = localizeDigits(shownNumber(s, QStringLiteral("correct"), 0)) + u'/'
-                + localizeDigits(shownNumber(s, QStringLiteral("total"), 0));
+            QString counts = countOfTotal(shownNumber(s, QStringLiteral("correct"), 0), shownNumber(s, QStringLiteral("total"), 0));
             if (fa)
                 counts = toPersianDigits(counts);
             auto *below = new ClampedText(FocusPageState::categoryDisplayName(id, record::text(s, QStringLiteral("category_name_fa")))

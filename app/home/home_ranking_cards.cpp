@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "courses/courses_pages.h"
 #include "db/local_db.h"
+#include "ui/kit/error_views.h"
 #include "ui/learning/home_card_kit.h"
 #include "home/ranking_controls.h"
 #include "home/ranking_page.h"
@@ -219,13 +220,18 @@ QWidget *emptyRankCard()
     return card;
 }
 
-// The body for the selected sort of a card's lists: spinner, empty card, or the given rows.
+// The body for the selected sort of a card's lists: spinner, the failed load's error view (offline,
+// sign-in or retry), empty card, or the given rows.
 QWidget *sortBody(const QHash<QString, QList<QJsonObject>> &lists, const QString &sort,
-    const std::function<QWidget *(const QList<QJsonObject> &)> &rows)
+    const std::function<QWidget *(const QList<QJsonObject> &)> &rows,
+    const QHash<QString, std::exception_ptr> &errors = {}, std::function<void()> onRetry = {})
 {
     const auto it = lists.constFind(sort);
-    if (it == lists.constEnd())
+    if (it == lists.constEnd()) {
+        if (const auto error = errors.constFind(sort); error != errors.constEnd())
+            return new ErrorView(*error, std::move(onRetry));
         return spinnerArea();
+    }
     if (it->isEmpty())
         return emptyRankCard();
     return rows(*it);
@@ -430,6 +436,7 @@ void HomeLeaderboardCard::selectScope(const QString &scope)
     m_scope = scope;
     // The lists of the old scope must not show under the new one.
     m_lists.clear();
+    m_errors.clear();
     m_cacheTime.reset();
     loadRanks();
     rebuild();
@@ -465,7 +472,12 @@ QCoro::Task<void> HomeLeaderboardCard::loadRank(QString scope, QString sort)
     try {
         reply = co_await ApiClient::instance().getReply(action, query);
     } catch (...) {
-        co_return; // the saved list, if any, stays
+        // The saved list, if any, stays; without one the sort ends in its error view, not a spinner.
+        if (self && self->m_scope == scope && !self->m_lists.contains(sort)) {
+            self->m_errors.insert(sort, std::current_exception());
+            self->rebuild();
+        }
+        co_return;
     }
     // A reply from the response cache is an old list: it must not be stamped as new.
     if (!reply.fromCache)
@@ -542,6 +554,12 @@ void HomeLeaderboardCard::rebuild()
         if (!rows.isEmpty())
             c->addWidget(new DividedCard(rows));
         return w;
+    }, m_errors, [self, sort] {
+        if (!self)
+            return;
+        self->m_errors.remove(sort);
+        self->loadRank(self->m_scope, sort);
+        self->rebuild();
     }));
     if (m_cacheTime)
         col->addWidget(new CacheAgeNote(*m_cacheTime));

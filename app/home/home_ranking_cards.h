@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <exception>
 #include <optional>
 
 class QVBoxLayout;
@@ -57,6 +58,7 @@ public:
     const std::optional<QString> &cacheTime() const { return m_cacheTime; }
     bool hasList(const QString &sort) const { return m_lists.contains(sort); }
     QList<QJsonObject> list(const QString &sort) const { return m_lists.value(sort); }
+    bool loadFailed(const QString &sort) const { return m_errors.contains(sort); }
     const QList<QJsonObject> &teachers() const { return m_teachers; }
     void selectScope(const QString &scope);
     void selectSort(const QString &sort);
@@ -70,6 +72,8 @@ private:
     QString m_scope;
     QString m_sort = QStringLiteral("points");
     QHash<QString, QList<QJsonObject>> m_lists;
+    // The sorts whose load failed with no saved list to show.
+    QHash<QString, std::exception_ptr> m_errors;
     QList<QJsonObject> m_teachers;
     std::optional<QString> m_cacheTime;
     QVBoxLayout *m_col;

@@ -696,8 +696,7 @@ QWidget *ProgressPage::buildReport(const QJsonObject &progress)
                 const QString created = record::text(q, QStringLiteral("created_at"));
                 const QString subtitle = record::text(q, QStringLiteral("level")) + QStringLiteral(" · ") + created.section(u' ', 0, 0);
                 const QJsonValue c = q.value(QStringLiteral("correct")), t = q.value(QStringLiteral("total"));
-                auto *score = kit::label(localizeDigits(c.isDouble() ? c.toVariant() : QVariant(0)) + u'/'
-                        + localizeDigits(t.isDouble() ? t.toVariant() : QVariant(0)),
+                auto *score = kit::label(countOfTotal(c.isDouble() ? c.toVariant() : QVariant(0), t.isDouble() ? t.toVariant() : QVariant(0)),
                     14, 900, pal.text);
                 score->setObjectName(QStringLiteral("quizScore"));
                 score->setLayoutDirection(Qt::LeftToRight);

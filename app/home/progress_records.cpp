@@ -23,16 +23,6 @@ qint64 roundedScore(double value)
     return qint64(std::llround(value));
 }
 
-QString percentSign()
-{
-    return uiLang() == Lang::fa ? QStringLiteral("٪") : QStringLiteral("%");
-}
-
-QString percentText(const QVariant &value)
-{
-    return localizeDigits(value) + percentSign();
-}
-
 namespace record {
 
 double number(const QJsonObject &map, const QString &key, double fallback)

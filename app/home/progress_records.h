@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/values/digits.h"
 #include "ui/values/score_band.h"
 
 #include <QColor>
@@ -22,10 +23,6 @@ double answerRatio(double correct, double total);
 
 // The nearest whole number, halves away from zero.
 qint64 roundedScore(double value);
-// "٪" in the Persian interface, "%" otherwise.
-QString percentSign();
-// The value in the interface's digits followed by the percent sign.
-QString percentText(const QVariant &value);
 
 namespace record {
 // A number (integer or real), else the default.

@@ -347,7 +347,7 @@ QWidget *RankingPage::buildLoaded(const QList<QJsonObject> &rows)
         });
         next->setObjectName(QStringLiteral("rankNext"));
         next->setEnabled(p < paging.pages - 1);
-        auto *label = kit::label(localizeDigits(p + 1) + QStringLiteral(" / ") + localizeDigits(paging.pages), 15, 800,
+        auto *label = kit::label(countOfTotal(p + 1, paging.pages), 15, 800,
             pal.text);
         label->setObjectName(QStringLiteral("rankPageLabel"));
         label->setTextFormat(Qt::PlainText);

@@ -195,13 +195,13 @@ QString OfflinePacksPageState::summaryText() const
         parts << (lang == Lang::fa   ? QStringLiteral("ویدیو ")
                   : lang == Lang::de ? QStringLiteral("Videos ")
                                      : QStringLiteral("videos "))
-                     + megabytes(bytes) + QStringLiteral(" MB");
+                     + megabytes(bytes) + (lang == Lang::fa ? QStringLiteral(" مگابایت") : QStringLiteral(" MB"));
     return parts.join(QStringLiteral(" · "));
 }
 
 QString OfflinePacksPageState::megabytes(qint64 bytes)
 {
-    return localizeDigits(QString::number(double(std::max<qint64>(bytes, 0)) / 1048576.0, 'f', 1));
+    return localizeNumberText(QString::number(double(std::max<qint64>(bytes, 0)) / 1048576.0, 'f', 1));
 }
 
 QString OfflinePacksPageState::levelLabel(const QString &level)

@@ -42,12 +42,6 @@ bool resultBlank(const std::optional<QString> &text)
     return !text || text->trimmed().isEmpty();
 }
 
-// Left-to-right whatever the page's direction (the count under the percentage).
-QString resultLtr(const QString &text)
-{
-    return QChar(0x2066) + text + QChar(0x2069);
-}
-
 ClampedText *resultText(const QString &text, qreal size, int weight, const QColor &colour, const QString &name,
     Qt::Alignment align = Qt::AlignHCenter, int maxLines = 0)
 {
@@ -357,12 +351,11 @@ QWidget *QuizResultPage::buildContent()
     insideCol->setContentsMargins(0, 0, 0, 0);
     insideCol->setSpacing(0);
     const QString percentText
-        = localizeDigits(p) + (uiLang() == Lang::fa ? QStringLiteral("\u066A") : QStringLiteral("%"));
+        = ::percentText(p);
     auto *percent = resultText(percentText, 28, 900, score, QStringLiteral("resultPercent"), Qt::AlignHCenter, 1);
     insideCol->addWidget(percent);
-    auto *count = resultText(resultLtr(localizeDigits(correct) + QStringLiteral(" / ") + localizeDigits(total)), 13,
+    auto *count = resultText(countOfTotal(correct, total), 13,
         600, pal.textMuted, QStringLiteral("resultCount"), Qt::AlignHCenter, 1);
-    count->setLayoutDirection(Qt::LeftToRight);
     insideCol->addWidget(count);
     const qreal filled = total > 0 ? qBound(0.0, qreal(correct) / total, 1.0) : 0.0;
     auto *ring = new ProgressRing(filled, score, kResultRingSide, 11, inside);

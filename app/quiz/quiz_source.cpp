@@ -20,10 +20,9 @@ QuizSource::~QuizSource() = default;
 
 QCoro::Task<AnswerCheck> QuizSource::checkWriting(Question question, bool padVerdict, WritingStrokes strokes)
 {
-    Q_UNUSED(question);
     Q_UNUSED(strokes);
-    AnswerCheck check;
-    check.correct = padVerdict;
+    // The pad's verdict, with what was to be written for a miss.
+    const AnswerCheck check = checkFromQuestion(question, padVerdict);
     co_return check;
 }
 
@@ -57,6 +56,9 @@ AnswerCheck QuizSource::checkFromQuestion(const Question &question, bool correct
     check.correctIndex = question.correctIndex;
     if (question.isTypedAnswer())
         check.correctText = question.expectedAnswerText();
+    else if (question.qType == QLatin1String("write"))
+        // A written character has no option to mark: the verdict shows what was to be written.
+        check.correctText = question.acceptAnswer.value_or(QString()).section(QLatin1Char('|'), 0, 0);
     check.explanationFa = question.explanationFa;
     check.explanationEn = question.explanationEn;
     check.explanationDe = question.explanationDe;

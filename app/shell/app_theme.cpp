@@ -96,8 +96,24 @@ AppTheme buildAppTheme()
         "QScrollBar:horizontal { height: 8px; background: transparent; margin: 2px; }"
         "QScrollBar::handle:horizontal { background: rgba(128, 128, 128, 110); border-radius: 2px; min-width: 32px; }"
         "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
-        "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: transparent; }")
+        "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: transparent; }"
+        // Drop-downs, lists and check boxes in the theme's own colours (the platform's are white).
+        "QComboBox { background: %1; color: %2; border: 1px solid %8; border-radius: 10px; padding: 6px 12px;"
+        " min-height: 24px; }"
+        "QComboBox:focus { border: 1px solid %3; }"
+        "QComboBox::drop-down { border: none; width: 24px; }"
+        "QComboBox QAbstractItemView { background: %9; color: %2; border: 1px solid %8;"
+        " selection-background-color: %10; selection-color: %2; outline: none; }"
+        "QAbstractItemView { background: %9; color: %2; alternate-background-color: %1;"
+        " selection-background-color: %10; selection-color: %2; }"
+        "QCheckBox, QRadioButton { color: %2; spacing: 8px; }"
+        "QCheckBox::indicator, QRadioButton::indicator { width: 18px; height: 18px; border: 2px solid %11;"
+        " background: %9; }"
+        "QCheckBox::indicator { border-radius: 5px; }"
+        "QRadioButton::indicator { border-radius: 11px; }"
+        "QCheckBox::indicator:checked, QRadioButton::indicator:checked { background: %3; border-color: %3; }")
                        .arg(hex(field), hex(t.primary), hex(t.secondary), hex(button), hex(buttonText), hex(disabled),
-                            hex(t.grey));
+                            hex(t.grey), hex(t.outline), hex(t.surface))
+                       .arg(hex(pal.isDark ? pal.surfaceAlt : pal.border), hex(pal.borderStrong));
     return t;
 }

@@ -14,6 +14,7 @@
 #include "ui/kit/navigator.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
+#include "ui/values/digits.h"
 #include "ui/theme/palette.h"
 #include "ui/values/json_values.h"
 
@@ -333,7 +334,7 @@ QCoro::Task<void> showWhatsNew(AppState &)
     title->setObjectName(QStringLiteral("title"));
     title->setAlignment(Qt::AlignCenter);
     col->addWidget(title);
-    auto *version = kit::label(appVersionName, 12, 400, pal.textMuted);
+    auto *version = kit::label(localizeDigits(appVersionName), 12, 400, pal.textMuted);
     version->setObjectName(QStringLiteral("version"));
     version->setAlignment(Qt::AlignCenter);
     col->addWidget(version);

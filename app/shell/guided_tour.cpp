@@ -73,9 +73,9 @@ QList<TourStep> buildSteps()
     };
 }
 
-bool rightToLeft() { return uiLang() == Lang::fa; }
-QString forwardIcon() { return rightToLeft() ? QStringLiteral("arrow_back") : QStringLiteral("arrow_forward"); }
-QString backIcon() { return rightToLeft() ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back"); }
+// The buttons turn their arrows round in a right-to-left layout.
+QString forwardIcon() { return QStringLiteral("arrow_forward"); }
+QString backIcon() { return QStringLiteral("arrow_back"); }
 
 // The thin bar of the step card: accent over the border colour, filled from the reading start.
 class TourProgress : public QWidget {
@@ -436,9 +436,7 @@ TourOverlay::TourOverlay(TourState state, QWidget *parent) : QWidget(parent), m_
 
 QString TourOverlay::counterText() const
 {
-    const QString text = QString::number(m_state.index + 1) + QStringLiteral(" / ") +
-                         QString::number(m_state.steps.size());
-    return uiLang() == Lang::fa ? toPersianDigits(text) : text;
+    return countOfTotal(m_state.index + 1, m_state.steps.size());
 }
 
 QRect TourOverlay::placeCard()

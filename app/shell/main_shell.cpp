@@ -12,6 +12,7 @@
 #include "shell/side_nav.h"
 #include "shell/sync_strip.h"
 #include "social/social_pages.h"
+#include "ui/values/digits.h"
 #include "ui/app_state_scope.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_button.h"
@@ -410,7 +411,7 @@ void MainShell::rebuildTopBarEnd()
     m_badge->setStyleSheet(
         QStringLiteral("QLabel#bellBadge { background: %1; color: white; border-radius: 8px; padding: 0 4px; }")
             .arg(pal.wrong.name()));
-    const QString text = badgeText(st.unreadCount());
+    const QString text = localizeNumberText(badgeText(st.unreadCount()));
     m_badge->setText(text);
     m_badge->setMinimumSize(16, 16);
     m_badge->adjustSize();

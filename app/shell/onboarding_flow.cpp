@@ -567,14 +567,13 @@ void OnboardingFlow::refresh()
     m_back = nullptr;
     if (page > 0) {
         m_back = new AppButton(QString(), busy ? std::function<void()>() : [st] { if (st) st->back(); }, BtnKind::secondary);
-        m_back->setIconName(rtlUi() ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back"));
+        m_back->setIconName(QStringLiteral("arrow_back"));
         m_back->setObjectName(QStringLiteral("onboardingBack"));
         row->addWidget(m_back);
     }
     m_next = new AppButton(OnboardingFlowState::nextLabel(page),
                            m_state->canGoNext() ? [st] { if (st) st->next(); } : std::function<void()>());
-    const QString forward = rtlUi() ? QStringLiteral("arrow_back") : QStringLiteral("arrow_forward");
-    m_next->setIconName(page < 2 ? forward : QStringLiteral("check")).setIconAfter(true).setExpand(true);
+    m_next->setIconName(page < 2 ? QStringLiteral("arrow_forward") : QStringLiteral("check")).setIconAfter(true).setExpand(true);
     m_next->setLoading(busy);
     m_next->setObjectName(QStringLiteral("onboardingNext"));
     row->addWidget(m_next, 1);

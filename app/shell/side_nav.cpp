@@ -516,7 +516,8 @@ void SideNav::rebuild()
     col->setContentsMargins(16, 14, 16, 10);
     col->setSpacing(12);
 
-    auto *version = kit::label(QStringLiteral("v") + ApiClient::instance().appVersion(), 11, 800, rgb(0x5C5C6E));
+    auto *version = kit::label(
+        uiText("نسخه‌ی ", "v", "v") + localizeDigits(ApiClient::instance().appVersion()), 11, 800, rgb(0x5C5C6E));
     version->setObjectName(QStringLiteral("sideNavVersion"));
     col->addWidget(version);
     col->addWidget(m_state->buildUserCard());

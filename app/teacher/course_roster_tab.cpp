@@ -313,14 +313,14 @@ QWidget *CourseRosterTab::gradebookRow(const QJsonObject &member, const QHash<qi
     } else {
         const qint64 rate = asInt(row.value(QStringLiteral("attendance")).toObject().value(QStringLiteral("rate_percent")));
         attendance = captionText(
-            localizeDigits(rate) + QStringLiteral("% ") + trWeb(QStringLiteral("teacher_dash_gradebook_attendance_suffix")));
+            percentText(rate) + QLatin1Char(' ') + trWeb(QStringLiteral("teacher_dash_gradebook_attendance_suffix")));
     }
     attendance->setObjectName(QStringLiteral("gradebookAttendance"));
     flow->addWidget(attendance);
     const qint64 quizzes = asInt(book.value(QStringLiteral("total_quiz_homeworks")));
     if (s->gradebook && quizzes > 0) {
         const qint64 passed = asInt(row.value(QStringLiteral("homework")).toObject().value(QStringLiteral("passed_count")));
-        auto *homework = captionText(localizeDigits(passed) + QLatin1Char('/') + localizeDigits(quizzes) + QLatin1Char(' ')
+        auto *homework = captionText(countOfTotal(passed, quizzes) + QLatin1Char(' ')
             + trWeb(QStringLiteral("teacher_dash_gradebook_homework_passed_suffix")));
         homework->setObjectName(QStringLiteral("gradebookHomework"));
         flow->addWidget(homework);

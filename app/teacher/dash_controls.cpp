@@ -387,7 +387,7 @@ QString PercentBar::percentText(std::optional<double> percent)
     if (!percent)
         return QStringLiteral("—");
     // Cut off, so 84.9 never reads as the 85 of the next band.
-    return localizeDigits(QString::number(qint64(std::trunc(*percent)))) + QLatin1Char('%');
+    return ::percentText(qint64(std::trunc(*percent)));
 }
 
 QString PercentBar::text() const { return m_text->text(); }

@@ -79,3 +79,20 @@ QString isolated(const QString &fragment)
         return fragment;
     return QChar(0x2066) + fragment + QChar(0x2069);
 }
+
+QString rtlParagraph(const QString &text)
+{
+    if (uiLang() != Lang::fa || text.isRightToLeft())
+        return text;
+    // Mostly Persian letters: a Persian line. A German sentence quoting a Persian word ("Was
+    // bedeutet „سیب“?") stays left to right.
+    int arabic = 0;
+    int other = 0;
+    for (QChar c : text) {
+        if (c.isLetter())
+            ++(c.script() == QChar::Script_Arabic ? arabic : other);
+    }
+    return arabic > other ? QChar(0x200F) + text : text;
+}
+
+QString backArrow() { return uiLang() == Lang::fa ? QStringLiteral("→") : QStringLiteral("←"); }

@@ -23,3 +23,13 @@ void loadUiLanguageFromPrefs();
 // A Latin fragment (a level, a code) kept in its own direction inside a Persian line; unchanged
 // in the other languages.
 QString isolated(const QString &fragment);
+
+// A Persian line of the app's own that opens with a Latin letter ("ı بی‌نقطه: …") laid out as a
+// right-to-left paragraph: a plain label takes its direction from the first letter, and a
+// left-to-right paragraph turns the Persian words' brackets the wrong way. A right-to-left mark
+// goes first in Persian; other text is unchanged.
+QString rtlParagraph(const QString &text);
+
+// The arrow of a "back" text link in the reading direction: "→" in Persian (back is to the
+// right), "←" in the other languages.
+QString backArrow();

@@ -210,7 +210,7 @@ QWidget *MyVideosPage::buildUsage()
     const QColor violet(0xC084FC);
     if (l.perMonth != 0) {
         col->addWidget(meterRow(QStringLiteral("calendar"), textFor(QStringLiteral("myvid_usage_month")),
-                                localizeDigits(list.month) + QStringLiteral(" / ") + localizeDigits(l.perMonth),
+                                countOfTotal(list.month, l.perMonth),
                                 double(list.month) / double(l.perMonth), violet, QStringLiteral("myvid_usage_first")));
     } else {
         // Own texts: the shared key list has no entry for this label.
@@ -218,7 +218,7 @@ QWidget *MyVideosPage::buildUsage()
         const QString value = l.lifetime ? pickByUiLanguage({QStringLiteral("یک بار برای هر حساب"),
                                                              QStringLiteral("once per account"),
                                                              QStringLiteral("einmal pro Konto")})
-                                         : localizeDigits(list.active) + QStringLiteral(" / ") + localizeDigits(l.videos);
+                                         : countOfTotal(list.active, l.videos);
         const double used = double(l.lifetime ? list.lifetime : list.active);
         col->addWidget(meterRow(QStringLiteral("video_library"), label, value, l.videos > 0 ? used / double(l.videos) : 0.0,
                                 violet, QStringLiteral("myvid_usage_first")));
@@ -226,7 +226,7 @@ QWidget *MyVideosPage::buildUsage()
     const double total = double(l.totalMb) * 1048576.0;
     col->addWidget(meterRow(QStringLiteral("storage"),
                             pickByUiLanguage({QStringLiteral("فضای ذخیره"), QStringLiteral("Storage"), QStringLiteral("Speicher")}),
-                            localizeDigits(formatByteSize(list.bytes) + QStringLiteral(" / ") + formatByteSize(l.totalMb * 1048576)),
+                            byteSizeText(list.bytes) + QStringLiteral(" / ") + byteSizeText(l.totalMb * 1048576),
                             total > 0 ? double(list.bytes) / total : 0.0, appPalette().accent,
                             QStringLiteral("myvid_usage_storage")));
     auto *limits = new QHBoxLayout;

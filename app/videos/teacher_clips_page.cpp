@@ -273,7 +273,7 @@ QCoro::Task<void> TeacherClipsPageState::upload()
         if (self->toast)
             self->toast(copy.size() == 1 ? textFor(QStringLiteral("tclips_added"))
                                          : textFor(QStringLiteral("tclips_multi_done")) + QStringLiteral(": ")
-                                               + localizeDigits(succeeded) + QLatin1Char('/') + localizeDigits(int(copy.size())),
+                                               + countOfTotal(succeeded, copy.size()),
                         false);
         auto reloading = self->load();
     }
@@ -559,8 +559,7 @@ QWidget *TeacherClipsPage::buildUploadCard()
     row->addWidget(button);
     if (s.uploading && s.progress) {
         // Which file of the run is on its way.
-        auto *count = kit::label(textFor(QStringLiteral("w_myclips_uploading")) + QLatin1Char(' ') + localizeDigits(*s.progress)
-                                     + QLatin1Char('/') + localizeDigits(int(s.files.size())),
+        auto *count = kit::label(textFor(QStringLiteral("w_myclips_uploading")) + QLatin1Char(' ') + countOfTotal(*s.progress, s.files.size()),
                                  13, 600, pal.textMuted);
         count->setObjectName(QStringLiteral("tclipsUploading"));
         row->addWidget(count);
@@ -584,8 +583,7 @@ QWidget *TeacherClipsPage::buildClipCard(const QJsonObject &clip)
     col->setSpacing(6);
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
-    const QString id = QLatin1Char('#') + QString::number(teacherClipId(clip));
-    row->addWidget(kit::label(uiLang() == Lang::fa ? toPersianDigits(id) : id, 14, 800, pal.text));
+    row->addWidget(kit::label(QLatin1Char('#') + localizeDigits(teacherClipId(clip)), 14, 800, pal.text));
     auto *pill = active ? new StatPill(textFor(QStringLiteral("tclips_active")), pal.success, QStringLiteral("check_circle"))
                         : new StatPill(textFor(QStringLiteral("tclips_hidden")), pal.textMuted, QStringLiteral("visibility_off"));
     pill->setObjectName(QStringLiteral("tclipsState"));
@@ -660,7 +658,7 @@ QCoro::Task<std::optional<TeacherClipEdit>> TeacherClipsPage::showEditDialog(QJs
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(8);
-    col->addWidget(kit::label(QLatin1Char('#') + QString::number(teacherClipId(clip)), 17, 800, pal.text));
+    col->addWidget(kit::label(QLatin1Char('#') + localizeDigits(teacherClipId(clip)), 17, 800, pal.text));
     auto *levels = new QWidget;
     auto *lf = new FlowLayout(levels, 6, 6);
     auto chips = std::make_shared<QList<QPointer<SpeedChoiceChip>>>();

@@ -167,16 +167,7 @@ QString videoStatusIcon(const QString &status)
     return QStringLiteral("schedule");
 }
 
-QString formatByteSize(qint64 bytes)
-{
-    constexpr qint64 gib = 1073741824;
-    constexpr qint64 mib = 1048576;
-    if (bytes >= gib)
-        return QString::number(double(bytes) / double(gib), 'f', 1) + QStringLiteral(" GB");
-    if (bytes < mib)
-        return QString::number(std::max<qint64>(1, roundHalfAway(double(bytes) / 1024.0))) + QStringLiteral(" KB");
-    return QString::number(roundHalfAway(double(bytes) / double(mib))) + QStringLiteral(" MB");
-}
+QString formatByteSize(qint64 bytes) { return byteSizeText(bytes, Lang::en); }
 
 QCoro::Task<UserVideoList> fetchVideoList(bool dictation)
 {

@@ -206,7 +206,7 @@ VideoCard::VideoCard(UserVideo video, bool offlineMode, MyVideosPageState *state
         facts->setSpacing(4);
         if (v.durationSec)
             facts->addWidget(fact(QStringLiteral("timer"), localizeDigits(formatMinSec(int(*v.durationSec)))));
-        facts->addWidget(fact(QStringLiteral("storage"), localizeDigits(formatByteSize(v.sizeBytes))));
+        facts->addWidget(fact(QStringLiteral("storage"), byteSizeText(v.sizeBytes)));
         if (ready)
             facts->addWidget(fact(QStringLiteral("clips"),
                                   v.split ? textFor(QStringLiteral("myvid_sentence_clips"), {{QStringLiteral("n"), v.clips}})
@@ -318,7 +318,7 @@ VideoCard::VideoCard(UserVideo video, bool offlineMode, MyVideosPageState *state
         if (ready && state->offlineInfos.contains(v.id)) {
             const bool idle = !state->downloadingId;
             auto *saved = new AppButton(
-                textFor(QStringLiteral("myvid_dl_saved"), {{QStringLiteral("size"), localizeDigits(formatByteSize(state->offlineInfos[v.id].bytes))}}),
+                textFor(QStringLiteral("myvid_dl_saved"), {{QStringLiteral("size"), byteSizeText(state->offlineInfos[v.id].bytes)}}),
                 idle ? std::function<void()>([state, v] { state->removeDownload(v); }) : std::function<void()>(),
                 BtnKind::ghost);
             saved->setObjectName(QStringLiteral("myvid_dl_saved"));

@@ -492,7 +492,7 @@ QWidget *VideoClipPracticePage::buildPractising()
     hl->setSpacing(10);
     hl->addWidget(kit::label(textFor(QStringLiteral("myvid_play_title")), 18, 900, pal.text));
     QString progress = clip.title.isEmpty() ? QString() : clip.title + QStringLiteral(" · ");
-    progress += localizeDigits(s.index + 1) + QLatin1Char('/') + localizeDigits(int(s.clips->size()));
+    progress += countOfTotal(s.index + 1, s.clips->size());
     auto *count = new ClampedText(progress, kit::font(13, 600), pal.textMuted, 1);
     count->setObjectName(QStringLiteral("practiceProgress"));
     hl->addWidget(count, 1);
@@ -538,7 +538,7 @@ QWidget *VideoClipPracticePage::buildSummary()
                              20, 900, pal.text);
     title->setAlignment(Qt::AlignCenter);
     col->addWidget(title);
-    auto *figures = kit::label(localizeDigits(s.learned) + QLatin1Char('/') + localizeDigits(total), 40, 900, colour);
+    auto *figures = kit::label(countOfTotal(s.learned, total), 40, 900, colour);
     figures->setObjectName(QStringLiteral("summaryFigures"));
     figures->setAlignment(Qt::AlignCenter);
     col->addWidget(figures);

@@ -439,7 +439,7 @@ QWidget *VideoUploadDialog::buildForm()
         auto *name = videoLabel(fileName(f.path));
         name->setWordWrap(false);
         texts->addWidget(name);
-        QString facts = formatByteSize(f.size);
+        QString facts = byteSizeText(f.size);
         if (f.duration)
             facts += QStringLiteral(" · ") + formatMinSec(int(std::lround(*f.duration)));
         facts = localizeDigits(facts);

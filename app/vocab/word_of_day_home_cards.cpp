@@ -4,6 +4,7 @@
 #include "core/ui_language_state.h"
 #include "db/local_db.h"
 #include "games/games_pages.h"
+#include "ui/values/server_time.h"
 #include "ui/learning/home_card_kit.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
@@ -199,9 +200,7 @@ void WordOfDayHomeCard::rebuild()
     QPointer<WordOfDayHomeCard> self(this);
 
     if (const auto &age = m_state->cacheAge()) {
-        // The date keeps its own order inside a Persian line.
-        const bool fa = UiLanguageState::instance().lang() == Lang::fa;
-        col->addWidget(new HomeOptionalCard(fa ? QChar(0x2066) + localizeDigits(*age) + QChar(0x2069) : *age));
+        col->addWidget(new HomeOptionalCard(localDateTimeText(*age)));
     }
 
     auto *history = new HomeWodHistoryLink([self] {

@@ -429,7 +429,7 @@ QWidget *WordOfDayPage::buildPlaying()
     mistakes->setObjectName(QStringLiteral("wotdMistakes"));
     chips->addWidget(mistakes);
     auto *timer = new StatPill(
-        localizeDigits(m_state->elapsedSeconds()) + QStringLiteral("s"), pal.textMuted, QStringLiteral("timer"));
+        secondsText(m_state->elapsedSeconds()), pal.textMuted, QStringLiteral("timer"));
     timer->setObjectName(QStringLiteral("wotdTimer"));
     chips->addWidget(timer);
     chips->addStretch();

@@ -535,7 +535,7 @@ WotdLeaderRow::WotdLeaderRow(const QJsonObject &row, int rank, const QString &so
     nameText->setObjectName(QStringLiteral("wotdLeaderName"));
     layout->addWidget(nameText, 1, Qt::AlignVCenter);
     m_mistakes = localizeDigits(asInt(row.value(QLatin1String("fehler_count"))));
-    m_time = localizeDigits(asInt(row.value(QLatin1String("solve_seconds")))) + QStringLiteral("s");
+    m_time = secondsText(asInt(row.value(QLatin1String("solve_seconds"))));
     const bool byTime = sort == QLatin1String("time");
     auto *chips = new QVBoxLayout;
     chips->setSpacing(2);

@@ -253,13 +253,13 @@ void NotificationsPageTest::paging()
     QCOMPARE(state->pageCount(), 3);
     QCOMPARE(e.env.root->findChildren<QWidget *>(QStringLiteral("notifCard")).size(), 10);
     QVERIFY(!e.find(QStringLiteral("notifPrev"))->isEnabled());
-    QCOMPARE(e.find<QLabel>(QStringLiteral("notifPageLabel"))->text(), QStringLiteral("1 / 3"));
+    QCOMPARE(e.find<QLabel>(QStringLiteral("notifPageLabel"))->text(), QStringLiteral("1 of 3"));
     tap(e.find(QStringLiteral("notifNext")));
     tap(e.find(QStringLiteral("notifNext")));
     QCOMPARE(state->pageIndex(), 2);
     QVERIFY(!e.find(QStringLiteral("notifNext"))->isEnabled());
     QCOMPARE(state->currentItems().size(), 1);
-    QCOMPARE(e.find<QLabel>(QStringLiteral("notifPageLabel"))->text(), QStringLiteral("3 / 3"));
+    QCOMPARE(e.find<QLabel>(QStringLiteral("notifPageLabel"))->text(), QStringLiteral("3 of 3"));
     // A shorter list: back to the only page there is.
     auto reload = state->load();
     QTRY_COMPARE(state->items()->size(), 5);

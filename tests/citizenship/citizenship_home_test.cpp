@@ -356,8 +356,8 @@ void CitizenshipHomeTest::historyRows_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QStringList>("scores");
     QTest::addColumn<QString>("when");
-    QTest::newRow("en") << "en" << QStringList { "12/33", "0/33" } << "2026-03-01 10:15 · B1";
-    QTest::newRow("fa") << "fa" << QStringList { "۱۲/۳۳", "۰/۳۳" } << "2026-03-01 10:15 · B1";
+    QTest::newRow("en") << "en" << QStringList { "12 of 33", "0 of 33" } << "1 Mar 2026, 10:15 · B1";
+    QTest::newRow("fa") << "fa" << QStringList { "۱۲ از ۳۳", "۰ از ۳۳" } << "۱۴۰۴/۱۲/۱۰، ۱۰:۱۵ · B1";
 }
 
 void CitizenshipHomeTest::historyRows()

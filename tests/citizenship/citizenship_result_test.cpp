@@ -102,7 +102,7 @@ void CitizenshipResultTest::passAndFail()
     QWidget *card = env.page->findChild<QWidget *>(QStringLiteral("resultCard"));
     QVERIFY(card);
     QCOMPARE(card->property("passed").toBool(), passed);
-    QCOMPARE(env.labelText("resultScore"), QStringLiteral("%1/33").arg(correct));
+    QCOMPARE(env.labelText("resultScore"), QStringLiteral("%1 of 33").arg(correct));
     QCOMPARE(env.labelText("resultVerdict"),
         textFor(passed ? QStringLiteral("einb_result_pass") : QStringLiteral("einb_result_fail")));
     QVERIFY(env.page->findChild<QWidget *>(passed ? QStringLiteral("resultPassedIcon") : QStringLiteral("resultFailedIcon")));
@@ -114,7 +114,7 @@ void CitizenshipResultTest::passAndFail()
 void CitizenshipResultTest::defaultPassMarks()
 {
     ResultEnv env(QStringLiteral("fa"), QJsonObject { { "passed", false }, { "correct", "9" }, { "total", 33 } }, { 0 });
-    QCOMPARE(bare(env.labelText("resultScore")), QStringLiteral("۹/۳۳"));
+    QCOMPARE(bare(env.labelText("resultScore")), QStringLiteral("۹ از ۳۳"));
     QVERIFY(env.labelText("resultRule").contains(QStringLiteral("۱۷")));
     QVERIFY(env.labelText("resultLid").contains(QStringLiteral("۱۵")));
 }

@@ -110,7 +110,7 @@ void CitizenshipRulesTest::questionTag_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QJsonObject>("question");
     QTest::addColumn<QString>("tag"); // "-": none
-    QTest::newRow("general") << "en" << QJsonObject { { "einb_num", 12 } } << "Question 12";
+    QTest::newRow("general") << "en" << QJsonObject { { "einb_num", 12 } } << "Catalogue no. 12";
     QTest::newRow("state") << "en" << QJsonObject { { "einb_num", "3" }, { "einb_state", "Bayern" } }
                            << "State question 3 · Bayern";
     QTest::newRow("state fa") << "fa" << QJsonObject { { "einb_num", 3 }, { "einb_state", "Bayern" } }

@@ -119,7 +119,7 @@ void FirstRunSetupTest::summaryLine_data()
     QTest::newRow("fa two") << "fa" << QStringList{"A1", "B1"} << false << QStringLiteral("۲ سطح · ۵ سؤال");
     QTest::newRow("en videos") << "en" << QStringList{"A1", "B1"} << true << "2 levels · 5 questions · videos 1.5 MB";
     QTest::newRow("de videos") << "de" << QStringList{"B1"} << true << "1 Niveau · 3 Fragen · Videos 1.5 MB";
-    QTest::newRow("fa videos") << "fa" << QStringList{"B1"} << true << QStringLiteral("۱ سطح · ۳ سؤال · ویدیو ۱.۵ MB");
+    QTest::newRow("fa videos") << "fa" << QStringList{"B1"} << true << QStringLiteral("۱ سطح · ۳ سؤال · ویدیو ۱٫۵ مگابایت");
     QTest::newRow("en none") << "en" << QStringList() << false << "Select at least one level";
     QTest::newRow("de none") << "de" << QStringList() << false << "Wähle mindestens ein Niveau";
 }

@@ -341,7 +341,7 @@ void OfflinePacksPageTest::megabytesWithOneDecimal_data()
     QTest::newRow("one and a quarter") << "en" << qint64(1310720) << "1.3";
     QTest::newRow("twelve point three") << "de" << qint64(12.34 * 1048576) << "12.3";
     QTest::newRow("negative is none") << "en" << qint64(-5) << "0.0";
-    QTest::newRow("persian digits") << "fa" << qint64(12.34 * 1048576) << QStringLiteral("۱۲.۳");
+    QTest::newRow("persian digits") << "fa" << qint64(12.34 * 1048576) << QStringLiteral("۱۲٫۳");
 }
 
 void OfflinePacksPageTest::megabytesWithOneDecimal()

@@ -67,8 +67,8 @@ void ExamControlsTest::scoreAndHeadingDigits_data()
 {
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("score");
-    QTest::newRow("fa") << "fa" << QStringLiteral("۴ / ۱۲");
-    QTest::newRow("en") << "en" << QStringLiteral("4 / 12");
+    QTest::newRow("fa") << "fa" << QStringLiteral("۴ از ۱۲");
+    QTest::newRow("en") << "en" << QStringLiteral("4 of 12");
 }
 
 void ExamControlsTest::scoreAndHeadingDigits()

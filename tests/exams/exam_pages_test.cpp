@@ -16,6 +16,7 @@
 #include "ui/kit/future_loader.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
+#include "ui/values/server_time.h"
 
 #include <QLabel>
 
@@ -104,9 +105,9 @@ void ExamPagesTest::historyEntries_data()
     QTest::newRow("graded 7/10")
         << QJsonObject { { "type", "lesen" }, { "score", QJsonObject { { "correct", 7 }, { "total", "10" } } },
                { "status", "submitted" }, { "exam_title_en", "Reading 1" } }
-        << "7/10" << "success" << "Lesen" << "en";
+        << "7 of 10" << "success" << "Lesen" << "en";
     QTest::newRow("graded 7/10 in Persian digits")
-        << QJsonObject { { "type", "lesen" }, { "score", QJsonObject { { "correct", 7 }, { "total", 10 } } } } << "۷/۱۰"
+        << QJsonObject { { "type", "lesen" }, { "score", QJsonObject { { "correct", 7 }, { "total", 10 } } } } << "۷ از ۱۰"
         << "success" << "Lesen" << "fa";
     QTest::newRow("submitted")
         << QJsonObject { { "type", "writing" }, { "status", "submitted" } } << "key:w_examhistory_status_submitted"
@@ -139,7 +140,7 @@ void ExamPagesTest::historyEntries()
                                                 : appPalette().textMuted;
     QCOMPARE(card->pillColor(), expected);
     QCOMPARE(card->skillName(), skill);
-    QCOMPARE(card->findChild<QLabel *>("examHistoryDate")->text(), QStringLiteral("2024-03-09"));
+    QCOMPARE(card->findChild<QLabel *>("examHistoryDate")->text(), localDateText(QDate(2024, 3, 9)));
     // An empty Persian title: the German one in the Persian UI.
     if (lang == "fa")
         QCOMPARE(card->title(), QStringLiteral("Lesen Teil 1"));
@@ -157,7 +158,7 @@ void ExamPagesTest::catalogOfLevel()
     auto *view = f.put(new ExamCatalogView(items, examSkillIcon(ExamSkill::listening), examSkillColor(ExamSkill::listening),
         "listening", [&opened](qint64 id) { opened << id; }, "osd"));
     QCOMPARE(view->shownItems(), 3);
-    QCOMPARE(view->doneText(), QStringLiteral("۲/۳"));
+    QCOMPARE(view->doneText(), QStringLiteral("۲ از ۳"));
     // The done badge wins over the open one; the open one shows the exam text.
     QCOMPARE(view->findChildren<StatPill *>("catalogDoneBadge").size(), 2);
     const QList<StatPill *> open = view->findChildren<StatPill *>("catalogOpenBadge");

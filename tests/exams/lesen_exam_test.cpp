@@ -6,6 +6,7 @@
 #include "api/api_client.h"
 #include "ui/kit/future_loader.h"
 #include "ui/texts/text_lookup.h"
+#include "ui/values/server_time.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,8 +133,8 @@ void LesenExamTest::handInInFirstAnsweredOrder_data()
 {
     QTest::addColumn<bool>("withTotal");
     QTest::addColumn<QString>("score");
-    QTest::newRow("graded") << true << "4 / 8";
-    QTest::newRow("graded without total") << false << "4 / 0";
+    QTest::newRow("graded") << true << "4 of 8";
+    QTest::newRow("graded without total") << false << "4 of 0";
 }
 
 void LesenExamTest::handInInFirstAnsweredOrder()
@@ -311,8 +312,8 @@ void LesenExamTest::reviewShowsDateAndMarks()
         QStringLiteral("Level A1 - ") + textFor("w_lesen_review_subtitle_suffix"));
     auto *card = view->findChild<ScoreCard *>();
     QVERIFY(card);
-    QCOMPARE(card->scoreText(), QStringLiteral("4 / 8"));
-    QCOMPARE(card->subtitle(), textFor("w_lesen_submitted_prefix") + QStringLiteral(" \u20662024-05-01\u2069"));
+    QCOMPARE(card->scoreText(), QStringLiteral("4 of 8"));
+    QCOMPARE(card->subtitle(), textFor("w_lesen_submitted_prefix") + QStringLiteral(" \u2066") + localDateText(QDate(2024, 5, 1)) + QStringLiteral("\u2069"));
     QCOMPARE(lesenTileStates(view, 0), (QStringList { "a:correct", "b:none", "a:correct", "b:wrong" }));
     for (AnswerTile *t : view->findChildren<AnswerTile *>()) {
         QVERIFY(t->state() != AnswerTileState::picked);
@@ -521,7 +522,7 @@ void LesenExamTest::reviewPageLoads()
     QVERIFY(view);
     QVERIFY(view->state()->review());
     QCOMPARE(view->findChild<ScoreCard *>()->subtitle(),
-        textFor("w_lesen_submitted_prefix") + QStringLiteral(" \u20662024-05-01\u2069"));
+        textFor("w_lesen_submitted_prefix") + QStringLiteral(" \u2066") + localDateText(QDate(2024, 5, 1)) + QStringLiteral("\u2069"));
 }
 
 void LesenExamTest::termCardLoadsAndRetries()

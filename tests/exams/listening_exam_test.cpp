@@ -187,7 +187,7 @@ void ListeningExamTest::handInTaskByTask()
     QCOMPARE(view->state()->scoreOf(11)->correct, qint64(1));
     QCOMPARE(view->state()->scoreOf(11)->total, qint64(2));
     ListeningTaskCard *first = view->taskCards().first();
-    QCOMPARE(first->scoreText(), QStringLiteral("1 / 2"));
+    QCOMPARE(first->scoreText(), QStringLiteral("1 of 2"));
     QTRY_VERIFY(!view->findChild<AnswerTile *>(QStringLiteral("option_101_1"))->isTappable());
     QCOMPARE(view->findChild<AnswerTile *>(QStringLiteral("option_101_0"))->state(), AnswerTileState::correct);
     QCOMPARE(view->findChild<AnswerTile *>(QStringLiteral("option_102_1"))->state(), AnswerTileState::wrong);
@@ -242,7 +242,7 @@ void ListeningExamTest::handInTaskByTask()
     QCOMPARE(f.server.last("listening_submit").json().value("listening_id").toInteger(), qint64(13));
     ScoreCard *score = nullptr;
     QTRY_VERIFY((score = view->findChild<ScoreCard *>()));
-    QCOMPARE(score->scoreText(), QStringLiteral("4 / 5"));
+    QCOMPARE(score->scoreText(), QStringLiteral("4 of 5"));
     QCOMPARE(score->subtitle(), QStringLiteral("Your answers have been submitted."));
     QTRY_VERIFY(!view->submitButton()->isVisible());
     for (AnswerTile *t : tilesOf(view))
@@ -370,13 +370,13 @@ void ListeningExamTest::review()
     QVERIFY(!view->taskCards().first()->transcript()->isLocked());
     ScoreCard *score = view->findChild<ScoreCard *>();
     QVERIFY(score);
-    QCOMPARE(score->scoreText(), QStringLiteral("3 / 5"));
-    QCOMPARE(score->subtitle(), QStringLiteral("Submitted on 2026-02-11"));
+    QCOMPARE(score->scoreText(), QStringLiteral("3 of 5"));
+    QCOMPARE(score->subtitle(), QStringLiteral("Submitted on 11 Feb 2026"));
     QCOMPARE(view->findChild<PageHeader *>()->subtitle(), QStringLiteral("Level A1 review"));
     QCOMPARE(view->findChild<AnswerTile *>(QStringLiteral("option_101_0"))->state(), AnswerTileState::wrong);
     QCOMPARE(view->findChild<AnswerTile *>(QStringLiteral("option_101_1"))->state(), AnswerTileState::correct);
     QCOMPARE(view->findChild<AnswerTile *>(QStringLiteral("option_102_0"))->state(), AnswerTileState::none);
-    QCOMPARE(view->taskCards().first()->scoreText(), QStringLiteral("1 / 2"));
+    QCOMPARE(view->taskCards().first()->scoreText(), QStringLiteral("1 of 2"));
     QVERIFY(!view->submitButton()->isVisible());
     for (AnswerTile *t : tilesOf(view))
         QVERIFY(!t->isTappable());
@@ -410,7 +410,7 @@ void ListeningExamTest::reviewPage()
     }
     QVERIFY(page->view());
     QVERIFY(page->view()->state()->review());
-    QCOMPARE(page->view()->findChild<ScoreCard *>()->scoreText(), QStringLiteral("2 / 5"));
+    QCOMPARE(page->view()->findChild<ScoreCard *>()->scoreText(), QStringLiteral("2 of 5"));
 }
 
 void ListeningExamTest::cachedDetailOffersTheStartCard()

@@ -154,7 +154,7 @@ void ReadingWalkTest::readingExamOnlineThenOffline()
     click(view->submitButton());
     QTRY_VERIFY(view->state()->graded());
     QTRY_VERIFY(qvtest::shown<ScoreCard>(view));
-    QCOMPARE(qvtest::shown<ScoreCard>(view)->scoreText(), QStringLiteral("4 / 8"));
+    QCOMPARE(qvtest::shown<ScoreCard>(view)->scoreText(), QStringLiteral("4 of 8"));
     QCOMPARE(f.server.last("lesen_submit").json().value("payment_id").toInt(), 41);
     snap(QStringLiteral("graded"));
 

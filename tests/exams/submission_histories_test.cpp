@@ -7,6 +7,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/future_loader.h"
 #include "ui/texts/text_lookup.h"
+#include "ui/values/server_time.h"
 
 #include <QLabel>
 
@@ -96,6 +97,9 @@ void SubmissionHistoriesTest::feedbackHeading()
     QFETCH(bool, audio);
     ExamFixture f;
     heading.replace("{label}", textFor("w_writing_teacher_feedback_label"));
+    // The date as the learner's calendar shows it.
+    const qsizetype at = heading.lastIndexOf(QStringLiteral(" · ")) + 3;
+    heading = heading.left(at) + localDateTimeText(heading.mid(at));
     QCOMPARE(teacherFeedbackHeading(record), heading);
     auto *view = f.put(new TeacherFeedbackView(record));
     QCOMPARE(view->heading(), heading);
@@ -189,7 +193,7 @@ void SubmissionHistoriesTest::pagesLoad()
                                          : (lang == "fa" ? QStringLiteral("نامه") : QStringLiteral("Letter to Anna")));
     // The German title under it, except in a German UI.
     QCOMPARE(bool(page->findChild<QLabel *>("submissionTitleDe")), lang != "de");
-    QCOMPARE(page->findChild<QLabel *>("submissionDate")->text(), QStringLiteral("2024-03-09"));
+    QCOMPARE(page->findChild<QLabel *>("submissionDate")->text(), localDateText(QDate(2024, 3, 9)));
     auto *pill = page->findChild<StatPill *>("submissionStatus");
     QCOMPARE(pill->color(), examDoneColor());
     // Teacher text stays plain text.

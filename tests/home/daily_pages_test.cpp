@@ -117,8 +117,8 @@ void DailyPagesTest::dailyResult_data()
     QTest::addColumn<QColor>("colour");
     QTest::newRow("17 of 20") << QJsonObject { { "done", true }, { "streak", 5 },
         { "result", QJsonObject { { "correct", 17 }, { "total", 20 }, { "points", 40 } } } }
-                              << "17/20" << QColor(0x58CC02);
-    QTest::newRow("no result") << QJsonObject { { "done", true }, { "streak", 2 } } << "0/0" << QColor(0xFB7185);
+                              << "17 of 20" << QColor(0x58CC02);
+    QTest::newRow("no result") << QJsonObject { { "done", true }, { "streak", 2 } } << "0 of 0" << QColor(0xFB7185);
     QTest::newRow("done only when true") << QJsonObject { { "done", "yes" }, { "questions", dailyQuestions(1) } } << ""
                                          << QColor();
 }

@@ -8,6 +8,7 @@
 #include "quiz/quiz_pages.h"
 #include "social/social_pages.h"
 #include "support/fake_plugins.h"
+#include "ui/values/server_time.h"
 #include "support/qv_test.h"
 #include "ui/kit/avatars.h"
 #include "ui/kit/cards.h"
@@ -158,7 +159,7 @@ void FocusHistoryTest::focusPersianBadge()
     QWidget *badge = page->findChild<QWidget *>(QStringLiteral("accuracyBadge"));
     QVERIFY(badge);
     QCOMPARE(badge->accessibleName(), QStringLiteral("۴۰٪"));
-    QVERIFY(page->findChild<ClampedText *>(QStringLiteral("weakSubcategoryLine"))->text().endsWith(QStringLiteral("۲/۵")));
+    QVERIFY(page->findChild<ClampedText *>(QStringLiteral("weakSubcategoryLine"))->text().endsWith(QStringLiteral("۲ از ۵")));
     setUiLanguageCode(QStringLiteral("en"));
 }
 
@@ -313,10 +314,10 @@ void FocusHistoryTest::historyLists()
     QCOMPARE(labelOf(page, "profileTitle"), QStringLiteral("Bücherwurm"));
     auto scores = page->findChildren<QLabel *>(QStringLiteral("soloScore"));
     QCOMPARE(scores.size(), 2);
-    QCOMPARE(scores.at(0)->text(), QStringLiteral("0/0"));
+    QCOMPARE(scores.at(0)->text(), QStringLiteral("0 of 0"));
     QCOMPARE(scores.at(0)->palette().color(QPalette::WindowText).name(), QStringLiteral("#fb7185"));
     QCOMPARE(scores.at(1)->palette().color(QPalette::WindowText).name(), QStringLiteral("#58cc02"));
-    QCOMPARE(page->findChildren<QLabel *>(QStringLiteral("soloDate")).at(0)->text(), QStringLiteral("2024-05-01"));
+    QCOMPARE(page->findChildren<QLabel *>(QStringLiteral("soloDate")).at(0)->text(), localDateText(QDate(2024, 5, 1)));
 
     tapSettled(page->findChild<QWidget *>(QStringLiteral("tab_match")));
     QTRY_COMPARE(page->state()->tab(), QStringLiteral("match"));

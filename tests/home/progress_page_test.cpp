@@ -90,8 +90,8 @@ void ProgressPageTest::report_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("points");
     QTest::addColumn<QString>("score");
-    QTest::newRow("en") << "en" << "1234" << "5/10";
-    QTest::newRow("fa") << "fa" << "۱۲۳۴" << "۵/۱۰";
+    QTest::newRow("en") << "en" << "1234" << "5 of 10";
+    QTest::newRow("fa") << "fa" << "۱۲۳۴" << "۵ از ۱۰";
 }
 
 void ProgressPageTest::report()

@@ -2,6 +2,7 @@
 // friend requests, paging, and the cards' lists, caches and taps.
 #include "courses/courses_pages.h"
 #include "db/local_db.h"
+#include "ui/kit/error_views.h"
 #include "ui/learning/home_card_kit.h"
 #include "home/home_ranking_cards.h"
 #include "home/ranking_controls.h"
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void leaderboardCardCache();
     void leaderboardCardOldScope();
     void leaderboardCardResponseCache();
+    void leaderboardCardEndsWithoutServer();
 };
 
 void RankingPageTest::query_data()
@@ -210,10 +212,10 @@ void RankingPageTest::paging()
     auto *page = f.open(new RankingPage);
     RankingPageState *s = page->state();
     QTRY_VERIFY(s->rows().has_value());
-    QCOMPARE(labelText(page, "rankPageLabel"), QStringLiteral("1 / 2"));
+    QCOMPARE(labelText(page, "rankPageLabel"), QStringLiteral("1 of 2"));
     QCOMPARE(page->findChildren<LeaderboardRow *>().size(), 10);
     QTest::mouseClick(page->findChild<QWidget *>(QStringLiteral("rankNext")), Qt::LeftButton);
-    QTRY_COMPARE(labelText(page, "rankPageLabel"), QStringLiteral("2 / 2"));
+    QTRY_COMPARE(labelText(page, "rankPageLabel"), QStringLiteral("2 of 2"));
     QCOMPARE(page->findChildren<LeaderboardRow *>().size(), 1);
     // A refresh with fewer entries shows the last page there is.
     f.server.on("ranking", Reply::ok(entries(5)));
@@ -387,6 +389,27 @@ void RankingPageTest::leaderboardCardResponseCache()
     QCOMPARE(card->list("points").first().value("name").toString(), QStringLiteral("saved1"));
     QVERIFY(card->cacheTime().has_value());
     QVERIFY(!dbCacheGet(QStringLiteral("home_rank_de_streak")).has_value());
+}
+
+void RankingPageTest::leaderboardCardEndsWithoutServer()
+{
+    HomeFixture f;
+    // No saved list and no server: the card ends in its error view instead of spinning on.
+    f.server.on("ranking", Reply::drop());
+    f.server.on("teachers", Reply::drop());
+    auto *card = new HomeLeaderboardCard;
+    f.navigator->setHome(card);
+    QVERIFY(card->findChild<QWidget *>(QStringLiteral("rankSpinnerArea")));
+    QTRY_VERIFY(card->loadFailed("points"));
+    QTRY_VERIFY(card->findChild<ErrorView *>());
+    QTRY_VERIFY(!card->findChild<QWidget *>(QStringLiteral("rankSpinnerArea")));
+    // A saved list is kept over a failed load.
+    dbCachePut(QStringLiteral("home_rank_de_points"), entries(2, QStringLiteral("saved")));
+    card->selectScope(QStringLiteral("all"));
+    card->selectScope(QStringLiteral("de"));
+    QVERIFY(card->hasList("points"));
+    QTRY_VERIFY(card->loadFailed("streak"));
+    QVERIFY(!card->loadFailed("points"));
 }
 
 QV_TEST(RankingPageTest)

@@ -61,7 +61,7 @@ void RankingWalkTest::walk()
     QTRY_VERIFY(s->rows().has_value());
     QCOMPARE(f.server.requests("ranking").last().queryValue("sort"), QStringLiteral("streak"));
     tap(QStringLiteral("rankNext"));
-    QTRY_COMPARE(labelText(page, "rankPageLabel"), QStringLiteral("2 / 2"));
+    QTRY_COMPARE(labelText(page, "rankPageLabel"), QStringLiteral("2 of 2"));
     auto *row = page->findChild<LeaderboardRow *>();
     QVERIFY(row && row->addButton());
     QTest::mouseClick(row->addButton(), Qt::LeftButton);

@@ -198,10 +198,10 @@ void CourseLessonPagesTest::lockNote_data()
         << "fa"
         << "hsk" << lockedRecord(40, QJsonValue::Undefined)
         << QString::fromUtf16(
-               u"برای باز شدن تمرین این درس، دستکم نیمی از سؤالهای درس قبل را درست جواب بده (۴۰% / ۵۰%)");
+               u"برای باز شدن تمرین این درس، دستکم نیمی از سؤالهای درس قبل را درست جواب بده (۴۰٪ / ۵۰٪)");
     QTest::newRow("tr fa digits") << "fa"
                                   << "tr" << lockedRecord(35, 50)
-                                  << QString::fromUtf16(u"این درس بعد از تمرین درس قبلی باز میشود. (۳۵% / ۵۰%)");
+                                  << QString::fromUtf16(u"این درس بعد از تمرین درس قبلی باز میشود. (۳۵٪ / ۵۰٪)");
 }
 
 void CourseLessonPagesTest::lockNote()

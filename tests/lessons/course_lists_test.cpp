@@ -118,6 +118,8 @@ private Q_SLOTS:
     void failedLoad();
     void reloadsAfterAChainOfNeighbourMoves_data();
     void reloadsAfterAChainOfNeighbourMoves();
+    void learnedTitleOfTheCourse_data();
+    void learnedTitleOfTheCourse();
 };
 
 void CourseListsTest::hskCourseChoice_data()
@@ -194,9 +196,14 @@ void CourseListsTest::cards()
     QVERIFY(!cardHas(c, 4, QStringLiteral("lessonProgressRow")));
     QVERIFY(!cardHas(c, 4, QStringLiteral("lessonLockLabel")));
     QVERIFY(!cardHas(c, 4, QStringLiteral("lessonNextMark")));
-    const QString learned = course == QLatin1String("hsk") ? QStringLiteral("课2") : QStringLiteral("Ders 2");
+    // The learned title is the course's own language; in the English course under an English UI
+    // it is the UI title too, which then is not shown twice.
+    const QString learned = course == QLatin1String("hsk") ? QStringLiteral("课2")
+        : course == QLatin1String("en")                    ? QStringLiteral("Lesson title 2")
+                                                           : QStringLiteral("Ders 2");
     QCOMPARE(cardText(c, 2, QStringLiteral("lessonLearnedTitle")), learned);
-    QCOMPARE(cardText(c, 2, QStringLiteral("lessonUiTitle")), QStringLiteral("Lesson title 2"));
+    if (course != QLatin1String("en"))
+        QCOMPARE(cardText(c, 2, QStringLiteral("lessonUiTitle")), QStringLiteral("Lesson title 2"));
 }
 
 void CourseListsTest::guestSeesLocksOnly_data()
@@ -228,7 +235,7 @@ void CourseListsTest::overFullPercent()
             QJsonObject { { "complete_pct", 95 } })));
     auto *page = f.open(new HskCoursePage);
     QTRY_VERIFY(page->state()->data());
-    QCOMPARE(cardText(page->content(), 1, QStringLiteral("lessonPercent")), QString::fromUtf16(u"۱۲۰%"));
+    QCOMPARE(cardText(page->content(), 1, QStringLiteral("lessonPercent")), QString::fromUtf16(u"۱۲۰٪"));
     const auto bars = cardOf(page->content(), 1)->findChildren<CourseProgressBar *>();
     QCOMPARE(bars.size(), 1);
     QCOMPARE(bars.first()->fillFraction(), 1.0);
@@ -480,6 +487,26 @@ void CourseListsTest::reloadsAfterAChainOfNeighbourMoves()
     f.nav->pop();
     QTRY_COMPARE(f.server.count(listAction(course)), listLoads + 1);
     QCOMPARE(f.nav->top(), page);
+}
+
+void CourseListsTest::learnedTitleOfTheCourse_data()
+{
+    QTest::addColumn<QString>("course");
+    QTest::addColumn<QJsonObject>("lesson");
+    QTest::addColumn<QString>("title");
+    const QJsonObject both { { "title_tr", "Merhaba" }, { "title_en", "Hello" }, { "title_fa", QStringLiteral("سلام") } };
+    QTest::newRow("English course") << "en" << both << "Hello";
+    QTest::newRow("Turkish course") << "tr" << both << "Merhaba";
+    QTest::newRow("no title of the course") << "en" << QJsonObject { { "title_tr", "Merhaba" } } << "Merhaba";
+    QTest::newRow("none") << "en" << QJsonObject {} << "";
+}
+
+void CourseListsTest::learnedTitleOfTheCourse()
+{
+    QFETCH(QString, course);
+    QFETCH(QJsonObject, lesson);
+    QFETCH(QString, title);
+    QCOMPARE(courseLearnedTitle(lesson, course), title);
 }
 
 QV_TEST(CourseListsTest)

@@ -106,7 +106,7 @@ void GrammarPracticeTest::startLabel_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("en 30 of 7") << "en" << 30 << "Start (7 questions)";
     QTest::newRow("de 30 of 7") << "de" << 30 << "Starten (7 Fragen)";
-    QTest::newRow("fa 30 of 7") << "fa" << 30 << QStringLiteral("شروع تمرین (۷ سوال)");
+    QTest::newRow("fa 30 of 7") << "fa" << 30 << QStringLiteral("شروع تمرین (۷ سؤال)");
     QTest::newRow("en 5 of 7") << "en" << 5 << "Start (5 questions)";
     QTest::newRow("de 5 of 7") << "de" << 5 << "Starten (5 Fragen)";
 }

@@ -1,5 +1,6 @@
 #include "ui/learning/hanzi_writing_pad.h"
 #include "support/qv_test.h"
+#include "ui/values/digits.h"
 #include "support/test_env.h"
 #include "ui/texts/text_lookup.h"
 
@@ -120,8 +121,7 @@ void HanziWritingPadTest::twoCellsAndCounter()
     QCOMPARE(pad.cells().size(), 2);
     const auto labels = pad.findChildren<QLabel *>();
     const bool counterShown = std::any_of(labels.begin(), labels.end(), [](QLabel *l) {
-        return l->isVisible() && l->text().endsWith(QStringLiteral(" / ") + l->text().right(1))
-            && l->text().contains(QStringLiteral(" / "));
+        return l->isVisible() && l->text().endsWith(countOfTotal(1, 2));
     });
     QVERIFY(counterShown);
 }

@@ -225,7 +225,7 @@ void LearningPathTest::pager()
     QStringList counts;
     for (QLabel *l : f.page->findChildren<QLabel *>(QStringLiteral("pathLevelCount")))
         counts << l->text();
-    QCOMPARE(counts, (QStringList { "5/20", "0/0" }));
+    QCOMPARE(counts, (QStringList { "5 of 20", "0 of 0" }));
     QCOMPARE(f.page->findChild<QWidget *>(QStringLiteral("pathLevel_A1"))->property("selected").toBool(), true);
 }
 

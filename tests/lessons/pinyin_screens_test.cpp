@@ -50,11 +50,20 @@ QString screensName(const char *what, bool dark)
     return QString::fromLatin1(what) + (dark ? QStringLiteral("_dark") : QStringLiteral("_light"));
 }
 
-void screensScrollTo(QWidget *page, QWidget *target)
+void screensScrollTo(QWidget *page, const QString &targetName)
 {
-    auto *scroll = page->findChild<QScrollArea *>(QStringLiteral("pinyinChartScroll"));
-    if (scroll && target)
-        scroll->verticalScrollBar()->setValue(target->mapTo(scroll->widget(), QPoint(0, 0)).y() - 20);
+    // The shown target in the scroll area that holds it: a page rebuilt for the picture's palette
+    // still holds its old widgets until the event loop deletes them.
+    for (QWidget *target : page->findChildren<QWidget *>(targetName)) {
+        if (!target->isVisibleTo(page))
+            continue;
+        for (QScrollArea *scroll : page->findChildren<QScrollArea *>(QStringLiteral("pinyinChartScroll"))) {
+            if (scroll->widget() && scroll->widget()->isAncestorOf(target)) {
+                scroll->verticalScrollBar()->setValue(target->mapTo(scroll->widget(), QPoint(0, 0)).y() - 20);
+                return;
+            }
+        }
+    }
 }
 
 } // namespace
@@ -74,13 +83,13 @@ void PinyinScreensTest::chart()
     QWidget *table = page->findChild<QWidget *>(QStringLiteral("pinyinChartTable"));
     QTRY_VERIFY(table->height() > 1000);
     qvtest::saveScreenshot(&wide, screensName("pinyin_chart_top", dark), lang, QSize(1000, 820));
-    screensScrollTo(page, page->findChild<QWidget *>(QStringLiteral("pinyinChartTable")));
+    screensScrollTo(page, QStringLiteral("pinyinChartTable"));
     QVERIFY(QFileInfo::exists(
         qvtest::saveScreenshot(&wide, screensName("pinyin_chart_table", dark), lang, QSize(1000, 820))));
     page->findChild<QLineEdit *>()->setText(QStringLiteral("an"));
     QTRY_VERIFY(page->findChild<QWidget *>(QStringLiteral("pinyinSearchResults")));
     QTRY_VERIFY(page->findChild<QWidget *>(QStringLiteral("pinyinSearchResults"))->height() > 0);
-    screensScrollTo(page, page->findChild<QWidget *>(QStringLiteral("pinyinSearchResults")));
+    screensScrollTo(page, QStringLiteral("pinyinSearchResults"));
     qvtest::saveScreenshot(&wide, screensName("pinyin_chart_search", dark), lang, QSize(1000, 820));
 
     PageBackground narrow(new PinyinChartPage);
@@ -89,9 +98,9 @@ void PinyinScreensTest::chart()
     narrow.show();
     QTRY_VERIFY(small->findChild<QWidget *>(QStringLiteral("pinyinChartCards")));
     QTRY_VERIFY(small->findChild<QWidget *>(QStringLiteral("pinyinChartCards"))->height() > 0);
-    screensScrollTo(small, small->findChild<QWidget *>(QStringLiteral("pinyinChartCards")));
+    screensScrollTo(small, QStringLiteral("pinyinChartCards"));
     qvtest::saveScreenshot(&narrow, screensName("pinyin_chart_narrow", dark), lang, QSize(420, 820));
-    screensScrollTo(small, small->findChild<QWidget *>(QStringLiteral("pinyinExampleCard")));
+    screensScrollTo(small, QStringLiteral("pinyinExampleCard"));
     qvtest::saveScreenshot(&narrow, screensName("pinyin_chart_groups", dark), lang, QSize(420, 820));
 }
 

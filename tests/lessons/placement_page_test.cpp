@@ -240,13 +240,13 @@ void PlacementPageTest::gradedOnlineRun()
     f.server.on("placement_submit", Reply::ok(gradedRecord()));
     f.open();
     QVERIFY(f.startRun());
-    QCOMPARE(f.page->findChild<StatPill *>(QStringLiteral("placementCounter"))->text(), QStringLiteral("1 / 2"));
+    QCOMPARE(f.page->findChild<StatPill *>(QStringLiteral("placementCounter"))->text(), QStringLiteral("1 of 2"));
     QCOMPARE(f.page->findChild<QuizProgressBar *>()->fraction(), 0.0);
     // A signed-in learner has the pet and the word card beside the progress.
     QVERIFY(f.page->findChild<PetAnswerBuddy *>());
     QVERIFY(f.page->findChild<WordToastCard *>()->isNeutral());
     QVERIFY(f.tapOption(2));
-    QTRY_COMPARE(f.page->findChild<StatPill *>(QStringLiteral("placementCounter"))->text(), QStringLiteral("2 / 2"));
+    QTRY_COMPARE(f.page->findChild<StatPill *>(QStringLiteral("placementCounter"))->text(), QStringLiteral("2 of 2"));
     QCOMPARE(f.page->findChild<QuizProgressBar *>()->fraction(), 0.5);
     QCOMPARE(f.page->findChild<PetAnswerBuddy *>()->answerCount(), 1);
     QVERIFY(!AppState::instance().lastSyncStart());

@@ -195,7 +195,8 @@ void PlacementResultViewTest::bandColor()
 {
     QFETCH(int, pct);
     QFETCH(QString, colour);
-    QCOMPARE(placementBandColor(pct).name(), colour);
+    // Band colours used as text are deepened on the light theme until they read at 4.5:1.
+    QCOMPARE(placementBandColor(pct).name(), readableInk(QColor(colour)).name());
 }
 
 void PlacementResultViewTest::explanation_data()
@@ -221,20 +222,20 @@ void PlacementResultViewTest::explanation_data()
                levelStat("B1", 1, 3, 33, false) }
         << "B1"
         << "de"
-        << QStringLiteral("A1: 3/3 (100%) — %1 | A2: 2/3 (67%) — %1 | B1: 1/3 (33%) — %2. ").arg(passed, failed)
+        << QStringLiteral("A1: 3 of 3 (100%) — %1 | A2: 2 of 3 (67%) — %1 | B1: 1 of 3 (33%) — %2. ").arg(passed, failed)
             + up("A2", "B1");
     // A level without answers is left out and does not end the walk.
     QTest::newRow("a level without answers")
         << QJsonArray { levelStat("A1", 0, 0, 0, false), levelStat("A2", 3, 3, 100, true),
                levelStat("B1", 0, 0, 0, false) }
         << "B1"
-        << "de" << QStringLiteral("A2: 3/3 (100%) — %1. ").arg(passed) + up("A2", "B1");
+        << "de" << QStringLiteral("A2: 3 of 3 (100%) — %1. ").arg(passed) + up("A2", "B1");
     QTest::newRow("first shown level failed")
         << QJsonArray { levelStat("A1", 1, 3, 33, false), levelStat("A2", 3, 3, 100, true) } << "A1"
-        << "de" << QStringLiteral("A1: 1/3 (33%) — %1 | A2: 3/3 (100%) — %2. ").arg(failed, passed) + none("A1");
+        << "de" << QStringLiteral("A1: 1 of 3 (33%) — %1 | A2: 3 of 3 (100%) — %2. ").arg(failed, passed) + none("A1");
     QTest::newRow("Chinese level names") << QJsonArray { levelStat("A1", 3, 3, 100, true) } << "A2"
                                          << "zh"
-                                         << QStringLiteral("HSK 1: 3/3 (100%) — %1. ").arg(passed)
+                                         << QStringLiteral("HSK 1: 3 of 3 (100%) — %1. ").arg(passed)
             + up("HSK 1", "HSK 2");
 }
 
@@ -316,8 +317,8 @@ void PlacementResultViewTest::cardsOfARecord()
     const QString passed = textFor(QStringLiteral("w_placement_passed"));
     const QString failed = textFor(QStringLiteral("w_placement_failed"));
     QCOMPARE(figureTexts(why),
-        (QStringList { QStringLiteral("3/3 (100%) ") + passed, QStringLiteral("2/3 (67%) ") + passed,
-            QStringLiteral("1/3 (33%) ") + failed }));
+        (QStringList { QStringLiteral("3 of 3 (100%) ") + passed, QStringLiteral("2 of 3 (67%) ") + passed,
+            QStringLiteral("1 of 3 (33%) ") + failed }));
     QCOMPARE(labelText(why, "placementExplanationText"),
         resultPlain(placementExplanationText(resultRecord(), QStringLiteral("de"))));
     // The sections in their band colours, and both suggestions.
@@ -325,7 +326,7 @@ void PlacementResultViewTest::cardsOfARecord()
     QVERIFY(abilities);
     QCOMPARE(figureTexts(abilities), (QStringList { "90%", "70%", "50%" }));
     const QList<QLabel *> figures = abilities->findChildren<QLabel *>(QStringLiteral("placementFigure"));
-    QCOMPARE(figures.at(0)->palette().color(QPalette::WindowText).name(), QStringLiteral("#58cc02"));
+    QCOMPARE(figures.at(0)->palette().color(QPalette::WindowText).name(), readableInk(QColor(0x58CC02)).name());
     QCOMPARE(abilities->findChildren<QLabel *>(QStringLiteral("placementSuggestion")).size(), 2);
     // The review starts closed.
     QVERIFY(view.findChild<QWidget *>(QStringLiteral("placementReviewClosed")));

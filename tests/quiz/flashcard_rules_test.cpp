@@ -242,6 +242,8 @@ void FlashcardRulesTest::summaryScore_data()
     QTest::newRow("none graded") << QStringList {} << 0 << -1 << 0;
     QTest::newRow("half rounds up") << QStringList { "good", "again" } << 1 << 50 << 1;
     QTest::newRow("same word twice counts once") << QStringList { "again", "hard" } << 0 << 0 << 1;
+    // The missed word comes back and is then known: still one word, and a missed one.
+    QTest::newRow("same word missed then known") << QStringList { "again", "good" } << 0 << 0 << 1;
 }
 
 void FlashcardRulesTest::summaryScore()

@@ -806,8 +806,8 @@ void FlashcardSessionTest::moreExamplesButton_data()
     QTest::newRow("one example: no button") << 1 << QStringList {};
     QTest::newRow("three cycle back to the first")
         << 3
-        << QStringList { "See more examples (1 / 3)", "See more examples (2 / 3)", "See more examples (3 / 3)",
-               "See more examples (1 / 3)" };
+        << QStringList { "See more examples (1 of 3)", "See more examples (2 of 3)", "See more examples (3 of 3)",
+               "See more examples (1 of 3)" };
 }
 
 void FlashcardSessionTest::moreExamplesButton()

@@ -1,4 +1,5 @@
 #include "quiz/practice/hub_page_state.h"
+#include "ui/values/digits.h"
 #include "result_fixture.h"
 #include "support/qv_test.h"
 
@@ -140,18 +141,18 @@ void PracticeHubStateTest::progressText_data()
 {
     QTest::addColumn<qint64>("done");
     QTest::addColumn<qint64>("total");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("no total") << qint64(5) << qint64(0) << "";
-    QTest::newRow("truncated") << qint64(2) << qint64(3) << "66%";
-    QTest::newRow("over the total") << qint64(150) << qint64(100) << "100%";
+    QTest::addColumn<qint64>("percent"); // -1: no text
+    QTest::newRow("no total") << qint64(5) << qint64(0) << qint64(-1);
+    QTest::newRow("truncated") << qint64(2) << qint64(3) << qint64(66);
+    QTest::newRow("over the total") << qint64(150) << qint64(100) << qint64(100);
 }
 
 void PracticeHubStateTest::progressText()
 {
     QFETCH(qint64, done);
     QFETCH(qint64, total);
-    QFETCH(QString, text);
-    QCOMPARE(TrainingHubPageState::progressTextOf(done, total), text);
+    QFETCH(qint64, percent);
+    QCOMPARE(TrainingHubPageState::progressTextOf(done, total), percent < 0 ? QString() : percentText(percent));
 }
 
 QV_TEST(PracticeHubStateTest)

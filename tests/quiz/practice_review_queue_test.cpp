@@ -47,7 +47,7 @@ private Q_SLOTS:
     void countsWithoutDue();
     void metaLines_data();
     void metaLines();
-    void westernDigitsInPersian();
+    void persianDigitsInPersian();
     void olderRepliesAreDropped_data();
     void olderRepliesAreDropped();
     void failedFilterChangeShowsErrorUnderTheNewChip();
@@ -177,7 +177,7 @@ void PracticeReviewQueueTest::metaLines()
     QCOMPARE(SrsQueuePage::metaLine(queueItem(1, days)), line);
 }
 
-void PracticeReviewQueueTest::westernDigitsInPersian()
+void PracticeReviewQueueTest::persianDigitsInPersian()
 {
     ReviewFixture f;
     QVERIFY(f.started);
@@ -185,12 +185,11 @@ void PracticeReviewQueueTest::westernDigitsInPersian()
     f.server.on(QStringLiteral("srs_overview"), Reply::ok(queuePage({ queueItem(5, 12) }, false)));
     SrsQueuePage *page = openQueue(f);
     QTRY_COMPARE(page->itemCards().size(), 1);
-    QVERIFY(page->startButton()->shownText().endsWith(QStringLiteral("(4)")));
-    QVERIFY(page->chipLabels().value(0).endsWith(QStringLiteral(" 95")));
+    QVERIFY(page->startButton()->shownText().endsWith(QStringLiteral("(۴)")));
+    QVERIFY(page->chipLabels().value(0).endsWith(QStringLiteral(" ۹۵")));
     const QString meta = SrsQueuePage::metaLine(queueItem(5, 12));
-    QVERIFY2(meta.contains(QStringLiteral("12")), qPrintable(meta));
-    for (QChar c : meta)
-        QVERIFY(c.unicode() < 0x06F0 || c.unicode() > 0x06F9);
+    QVERIFY2(meta.contains(QStringLiteral("۱۲")), qPrintable(meta));
+    QVERIFY2(!meta.contains(QStringLiteral("12")), qPrintable(meta));
 }
 
 void PracticeReviewQueueTest::olderRepliesAreDropped_data()

@@ -73,22 +73,22 @@ void QuizResultTest::scoreRingAndVerdict_data()
     QTest::addColumn<qreal>("ring");
     QTest::newRow("0 of 0") << "en" << 0 << 0 << 0 << "result_keep"
                             << "0%"
-                            << "0 / 0" << 0.0;
+                            << "0 of 0" << 0.0;
     QTest::newRow("7 of 10") << "en" << 7 << 10 << 70 << "result_great"
                              << "70%"
-                             << "7 / 10" << 0.7;
+                             << "7 of 10" << 0.7;
     QTest::newRow("79 of 200 rounds up") << "en" << 79 << 200 << 40 << "result_good"
                                          << "40%"
-                                         << "79 / 200" << 0.395;
+                                         << "79 of 200" << 0.395;
     QTest::newRow("just below 40") << "en" << 77 << 200 << 39 << "result_keep"
                                    << "39%"
-                                   << "77 / 200" << 0.385;
+                                   << "77 of 200" << 0.385;
     QTest::newRow("69 stays good") << "de" << 69 << 100 << 69 << "result_good"
                                    << "69%"
-                                   << "69 / 100" << 0.69;
+                                   << "69 von 100" << 0.69;
     QTest::newRow("Persian digits and sign") << "fa" << 7 << 10 << 70 << "result_great"
                                              << "\u06F7\u06F0\u066A"
-                                             << "\u06F7 / \u06F1\u06F0" << 0.7;
+                                             << "\u06F7 از \u06F1\u06F0" << 0.7;
 }
 
 void QuizResultTest::scoreRingAndVerdict()

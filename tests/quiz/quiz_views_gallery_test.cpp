@@ -269,7 +269,13 @@ QHash<QString, GalleryShot> galleryShots()
                                galleryJudge(s, 0);
                            } };
     out["write_open"] = { "zh", galleryWrite, [](QuizPageState &, QWidget &) {} };
-    out["write_judged"] = { "zh", galleryWrite, [](QuizPageState &s, QWidget &) { galleryJudge(s, -1); } };
+    out["write_judged"] = { "zh", galleryWrite, [](QuizPageState &s, QWidget &page) {
+                               galleryJudge(s, -1);
+                               // A missed character shows what was to be written.
+                               QTRY_VERIFY(page.findChild<QLabel *>(QStringLiteral("correctAnswer")));
+                               QCOMPARE(page.findChild<QLabel *>(QStringLiteral("correctAnswer"))->text(),
+                                   QStringLiteral("你好"));
+                           } };
     out["clock"] = { "de", galleryClock, [](QuizPageState &, QWidget &) {} };
     out["picture"] = { "de", [] { return galleryPicture(galleryPictureUrl()); },
         [](QuizPageState &s, QWidget &) {

@@ -47,6 +47,9 @@ public:
         AnswerCheck c;
         c.correct = text ? *text == question.promptDe : chosen == question.correctIndex;
         c.correctIndex = question.correctIndex;
+        // A character to write is judged as the app's sources judge it.
+        if (question.qType == QLatin1String("write"))
+            c = QuizSource::checkFromQuestion(question, c.correct);
         co_return c;
     }
     QCoro::Task<AnswerCheck> checkWriting(Question question, bool padVerdict, WritingStrokes strokes) override

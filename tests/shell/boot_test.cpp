@@ -166,7 +166,13 @@ void BootTest::failureScreenCutsLongStacks()
         const bool present = text.contains(QStringLiteral("frame%1\n").arg(i)) || text.endsWith(QStringLiteral("frame%1").arg(i));
         QCOMPARE(present, i <= shown);
     }
-    QCOMPARE(screen.layoutDirection(), Qt::LeftToRight);
+    // The technical report waits behind the details button, left to right in every UI language.
+    QVERIFY(!screen.detailsOpen());
+    auto *details = screen.findChild<QAbstractButton *>(QStringLiteral("startFailureDetails"));
+    QVERIFY(details);
+    details->click();
+    QVERIFY(screen.detailsOpen());
+    QCOMPARE(screen.detailsDirection(), Qt::LeftToRight);
 }
 
 void BootTest::bootScreenFollowsTheStage()
@@ -174,9 +180,12 @@ void BootTest::bootScreenFollowsTheStage()
     setBootStage(QStringLiteral("LegacyAvatars.load"));
     BootScreen screen;
     screen.show();
-    QCOMPARE(screen.shownText(), QStringLiteral("Quorivelta\nstarting...\nLegacyAvatars.load"));
+    // The learner reads the app's name and that it starts; the stage's name is for diagnosis only.
+    QCOMPARE(screen.shownText(), BootScreen::textFor());
+    QVERIFY(!screen.shownText().contains(QStringLiteral("LegacyAvatars")));
+    QCOMPARE(screen.stageShown(), QStringLiteral("LegacyAvatars.load"));
     setBootStage(QStringLiteral("AppState.init"));
-    QTRY_COMPARE_WITH_TIMEOUT(screen.shownText(), QStringLiteral("Quorivelta\nstarting...\nAppState.init"), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(screen.stageShown(), QStringLiteral("AppState.init"), 1000);
     // Off the screen it stops ticking.
     screen.hide();
     QVERIFY(!screen.ticking());
@@ -215,6 +224,8 @@ void BootTest::screenshots()
         StartFailureScreen failure(QStringLiteral("LocalDb.open (sqlite)"),
                                    QStringLiteral("unable to open database file"), stack.join(QLatin1Char('\n')));
         qvtest::saveScreenshot(&failure, QStringLiteral("start_failure"), lang);
+        failure.setDetailsOpen(true);
+        qvtest::saveScreenshot(&failure, QStringLiteral("start_failure_details"), lang);
         AppRoot root(AppState::instance());
         qvtest::saveScreenshot(&root, QStringLiteral("app_root"), lang);
     }

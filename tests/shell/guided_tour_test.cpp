@@ -135,9 +135,9 @@ void GuidedTourTest::firstStepCard_data()
 {
     QTest::addColumn<QString>("ui");
     QTest::addColumn<QString>("counter");
-    QTest::newRow("en") << "en" << "1 / 16";
-    QTest::newRow("de") << "de" << "1 / 16";
-    QTest::newRow("fa") << "fa" << QString::fromUtf8("۱ / ۱۶");
+    QTest::newRow("en") << "en" << "1 of 16";
+    QTest::newRow("de") << "de" << "1 von 16";
+    QTest::newRow("fa") << "fa" << QString::fromUtf8("۱ از ۱۶");
 }
 
 void GuidedTourTest::firstStepCard()
@@ -189,7 +189,7 @@ void GuidedTourTest::walkToTheEndAndBack()
     QCOMPARE(stage.shell->currentTab(), 2);
     stage.press("tourBack");
     QVERIFY(qobject_cast<DailyPracticePage *>(stage.nav->top()));
-    QCOMPARE(stage.find<ClampedText>("tourCounter")->text(), QStringLiteral("3 / 16"));
+    QCOMPARE(stage.find<ClampedText>("tourCounter")->text(), QStringLiteral("3 of 16"));
     for (int i = currentIndex(); i < 15; ++i)
         stage.press("tourNext");
     QCOMPARE(currentIndex(), 15);

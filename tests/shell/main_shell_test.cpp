@@ -10,6 +10,7 @@
 #include "shell/sync_strip.h"
 #include "social/social_pages.h"
 #include "support/qv_test.h"
+#include "ui/values/digits.h"
 #include "support/test_env.h"
 #include "ui/kit/app_bar.h"
 #include "vocab/vocab_pages.h"
@@ -358,14 +359,14 @@ void MainShellTest::bellBadge()
     ShellEnv env;
     QVERIFY(env.ok);
     env.signIn();
-    // Persian still counts in Western digits on the badge.
+    // The count's rule is the same in every language; Persian shows it in Persian digits.
     setUiLanguageCode(QStringLiteral("fa"));
     env.state().setUnreadCount(unread);
     QLabel *badge = env.shell->findChild<QLabel *>(QStringLiteral("bellBadge"));
     QVERIFY(badge);
     QCOMPARE(badge->isVisibleTo(env.shell), !shown.isEmpty());
     if (!shown.isEmpty())
-        QCOMPARE(badge->text(), shown);
+        QCOMPARE(badge->text(), toPersianDigits(shown));
     QCOMPARE(MainShell::badgeText(unread), shown);
     setUiLanguageCode(QStringLiteral("en"));
 }

@@ -172,8 +172,8 @@ void RootTest::theme()
     QCOMPARE(t.fontFamily, QStringLiteral("Vazirmatn"));
     QCOMPARE(t.background, QColor(0xF2, 0xF1, 0xF6));
     QCOMPARE(t.primary, QColor(0x3A, 0x31, 0x89));
-    QCOMPARE(t.secondary, QColor(0x2E, 0x8C, 0x78));
-    QCOMPARE(t.error, QColor(0xE5, 0x34, 0x2A));
+    QCOMPARE(t.secondary, QColor(0x1F, 0x72, 0x63));
+    QCOMPARE(t.error, QColor(0xC4, 0x27, 0x1E));
     QCOMPARE(t.outline, QColor(0xE3, 0xE2, 0xED));
     QCOMPARE(t.palette.color(QPalette::Window), t.background);
 }

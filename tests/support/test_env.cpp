@@ -3,10 +3,14 @@
 #include "core/app_paths.h"
 #include "core/clock.h"
 #include "core/pref_store.h"
+#include "shell/app_theme.h"
+#include "support/screen_checks.h"
 #include "support/test_paths.h"
 #include "ui/app_fonts.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QDir>
 #include <QWidget>
 
@@ -47,10 +51,26 @@ QString saveScreenshot(QWidget *widget, const QString &name, const QString &lang
     widget->ensurePolished();
     if (auto *l = widget->layout())
         l->activate();
+    // A screen built on its own lacks the theme the app root gives every screen (palette and style
+    // sheet of the standard controls): lend it for the picture, as the app shows it.
+    const bool lendTheme = widget->styleSheet().isEmpty() && qApp->styleSheet().isEmpty();
+    const QPalette appPaletteBefore = QGuiApplication::palette();
+    if (lendTheme) {
+        const AppTheme theme = buildAppTheme();
+        QGuiApplication::setPalette(theme.palette);
+        widget->setStyleSheet(theme.styleSheet);
+        if (auto *l = widget->layout())
+            l->activate();
+    }
     const QString dir = qvtest::buildPath("screens");
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QLatin1Char('_') + lang + QStringLiteral(".png");
     widget->grab().save(path);
+    checkScreen(widget, name, lang);
+    if (lendTheme) {
+        widget->setStyleSheet(QString());
+        QGuiApplication::setPalette(appPaletteBefore);
+    }
     widget->setLayoutDirection(before);
     return path;
 }

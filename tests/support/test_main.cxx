@@ -1,9 +1,11 @@
 // The shared main of every test executable: runs each registered test class in turn.
 #include "support/qv_test.h"
+#include "support/screen_checks.h"
 #include "support/test_env.h"
 
 #include <engine/guarded_application.h>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char **argv)
@@ -31,6 +33,13 @@ int main(int argc, char **argv)
             continue;
         std::unique_ptr<QObject> obj(t.make());
         failures += QTest::qExec(obj.get(), args);
+    }
+    const QStringList &screen = qvtest::screenFaults();
+    if (!screen.isEmpty()) {
+        fprintf(stderr, "FAIL!  : screen checks: %d faults in the screenshots\n", int(screen.size()));
+        for (const QString &fault : screen)
+            fprintf(stderr, "  %s\n", qPrintable(fault));
+        ++failures;
     }
     return failures == 0 ? 0 : 1;
 }

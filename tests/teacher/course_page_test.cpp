@@ -1,6 +1,7 @@
 // The teacher's course page with its overview, announcements and roster tabs against the fake
 // server.
 #include "support/qv_test.h"
+#include "ui/values/digits.h"
 #include "teacher/course_homework_tab.h"
 #include "teacher/course_overview_tab.h"
 #include "teacher/course_roster_tab.h"
@@ -437,7 +438,7 @@ void CoursePageTest::rosterSections()
     QCOMPARE(attendance.first()->text(), QStringLiteral("75% ") + trWeb(QStringLiteral("teacher_dash_gradebook_attendance_suffix")));
     QCOMPARE(attendance.last()->text(), QStringLiteral("100% ") + trWeb(QStringLiteral("teacher_dash_gradebook_attendance_suffix")));
     const auto homework = roster->findChildren<QLabel *>(QStringLiteral("gradebookHomework"));
-    QCOMPARE(homework.first()->text(), QStringLiteral("3/4 ") + trWeb(QStringLiteral("teacher_dash_gradebook_homework_passed_suffix")));
+    QCOMPARE(homework.first()->text(), countOfTotal(3, 4) + QLatin1Char(' ') + trWeb(QStringLiteral("teacher_dash_gradebook_homework_passed_suffix")));
     env.api.server.on(QStringLiteral("course_roster"), Reply::ok(QJsonArray {rosterEntry(1, 41, "pending", "Sara")}));
     apitest::runVoid(roster->state()->load());
     QTRY_VERIFY(roster->findChild<QLabel *>(QStringLiteral("gradebookEmpty")));

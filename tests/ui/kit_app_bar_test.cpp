@@ -3,10 +3,12 @@
 #include "social/social_pages.h"
 #include "support/qv_test.h"
 #include "ui/kit/app_bar.h"
+#include "ui/kit/app_button.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/navigator.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QVBoxLayout>
 
 // The page bar, titled pages and the stand-in pages of features still to come.
@@ -16,6 +18,9 @@ private Q_SLOTS:
     void iconFontNamesResolve_data();
     void iconFontNamesResolve();
     void backArrowOnlyOverAnotherPage();
+    void directionalIconsTurnInRightToLeft_data();
+    void directionalIconsTurnInRightToLeft();
+    void latinTitleStartsOnTheUiSide();
     void standInFollowsLanguageAndShell();
 };
 
@@ -67,6 +72,61 @@ void KitAppBarTest::backArrowOnlyOverAnotherPage()
     kittest::click(back);
     QCOMPARE(nav->depth(), 1);
     QCOMPARE(nav->top(), home);
+}
+
+void KitAppBarTest::directionalIconsTurnInRightToLeft_data()
+{
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<bool>("turns");
+    QTest::newRow("next arrow") << QStringLiteral("arrow_forward") << true;
+    QTest::newRow("back arrow") << QStringLiteral("arrow_back") << true;
+    QTest::newRow("pager chevron") << QStringLiteral("chevron_left") << true;
+    QTest::newRow("speaker") << QStringLiteral("volume") << false;
+}
+
+// The same icon-only button in both directions: a directional icon is the mirror image of
+// itself, any other icon the same picture.
+void KitAppBarTest::directionalIconsTurnInRightToLeft()
+{
+    QFETCH(QString, icon);
+    QFETCH(bool, turns);
+    QCOMPARE(kit::isDirectionalIcon(icon), turns);
+    const auto shot = [&](Qt::LayoutDirection direction) {
+        AppButton button(QString(), [] {});
+        button.setIconName(icon);
+        button.setLayoutDirection(direction);
+        button.resize(48, 48);
+        return button.grab().toImage();
+    };
+    // Pixels that differ clearly; antialiased edges of a mirrored drawing may differ by a shade.
+    const auto differing = [](const QImage &a, const QImage &b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                n += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q))
+                        + qAbs(qAlpha(p) - qAlpha(q))
+                    > 48;
+            }
+        return n;
+    };
+    const QImage ltr = shot(Qt::LeftToRight);
+    const QImage rtl = shot(Qt::RightToLeft);
+    const QImage mirrored = ltr.mirrored(true, false);
+    QVERIFY(differing(ltr, mirrored) > 10);
+    QCOMPARE(differing(rtl, mirrored) <= 4, turns);
+    QCOMPARE(differing(rtl, ltr) <= 4, !turns);
+}
+
+void KitAppBarTest::latinTitleStartsOnTheUiSide()
+{
+    kittest::Host host(QSize(600, 200), QStringLiteral("fa"));
+    auto *bar = new AppBar(QStringLiteral("HSK 1 course"), host.w());
+    QCOMPARE(bar->findChild<QLabel *>(QStringLiteral("appBarTitle"))->alignment() & Qt::AlignHorizontal_Mask,
+        Qt::AlignRight | Qt::AlignAbsolute);
+    bar->setLayoutDirection(Qt::LeftToRight);
+    QCOMPARE(bar->findChild<QLabel *>(QStringLiteral("appBarTitle"))->alignment() & Qt::AlignHorizontal_Mask,
+        Qt::AlignLeft | Qt::AlignAbsolute);
 }
 
 void KitAppBarTest::standInFollowsLanguageAndShell()

@@ -217,9 +217,9 @@ void OverlayTextTest::holdsItsKeysInMainOrder_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("size");
-    QTest::newRow("zh") << "zh" << 3996;
-    QTest::newRow("ar") << "ar" << 3668;
-    QTest::newRow("hi") << "hi" << 3668;
+    QTest::newRow("zh") << "zh" << 3998;
+    QTest::newRow("ar") << "ar" << 3670;
+    QTest::newRow("hi") << "hi" << 3670;
 }
 
 void OverlayTextTest::holdsItsKeysInMainOrder()

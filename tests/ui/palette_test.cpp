@@ -12,6 +12,10 @@ private Q_SLOTS:
     void lightThemeTone();
     void levelAndGradeShades_data();
     void levelAndGradeShades();
+    void textRolesReadAtAA_data();
+    void textRolesReadAtAA();
+    void readableInkReachesAA_data();
+    void readableInkReachesAA();
 };
 
 void PaletteTest::setsHaveTheirValues_data()
@@ -21,8 +25,8 @@ void PaletteTest::setsHaveTheirValues_data()
     // In field order, background to shadowB.
     QTest::newRow("light") << false
                            << QList<quint32>{0xFFF2F1F6, 0xFFFFFFFF, 0xFFEBEAF3, 0xFFE3E2ED, 0xFFE3E2ED, 0xFF3A3189,
-                                  0xFF5A5470, 0xFF8A8A8C, 0xFF3A3189, 0xFF5A4FC0, 0xFFFFFFFF, 0xFF2E8C78, 0xFFA85F0A,
-                                  0xFF3E9D47, 0xFFE5342A, 0xFFD27B12, 0xFFE5342A, 0xFFD27B12, 0x2465C466, 0x1FFF3B30,
+                                  0xFF5A5470, 0xFF66666B, 0xFF3A3189, 0xFF5A4FC0, 0xFFFFFFFF, 0xFF1F7263, 0xFF8F5006,
+                                  0xFF28772F, 0xFFC4271E, 0xFF9E5700, 0xFFC4271E, 0xFF9E5700, 0x2465C466, 0x1FFF3B30,
                                   0x143A3189, 0x00000000, 0x00000000};
     QTest::newRow("dark") << true
                           << QList<quint32>{0xFF111114, 0xFF1B1B20, 0xFF25252B, 0xFF2B2B32, 0xFF3A3A43, 0xFFF3F1EC,
@@ -55,6 +59,67 @@ void PaletteTest::brightnessPicksTheSet()
     // The tone helper follows the theme too.
     const QColor white(255, 255, 255, 255);
     QCOMPARE(::lightThemeTone(white), white);
+}
+
+void PaletteTest::textRolesReadAtAA_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("pair");
+    QTest::addColumn<QColor>("ink");
+    QTest::addColumn<QColor>("ground");
+    // The roles the kit writes text in, on each ground it writes them on.
+    for (const bool dark : {false, true}) {
+        const Palette &p = dark ? Palette::dark() : Palette::light();
+        const std::pair<const char *, QColor> inks[] = {{"text", p.text}, {"textSecondary", p.textSecondary},
+            {"textMuted", p.textMuted}, {"accent", p.accent}, {"accentAlt", p.accentAlt}, {"accent2", p.accent2},
+            {"gold", p.gold}, {"success", p.success}, {"wrong", p.wrong}, {"warning", p.warning},
+            {"danger2", p.danger2}, {"streak", p.streak}};
+        const std::pair<const char *, QColor> grounds[] = {
+            {"background", p.background}, {"surface", p.surface}, {"surfaceAlt", p.surfaceAlt}};
+        for (const auto &[inkName, ink] : inks) {
+            for (const auto &[groundName, ground] : grounds) {
+                const QString pair = QStringLiteral("%1 on %2").arg(QLatin1String(inkName), QLatin1String(groundName));
+                QTest::addRow("%s %s", dark ? "dark" : "light", qPrintable(pair)) << dark << pair << ink << ground;
+            }
+        }
+        QTest::addRow("%s onAccent on accent", dark ? "dark" : "light")
+            << dark << QStringLiteral("onAccent on accent") << p.onAccent << p.accent;
+    }
+}
+
+void PaletteTest::textRolesReadAtAA()
+{
+    QFETCH(QString, pair);
+    QFETCH(QColor, ink);
+    QFETCH(QColor, ground);
+    const double ratio = contrastRatio(ink, ground);
+    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2:1").arg(pair).arg(ratio, 0, 'f', 2)));
+}
+
+void PaletteTest::readableInkReachesAA_data()
+{
+    QTest::addColumn<QColor>("ink");
+    QTest::addColumn<bool>("dark");
+    const std::pair<const char *, QColor> inks[] = {{"amber", QColor(0xFB, 0xBF, 0x24)}, {"lime", QColor(0xA3E635)},
+        {"white", QColor(Qt::white)}, {"black", QColor(Qt::black)}, {"deep blue", QColor(0x3A3189)}};
+    for (const auto &[name, ink] : inks) {
+        QTest::addRow("%s light", name) << ink << false;
+        QTest::addRow("%s dark", name) << ink << true;
+    }
+}
+
+void PaletteTest::readableInkReachesAA()
+{
+    QFETCH(QColor, ink);
+    QFETCH(bool, dark);
+    const ThemeBrightness brightness = dark ? ThemeBrightness::dark : ThemeBrightness::light;
+    const QColor out = readableInk(ink, brightness);
+    const Palette &p = paletteFor(brightness);
+    for (const QColor &ground : {p.background, p.surface, p.surfaceAlt})
+        QVERIFY2(contrastRatio(out, ground) >= 4.5, qPrintable(out.name()));
+    // A colour that already reads stays as it is.
+    if (contrastRatio(ink, p.surfaceAlt) >= 4.5)
+        QCOMPARE(out.rgb(), ink.rgb());
 }
 
 void PaletteTest::lightThemeTone_data()

@@ -198,7 +198,7 @@ void TextDataTest::everyTableHoldsExactlyItsKeys()
 void TextDataTest::placeholdersMatchInEverySlot()
 {
     const auto expected = expectedPlaceholders();
-    QCOMPARE(expected.size(), 273);
+    QCOMPARE(expected.size(), 274);
     QStringList missingTables;
     QStringList problems;
     const QList<LoadedRow> rows = loadAllRows(&missingTables, &problems);

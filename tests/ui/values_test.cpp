@@ -5,6 +5,7 @@
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 #include "ui/values/server_time.h"
+#include "ui/ui_language.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -40,6 +41,10 @@ private Q_SLOTS:
     void latinDigits_data();
     void latinDigits();
     void localizeDigitsFollowsUiLanguage();
+    void percentText_data();
+    void percentText();
+    void rtlParagraph_data();
+    void rtlParagraph();
     void parseServerDateTime_data();
     void parseServerDateTime();
     void serverTimeLocal();
@@ -118,6 +123,48 @@ void ValuesTest::localizeDigitsFollowsUiLanguage()
     state.setLang(Lang::fa);
     state.setLatinDigits(true);
     QCOMPARE(localizeDigits(42), QStringLiteral("42"));
+}
+
+void ValuesTest::percentText_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Persian") << "fa" << QVariant(88) << QStringLiteral("۸۸\u066A");
+    QTest::newRow("English") << "en" << QVariant(88) << QStringLiteral("88%");
+    QTest::newRow("German") << "de" << QVariant(100) << QStringLiteral("100%");
+}
+
+void ValuesTest::percentText()
+{
+    QFETCH(QString, lang);
+    QFETCH(QVariant, value);
+    QFETCH(QString, text);
+    UiLanguageState::instance().setLang(langFromName(lang).value_or(Lang::fa));
+    QCOMPARE(::percentText(value), text);
+}
+
+void ValuesTest::rtlParagraph_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("Persian opening with a Latin letter") << "fa" << QStringLiteral("ı بی‌نقطه (مثل e در about)") << true;
+    QTest::newRow("Persian opening with Persian") << "fa" << QStringLiteral("حرف ı بی‌نقطه") << false;
+    QTest::newRow("Latin only") << "fa" << QStringLiteral("HSK 1") << false;
+    QTest::newRow("German quoting a Persian word") << "fa" << QStringLiteral("Was bedeutet „سیب“ auf Deutsch?") << false;
+    QTest::newRow("English UI") << "en" << QStringLiteral("ı بی‌نقطه") << false;
+}
+
+void ValuesTest::rtlParagraph()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, text);
+    QFETCH(bool, marked);
+    UiLanguageState::instance().setLang(langFromName(lang).value_or(Lang::fa));
+    const QString shown = ::rtlParagraph(text);
+    QCOMPARE(shown, marked ? QChar(0x200F) + text : text);
+    QVERIFY(!marked || shown.isRightToLeft());
 }
 
 void ValuesTest::parseServerDateTime_data()

@@ -192,8 +192,7 @@ void TeacherClipsTest::threeFilesOneFails()
         QVERIFY(!fields.contains(QStringLiteral("script_en")));
         QCOMPARE(fields.value(QStringLiteral("subcategory"), QStringLiteral("none")), QStringLiteral("none"));
     }
-    QCOMPARE(f.toasts.first(), textFor(QStringLiteral("tclips_multi_done")) + QStringLiteral(": ") + localizeDigits(2)
-                                   + QLatin1Char('/') + localizeDigits(3));
+    QCOMPARE(f.toasts.first(), textFor(QStringLiteral("tclips_multi_done")) + QStringLiteral(": ") + countOfTotal(2, 3));
     QCOMPARE(f.errors, 1);
     QCOMPARE(progress, (QList<int> {1, 2, 3}));
 }

@@ -211,7 +211,7 @@ void VideoClipPracticeTest::summaryAndReports()
     QTRY_VERIFY(page->findChild<QWidget *>(QStringLiteral("summaryCard")));
     auto *card = page->findChild<QWidget *>(QStringLiteral("summaryCard"));
     QCOMPARE(card->property("qvColour").value<QColor>(), appPalette().success);
-    QCOMPARE(page->findChild<QLabel *>(QStringLiteral("summaryFigures"))->text(), QStringLiteral("۲/۳"));
+    QCOMPARE(page->findChild<QLabel *>(QStringLiteral("summaryFigures"))->text(), QStringLiteral("۲ از ۳"));
     QTRY_COMPARE(f.server.count(QStringLiteral("user_video_clip_done")), 3);
     const auto reports = f.server.requests(QStringLiteral("user_video_clip_done"));
     QList<bool> learned;

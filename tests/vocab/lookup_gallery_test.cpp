@@ -1,6 +1,7 @@
 // Screenshots of the dictionary, the word popup and the Chinese writing sheet in fa, en and de
 // (build/screens/*.png), for a look by eye; the test checks only that each screen came up.
 #include "lookup_fixture.h"
+#include "ui/values/digits.h"
 #include "support/qv_test.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/palette.h"
@@ -38,7 +39,7 @@ QWidget *lgQuestion(QWidget *window, const QString &sentence)
     card->setObjectName(QStringLiteral("lgQuestion"));
     auto *col = new QVBoxLayout(card);
     col->setContentsMargins(24, 24, 24, 24);
-    auto *title = kit::label(QStringLiteral("1 / 10"), 12, 700, appPalette().textMuted, card);
+    auto *title = kit::label(countOfTotal(1, 10), 12, 700, appPalette().textMuted, card);
     col->addWidget(title);
     auto *text = new TappableText(sentence, kit::font(18, 700), appPalette().text, TappableTextOptions {}, card);
     text->setObjectName(QStringLiteral("lgSentence"));

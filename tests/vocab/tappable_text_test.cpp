@@ -27,6 +27,7 @@ private Q_SLOTS:
     void plainWhen_data();
     void plainWhen();
     void persianKeepsItsDirection();
+    void latinWordsReadTheSameOnARightToLeftPage();
     void highlightAndStyles();
     void linesBreakOnlyAtBlanks();
     void chinesePlainUntilTheLexicon();
@@ -148,6 +149,23 @@ void TappableTextTest::persianKeepsItsDirection()
     options.tappable = false;
     TappableText chinese(QStringLiteral("你好"), ttFont(), Qt::black, options);
     QCOMPARE(chinese.findChild<QLabel *>(QStringLiteral("tappablePlain"))->layoutDirection(), Qt::LeftToRight);
+}
+
+// A German sentence inside a Persian page: its full stop stays after the last word.
+void TappableTextTest::latinWordsReadTheSameOnARightToLeftPage()
+{
+    const auto shot = [](Qt::LayoutDirection page) {
+        QWidget host;
+        host.setLayoutDirection(page);
+        auto *text = new TappableText(QStringLiteral("Der Bahnhof ist gleich um die Ecke."), ttFont(), Qt::black,
+            Qt::AlignLeft | Qt::AlignAbsolute, true, Qt::LeftToRight, std::nullopt, 1.2, &host);
+        text->setGeometry(0, 0, 420, text->heightForWidth(420));
+        host.resize(420, text->height());
+        return text->grab().toImage();
+    };
+    const QImage ltr = shot(Qt::LeftToRight);
+    QVERIFY(!ltr.isNull());
+    QCOMPARE(shot(Qt::RightToLeft), ltr);
 }
 
 void TappableTextTest::highlightAndStyles()

@@ -3,6 +3,10 @@
 #include "support/qv_test.h"
 #include "ui/ui_language.h"
 #include "verb_fixture.h"
+#include "ui/texts/text_lookup.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
 
 using namespace verbtest;
 
@@ -37,6 +41,8 @@ private Q_SLOTS:
     void imperativeRowsEndInBang();
     void meaningLineFollowsUiLanguage_data();
     void meaningLineFollowsUiLanguage();
+    void factLineStartsOnTheUiSide_data();
+    void factLineStartsOnTheUiSide();
 };
 
 void VerbViewsTest::cleanup()
@@ -126,6 +132,37 @@ void VerbViewsTest::meaningLineFollowsUiLanguage()
     setUiLanguageCode(lang);
     VerbConjugationView view(verbEntry(QStringLiteral("machen"), false, "A1", "ساختن", "to make"));
     QCOMPARE(view.meaningLine(), meaning);
+}
+
+void VerbViewsTest::factLineStartsOnTheUiSide_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<bool>("labelOnTheRight");
+    QTest::newRow("Persian") << "fa" << true;
+    QTest::newRow("English") << "en" << false;
+}
+
+// "فعل کمکی: haben" reads label first in either direction.
+void VerbViewsTest::factLineStartsOnTheUiSide()
+{
+    QFETCH(QString, lang);
+    QFETCH(bool, labelOnTheRight);
+    setUiLanguageCode(lang);
+    QWidget host;
+    host.setLayoutDirection(lang == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
+    auto *layout = new QHBoxLayout(&host);
+    QWidget *line = verbFactLine(QStringLiteral("w_verbhub_aux_label"), QStringLiteral("haben"), true);
+    layout->addWidget(line);
+    host.resize(400, 40);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    auto *value = line->findChild<QLabel *>(QStringLiteral("verbFactValue"));
+    QLabel *label = nullptr;
+    for (QLabel *l : line->findChildren<QLabel *>())
+        if (l->text() == textFor(QStringLiteral("w_verbhub_aux_label")))
+            label = l;
+    QVERIFY(value && label);
+    QCOMPARE(label->x() > value->x(), labelOnTheRight);
 }
 
 QV_TEST(VerbViewsTest)

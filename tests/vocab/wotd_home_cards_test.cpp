@@ -6,6 +6,7 @@
 #include "support/test_env.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/values/json_values.h"
+#include "ui/values/server_time.h"
 #include "vocab/word_of_day_history_page.h"
 #include "vocab/word_of_day_home_cards.h"
 #include "wotd_fixture.h"
@@ -87,7 +88,7 @@ void WotdHomeCardsTest::cachedWordShownWithItsAge()
     QCOMPARE(card->state()->cacheAge(), std::optional<QString>("2025-03-03 09:05"));
     QTRY_VERIFY(card->findChild<HomeOptionalCard *>());
     QCOMPARE(card->findChild<HomeOptionalCard *>()->text(),
-        textFor("cache_updated", { { "when", QStringLiteral("2025-03-03 09:05") } }));
+        textFor("cache_updated", { { "when", localDateTimeText(QStringLiteral("2025-03-03 09:05")) } }));
     QCOMPARE(card->findChild<QWidget *>("wodWord")->accessibleName(), QStringLiteral("Baum"));
     // The server's answer replaces it, is stored, and the age line goes.
     QTRY_COMPARE(f.server.count("word_of_day"), 1);

@@ -2,6 +2,7 @@
 // the requests, one guess at a time, the local counter on a fake clock, hint, keys, result card
 // and the leaderboard with its sort switch.
 #include "db/content_repository.h"
+#include "ui/values/digits.h"
 #include "db/local_db.h"
 #include "games/games_pages.h"
 #include "ui/learning/pet_mascot.h"
@@ -230,7 +231,7 @@ void WotdPageTest::counterRunsOnTheClock()
     clock.advanceSecs(7);
     s->tick();
     QCOMPARE(s->elapsedSeconds(), 7);
-    QTRY_COMPARE(qvtest::shown<StatPill>(page, "wotdTimer")->text(), QStringLiteral("7s"));
+    QTRY_COMPARE(qvtest::shown<StatPill>(page, "wotdTimer")->text(), secondsText(7));
     // A later state keeps the start.
     clock.advanceSecs(5);
     QVERIFY(f.guess(page, "A"));
@@ -448,7 +449,7 @@ void WotdPageTest::leaderboardShowsTenRows()
         QCOMPARE(row->isMe(), badge->rank() == 4);
         if (badge->rank() == 2) {
             QCOMPARE(row->mistakesText(), QStringLiteral("0"));
-            QCOMPARE(row->timeText(), QStringLiteral("0s"));
+            QCOMPARE(row->timeText(), secondsText(0));
         }
     }
     QCOMPARE(wotdMedalColor(1), QColor(0xFBBF24));

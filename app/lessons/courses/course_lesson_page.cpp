@@ -43,6 +43,12 @@ QString courseMapText(const QJsonValue &value)
 
 } // namespace
 
+QString courseLearnedTitle(const QJsonObject &lesson, const QString &course)
+{
+    const QString own = asText(lesson.value(QStringLiteral("title_") + course));
+    return own.isEmpty() ? asText(lesson.value(QStringLiteral("title_tr"))) : own;
+}
+
 CourseLessonPageState::CourseLessonPageState(int lessonNumber, QString level, QString course, QObject *parent)
     : QObject(parent)
     , m_lessonNumber(lessonNumber)
@@ -148,7 +154,7 @@ QWidget *CourseLessonPage::buildLesson(const QJsonObject &lesson)
     auto *tcol = new QVBoxLayout(titleBox);
     tcol->setContentsMargins(0, 4, 0, 0);
     tcol->setSpacing(2);
-    const QString learned = asText(lesson.value(QStringLiteral("title_tr")));
+    const QString learned = courseLearnedTitle(lesson, m_course);
     QLabel *title = courseLabel(learned, 22, 900, pal.text, true);
     title->setObjectName(QStringLiteral("courseLessonTitle"));
     tcol->addWidget(title);

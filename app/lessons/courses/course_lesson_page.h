@@ -11,6 +11,10 @@
 #include <exception>
 #include <optional>
 
+// A lesson's title in the course's own language ("title_en" in the English course, "title_tr" in
+// the Turkish one); title_tr when the record has no title of that language.
+QString courseLearnedTitle(const QJsonObject &lesson, const QString &course);
+
 class QScrollArea;
 class QVBoxLayout;
 

@@ -154,7 +154,7 @@ QWidget *CourseLessonsPage::buildList(const QJsonObject &data)
     for (const QJsonObject &l : lessons) {
         LessonCardData card;
         card.lesson = l;
-        card.learnedTitle = asText(l.value(QStringLiteral("title_tr")));
+        card.learnedTitle = courseLearnedTitle(l, m_course);
         const QString uiTitle = asText(l.value(uiKey));
         card.uiTitle = uiTitle != card.learnedTitle ? uiTitle : QString();
         card.loggedIn = loggedIn;

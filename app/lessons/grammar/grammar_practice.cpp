@@ -162,7 +162,7 @@ QString GrammarPracticeSheet::startLabel() const
     const QString n = localizeDigits(std::min<qint64>(m_count, m_available));
     switch (uiLang()) {
     case Lang::fa:
-        return QStringLiteral("شروع تمرین (") + n + QStringLiteral(" سوال)");
+        return QStringLiteral("شروع تمرین (") + n + QStringLiteral(" سؤال)");
     case Lang::de:
         return QStringLiteral("Starten (") + n + QStringLiteral(" Fragen)");
     case Lang::en:
@@ -225,14 +225,14 @@ void GrammarPracticeSheet::rebuild()
     title->setObjectName(QStringLiteral("grammarSheetTitle"));
     col->addWidget(title);
     auto *note = new ClampedText(
-        uiText("فقط از همین گرامر سوال می‌پرسیم",
+        uiText("فقط از همین گرامر سؤال می‌پرسیم",
             "Questions come only from this grammar topic", "Die Fragen kommen nur aus diesem Grammatikthema"),
         kit::font(13, 500), pal.textSecondary);
     note->setObjectName(QStringLiteral("grammarSheetNote"));
     col->addWidget(note);
 
     col->addSpacing(4);
-    col->addWidget(grammarSheetLabel(uiText("سطح سوال‌ها", "Question level", "Niveau der Fragen")));
+    col->addWidget(grammarSheetLabel(uiText("سطح سؤال‌ها", "Question level", "Niveau der Fragen")));
     QList<QWidget *> levelChips;
     auto *random = new LevelTag(uiText("تصادفی", "Random", "Zufällig"), !m_level, std::nullopt, [self] {
         if (self)
@@ -250,7 +250,7 @@ void GrammarPracticeSheet::rebuild()
     }
     col->addWidget(grammarChipRow(levelChips));
 
-    col->addWidget(grammarSheetLabel(uiText("تعداد سوال", "Number of questions", "Anzahl der Fragen")));
+    col->addWidget(grammarSheetLabel(uiText("تعداد سؤال", "Number of questions", "Anzahl der Fragen")));
     QList<QWidget *> countChips;
     for (const int n : counts()) {
         auto *chip = new LevelTag(localizeDigits(n), m_count == n, std::nullopt, [self, n] {
@@ -265,7 +265,7 @@ void GrammarPracticeSheet::rebuild()
     col->addSpacing(4);
     if (all == 0) {
         auto *none = new ClampedText(
-            uiText("برای این انتخاب سوالی نیست", "No questions for this choice", "Keine Fragen für diese Auswahl"),
+            uiText("برای این انتخاب سؤالی نیست", "No questions for this choice", "Keine Fragen für diese Auswahl"),
             kit::font(13.5, 600), pal.textMuted);
         none->setObjectName(QStringLiteral("grammarSheetNone"));
         col->addWidget(none);
@@ -287,7 +287,7 @@ void GrammarPracticeSheet::rebuild()
             qint64 count;
             const char *name;
         } entries[] = {
-            { pal.accent, uiText("کل سوال‌ها", "All questions", "Alle Fragen"), all, "grammarLegendAll" },
+            { pal.accent, uiText("کل سؤال‌ها", "All questions", "Alle Fragen"), all, "grammarLegendAll" },
             { pal.success, uiText("درست زده‌ای", "Answered right", "Richtig"), progress.ok,
                 "grammarLegendRight" },
             { pal.danger2, uiText("خراب زده‌ای", "Answered wrong", "Falsch"), progress.wrong,

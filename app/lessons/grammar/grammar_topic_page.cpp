@@ -518,7 +518,7 @@ void GrammarTopicPage::rebuild()
     card->setObjectName(QStringLiteral("grammarTopicCard"));
     col->addWidget(card);
 
-    auto *back = new GrammarLinkText(QStringLiteral("← ") + textFor(QStringLiteral("words_grammar")), closeIt);
+    auto *back = new GrammarLinkText(backArrow() + QLatin1Char(' ') + textFor(QStringLiteral("words_grammar")), closeIt);
     back->setObjectName(QStringLiteral("grammarBackLink"));
     col->addWidget(back, 0, Qt::AlignLeading);
 

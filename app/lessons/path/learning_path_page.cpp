@@ -65,7 +65,7 @@ QWidget *pathLevelChip(const QJsonObject &entry, bool selected, std::function<vo
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
     row->addWidget(kit::label(level, 15, 800, selected ? color : pal.text));
-    QLabel *count = kit::label(localizeDigits(mastered) + QLatin1Char('/') + localizeDigits(total), 12, 600,
+    QLabel *count = kit::label(countOfTotal(mastered, total), 12, 600,
         selected ? color : pal.textSecondary);
     count->setObjectName(QStringLiteral("pathLevelCount"));
     count->setLayoutDirection(Qt::LeftToRight);

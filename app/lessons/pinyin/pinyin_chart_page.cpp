@@ -10,6 +10,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/speech/tts_service.h"
 #include "ui/theme/palette.h"
+#include "ui/values/digits.h"
 
 #include <QCoroFuture>
 #include <QFile>
@@ -517,7 +518,7 @@ QWidget *PinyinChartPage::buildContent()
             new PinyinToneChip(
                 QStringLiteral("ma"), tone, example, true, [this, example] { m_state->speak(example); }, cell),
             0, Qt::AlignHCenter);
-        QLabel *caption = chartText(pinyinText(QStringLiteral("tone")) + u' ' + QString::number(tone)
+        QLabel *caption = chartText(pinyinText(QStringLiteral("tone")) + u' ' + localizeDigits(tone)
                 + QStringLiteral(": ") + pinyinText(QStringLiteral("t%1").arg(tone)),
             12, 500, pal.textSecondary, cell);
         caption->setAlignment(Qt::AlignHCenter);

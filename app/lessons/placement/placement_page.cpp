@@ -260,7 +260,7 @@ QWidget *PlacementPage::buildQuestionScreen()
     close->setObjectName(QStringLiteral("placementClose"));
     bar->setLeading(close);
     bar->setTitleMaxLines(1);
-    auto *counter = new StatPill(localizeDigits(index + 1) + QStringLiteral(" / ") + localizeDigits(total));
+    auto *counter = new StatPill(countOfTotal(index + 1, total));
     counter->setObjectName(QStringLiteral("placementCounter"));
     bar->addAction(counter);
     col->addWidget(bar);

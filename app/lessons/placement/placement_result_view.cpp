@@ -45,8 +45,7 @@ QString placementPassText(bool passed)
 
 QString placementFraction(const QJsonObject &stat)
 {
-    return localizeDigits(asInt(stat.value(QStringLiteral("correct")))) + QLatin1Char('/')
-        + localizeDigits(asInt(stat.value(QStringLiteral("total"))));
+    return countOfTotal(asInt(stat.value(QStringLiteral("correct"))), asInt(stat.value(QStringLiteral("total"))));
 }
 
 qreal placementShare(const QJsonValue &pct)
@@ -152,7 +151,7 @@ QString placementAspectLabel(const QString &aspect)
 
 QString placementPctText(const QJsonValue &pct)
 {
-    return localizeDigits(asInt(pct)) + (uiLang() == Lang::fa ? QStringLiteral("٪") : QStringLiteral("%"));
+    return percentText(asInt(pct));
 }
 
 QString placementDateText(const QString &takenAt)
@@ -169,14 +168,14 @@ QString placementDateText(const QString &takenAt)
 QColor placementBandColor(int pct)
 {
     if (pct >= 85)
-        return QColor(0x58CC02);
+        return readableInk(QColor(0x58CC02));
     if (pct >= 65)
-        return QColor(0xA3E635);
+        return readableInk(QColor(0xA3E635));
     if (pct >= 45)
-        return QColor(0xD97706);
+        return readableInk(QColor(0xD97706));
     if (pct >= 25)
-        return QColor(0xFB923C);
-    return QColor(0xFB7185);
+        return readableInk(QColor(0xFB923C));
+    return readableInk(QColor(0xFB7185));
 }
 
 QList<QJsonObject> placementShownLevelStats(const QJsonObject &record)
@@ -448,7 +447,7 @@ PlacementResultView::PlacementResultView(const QJsonObject &record, std::optiona
             tcol->setContentsMargins(0, 0, 0, 0);
             tcol->setSpacing(4);
             QLabel *t = placementText(QString::fromLatin1(title), 13, 700, pal.textSecondary, false);
-            QLabel *v = placementText(asText(bands.value(QLatin1String(key))), 20, 800, pal.accent, false);
+            QLabel *v = placementText(localizeNumberText(asText(bands.value(QLatin1String(key)))), 20, 800, pal.accent, false);
             v->setObjectName(QStringLiteral("placementBand_") + QLatin1String(key));
             v->setLayoutDirection(Qt::LeftToRight);
             t->setAlignment(Qt::AlignHCenter);

@@ -620,7 +620,7 @@ QWidget *StoryPlayerPage::buildSatisfaction()
     auto *mid = new QVBoxLayout;
     mid->setSpacing(5);
     auto *line = new ClampedText(partner.displayName(uiLang()) + QStringLiteral(" · ")
-            + textFor(QStringLiteral("stories_mood")) + QStringLiteral(": ") + localizeDigits(s) + QLatin1Char('%'),
+            + textFor(QStringLiteral("stories_mood")) + QStringLiteral(": ") + percentText(s),
         kit::font(12.5, 800), playerInk(), 2);
     line->setObjectName(QStringLiteral("storySatisfactionText"));
     mid->addWidget(line);
@@ -834,7 +834,7 @@ QWidget *StoryPlayerPage::buildEnd()
     auto *pills = new QHBoxLayout;
     pills->addStretch(1);
     pills->addWidget(playerPill(
-        textFor(QStringLiteral("stories_mood")) + QStringLiteral(": ") + localizeDigits(s) + QLatin1Char('%'),
+        textFor(QStringLiteral("stories_mood")) + QStringLiteral(": ") + percentText(s),
         kit::alpha(storySatisfactionColour(s), 0.25), playerInk()));
     const qint64 points = asInt(result.value(QStringLiteral("points")));
     if (m_state->finishResult() && points > 0) {

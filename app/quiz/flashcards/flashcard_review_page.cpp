@@ -691,8 +691,7 @@ QWidget *FlashcardReviewPage::buildBack(const VocabWord &word)
             auto *more = new AppButton(
                 pickByUiLanguage({ QStringLiteral("دیدن مثال‌های دیگر"),
                     QStringLiteral("See more examples"), QStringLiteral("Weitere Beispiele") })
-                    + QStringLiteral(" (") + localizeDigits(at + 1) + QStringLiteral(" / ")
-                    + localizeDigits(int(examples.size())) + QLatin1Char(')'),
+                    + QStringLiteral(" (") + countOfTotal(at + 1, examples.size()) + QLatin1Char(')'),
                 [this] { m_state->showNextExample(); }, BtnKind::ghost);
             more->setObjectName(QStringLiteral("fcMoreExamples"));
             more->setSmall(true);

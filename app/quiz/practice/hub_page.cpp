@@ -355,7 +355,7 @@ QWidget *TrainingHubPage::buildTop(
         col->addWidget(buildLevelBar(f));
         QString body = textFor(QStringLiteral("nopack_preparing_body"));
         if (!m_state->progressText.isEmpty())
-            body += QLatin1Char(' ') + localizeDigits(m_state->progressText);
+            body += QLatin1Char(' ') + m_state->progressText;
         auto *panel
             = new MessagePanel(QStringLiteral("downloading"), textFor(QStringLiteral("nopack_preparing")), body);
         panel->setObjectName(QStringLiteral("hubPreparing"));

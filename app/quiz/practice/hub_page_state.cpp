@@ -220,7 +220,7 @@ QString TrainingHubPageState::progressTextOf(qint64 done, qint64 total)
 {
     if (total < 1)
         return QString();
-    return QString::number(std::clamp<qint64>(done * 100 / total, 0, 100)) + QLatin1Char('%');
+    return percentText(std::clamp<qint64>(done * 100 / total, 0, 100));
 }
 
 QCoro::Task<void> TrainingHubPageState::downloadLevel(QWidget *screen, QString level)

@@ -131,7 +131,7 @@ void NoPackPrompt::rebuild()
     case View::preparing: {
         QString body = textFor(QStringLiteral("nopack_preparing_body"));
         if (const auto percent = percentOf(m_progress))
-            body += QLatin1Char(' ') + localizeDigits(*percent) + QLatin1Char('%');
+            body += QLatin1Char(' ') + percentText(*percent);
         m_panel = new MessagePanel(QStringLiteral("downloading"), textFor(QStringLiteral("nopack_preparing")), body);
         break;
     }

@@ -33,7 +33,7 @@ Lang categoryViewsLang()
 
 QString categoryViewsPercent(double fraction)
 {
-    return localizeDigits(qint64(std::lround(std::clamp(fraction, 0.0, 1.0) * 100)));
+    return percentText(qint64(std::lround(std::clamp(fraction, 0.0, 1.0) * 100)));
 }
 
 QCoro::Task<void> categoryViewsOpenPacks(QPointer<QWidget> context, std::function<void()> onRefresh)
@@ -134,8 +134,7 @@ QString CompletionRing::centreText() const
 {
     if (m_complete)
         return {};
-    const QString sign = categoryViewsLang() == Lang::fa ? QStringLiteral("\u066A") : QStringLiteral("%");
-    return categoryViewsPercent(m_fraction) + sign;
+    return categoryViewsPercent(m_fraction);
 }
 
 void CompletionRing::paintEvent(QPaintEvent *)
@@ -211,7 +210,7 @@ double TopicCard::fraction() const
 
 QString TopicCard::percentText() const
 {
-    return m_locked ? QString() : categoryViewsPercent(fraction()) + QLatin1Char('%');
+    return m_locked ? QString() : categoryViewsPercent(fraction());
 }
 
 QString TopicCard::nameText() const
@@ -333,7 +332,7 @@ SubtopicCard::SubtopicCard(SubcategoryStat row, QColor color, std::function<void
     if (const QString second = secondLine(); !second.isEmpty())
         middle->addWidget(new ClampedText(second, kit::font(11, 500), pal.textMuted, 2));
     middle->addWidget(
-        kit::label(localizeDigits(m_row.done) + QLatin1Char('/') + localizeDigits(m_row.n), 11.5, 600, pal.textMuted));
+        kit::label(countOfTotal(m_row.done, m_row.n), 11.5, 600, pal.textMuted));
     middle->addWidget(new AnswerSplitBar(
         int(m_row.ok), int(m_row.wrong), int(openCount(m_row.n, m_row.ok, m_row.wrong)), {}, 7, 10.5));
     line->addLayout(middle, 1);

@@ -3,6 +3,7 @@
 #include "core/ui_language_state.h"
 #include "ui/learning/quiz_help_controls.h"
 #include "quiz/srs_interval_label.h"
+#include "ui/values/digits.h"
 #include "ui/app_state_scope.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
@@ -55,7 +56,7 @@ const QList<QueueChip> &queueChips()
 
 QString queueNumber(qint64 n)
 {
-    return QString::number(n);
+    return localizeDigits(n);
 }
 
 QAbstractButton *queueButton(QWidget *content, const char *name)
@@ -169,18 +170,6 @@ void SrsQueuePage::rebuild()
     }
 }
 
-QString SrsQueuePage::westernDigits(QString text)
-{
-    for (QChar &c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0x06F0 && u <= 0x06F9)
-            c = QChar(u'0' + (u - 0x06F0));
-        else if (u >= 0x0660 && u <= 0x0669)
-            c = QChar(u'0' + (u - 0x0660));
-    }
-    return text;
-}
-
 QString SrsQueuePage::metaLine(const QJsonObject &item)
 {
     const QJsonValue level = item.value(QStringLiteral("level"));
@@ -193,7 +182,7 @@ QString SrsQueuePage::metaLine(const QJsonObject &item)
         line += textFor(QStringLiteral("qr_comes_back")) + QLatin1Char(' ')
             + srsIntervalLabel(asWhole(days, wholeInt64Range).value_or(0), QStringLiteral("srs_gap_today"));
     }
-    return westernDigits(line);
+    return line;
 }
 
 QWidget *SrsQueuePage::buildBody()

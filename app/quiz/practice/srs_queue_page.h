@@ -41,8 +41,6 @@ public:
 
     // The texts of one item's card.
     static QString metaLine(const QJsonObject &item);
-    // Persian and Arabic-Indic digits as ASCII ones.
-    static QString westernDigits(QString text);
 
 private:
     void scheduleRebuild();

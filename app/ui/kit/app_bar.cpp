@@ -76,11 +76,11 @@ void IconButton::paintEvent(QPaintEvent *)
         p.setOpacity(0.4);
     const qreal icon = m_side * 0.58;
     QRectF r((width() - icon) / 2, (height() - icon) / 2, icon, icon);
-    if (m_mirrored && layoutDirection() == Qt::RightToLeft) {
+    if (m_mirrored && !kit::isDirectionalIcon(m_icon) && layoutDirection() == Qt::RightToLeft) {
         p.translate(width(), 0);
         p.scale(-1, 1);
     }
-    kit::paintIcon(p, r, m_icon, m_color.isValid() ? m_color : pal.text);
+    kit::paintIcon(p, r, m_icon, m_color.isValid() ? m_color : pal.text, layoutDirection());
 }
 
 AppBar::AppBar(QString title, QWidget *parent)
@@ -110,7 +110,22 @@ AppBar::AppBar(QString title, QWidget *parent)
     m_row->addWidget(m_back);
     m_title = kit::label(title, 17, 800, appPalette().text, this);
     m_title->setObjectName(QStringLiteral("appBarTitle"));
+    alignTitle();
     m_row->addWidget(m_title, 1);
+}
+
+void AppBar::alignTitle()
+{
+    // A title in another script (a course's Latin name in Persian) starts on the UI's side too.
+    m_title->setAlignment(
+        Qt::AlignAbsolute | Qt::AlignVCenter | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+}
+
+void AppBar::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange)
+        alignTitle();
+    QWidget::changeEvent(event);
 }
 
 void AppBar::setTitle(const QString &title)

@@ -61,8 +61,10 @@ public:
 protected:
     void showEvent(QShowEvent *) override;
     void paintEvent(QPaintEvent *) override;
+    void changeEvent(QEvent *) override;
 
 private:
+    void alignTitle();
     IconButton *m_back;
     QLabel *m_title;
     class ClampedText *m_clamped = nullptr;

@@ -163,7 +163,7 @@ void AppButton::paintEvent(QPaintEvent *)
         if (showIcon) {
             QRectF ir(0, 0, m.iconSize, m.iconSize);
             ir.moveCenter(box.center());
-            kit::paintIcon(p, ir, m_icon, fg);
+            kit::paintIcon(p, ir, m_icon, fg, layoutDirection());
         }
         return;
     }
@@ -211,7 +211,7 @@ void AppButton::paintEvent(QPaintEvent *)
         QRectF ir(0, 0, m.iconSize, m.iconSize);
         ir.moveCenter(QPointF(iconOnLeft ? block.left() + m.iconSize / 2.0 : block.right() - m.iconSize / 2.0,
                               block.center().y()));
-        kit::paintIcon(p, ir, m_icon, fg);
+        kit::paintIcon(p, ir, m_icon, fg, layoutDirection());
         textRect = iconOnLeft ? block.adjusted(m.iconSize + 8, 0, 0, 0) : block.adjusted(0, 0, -(m.iconSize + 8), 0);
     }
     p.setFont(f);

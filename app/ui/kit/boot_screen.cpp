@@ -2,6 +2,7 @@
 
 #include "core/boot_stage.h"
 #include "ui/app_fonts.h"
+#include "ui/texts/text_lookup.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -10,7 +11,6 @@
 BootScreen::BootScreen(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("bootScreen"));
-    setLayoutDirection(Qt::LeftToRight);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0x0E, 0x74, 0x90));
@@ -35,13 +35,23 @@ BootScreen::BootScreen(QWidget *parent) : QWidget(parent)
     m_timer->start();
 }
 
-QString BootScreen::textFor(const QString &stage) { return QStringLiteral("Quorivelta\nstarting...\n") + stage; }
+QString BootScreen::textFor()
+{
+    // The tables may not be loaded yet: the screen's own words.
+    return QStringLiteral("Quorivelta\n") + uiText("در حال آماده‌سازی…", "Starting…", "Wird gestartet …");
+}
 
 bool BootScreen::ticking() const { return m_timer->isActive(); }
 
 QString BootScreen::shownText() const { return m_label->text(); }
 
-void BootScreen::rebuild() { m_label->setText(textFor(bootStage)); }
+QString BootScreen::stageShown() const { return m_label->accessibleDescription(); }
+
+void BootScreen::rebuild()
+{
+    m_label->setText(textFor());
+    m_label->setAccessibleDescription(bootStage);
+}
 
 void BootScreen::showEvent(QShowEvent *event)
 {

@@ -5,16 +5,17 @@
 class QLabel;
 class QTimer;
 
-// The first screen of the app while it starts: "Quorivelta", "starting..." and the current
-// start-up stage, white on teal, always left to right. It rebuilds every 400 ms so the stage
-// shown follows bootStage.
+// The first screen of the app while it starts: "Quorivelta" and "starting…" in the UI language,
+// white on teal. The current start-up stage is kept for diagnosis (stageShown(), the label's
+// accessible description), not as text on screen; it rebuilds every 400 ms to follow bootStage.
 class BootScreen : public QWidget {
     Q_OBJECT
 public:
     explicit BootScreen(QWidget *parent = nullptr);
 
     QString shownText() const;
-    static QString textFor(const QString &stage);
+    QString stageShown() const;
+    static QString textFor();
     bool ticking() const;
     static constexpr int kRebuildMs = 400;
 

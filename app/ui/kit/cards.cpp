@@ -4,6 +4,7 @@
 #include "ui/kit/levels.h"
 #include "ui/kit/press_controls.h"
 #include "ui/theme/palette.h"
+#include "ui/ui_language.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -14,7 +15,8 @@
 namespace kit {
 QLabel *label(const QString &text, qreal size, int weight, const QColor &color, QWidget *parent)
 {
-    auto *l = new QLabel(text, parent);
+    // A Persian line that opens with a Latin letter or symbol ("ⓘ  …") still reads right to left.
+    auto *l = new QLabel(rtlParagraph(text), parent);
     l->setTextFormat(Qt::PlainText);
     l->setFont(font(size, weight));
     QPalette pal = l->palette();
@@ -134,11 +136,11 @@ void IconView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (m_mirrored && layoutDirection() == Qt::RightToLeft) {
+    if (m_mirrored && !kit::isDirectionalIcon(m_icon) && layoutDirection() == Qt::RightToLeft) {
         p.translate(width(), 0);
         p.scale(-1, 1);
     }
-    kit::paintIcon(p, rect(), m_icon, m_color);
+    kit::paintIcon(p, rect(), m_icon, m_color, layoutDirection());
 }
 
 // ---------------------------------------------------------------- IconBadge
@@ -196,7 +198,7 @@ void IconBadge::paintEvent(QPaintEvent *)
     }
     QRectF ir(0, 0, 0.5 * s, 0.5 * s);
     ir.moveCenter(QRectF(0, 0, s, s).center());
-    kit::paintIcon(p, ir, m_icon, iconColor);
+    kit::paintIcon(p, ir, m_icon, iconColor, layoutDirection());
 }
 
 // ---------------------------------------------------------------- AppCard

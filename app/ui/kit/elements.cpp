@@ -752,8 +752,7 @@ int AnswerRatioRing::percent(int correct, int wrong, int open)
 
 QString AnswerRatioRing::centreText() const
 {
-    const QString n = localizeDigits(percent(m_correct, m_wrong, m_open));
-    return uiLang() == Lang::fa ? n + QStringLiteral("٪") : n + QStringLiteral("%");
+    return percentText(percent(m_correct, m_wrong, m_open));
 }
 
 void AnswerRatioRing::paintEvent(QPaintEvent *)

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSvgRenderer>
 
 namespace kit {
@@ -113,6 +114,29 @@ void paintIcon(QPainter &p, const QRectF &rect, const QString &name, const QColo
     p.save();
     p.setOpacity(p.opacity() * color.alphaF());
     renderer.render(&p, rect);
+    p.restore();
+}
+
+bool isDirectionalIcon(const QString &name)
+{
+    static const QSet<QString> names { QStringLiteral("arrow_back"), QStringLiteral("arrow_forward"),
+        QStringLiteral("chevron_left"), QStringLiteral("chevron_right"), QStringLiteral("navigate_before"),
+        QStringLiteral("navigate_next"), QStringLiteral("arrow_back_ios"), QStringLiteral("arrow_forward_ios"),
+        QStringLiteral("keyboard_arrow_left"), QStringLiteral("keyboard_arrow_right") };
+    return names.contains(name);
+}
+
+void paintIcon(QPainter &p, const QRectF &rect, const QString &name, const QColor &color,
+    Qt::LayoutDirection direction)
+{
+    if (direction != Qt::RightToLeft || !isDirectionalIcon(name)) {
+        paintIcon(p, rect, name, color);
+        return;
+    }
+    p.save();
+    p.translate(rect.center().x() * 2, 0);
+    p.scale(-1, 1);
+    paintIcon(p, rect, name, color);
     p.restore();
 }
 

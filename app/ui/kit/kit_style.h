@@ -26,6 +26,12 @@ QFont font(qreal pointSize, int weight = 400);
 // Draws icons/<name>.svg (a 24 × 24 rounded-stroke icon) into rect in the colour. The icons
 // stroke with currentColor, which is swapped for the colour before rendering.
 void paintIcon(QPainter &p, const QRectF &rect, const QString &name, const QColor &color);
+// Arrows and chevrons that point along the line ("arrow_forward", "chevron_left", ...): a
+// right-to-left layout draws them turned round, so "next" points the way the text reads.
+bool isDirectionalIcon(const QString &name);
+// paintIcon in a layout of the given direction: a directional icon turned round in right to left.
+void paintIcon(QPainter &p, const QRectF &rect, const QString &name, const QColor &color,
+    Qt::LayoutDirection direction);
 // Names that assets/icons lacks are drawn from the system's Material icon font (the names of its
 // ligature list: "home", "sports_esports", ...). False when neither has the name.
 bool hasIcon(const QString &name);

@@ -16,6 +16,7 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -54,6 +55,59 @@ void LevelPickerRow::setSelected(bool selected)
     m_anim->setStartValue(m_mix);
     m_anim->setEndValue(selected ? 1.0 : 0.0);
     m_anim->start();
+}
+
+namespace {
+QFont rowNameFont() { return kit::font(15.5, 900); }
+QFont rowDescriptionFont() { return kit::font(12.5); }
+// Border and padding around the row's content: 1 + 14 at the sides, 1 + 12 above and below.
+constexpr int kRowPadX = 15;
+constexpr int kRowPadY = 13;
+} // namespace
+
+QStringList LevelPickerRow::descriptionLines(qreal textW) const
+{
+    const QFont df = rowDescriptionFont();
+    const QFontMetricsF dfm(df);
+    const QString desc = textFor(QStringLiteral("level_desc_") + m_level);
+    QStringList lines;
+    QTextLayout layout(desc, df);
+    QTextOption opt;
+    opt.setTextDirection(layoutDirection());
+    opt.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(opt);
+    layout.beginLayout();
+    while (lines.size() < 2) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(textW);
+        if (lines.size() == 1)
+            lines << dfm.elidedText(desc.mid(line.textStart()).simplified(), Qt::ElideRight, textW);
+        else
+            lines << desc.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+int LevelPickerRow::heightFor(int width) const
+{
+    const qreal textW = width - 2 * kRowPadX - 48 - 14 - 24 - 10;
+    const qreal lines = descriptionLines(textW).size();
+    const qreal block = QFontMetricsF(rowNameFont()).height() + 2 + QFontMetricsF(rowDescriptionFont()).height() * 1.2 * lines;
+    return qMax(kRowH, int(std::ceil(block)) + 2 * kRowPadY);
+}
+
+void LevelPickerRow::resizeEvent(QResizeEvent *)
+{
+    // A description on two lines makes the row taller (and the press frame around it).
+    const int h = heightFor(width());
+    if (h == height())
+        return;
+    setFixedHeight(h);
+    if (parentWidget() && parentWidget()->height() != h && parentWidget()->property("qvLevelRowFrame").toBool())
+        parentWidget()->setFixedHeight(h);
 }
 
 namespace {
@@ -109,31 +163,9 @@ void LevelPickerRow::paintEvent(QPaintEvent *)
     }
     // Name and description.
     const qreal textW = inner.width() - 48 - 14 - 24 - 10;
-    const QFont nf = kit::font(15.5, 900);
-    const QFont df = kit::font(12.5);
-    const QFontMetricsF nfm(nf), dfm(df);
-    const QString desc = textFor(QStringLiteral("level_desc_") + m_level);
-    // At most two description lines, the second cut with an ellipsis.
-    QStringList lines;
-    {
-        QTextLayout layout(desc, df);
-        QTextOption opt;
-        opt.setTextDirection(layoutDirection());
-        opt.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(opt);
-        layout.beginLayout();
-        while (lines.size() < 2) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(textW);
-            if (lines.size() == 1)
-                lines << dfm.elidedText(desc.mid(line.textStart()).simplified(), Qt::ElideRight, textW);
-            else
-                lines << desc.mid(line.textStart(), line.textLength()).trimmed();
-        }
-        layout.endLayout();
-    }
+    const QFont nf = rowNameFont();
+    const QFontMetricsF nfm(nf), dfm(rowDescriptionFont());
+    const QStringList lines = descriptionLines(textW);
     const qreal dlh = dfm.height() * 1.2;
     const qreal blockH = nfm.height() + 2 + dlh * lines.size();
     const QRectF text = place(48 + 14, textW, blockH);
@@ -141,7 +173,7 @@ void LevelPickerRow::paintEvent(QPaintEvent *)
     p.setFont(nf);
     p.setPen(pal.text);
     p.drawText(QRectF(text.left(), text.top(), text.width(), nfm.height()), align, name);
-    p.setFont(df);
+    p.setFont(rowDescriptionFont());
     p.setPen(pal.textMuted);
     for (int i = 0; i < lines.size(); ++i)
         p.drawText(QRectF(text.left(), text.top() + nfm.height() + 2 + i * dlh, text.width(), dlh), align, lines[i]);
@@ -171,6 +203,7 @@ LevelPickerSheet::LevelPickerSheet(QStringList levels, QString current, LearnLan
         m_rows << row;
         auto *press = new PressScale(row, [this, level] { tapped(level); });
         press->setFixedHeight(kRowH);
+        press->setProperty("qvLevelRowFrame", true);
         rows->addWidget(press);
     }
     rows->addSpacing(10);
@@ -179,6 +212,9 @@ LevelPickerSheet::LevelPickerSheet(QStringList levels, QString current, LearnLan
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(list);
+    // The rows sit on the sheet's own surface: setWidget turns the list's fill on, with the
+    // window colour (white outside the app's palette), which framed the rows.
+    list->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // As tall as the rows, scrolling only when the window has less room.

@@ -22,8 +22,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
 
 private:
+    // The description's lines in a text column of width textW: at most two, the second cut with
+    // an ellipsis.
+    QStringList descriptionLines(qreal textW) const;
+    // The height that holds the name and every description line at a row width.
+    int heightFor(int width) const;
     QString m_level;
     LearnLang m_language;
     bool m_selected;

@@ -1,3 +1,4 @@
+#include "ui/values/digits.h"
 #include "ui/learning/clip_player_card.h"
 
 #include "ui/learning/clip_controls.h"
@@ -529,7 +530,7 @@ ClipPlayerCard::ClipPlayerCard(ClipPlayerInputs inputs, QWidget *parent)
     }());
     speeds->addWidget(speedIcon);
     for (double s : kSpeeds) {
-        auto *chip = new SpeedChoiceChip(speedLabel(s), false, [this, s] {
+        auto *chip = new SpeedChoiceChip(localizeNumberText(speedLabel(s)), false, [this, s] {
             if (m_state->inputs().onSpeedChanged)
                 m_state->inputs().onSpeedChanged(s);
         });

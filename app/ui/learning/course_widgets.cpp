@@ -7,6 +7,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/press_controls.h"
 #include "ui/theme/palette.h"
+#include "ui/ui_language.h"
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 
@@ -226,7 +227,7 @@ void CourseTextButton::paintEvent(QPaintEvent *)
 
 QLabel *courseLabel(const QString &text, qreal size, int weight, const QColor &color, bool ltr)
 {
-    auto *l = new CourseWrapLabel(text);
+    auto *l = new CourseWrapLabel(ltr ? text : rtlParagraph(text));
     l->setTextFormat(Qt::PlainText);
     l->setFont(kit::font(size, weight));
     QPalette pal = l->palette();
@@ -288,8 +289,8 @@ QString lessonLockNote(const QJsonObject &record, const CourseLook &look)
     if (!prev.isUndefined() && !prev.isNull()) {
         const QJsonValue unlock = record.value(QStringLiteral("unlock_pct"));
         const QVariant unlockShown = unlock.isUndefined() || unlock.isNull() ? QVariant(50) : unlock.toVariant();
-        note += QStringLiteral(" (") + localizeDigits(prev.toVariant()) + QStringLiteral("% / ")
-            + localizeDigits(unlockShown) + QStringLiteral("%)");
+        note += QStringLiteral(" (") + percentText(prev.toVariant()) + QStringLiteral(" / ")
+            + percentText(unlockShown) + QStringLiteral(")");
     }
     return note;
 }
@@ -338,7 +339,7 @@ QWidget *lessonPracticeBlock(const QJsonObject &record, const CourseLook &look, 
     row->setSpacing(10);
     row->addWidget(kit::label(look.text(QStringLiteral("progress")), 13, 700, pal.textSecondary));
     row->addWidget(look.bar(percent, completed), 1, Qt::AlignVCenter);
-    QLabel *pct = kit::label(localizeDigits(percent) + QLatin1Char('%'), 13, 800, pal.text);
+    QLabel *pct = kit::label(percentText(percent), 13, 800, pal.text);
     pct->setObjectName(QStringLiteral("lessonPercent"));
     row->addWidget(pct);
     if (completed) {
@@ -449,7 +450,7 @@ QWidget *lessonListCard(const LessonCardData &info, const CourseLook &look)
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
         row->addWidget(look.bar(percent, completed), 1, Qt::AlignVCenter);
-        QLabel *pct = kit::label(localizeDigits(percent) + QLatin1Char('%'), 12.5, 800, pal.textSecondary);
+        QLabel *pct = kit::label(percentText(percent), 12.5, 800, pal.textSecondary);
         pct->setObjectName(QStringLiteral("lessonPercent"));
         row->addWidget(pct);
         col->addWidget(progress);

@@ -268,7 +268,7 @@ ScoreCard::ScoreCard(int correct, int total, QString subtitle, QWidget *parent)
     , m_subtitle(std::move(subtitle))
 {
     const Palette &pal = appPalette();
-    m_score = localizeDigits(correct) + QStringLiteral(" / ") + localizeDigits(total);
+    m_score = countOfTotal(correct, total);
     auto *inner = new QWidget;
     auto *row = new QHBoxLayout(inner);
     row->setContentsMargins(0, 0, 0, 0);

@@ -258,8 +258,7 @@ void HanziWritingPad::rebuild()
     m_instructions->setStyleSheet(QStringLiteral("color: %1").arg(pal.textMuted.name()));
     const qsizetype count = m_state->characters().size();
     m_counter->setVisible(count >= 2 && !m_state->isLocked());
-    m_counter->setText(textFor(QStringLiteral("write_character")) + u' ' + localizeDigits(m_state->currentIndex() + 1)
-        + QStringLiteral(" / ") + localizeDigits(int(count)));
+    m_counter->setText(textFor(QStringLiteral("write_character")) + u' ' + countOfTotal(m_state->currentIndex() + 1, count));
     m_counter->setStyleSheet(QStringLiteral("color: %1").arg(pal.textSecondary.name()));
     m_loadError->setVisible(m_state->anyLoadFailed());
     m_loadError->setText(textFor(QStringLiteral("write_load_error")));

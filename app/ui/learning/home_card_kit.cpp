@@ -1,3 +1,4 @@
+#include "ui/values/server_time.h"
 #include "ui/learning/home_card_kit.h"
 
 #include "core/app_state.h"
@@ -22,14 +23,7 @@ namespace {
 
 void paintChevron(QPainter &p, const QRectF &box, const QColor &colour, bool rtl)
 {
-    p.save();
-    if (rtl) {
-        p.translate(box.center());
-        p.scale(-1, 1);
-        p.translate(-box.center());
-    }
-    kit::paintIcon(p, box, QStringLiteral("chevron_right"), colour);
-    p.restore();
+    kit::paintIcon(p, box, QStringLiteral("chevron_right"), colour, rtl ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 // A labelled button that runs the action on a click.
@@ -427,7 +421,7 @@ CacheAgeNote::CacheAgeNote(QString when, QWidget *parent)
     const QColor muted = appPalette().textMuted;
     row->addWidget(new IconView(QStringLiteral("history"), muted, 14));
     m_label
-        = kit::label(textFor(QStringLiteral("cache_updated"), { { QStringLiteral("when"), when } }), 12, 500, muted);
+        = kit::label(textFor(QStringLiteral("cache_updated"), { { QStringLiteral("when"), localDateTimeText(when) } }), 12, 500, muted);
     m_label->setObjectName(QStringLiteral("homeOptionalCardText"));
     row->addWidget(m_label, 1);
 }

@@ -1,3 +1,4 @@
+#include "ui/values/digits.h"
 #include "ui/learning/narrator_speed_dialog.h"
 
 #include "core/app_state.h"
@@ -88,16 +89,16 @@ NarratorSpeedChooser::NarratorSpeedChooser(QWidget *parent)
     col->addWidget(m_slider);
     auto *row = new QHBoxLayout;
     row->setContentsMargins(2, 0, 2, 0);
-    row->addWidget(kit::label(QStringLiteral("0.4×"), 11.5, 600, QColor(255, 255, 255, 150), this));
+    row->addWidget(kit::label(localizeNumberText(QStringLiteral("0.4×")), 11.5, 600, QColor(255, 255, 255, 150), this));
     row->addStretch();
     m_value->setObjectName(QStringLiteral("speedValue"));
     m_value->setAlignment(Qt::AlignHCenter);
     row->addWidget(m_value);
     row->addStretch();
-    row->addWidget(kit::label(QStringLiteral("1.5×"), 11.5, 600, QColor(255, 255, 255, 150), this));
+    row->addWidget(kit::label(localizeNumberText(QStringLiteral("1.5×")), 11.5, 600, QColor(255, 255, 255, 150), this));
     col->addLayout(row);
     auto *normal = new CourseTextButton(
-        QStringLiteral("1×"), QString(), Qt::white, [] { AppState::instance().setNarratorSpeed(1.0); });
+        localizeNumberText(QStringLiteral("1×")), QString(), Qt::white, [] { AppState::instance().setNarratorSpeed(1.0); });
     normal->setObjectName(QStringLiteral("speedNormal"));
     normal->setLayoutDirection(Qt::LeftToRight);
     col->addWidget(normal, 0, Qt::AlignHCenter);
@@ -120,7 +121,7 @@ void NarratorSpeedChooser::follow()
         const QSignalBlocker block(m_slider);
         m_slider->setValue(narratorSpeedPosition(speed));
     }
-    m_value->setText(narratorSpeedText(speed));
+    m_value->setText(localizeNumberText(narratorSpeedText(speed)));
 }
 
 // ---------------------------------------------------------------- popup

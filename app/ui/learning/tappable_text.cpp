@@ -392,6 +392,9 @@ void TappableText::paintEvent(QPaintEvent *)
     }
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
+    // The pieces are Latin or Han words laid out left to right: drawn in a right-to-left page's
+    // direction, "Ecke." would show its full stop first.
+    p.setLayoutDirection(Qt::LeftToRight);
     for (const Piece &piece : std::as_const(m_pieces)) {
         if (piece.text.trimmed().isEmpty())
             continue;

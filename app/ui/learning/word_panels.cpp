@@ -340,6 +340,12 @@ ChineseWordSheet::ChineseWordSheet(const QString &word, const QString &pinyin, c
     col->addStretch(1);
     scroll->setWidget(content);
     outer->addWidget(scroll);
+    m_content = content;
+}
+
+QSize ChineseWordSheet::sizeHint() const
+{
+    return m_content->sizeHint();
 }
 
 void openChineseWordSheet(QWidget *context, const QString &word, const QString &pinyin, const QString &meaning)

@@ -81,9 +81,13 @@ public:
     QString characters() const { return m_characters; }
     // The Han characters of a word, at most the first 8.
     static QString padCharacters(const QString &word);
+    // The whole content's height, so the sheet opens tall enough for the pad's buttons; a window
+    // too small for it scrolls.
+    QSize sizeHint() const override;
 
 private:
     QString m_characters;
+    QWidget *m_content = nullptr;
 };
 
 // Opens the sheet at the bottom of context's window.

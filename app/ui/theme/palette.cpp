@@ -1,5 +1,7 @@
 #include "ui/theme/palette.h"
 
+#include <QtMath>
+
 namespace {
 
 ThemeBrightness g_brightness = ThemeBrightness::light;
@@ -8,6 +10,7 @@ QColor argb(quint32 value) { return QColor::fromRgba(value); }
 
 } // namespace
 
+// Every role that carries text reads at 4.5:1 or more on background, surface and surfaceAlt.
 const Palette &Palette::light()
 {
     static const Palette p{
@@ -19,17 +22,17 @@ const Palette &Palette::light()
         argb(0xFFE3E2ED), // borderStrong
         argb(0xFF3A3189), // text
         argb(0xFF5A5470), // textSecondary
-        argb(0xFF8A8A8C), // textMuted
+        argb(0xFF66666B), // textMuted
         argb(0xFF3A3189), // accent
         argb(0xFF5A4FC0), // accentAlt
         argb(0xFFFFFFFF), // onAccent
-        argb(0xFF2E8C78), // accent2
-        argb(0xFFA85F0A), // gold
-        argb(0xFF3E9D47), // success
-        argb(0xFFE5342A), // wrong
-        argb(0xFFD27B12), // warning
-        argb(0xFFE5342A), // danger2
-        argb(0xFFD27B12), // streak
+        argb(0xFF1F7263), // accent2
+        argb(0xFF8F5006), // gold
+        argb(0xFF28772F), // success
+        argb(0xFFC4271E), // wrong
+        argb(0xFF9E5700), // warning
+        argb(0xFFC4271E), // danger2
+        argb(0xFF9E5700), // streak
         argb(0x2465C466), // successTint
         argb(0x1FFF3B30), // wrongTint
         argb(0x143A3189), // accentTint
@@ -131,3 +134,30 @@ QColor lightThemeTone(const QColor &color, ThemeBrightness brightness)
 }
 
 QColor lightThemeTone(const QColor &color) { return lightThemeTone(color, g_brightness); }
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](qreal v) { return v <= 0.03928 ? v / 12.92 : qPow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+QColor readableInk(const QColor &ink, ThemeBrightness brightness)
+{
+    const Palette &p = paletteFor(brightness);
+    // The ground text sits on that is nearest the ink: surfaceAlt on both themes.
+    const QColor ground = p.surfaceAlt;
+    QColor out = ink.toHsl();
+    out.setAlpha(255);
+    for (int step = 0; step < 40 && contrastRatio(out, ground) < 4.5; ++step) {
+        const float l = out.lightnessF();
+        out.setHslF(out.hslHueF(), out.hslSaturationF(), p.isDark ? qMin(1.0f, l + 0.025f) : qMax(0.0f, l - 0.025f));
+    }
+    return out.toRgb();
+}
+
+QColor readableInk(const QColor &ink) { return readableInk(ink, g_brightness); }

@@ -53,6 +53,13 @@ const Palette &appPalette();
 const Palette &paletteFor(ThemeBrightness brightness);
 bool isLightTheme();
 
+// The WCAG contrast ratio of two opaque colours (1 … 21); text needs 4.5 to read at AA.
+double contrastRatio(const QColor &a, const QColor &b);
+// A feature's own colour made fit for text: darkened on the light theme (lightened on the dark one),
+// keeping its hue, until it reads at 4.5:1 on the theme's darkest (lightest) ground.
+QColor readableInk(const QColor &ink, ThemeBrightness brightness);
+QColor readableInk(const QColor &ink);
+
 // For white-on-dark artwork on a light theme: by opacity above 0.85, above 0.5, or less, one of
 // three opaque ink tones. The dark theme keeps the colour.
 QColor lightThemeTone(const QColor &color);

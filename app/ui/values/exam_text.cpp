@@ -4,6 +4,7 @@
 #include "ui/texts/text_tables.h"
 #include "ui/theme/palette.h"
 #include "ui/values/json_values.h"
+#include "ui/values/server_time.h"
 
 #include <QSet>
 
@@ -84,6 +85,11 @@ QString datePart(const QJsonValue &value)
     return text.size() >= 10 ? text.left(10) : text;
 }
 
+QString shownDate(const QJsonValue &value)
+{
+    return localDateTimeText(datePart(value));
+}
+
 std::optional<ExamSkill> examSkillFromKind(const QString &kind)
 {
     if (kind == QLatin1String("lesen"))
@@ -161,11 +167,12 @@ QColor examDoneColor()
 {
     return appPalette().success;
 }
+// Amber as text: deepened on the light theme so it reads at AA.
 QColor examOpenColor()
 {
-    return QColor(0xFB, 0xBF, 0x24);
+    return readableInk(QColor(0xFB, 0xBF, 0x24));
 }
 QColor examHintColor()
 {
-    return QColor(0xFB, 0xBF, 0x24);
+    return examOpenColor();
 }

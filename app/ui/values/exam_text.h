@@ -16,6 +16,9 @@ const QStringList &examTextKeys();
 // The calendar date of a server time stamp: the first 10 characters of the value as text (a
 // shorter text whole, null the empty text).
 QString datePart(const QJsonValue &value);
+// That date as the learner reads it: the solar date in Persian digits in Persian ("۱۴۰۲/۱۲/۱۸"),
+// "9 Mar 2024" in English (localDateText); text that is no date as it came.
+QString shownDate(const QJsonValue &value);
 
 // The four skills of a mock exam; each keeps one icon, colour and German name on every screen.
 enum class ExamSkill { lesen, listening, writing, sprechen };

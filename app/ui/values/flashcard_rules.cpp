@@ -161,20 +161,22 @@ FlashcardDotKind flashcardDotKind(const VocabWord &word, int position, int initi
 FlashcardSummary flashcardSummary(const QList<QPair<VocabWord, QString>> &log)
 {
     FlashcardSummary s;
-    // Personal and public words may share an id: the kind is part of a word's identity.
+    // Personal and public words may share an id: the kind is part of a word's identity. A word
+    // missed once and graded again later is counted once, as missed, so known and retry add up to
+    // the words reviewed.
+    QSet<QPair<bool, qint64>> seen;
     QSet<QPair<bool, qint64>> retrySeen;
     for (const auto &[word, grade] : log) {
+        const QPair<bool, qint64> identity { word.personal, word.id };
+        seen.insert(identity);
         const bool missed = grade == QLatin1String("again") || grade == QLatin1String("hard");
-        if (!missed) {
-            ++s.known;
-            continue;
-        }
-        if (!retrySeen.contains({ word.personal, word.id })) {
-            retrySeen.insert({ word.personal, word.id });
+        if (missed && !retrySeen.contains(identity)) {
+            retrySeen.insert(identity);
             s.retryWords.append(word);
         }
     }
-    if (!log.isEmpty())
-        s.score = int(std::floor(s.known * 100.0 / double(log.size()) + 0.5));
+    s.known = int(seen.size() - retrySeen.size());
+    if (!seen.isEmpty())
+        s.score = int(std::floor(s.known * 100.0 / double(seen.size()) + 0.5));
     return s;
 }

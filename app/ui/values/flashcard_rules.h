@@ -51,9 +51,10 @@ std::optional<QColor> articleColor(const QString &article);
 enum class FlashcardDotKind { fresh, due, retry };
 FlashcardDotKind flashcardDotKind(const VocabWord &word, int position, int initialLength);
 
-// The summary of graded (word, grade) pairs: known counts grades other than again and hard;
-// retry words are those graded again or hard, each once, in the order of their first such
-// grade; the score is known × 100 / graded rounded half away from zero, none without grades.
+// The summary of graded (word, grade) pairs, by word: known counts the words never graded again
+// or hard; retry words are those graded again or hard, each once, in the order of their first such
+// grade (known + retry = the words graded); the score is known × 100 / words graded rounded half
+// away from zero, none without grades.
 struct FlashcardSummary {
     int known = 0;
     QList<VocabWord> retryWords;

@@ -5,6 +5,7 @@
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -82,4 +83,46 @@ QString timeAgoText(const QJsonValue &serverTime)
     if (hours > 23)
         return textFor(QStringLiteral("match_ago_d"), {{QStringLiteral("n"), localizeDigits(hours / 24)}});
     return textFor(QStringLiteral("match_ago_h"), {{QStringLiteral("n"), localizeDigits(hours)}});
+}
+
+QString localDateText(const QDate &date)
+{
+    if (!date.isValid())
+        return QString();
+    switch (uiLang()) {
+    case Lang::fa: {
+        const std::array<int, 3> j = gregorianToJalali(date.year(), date.month(), date.day());
+        return toPersianDigits(
+            QString::number(j[0]) + QLatin1Char('/') + twoDigits(j[1]) + QLatin1Char('/') + twoDigits(j[2]));
+    }
+    case Lang::de:
+        return date.toString(QStringLiteral("dd.MM.yyyy"));
+    case Lang::en:
+        break;
+    }
+    return QLocale(QLocale::English).toString(date, QStringLiteral("d MMM yyyy"));
+}
+
+QString localDateTimeText(const QDateTime &time)
+{
+    if (!time.isValid())
+        return QString();
+    const QDateTime local = time.toLocalTime();
+    QString clock = twoDigits(local.time().hour()) + QLatin1Char(':') + twoDigits(local.time().minute());
+    if (uiLang() == Lang::fa)
+        return localDateText(local.date()) + QStringLiteral("، ") + toPersianDigits(clock);
+    return localDateText(local.date()) + QStringLiteral(", ") + clock;
+}
+
+QString localDateTimeText(const QString &stored)
+{
+    const QString text = stored.trimmed();
+    if (text.size() == 10) {
+        const QDate date = QDate::fromString(text, Qt::ISODate);
+        return date.isValid() ? localDateText(date) : stored;
+    }
+    QDateTime at = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (!at.isValid())
+        at = QDateTime::fromString(text, Qt::ISODateWithMs);
+    return at.isValid() ? localDateTimeText(at) : stored;
 }

@@ -17,6 +17,15 @@ std::optional<QDateTime> parseServerTimeLocal(const QJsonValue &value);
 // A Gregorian date (month 1-12) in the Persian solar calendar: year, month (1-12), day.
 std::array<int, 3> gregorianToJalali(int year, int month, int day);
 
+// A calendar date as the learner reads it: in Persian the solar date in Persian digits
+// ("۱۴۰۵/۰۹/۲۶"), in English "17 Dec 2026", in German "17.12.2026". "" for an invalid date.
+QString localDateText(const QDate &date);
+// The date and the 24-hour clock of a time, in local time, the same way ("۱۴۰۵/۰۹/۲۶، ۰۵:۵۸").
+QString localDateTimeText(const QDateTime &time);
+// A stored "yyyy-MM-dd" or "yyyy-MM-dd HH:mm" text (an ISO date-time too) as localDateText or
+// localDateTimeText; other text unchanged.
+QString localDateTimeText(const QString &stored);
+
 // "just now", "5 min ago", "3 h ago", "2 d ago" in the UI language, measured against Clock::now();
 // "" for null or unparsable values.
 QString timeAgoText(const QJsonValue &serverTime);

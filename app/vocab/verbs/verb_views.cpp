@@ -281,12 +281,11 @@ QWidget *verbFactLine(const QString &labelKey, const QString &value, bool boldVa
     const Palette &pal = appPalette();
     auto *w = new QWidget;
     w->setObjectName(QStringLiteral("verbFact_") + labelKey);
-    w->setLayoutDirection(Qt::LeftToRight);
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    // A left-to-right line whatever the label's script: label, colon and value are separate runs,
-    // so a Persian label keeps its colon between it and the value.
+    // Label, colon and value are separate runs in the UI's direction: a Persian label starts the
+    // line on the right with its colon, and the German value keeps its own direction after it.
     QLabel *label = verbPlainLabel(textFor(labelKey), kit::font(12.5, 500), pal.textSecondary);
     row->addWidget(label);
     row->addWidget(verbPlainLabel(QStringLiteral(": "), kit::font(12.5, 500), pal.textSecondary));

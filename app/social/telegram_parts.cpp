@@ -212,7 +212,8 @@ TelegramTimeBox::TelegramTimeBox(QString time, std::function<void()> onTap, QWid
     : QAbstractButton(parent), m_time(std::move(time))
 {
     setCursor(Qt::PointingHandCursor);
-    setText(m_time);
+    // The face in the UI language's digits; time() keeps the value as the server writes it.
+    setText(localizeDigits(m_time));
     connect(this, &QAbstractButton::clicked, this, [onTap] {
         if (onTap)
             onTap();
@@ -232,7 +233,7 @@ void TelegramTimeBox::paintEvent(QPaintEvent *)
     p.drawRoundedRect(r, 10, 10);
     p.setPen(pal.text);
     p.setFont(kit::font(13.5, 800));
-    p.drawText(r, Qt::AlignCenter, localizeDigits(m_time));
+    p.drawText(r, Qt::AlignCenter, text());
 }
 
 TelegramTimeRow::TelegramTimeRow(QString label, QString time, std::function<void()> onTap, QWidget *parent)

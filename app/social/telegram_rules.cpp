@@ -127,7 +127,7 @@ QList<QPair<QString, QString>> strictnessChoices(const QString &autoLabel)
 {
     QList<QPair<QString, QString>> out{{QStringLiteral("auto"), autoLabel}};
     for (double v : {0.5, 0.65, 0.75, 0.85, 0.95})
-        out.append({shortestDecimal(v), QString::number(qRound(v * 100)) + QLatin1Char('%')});
+        out.append({shortestDecimal(v), percentText(qRound(v * 100))});
     return out;
 }
 

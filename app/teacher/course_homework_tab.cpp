@@ -489,7 +489,7 @@ QWidget *CourseHomeworkTab::buildCard(const QJsonObject &item)
                 row->addWidget(none);
             } else {
                 const bool passed = result.value(QStringLiteral("passed")).toBool();
-                auto *pill = new StatPill(localizeDigits(asInt(best)) + QStringLiteral("% ")
+                auto *pill = new StatPill(percentText(asInt(best)) + QLatin1Char(' ')
                         + trWeb(passed ? QStringLiteral("teacher_dash_hw_quiz_passed") : QStringLiteral("teacher_dash_hw_quiz_failed")),
                     passed ? pal.success : pal.wrong);
                 pill->setObjectName(QStringLiteral("bestScore"));
@@ -683,7 +683,7 @@ QWidget *CourseHomeworkTab::buildAnalytics()
         auto *row = new QHBoxLayout;
         row->setSpacing(8);
         row->addWidget(captionText(trWeb(QStringLiteral("teacher_dash_hw_analytics_overall_avg"))), 1);
-        auto *value = kit::label(localizeDigits(qint64(*overall)) + QLatin1Char('%'), 13, 900, scoreColor(*overall));
+        auto *value = kit::label(percentText(qint64(*overall)), 13, 900, scoreColor(*overall));
         value->setObjectName(QStringLiteral("overallAverage"));
         row->addWidget(value);
         dcol->addLayout(row);
@@ -702,7 +702,7 @@ QWidget *CourseHomeworkTab::buildAnalytics()
     for (const QJsonObject &hw : asMapItems(chosen->value(QStringLiteral("by_homework")))) {
         const bool passed = hw.value(QStringLiteral("passed")).toBool();
         auto *pill = new StatPill(asText(hw.value(QStringLiteral("title"))) + QStringLiteral(": ")
-                + localizeDigits(asInt(hw.value(QStringLiteral("best_score_percent")))) + QLatin1Char('%'),
+                + percentText(asInt(hw.value(QStringLiteral("best_score_percent")))),
             passed ? pal.success : pal.wrong);
         pill->setObjectName(QStringLiteral("studentHomeworkPill"));
         flow->addWidget(pill);

@@ -412,11 +412,11 @@ QWidget *QuestionPickerPage::buildCard(const QJsonObject &question)
         line->setText(part(localizeDigits(answered) + QLatin1Char(' ') + trWeb(QStringLiteral("teacher_hw_picker_total_suffix"))
                                + QStringLiteral(" · "),
                           pal.textMuted)
-            + part(localizeDigits(asInt(question.value(QStringLiteral("percent_correct")))) + QStringLiteral("% ")
+            + part(percentText(asInt(question.value(QStringLiteral("percent_correct")))) + QLatin1Char(' ')
                     + trWeb(QStringLiteral("teacher_hw_picker_correct_suffix")),
                 pal.success)
             + part(QStringLiteral(" · "), pal.textMuted)
-            + part(localizeDigits(asInt(question.value(QStringLiteral("percent_wrong")))) + QStringLiteral("% ")
+            + part(percentText(asInt(question.value(QStringLiteral("percent_wrong")))) + QLatin1Char(' ')
                     + trWeb(QStringLiteral("teacher_hw_picker_wrong_suffix")),
                 pal.wrong));
         stats->addWidget(line, 1);

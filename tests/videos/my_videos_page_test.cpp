@@ -4,6 +4,7 @@
 #include "api/api_test_util.h"
 #include "core/app_state.h"
 #include "support/qv_test.h"
+#include "ui/values/digits.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/overlays.h"
@@ -374,7 +375,7 @@ void MyVideosPageTest::meterWithoutAllowance()
     setUiLanguageCode(QStringLiteral("en"));
     f.open(QStringLiteral("music"));
     QTRY_VERIFY(f.named(QStringLiteral("myvid_usage")));
-    QCOMPARE(f.named<QLabel>(QStringLiteral("myvid_usage_first_value"))->text(), QStringLiteral("2 / 0"));
+    QCOMPARE(f.named<QLabel>(QStringLiteral("myvid_usage_first_value"))->text(), countOfTotal(2, 0));
     QCOMPARE(f.named<ProgressBar>(QStringLiteral("myvid_usage_first_bar"))->value(), 0.0);
     QCOMPARE(f.named<ProgressBar>(QStringLiteral("myvid_usage_storage_bar"))->value(), 0.0);
     QVERIFY(f.named(QStringLiteral("myvid_empty")));

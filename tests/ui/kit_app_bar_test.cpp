@@ -122,8 +122,9 @@ void KitAppBarTest::directionalIconsTurnInRightToLeft()
 
 void KitAppBarTest::latinTitleStartsOnTheUiSide()
 {
-    QSKIP("known fault to mend: a Latin title in a right-to-left bar still starts on the left");
     kittest::Host host(QSize(600, 200), QStringLiteral("fa"));
+    // The app root turns the window's direction with the UI language; the bare host does not.
+    host.w()->setLayoutDirection(Qt::RightToLeft);
     auto *bar = new AppBar(QStringLiteral("HSK 1 course"), host.w());
     QCOMPARE(bar->findChild<QLabel *>(QStringLiteral("appBarTitle"))->alignment() & Qt::AlignHorizontal_Mask,
         Qt::AlignRight | Qt::AlignAbsolute);

@@ -26,13 +26,16 @@ MyCourseDetailPageState::MyCourseDetailPageState(qint64 courseId, QWidget *conte
 
 QCoro::Task<QJsonObject> MyCourseDetailPageState::load()
 {
+    // The page (and this state) may close while a request is out: after the first wait only
+    // locals are used.
+    const qint64 courseId = m_courseId;
     ApiClient &api = ApiClient::instance();
     const QJsonValue mineData = co_await api.get(QStringLiteral("my_courses"));
     const QJsonObject mine = asJsonMap(mineData);
     QJsonObject course;
     bool found = false;
     for (const QJsonObject &entry : asMapItems(mine.value(QStringLiteral("as_student")))) {
-        if (asInt(entry.value(QStringLiteral("course_id"))) == m_courseId) {
+        if (asInt(entry.value(QStringLiteral("course_id"))) == courseId) {
             course = entry;
             found = true;
             break;
@@ -44,7 +47,7 @@ QCoro::Task<QJsonObject> MyCourseDetailPageState::load()
     result.insert(QStringLiteral("course"), course);
     QJsonArray homework, announcements;
     if (asText(course.value(QStringLiteral("status"))) == QLatin1String("accepted")) {
-        const ApiQuery query { { QStringLiteral("course_id"), m_courseId } };
+        const ApiQuery query { { QStringLiteral("course_id"), courseId } };
         const QJsonValue homeworkData = co_await api.get(QStringLiteral("homework_list"), query);
         for (const QJsonObject &item : asMapList(homeworkData))
             homework.append(item);

@@ -105,16 +105,17 @@ protected:
 
 private:
     void sync();
-    SpeakingPartnerChatState *m_state;
-    PartnerChatModel *m_model;
-    QStackedLayout *m_area;
-    QWidget *m_errorHost;
-    QWidget *m_loading;
-    QListView *m_list;
-    QLabel *m_empty;
-    QWidget *m_inputRow;
-    QWidget *m_closedRow;
-    QPlainTextEdit *m_input;
-    ChatSendButton *m_send;
+    // Null until built: the event filter sees events while the panel is still being put together.
+    SpeakingPartnerChatState *m_state = nullptr;
+    PartnerChatModel *m_model = nullptr;
+    QStackedLayout *m_area = nullptr;
+    QWidget *m_errorHost = nullptr;
+    QWidget *m_loading = nullptr;
+    QListView *m_list = nullptr;
+    QLabel *m_empty = nullptr;
+    QWidget *m_inputRow = nullptr;
+    QWidget *m_closedRow = nullptr;
+    QPlainTextEdit *m_input = nullptr;
+    ChatSendButton *m_send = nullptr;
     bool m_errorShown = false;
 };

@@ -110,35 +110,6 @@ void scriptWalkServer(qvtest::FakeApiServer &server, std::shared_ptr<WalkServerD
     });
 }
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
-// Reaches and taps the control of that name, as a user taps what is on the screen: a reload that
-// rebuilds its panel meanwhile puts a new control of that name in its place, and that one is tapped.
-void reachAndTapNamed(QWidget *root, const QString &name)
-{
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        QPointer<QWidget> w;
-        QTRY_VERIFY2((w = qvtest::shown<QWidget>(root, name)), qPrintable(name));
-        for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
-            if (auto *area = qobject_cast<QScrollArea *>(p))
-                area->ensureWidgetVisible(w, 0, 40);
-        settle();
-        if (w && w->isVisible()) {
-            QTRY_VERIFY2(w && w->isEnabled(), qPrintable(name));
-            qvtest::tap(w);
-            return;
-        }
-    }
-    QFAIL(qPrintable(name + QStringLiteral(" kept going away before the tap")));
-}
-
 // The visible controls of that name under root.
 int visibleCount(QWidget *root, const QString &name)
 {
@@ -163,7 +134,7 @@ void tapHomeworkRow(QWidget *root, const QString &title)
     for (QWidget *p = row->parentWidget(); p; p = p->parentWidget())
         if (auto *area = qobject_cast<QScrollArea *>(p))
             area->ensureWidgetVisible(row, 0, 40);
-    settle();
+    qvtest::settleEventsAndLayouts();
     qvtest::tap(row);
 }
 
@@ -217,13 +188,13 @@ void MyCoursesWalkTest::learnerEnrolsAndDoesTheHomework()
     const QString entry = QStringLiteral("entry_wn_home_feature_my_courses");
     // The account section, opened if it is folded.
     if (!qvtest::shown<QAbstractButton>(shell->drawer(), entry))
-        reachAndTapNamed(shell->drawer(), QStringLiteral("header_wn_sidenav_section_account"));
+        qvtest::reachAndTapNamed(shell->drawer(), QStringLiteral("header_wn_sidenav_section_account"));
     QAbstractButton *row = nullptr;
     QTRY_VERIFY((row = qvtest::shown<QAbstractButton>(shell->drawer(), entry)));
     for (QWidget *p = row->parentWidget(); p; p = p->parentWidget())
         if (auto *area = qobject_cast<QScrollArea *>(p))
             area->ensureWidgetVisible(row, 0, 40);
-    settle();
+    qvtest::settleEventsAndLayouts();
     walk.snap(QStringLiteral("drawer"));
     qvtest::tap(row);
     MyCoursesPage *mine = nullptr;
@@ -232,7 +203,7 @@ void MyCoursesWalkTest::learnerEnrolsAndDoesTheHomework()
     walk.snap(QStringLiteral("my_courses_empty"));
 
     // The catalogue, the course, the enrolment.
-    reachAndTapNamed(win, QStringLiteral("myCoursesEmptyButton"));
+    qvtest::reachAndTapNamed(win, QStringLiteral("myCoursesEmptyButton"));
     QTRY_VERIFY(qvtest::shown<CourseListPage>(win));
     QTRY_COMPARE(visibleCount(win, QStringLiteral("courseCard")), 1);
     walk.snap(QStringLiteral("catalogue"));
@@ -242,14 +213,14 @@ void MyCoursesWalkTest::learnerEnrolsAndDoesTheHomework()
     QTRY_VERIFY(qvtest::shown<CourseDetailPage>(win));
     QTRY_VERIFY(shown(QStringLiteral("courseEnrolButton")));
     walk.snap(QStringLiteral("course_detail"));
-    reachAndTapNamed(win, QStringLiteral("courseEnrolButton"));
+    qvtest::reachAndTapNamed(win, QStringLiteral("courseEnrolButton"));
     QTRY_COMPARE(f.server.count("course_enroll"), 1);
     QCOMPARE(f.server.last("course_enroll").json().value("course_id").toInt(), 5);
     QTRY_VERIFY(shown(QStringLiteral("courseOpenMine")));
     walk.snap(QStringLiteral("enrolled"));
 
     // The course page with its two homework tasks.
-    reachAndTapNamed(win, QStringLiteral("courseOpenMine"));
+    qvtest::reachAndTapNamed(win, QStringLiteral("courseOpenMine"));
     QTRY_VERIFY(qvtest::shown<MyCourseDetailPage>(win));
     QTRY_COMPARE(visibleCount(win, QStringLiteral("homeworkRow")), 2);
     walk.snap(QStringLiteral("course_page"));
@@ -258,7 +229,7 @@ void MyCoursesWalkTest::learnerEnrolsAndDoesTheHomework()
     tapHomeworkRow(win, QStringLiteral("Quiz: Modalverben"));
     HomeworkDetailPage *detail = nullptr;
     QTRY_VERIFY((detail = qvtest::shown<HomeworkDetailPage>(win)));
-    reachAndTapNamed(win, QStringLiteral("homeworkStartButton"));
+    qvtest::reachAndTapNamed(win, QStringLiteral("homeworkStartButton"));
     QuizPage *quiz = nullptr;
     QTRY_VERIFY((quiz = qvtest::shown<QuizPage>(win)));
     walk.snap(QStringLiteral("quiz"));
@@ -275,20 +246,20 @@ void MyCoursesWalkTest::learnerEnrolsAndDoesTheHomework()
     QCOMPARE(sent.value("session_id").toString(), QStringLiteral("walk-1"));
     QCOMPARE(f.server.count("quiz_answer"), 2);
     QCOMPARE(f.server.last("quiz_answer").json().value("session_id").toString(), QStringLiteral("walk-1"));
-    settle();
+    qvtest::settleEventsAndLayouts();
     walk.snap(QStringLiteral("quiz_result"));
     // Back on the homework page, which shows the attempt once the quiz is closed.
     while (walk.navigator->top() != detail && walk.navigator->pop())
-        settle();
+        qvtest::settleEventsAndLayouts();
     QTRY_VERIFY(shown(QStringLiteral("homeworkDone")));
     walk.snap(QStringLiteral("quiz_done"));
 
     // The open answer: written, recorded, sent.
     QVERIFY(walk.navigator->pop());
-    settle();
+    qvtest::settleEventsAndLayouts();
     tapHomeworkRow(win, QStringLiteral("Sprich über deine Familie"));
     QTRY_VERIFY(qvtest::shown<HomeworkDetailPage>(win));
-    reachAndTapNamed(win, QStringLiteral("homeworkAnswerButton"));
+    qvtest::reachAndTapNamed(win, QStringLiteral("homeworkAnswerButton"));
     HomeworkAnswerPage *answer = nullptr;
     QTRY_VERIFY((answer = qvtest::shown<HomeworkAnswerPage>(win)));
     QPointer<HomeworkAnswerPage> answerAlive(answer);
@@ -296,25 +267,25 @@ void MyCoursesWalkTest::learnerEnrolsAndDoesTheHomework()
     QTRY_VERIFY((field = qvtest::shown<QPlainTextEdit>(win, QStringLiteral("answerField"))));
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral("Ich habe zwei Schwestern."));
-    reachAndTapNamed(win, QStringLiteral("recordButton"));
+    qvtest::reachAndTapNamed(win, QStringLiteral("recordButton"));
     QTRY_VERIFY(answer->state()->isRecording());
     walk.snap(QStringLiteral("recording"));
-    reachAndTapNamed(win, QStringLiteral("recordButton"));
+    qvtest::reachAndTapNamed(win, QStringLiteral("recordButton"));
     QTRY_VERIFY(answer->state()->recordedPath().has_value());
     walk.snap(QStringLiteral("answer"));
-    reachAndTapNamed(win, QStringLiteral("sendAnswerButton"));
+    qvtest::reachAndTapNamed(win, QStringLiteral("sendAnswerButton"));
     QTRY_COMPARE(f.server.count("homework_open_submit"), 1);
     QTRY_VERIFY(!answerAlive);
     QTRY_VERIFY(shown(QStringLiteral("homeworkDetailPage")));
-    settle();
+    qvtest::settleEventsAndLayouts();
     walk.snap(QStringLiteral("answer_sent"));
 
     // Back to My courses, which lists the course now, and into the calendar.
     while (walk.navigator->top() != mine && walk.navigator->pop())
-        settle();
+        qvtest::settleEventsAndLayouts();
     QTRY_COMPARE(visibleCount(win, QStringLiteral("myCourseRow")), 1);
     walk.snap(QStringLiteral("my_courses"));
-    reachAndTapNamed(win, QStringLiteral("myCourseCalendar"));
+    qvtest::reachAndTapNamed(win, QStringLiteral("myCourseCalendar"));
     QTRY_COMPARE(f.platform.launchedUrls().size(), 1);
     const QString file = QUrl(f.platform.launchedUrls().first()).toLocalFile();
     QVERIFY2(file.endsWith(QStringLiteral(".ics")) && QFile::exists(file), qPrintable(file));

@@ -2,6 +2,7 @@
 
 // What a widget test does as a user would, shared so that each test file need not keep its own.
 #include <QCoreApplication>
+#include <QPointer>
 #include <QScrollArea>
 #include <QString>
 #include <QTest>
@@ -32,6 +33,36 @@ T *shown(const QWidget *root, const QString &name = QString())
         if (w->isVisible())
             return w;
     return nullptr;
+}
+
+// Lets posted layouts and deletions run, a few rounds, so what a step changed is on the screen.
+inline void settleEventsAndLayouts()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Reaches (scrolls into view) and taps the shown control of that name, as a user taps what is on
+// the screen: a reload that rebuilt its panel meanwhile has the new control of that name tapped.
+inline void reachAndTapNamed(QWidget *root, const QString &name)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        QPointer<QWidget> w;
+        QTRY_VERIFY2((w = shown<QWidget>(root, name)), qPrintable(name));
+        for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(p))
+                area->ensureWidgetVisible(w, 0, 40);
+        settleEventsAndLayouts();
+        if (w && w->isVisible()) {
+            QTRY_VERIFY2(w && w->isEnabled(), qPrintable(name));
+            tap(w);
+            return;
+        }
+    }
+    QFAIL(qPrintable(name + QStringLiteral(" kept going away before the tap")));
 }
 
 } // namespace qvtest

@@ -88,35 +88,6 @@ void scriptServer(qvtest::FakeApiServer &server, std::shared_ptr<HomeworkWalkDat
     });
 }
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
-// Reaches (scrolls into view) and taps the shown control of that name; a rebuild that replaced it
-// meanwhile has the new one tapped.
-void reachAndTapNamed(QWidget *root, const QString &name)
-{
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        QPointer<QWidget> w;
-        QTRY_VERIFY2((w = qvtest::shown<QWidget>(root, name)), qPrintable(name));
-        for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
-            if (auto *area = qobject_cast<QScrollArea *>(p))
-                area->ensureWidgetVisible(w, 0, 40);
-        settle();
-        if (w && w->isVisible()) {
-            QTRY_VERIFY2(w && w->isEnabled(), qPrintable(name));
-            qvtest::tap(w);
-            return;
-        }
-    }
-    QFAIL(qPrintable(name + QStringLiteral(" kept going away before the tap")));
-}
-
 // Taps the pill of the course page's tab bar that has that value.
 void tapCourseTab(QWidget *root, int index)
 {
@@ -125,7 +96,7 @@ void tapCourseTab(QWidget *root, int index)
     for (QWidget *p = tabs->parentWidget(); p; p = p->parentWidget())
         if (auto *area = qobject_cast<QScrollArea *>(p))
             area->ensureWidgetVisible(tabs, 0, 40);
-    settle();
+    qvtest::settleEventsAndLayouts();
     const QList<QRectF> rects = tabs->pillRects();
     QVERIFY(index < rects.size());
     QTest::mouseClick(tabs, Qt::LeftButton, {}, rects.at(index).center().toPoint());
@@ -181,17 +152,17 @@ void HomeworkWalkTest::teacherSetsHomeworkAndTakesRollCall()
     CourseHomeworkTab *homeworkTab = nullptr;
     QTRY_VERIFY((homeworkTab = qvtest::shown<CourseHomeworkTab>(win)));
     QTRY_VERIFY(homeworkTab->state()->homework.has_value());
-    reachAndTapNamed(win, QStringLiteral("addHomework"));
+    qvtest::reachAndTapNamed(win, QStringLiteral("addHomework"));
     HomeworkCreatePage *form = nullptr;
     QTRY_VERIFY((form = qvtest::shown<HomeworkCreatePage>(win)));
-    reachAndTapNamed(win, QStringLiteral("createTitleField"));
+    qvtest::reachAndTapNamed(win, QStringLiteral("createTitleField"));
     QTest::keyClicks(shown(QStringLiteral("createTitleField")), QStringLiteral("Artikel der die das"));
-    reachAndTapNamed(win, QStringLiteral("quizSwitch"));
+    qvtest::reachAndTapNamed(win, QStringLiteral("quizSwitch"));
     QTRY_VERIFY(form->state()->categoryList.has_value());
     pickInDropdown(win, QStringLiteral("categoryDropdown"), QStringLiteral("5"));
     QTRY_VERIFY(form->state()->subcategoryList.has_value());
-    reachAndTapNamed(win, QStringLiteral("modeManual"));
-    reachAndTapNamed(win, QStringLiteral("chooseQuestions"));
+    qvtest::reachAndTapNamed(win, QStringLiteral("modeManual"));
+    qvtest::reachAndTapNamed(win, QStringLiteral("chooseQuestions"));
     QuestionPickerPage *picker = nullptr;
     QTRY_VERIFY((picker = qvtest::shown<QuestionPickerPage>(win)));
     QTRY_COMPARE(picker->state()->questionList.size(), 4);
@@ -205,25 +176,25 @@ void HomeworkWalkTest::teacherSetsHomeworkAndTakesRollCall()
         for (QWidget *p = tick->parentWidget(); p; p = p->parentWidget())
             if (auto *area = qobject_cast<QScrollArea *>(p))
                 area->ensureWidgetVisible(tick, 0, 40);
-        settle();
+        qvtest::settleEventsAndLayouts();
         const int before = int(picker->state()->selectedIds.size());
         qvtest::tap(tick);
         QTRY_COMPARE(int(picker->state()->selectedIds.size()), before + 1);
-        settle();
+        qvtest::settleEventsAndLayouts();
     }
     walk.snap(QStringLiteral("picker"));
-    reachAndTapNamed(win, QStringLiteral("pickerConfirm"));
+    qvtest::reachAndTapNamed(win, QStringLiteral("pickerConfirm"));
     QTRY_COMPARE(form->state()->questionIds, (QList<qint64> {33, 31, 34}));
-    settle();
+    qvtest::settleEventsAndLayouts();
     walk.snap(QStringLiteral("form"));
-    reachAndTapNamed(win, QStringLiteral("createAdd"));
+    qvtest::reachAndTapNamed(win, QStringLiteral("createAdd"));
     QTRY_COMPARE(env.api.server.count(QStringLiteral("homework_create")), 1);
     QCOMPARE(env.api.server.last(QStringLiteral("homework_create")).json().value("quiz_question_ids").toArray(),
         (QJsonArray {33, 31, 34}));
     QTRY_VERIFY(qvtest::shown<CourseHomeworkTab>(win));
     QTRY_COMPARE(env.api.server.count(QStringLiteral("homework_list")), 2);
     QTRY_VERIFY(homeworkTab->state()->homework && homeworkTab->state()->homework->size() == 1);
-    settle();
+    qvtest::settleEventsAndLayouts();
     walk.snap(QStringLiteral("homework_tab"));
 
     // The attendance tab and a roll call of three students.
@@ -231,7 +202,7 @@ void HomeworkWalkTest::teacherSetsHomeworkAndTakesRollCall()
     AttendanceTab *attendance = nullptr;
     QTRY_VERIFY((attendance = qvtest::shown<AttendanceTab>(win)));
     QTRY_VERIFY(attendance->state()->sessions.has_value());
-    reachAndTapNamed(win, QStringLiteral("takeAttendance"));
+    qvtest::reachAndTapNamed(win, QStringLiteral("takeAttendance"));
     RollCallPage *roll = nullptr;
     QTRY_VERIFY((roll = qvtest::shown<RollCallPage>(win)));
     QTRY_VERIFY(roll->state()->roster.has_value());
@@ -239,16 +210,16 @@ void HomeworkWalkTest::teacherSetsHomeworkAndTakesRollCall()
         const int before = roll->state()->position;
         if (before == 0)
             walk.snap(QStringLiteral("rollcall"));
-        reachAndTapNamed(win, QString::fromLatin1(answer));
+        qvtest::reachAndTapNamed(win, QString::fromLatin1(answer));
         QTRY_COMPARE(roll->state()->position, before + 1);
     }
     QTRY_VERIFY(shown(QStringLiteral("rollCallDone")));
     walk.snap(QStringLiteral("rollcall_done"));
-    reachAndTapNamed(win, QStringLiteral("rollCallClose"));
+    qvtest::reachAndTapNamed(win, QStringLiteral("rollCallClose"));
     QTRY_VERIFY(qvtest::shown<AttendanceTab>(win));
     QTRY_VERIFY(attendance->state()->sessions && !attendance->state()->sessions->isEmpty()
         && attendance->state()->sessions->first().value("present_count").toInt() == 2);
-    settle();
+    qvtest::settleEventsAndLayouts();
     QLabel *present = nullptr;
     QTRY_VERIFY((present = qvtest::shown<QLabel>(win, QStringLiteral("sessionPresent"))));
     QTRY_VERIFY(present->text().startsWith(QStringLiteral("2 ")));

@@ -77,15 +77,6 @@ void scriptWalkServer(qvtest::FakeApiServer &server, std::shared_ptr<WalkServerD
     });
 }
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
 // Scrolls w into view and taps it, as a user reaches it.
 void reachAndTap(QWidget *w)
 {
@@ -94,7 +85,7 @@ void reachAndTap(QWidget *w)
     for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
         if (auto *area = qobject_cast<QScrollArea *>(p))
             area->ensureWidgetVisible(w, 0, 40);
-    settle();
+    qvtest::settleEventsAndLayouts();
     QVERIFY2(target, "the control went away before the tap");
     QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
     qvtest::tap(w);
@@ -111,7 +102,7 @@ void reachAndTapNamed(QWidget *root, const QString &name)
         for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
             if (auto *area = qobject_cast<QScrollArea *>(p))
                 area->ensureWidgetVisible(w, 0, 40);
-        settle();
+        qvtest::settleEventsAndLayouts();
         if (w && w->isVisible()) {
             QVERIFY2(w->isEnabled(), qPrintable(name));
             qvtest::tap(w);
@@ -192,7 +183,7 @@ void TeacherWalkTest::teacherRunsACourse()
     QTest::keyClicks(title, QStringLiteral("Deutsch B1 Intensiv (Abend)"));
     reachAndTapNamed(win, QStringLiteral("editSave"));
     QTRY_COMPARE(page->appBar()->title(), QStringLiteral("Deutsch B1 Intensiv (Abend)"));
-    settle();
+    qvtest::settleEventsAndLayouts();
     walk.snap(QStringLiteral("renamed"));
 
     // An announcement, also by e-mail.
@@ -225,14 +216,14 @@ void TeacherWalkTest::teacherRunsACourse()
     page->state()->setTab(QStringLiteral("roster"));
     QTRY_VERIFY(reloadsDone(1, 0));
     QTRY_VERIFY(shown(QStringLiteral("requestAccept")));
-    settle();
+    qvtest::settleEventsAndLayouts();
     walk.snap(QStringLiteral("roster"));
     int courseLoads = env.api.server.count(QStringLiteral("my_courses"));
     reachAndTapNamed(win, QStringLiteral("requestAccept"));
     QTRY_VERIFY(reloadsDone(2, courseLoads + 1));
     QTRY_COMPARE(visibleRows(), 2);
     QTRY_VERIFY(!shown(QStringLiteral("requestAccept")));
-    settle();
+    qvtest::settleEventsAndLayouts();
     walk.snap(QStringLiteral("accepted"));
     courseLoads = env.api.server.count(QStringLiteral("my_courses"));
     reachAndTapNamed(win, QStringLiteral("removeMember"));
@@ -242,7 +233,7 @@ void TeacherWalkTest::teacherRunsACourse()
     QTRY_COMPARE(env.api.server.count(QStringLiteral("course_remove_student")), 1);
     QTRY_VERIFY(reloadsDone(3, courseLoads + 1));
     QTRY_COMPARE(visibleRows(), 1);
-    settle();
+    qvtest::settleEventsAndLayouts();
     walk.snap(QStringLiteral("removed"));
 }
 

@@ -3,8 +3,8 @@
 #include <QSizeF>
 #include <QTransform>
 
-// The perspective entry of a card turning about its vertical centre line: depth z = −x sin a
-// gives w = 1 + 0.0012 z, so the far edge shrinks as the card turns.
+// How strongly a turning card's far edge shrinks: a point x from the centre line, at depth
+// z = −x sin a, is scaled by 1 / (1 + 0.0012 z).
 inline constexpr qreal kCardPerspective = 0.0012;
 
 // A card of size turned by angle (radians) about its vertical centre line, in the card's own

@@ -1,7 +1,7 @@
 #pragma once
 
 // The nine pet species as drawing data: colours, palette, wing and ear pivots, mouth style and the
-// shape trees of each part, in the 128-unit design space of the avatar (x 50 is the middle, the
+// shape trees of each part, in the avatar's own 128-unit coordinates (x 50 is the middle, the
 // feet stand near y 134). Built once on first use; the records never move, so the shape cache can
 // know their nodes by address.
 
@@ -41,7 +41,7 @@ struct PetSpecies {
     PetShape tail, footLeft, footRight, body, wingLeft, wingRight, head, face;
 };
 
-// The table in its order: panda, wave, fox, axolotl, dragon, otter, cloud, frog, hedgehog.
+// All nine, always in this order: panda, wave, fox, axolotl, dragon, otter, cloud, frog, hedgehog.
 const QList<const PetSpecies *> &petSpeciesList();
-// The record of a key; panda for a key the table lacks.
+// The species of a key; the panda for an unknown key.
 const PetSpecies &petSpeciesRecord(const QString &key);

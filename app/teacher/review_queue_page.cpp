@@ -10,6 +10,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/overlays.h"
+#include "ui/kit/press_controls.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/json_values.h"
@@ -309,5 +310,8 @@ QWidget *ReviewQueuePage::buildCard(const ReviewQueueItem &item)
         [this, item] { auto opening = open(item); });
     card->setObjectName(QStringLiteral("queueCard"));
     card->setProperty("targetId", item.targetId);
+    // The tappable face answers to the card's name too, so that a tap by name lands on it.
+    if (auto *face = card->findChild<PressScale *>())
+        face->setObjectName(QStringLiteral("queueCardFace"));
     return card;
 }

@@ -283,7 +283,8 @@ QWidget *ReviewQueuePage::buildCard(const ReviewQueueItem &item)
     const QString homework = item.homeworkTitle.value_or(QString());
     if (!homework.isEmpty()) {
         const QString course = item.courseTitle.value_or(QString());
-        QLabel *origin = captionText(course.isEmpty() ? homework : course + QStringLiteral(" · ") + homework);
+        auto *origin = new ClampedText(course.isEmpty() ? homework : course + QStringLiteral(" · ") + homework,
+            kit::font(11.5, 500), pal.textMuted, 2);
         origin->setObjectName(QStringLiteral("queueOrigin"));
         details << origin;
     }

@@ -229,8 +229,8 @@ QWidget *submissionHeader(const QJsonObject &submission, const QString &roleLabe
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(6);
-    auto *title = kit::label(asText(submission.value(QStringLiteral("user_name"))) + QStringLiteral(" — ")
-            + localizedTitle(submission),
+    auto *title = kit::label(
+        nameFirstLine(asText(submission.value(QStringLiteral("user_name"))), QStringLiteral(" — "), localizedTitle(submission)),
         17, 800, pal.text);
     title->setWordWrap(true);
     title->setObjectName(QStringLiteral("reviewTitle"));

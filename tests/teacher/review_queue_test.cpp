@@ -258,7 +258,7 @@ void ReviewQueueTest::cards()
     QWidget *reza = cards.first();
     QCOMPARE(reza->findChild<QLabel *>(QStringLiteral("queuePerson"))->text(), QStringLiteral("Reza"));
     QCOMPARE(reza->findChild<QLabel *>(QStringLiteral("queueTitle"))->text(), QStringLiteral("— Mock B1"));
-    QCOMPARE(reza->findChild<QLabel *>(QStringLiteral("queueOrigin"))->text(), QStringLiteral("Deutsch A2 · Hausaufgabe 3"));
+    QCOMPARE(reza->findChild<ClampedText *>(QStringLiteral("queueOrigin"))->text(), QStringLiteral("Deutsch A2 · Hausaufgabe 3"));
     QCOMPARE(reza->findChild<StatPill *>(QStringLiteral("queueStatus"))->text(), textFor(QStringLiteral("w_teacher_hw_review_status_waiting")));
     QVERIFY(reza->findChild<QLabel *>(QStringLiteral("queueWhen")));
     QWidget *mina = cards.at(2);

@@ -233,7 +233,7 @@ void SubmissionReviewTest::writingPage()
     QCOMPARE(page->findChildren<QWidget *>(QStringLiteral("taskBrief")).size(), 2);
     QVERIFY(page->findChild<QWidget *>(QStringLiteral("generalFeedback")));
     QCOMPARE(page->findChildren<FeedbackBox *>().size(), 2);
-    QCOMPARE(page->findChild<QLabel *>(QStringLiteral("reviewTitle"))->text().remove(QChar(0x200F)),
+    QCOMPARE(page->findChild<QLabel *>(QStringLiteral("reviewTitle"))->text().remove(QChar(0x200F)).remove(QChar(0x2068)).remove(QChar(0x2069)),
         QStringLiteral("Sara Ahmadi — Writing B1"));
     QVERIFY(page->findChild<QLabel *>(QStringLiteral("reviewGermanTitle")));
     QVERIFY(!page->findChild<QLabel *>(QStringLiteral("reviewHomework")));

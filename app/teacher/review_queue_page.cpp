@@ -4,6 +4,7 @@
 #include "teacher/dash_controls.h"
 #include "teacher/submission_review_pages.h"
 #include "teacher/teacher_course_page.h"
+#include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
@@ -99,12 +100,20 @@ QCoro::Task<void> ReviewQueuePageState::load()
 void ReviewQueuePageState::setScope(const QString &value)
 {
     scope = value;
+    shownLimit = kPageSize;
     Q_EMIT changed();
 }
 
 void ReviewQueuePageState::setTab(const QString &value)
 {
     tab = value;
+    shownLimit = kPageSize;
+    Q_EMIT changed();
+}
+
+void ReviewQueuePageState::showMore()
+{
+    shownLimit += kPageSize;
     Q_EMIT changed();
 }
 
@@ -260,8 +269,20 @@ QWidget *ReviewQueuePage::buildContent()
         empty->setObjectName(QStringLiteral("queueEmpty"));
         widgets << empty;
     }
-    for (const ReviewQueueItem &item : items)
+    for (const ReviewQueueItem &item : items.mid(0, s.shownLimit))
         widgets << buildCard(item);
+    if (items.size() > s.shownLimit) {
+        auto *more = new AppButton(trWeb(QStringLiteral("teacher_hw_picker_load_more")), [this] { m_state->showMore(); },
+            BtnKind::secondary);
+        more->setObjectName(QStringLiteral("queueShowMore"));
+        auto *row = new QWidget;
+        auto *box = new QHBoxLayout(row);
+        box->setContentsMargins(0, 12, 0, 0);
+        box->addStretch(1);
+        box->addWidget(more);
+        box->addStretch(1);
+        widgets << row;
+    }
     auto *column = dashColumn(widgets);
     column->setObjectName(QStringLiteral("queueList"));
     return column;

@@ -46,11 +46,16 @@ public:
     std::optional<QList<QJsonObject>> writing;
     std::optional<QList<QJsonObject>> openQueue;
     std::exception_ptr error;
+    // How many entries the page builds: a long queue shows a page of them at a time, so a switch
+    // never builds a thousand cards at once.
+    static constexpr int kPageSize = 50;
+    int shownLimit = kPageSize;
 
     bool loaded() const { return speaking && writing && openQueue; }
     QCoro::Task<void> load();
     void setScope(const QString &value);
     void setTab(const QString &value);
+    void showMore();
     // The entries of the scope and tab from the lists held, sorted.
     QList<ReviewQueueItem> items() const;
 

@@ -111,6 +111,7 @@ private Q_SLOTS:
     void reviewCloseReloads();
     void openAnswerOpensTheHomeworkTab();
     void notForLearners();
+    void longQueueShowsPages();
     void hubLink();
 };
 
@@ -380,6 +381,32 @@ void ReviewQueueTest::notForLearners()
     QCoreApplication::processEvents();
     QCOMPARE(env.api.server.count("sprechen_submissions"), 0);
     QCOMPARE(env.api.server.count("homework_open_review_queue"), 0);
+}
+
+void ReviewQueueTest::longQueueShowsPages()
+{
+    QueueEnv env;
+    QJsonArray many;
+    for (int i = 0; i < 120; ++i)
+        many.append(queueSubmission(i + 1, "Lerner", "Deutsch A2", "submitted", "2025-03-01 09:00:00"));
+    env.api.server.on("sprechen_submissions", Reply::ok(many));
+    env.open();
+    QTRY_VERIFY(env.page->state()->loaded());
+    auto cardCount = [&] {
+        qvtest::settleEventsAndLayouts();
+        return int(env.page->findChildren<QWidget *>(QStringLiteral("queueCard")).size());
+    };
+    QCOMPARE(env.people().size(), 122);
+    QCOMPARE(cardCount(), 50);
+    qvtest::reachAndTapNamed(env.page, QStringLiteral("queueShowMore"));
+    QTRY_COMPARE(cardCount(), 100);
+    qvtest::reachAndTapNamed(env.page, QStringLiteral("queueShowMore"));
+    QTRY_COMPARE(cardCount(), 122);
+    QVERIFY(!qvtest::shown<QWidget>(env.page, QStringLiteral("queueShowMore")));
+    // A switch starts again at the first page.
+    env.page->state()->setTab(QStringLiteral("schreiben"));
+    env.page->state()->setTab(QStringLiteral("sprechen"));
+    QCOMPARE(cardCount(), 50);
 }
 
 void ReviewQueueTest::hubLink()

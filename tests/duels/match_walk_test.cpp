@@ -120,7 +120,9 @@ void MatchWalkTest::learnerPlaysARound()
     QTest::keyClicks(field, "bi");
     // The clock has started on this question.
     QTRY_COMPARE(page->state()->questionKey.value_or(QString()), QString("7:0:102"));
-    f.clock.advanceSecs(31);
+    // Past the longest clock: the round takes the topic the wheel gave, and the slow topics
+    // (sentence building among them) give 60 s instead of 30.
+    f.clock.advanceSecs(61);
     QTRY_COMPARE(f.server.count("match_answer"), 2);
     QCOMPARE(f.server.last("match_answer").json().value("text").toString(), QString("bi"));
     QTRY_VERIFY(qvtest::shown(page, "bannerWrong"));

@@ -18,6 +18,7 @@
 #include <QSaveFile>
 #include <QSocketNotifier>
 #include <csignal>
+#include <memory>
 #include <cstdio>
 #include <unistd.h>
 
@@ -110,6 +111,18 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "demo server: cannot prepare %s\n", qPrintable(parser.value(support)));
         return 1;
     }
+
+    // Said once, when the program's own session first reads its user: the demo check waits for
+    // it (a request with another token never gets this far).
+    const QJsonObject user = world.user();
+    auto announced = std::make_shared<bool>(false);
+    world.server().on(QStringLiteral("me"), [user, announced](const qvtest::FakeApiServer::Request &r) {
+        if (!*announced && !r.header("authorization").isEmpty()) {
+            *announced = true;
+            std::fprintf(stderr, "demo server: the session's user was read\n");
+        }
+        return qvtest::FakeApiServer::Reply::ok(user);
+    });
 
     if (::pipe(g_stopPipe) != 0)
         return 1;

@@ -327,7 +327,7 @@ void DuoGamePage::rebuild()
     if (phase != DuoPhase::waiting)
         col->addWidget(buildChat());
     // 12.
-    if (!asMapList(s.value(QStringLiteral("log"))).isEmpty())
+    if (!duoMapList(s.value(QStringLiteral("log"))).isEmpty())
         col->addWidget(buildHistory());
     // 13.
     if (!partner.isEmpty() && !m_state->reported) {
@@ -495,7 +495,7 @@ QWidget *DuoGamePage::buildBoard()
     auto *g = new QGridLayout(grid);
     g->setContentsMargins(0, 0, 0, 0);
     g->setSpacing(6);
-    const QList<QJsonObject> words = asMapList(s.value(QStringLiteral("words")));
+    const QList<QJsonObject> words = duoMapList(s.value(QStringLiteral("words")));
     for (int i = 0; i < words.size() && i < 25; ++i) {
         auto *cell = new DuoBoardCell(i, words[i], duoCellFacts(s, i), mine, theirs, m_state->showTranslations, persian,
             [this](int index) { tapCell(index); });
@@ -539,7 +539,7 @@ void DuoGamePage::tapCell(int index)
         startDetached(m_state->guess(index));
         break;
     case DuoTapOutcome::lookUp: {
-        const QList<QJsonObject> words = asMapList(s.value(QStringLiteral("words")));
+        const QList<QJsonObject> words = duoMapList(s.value(QStringLiteral("words")));
         if (index < 0 || index >= words.size())
             return;
         WordPopupRequest request;
@@ -667,7 +667,7 @@ QWidget *DuoGamePage::buildReview()
 {
     const Palette &pal = appPalette();
     const QJsonObject s = m_state->record();
-    const QList<QJsonObject> words = asMapList(s.value(QStringLiteral("words")));
+    const QList<QJsonObject> words = duoMapList(s.value(QStringLiteral("words")));
     const bool persian = uiLang() == Lang::fa;
     const DuoReview review = duoReview(s);
     auto *inner = new QWidget;
@@ -744,7 +744,7 @@ QWidget *DuoGamePage::buildChat()
         line->setFrameShape(QFrame::HLine);
         line->setStyleSheet(QStringLiteral("color: %1;").arg(pal.border.name()));
         col->addWidget(line);
-        const QList<QJsonObject> chat = asMapList(s.value(QStringLiteral("chat")));
+        const QList<QJsonObject> chat = duoMapList(s.value(QStringLiteral("chat")));
         if (chat.isEmpty()) {
             col->addWidget(duoNamed(duoWrapped(textFor(QStringLiteral("duo_chat_empty")), 12, 500, pal.textMuted), QStringLiteral("duoChatEmpty")));
         } else {
@@ -823,12 +823,12 @@ QWidget *DuoGamePage::buildHistory()
 {
     const Palette &pal = appPalette();
     const QJsonObject s = m_state->record();
-    const QList<QJsonObject> words = asMapList(s.value(QStringLiteral("words")));
+    const QList<QJsonObject> words = duoMapList(s.value(QStringLiteral("words")));
     auto *wrap = new QWidget;
     wrap->setObjectName(QStringLiteral("duoHistory"));
     auto *col = duoBoxColumn(wrap, 0, 8);
     col->addWidget(duoPageHeading(textFor(QStringLiteral("duo_history"))));
-    for (const QJsonObject &move : asMapList(s.value(QStringLiteral("log")))) {
+    for (const QJsonObject &move : duoMapList(s.value(QStringLiteral("log")))) {
         const qint64 by = asInt(move.value(QStringLiteral("by")));
         const QColor giver = duoPlayerColor(by);
         auto *card = new DuoTintBox(giver, 0.12, 0.4, 12);
@@ -845,7 +845,7 @@ QWidget *DuoGamePage::buildHistory()
         clue->setObjectName(QStringLiteral("duoMoveClue"));
         flow->addWidget(clue);
         flow->addWidget(kit::label(QStringLiteral("→"), 13, 700, pal.textMuted));
-        for (const QJsonObject &pick : asMapList(move.value(QStringLiteral("picks")))) {
+        for (const QJsonObject &pick : duoMapList(move.value(QStringLiteral("picks")))) {
             const qint64 cell = asInt(pick.value(QStringLiteral("cell")));
             const QString w = cell >= 0 && cell < words.size() ? asText(words[cell].value(QStringLiteral("w"))) : QString();
             const QString r = asText(pick.value(QStringLiteral("r")));

@@ -306,7 +306,7 @@ void DuoGamePageState::tick()
 
 void DuoGamePageState::toggleChat()
 {
-    chatSeen = int(asMapList(record().value(QStringLiteral("chat"))).size());
+    chatSeen = int(duoMapList(record().value(QStringLiteral("chat"))).size());
     chatOpen = !chatOpen;
     rebuild();
 }
@@ -335,7 +335,7 @@ int DuoGamePageState::clueValue() const
 
 int DuoGamePageState::newMessageCount() const
 {
-    return duoNewMessageCount(int(asMapList(record().value(QStringLiteral("chat"))).size()), chatSeen, chatOpen);
+    return duoNewMessageCount(int(duoMapList(record().value(QStringLiteral("chat"))).size()), chatSeen, chatOpen);
 }
 
 std::optional<qint64> DuoGamePageState::myUserId() const

@@ -183,7 +183,7 @@ void DuoLeaderboardPage::rebuild()
     }
     ic->addLayout(tabs);
     const DuoBoardInfo &board = duoBoards()[size_t(m_state->chosenBoard)];
-    const QList<QJsonObject> rows = asMapList(m_state->duoStats->value(board.list));
+    const QList<QJsonObject> rows = duoMapList(m_state->duoStats->value(board.list));
     if (rows.isEmpty()) {
         QLabel *empty = kit::label(textFor(QStringLiteral("duo_lb_empty")), 12.5, 500, pal.textMuted);
         empty->setObjectName(QStringLiteral("duoLbEmpty"));

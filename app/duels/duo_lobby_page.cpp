@@ -209,14 +209,14 @@ void DuoLobbyPage::rebuild()
     if (active)
         col->addWidget(buildActiveCard(asInt(list.value(QStringLiteral("active_id")))));
     col->addWidget(buildCreateCard(active));
-    const QList<QJsonObject> mine = asMapList(list.value(QStringLiteral("mine")));
+    const QList<QJsonObject> mine = duoMapList(list.value(QStringLiteral("mine")));
     if (!mine.isEmpty()) {
         col->addWidget(duoLobbyHeading(QStringLiteral("duo_my_games"), QStringLiteral("duoMyGamesHeading")));
         for (const QJsonObject &g : mine)
             col->addWidget(buildGameRow(g));
     }
     col->addWidget(duoLobbyHeading(QStringLiteral("duo_open_rooms"), QStringLiteral("duoOpenRoomsHeading")));
-    const QList<QJsonObject> open = asMapList(list.value(QStringLiteral("open")));
+    const QList<QJsonObject> open = duoMapList(list.value(QStringLiteral("open")));
     if (open.isEmpty()) {
         QLabel *none = kit::label(textFor(QStringLiteral("duo_no_open")), 12.5, 500, pal.textMuted);
         none->setObjectName(QStringLiteral("duoNoOpen"));

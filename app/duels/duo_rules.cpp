@@ -4,6 +4,7 @@
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 
+#include <QJsonArray>
 #include <QJsonValue>
 #include <algorithm>
 
@@ -226,7 +227,7 @@ DuoRematchOffer duoRematchOffer(const QJsonObject &state)
 DuoReview duoReview(const QJsonObject &state)
 {
     DuoReview review;
-    const int words = int(asMapList(state.value(QStringLiteral("words"))).size());
+    const int words = int(duoMapList(state.value(QStringLiteral("words"))).size());
     for (int i = 0; i < qMin(words, 25); ++i) {
         const DuoCellFacts f = duoCellFacts(state, i);
         const QChar partner = f.partnerKey.value_or(QLatin1Char('n'));
@@ -279,4 +280,16 @@ std::optional<QString> duoOptText(const QJsonObject &record, const QString &key)
 {
     const QString text = asText(record.value(key));
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+QList<QJsonObject> duoMapList(const QJsonValue &value)
+{
+    QList<QJsonObject> out;
+    if (!value.isArray())
+        return out;
+    const QJsonArray list = value.toArray();
+    out.reserve(list.size());
+    for (const QJsonValue &item : list)
+        out << (item.isObject() ? item.toObject() : QJsonObject());
+    return out;
 }

@@ -10,6 +10,9 @@
 // decisions the game screen, the lobby and the leaderboards take from it. No widgets, no I/O:
 // the tests call them directly.
 
+// A list of records: anything but a list reads empty, an entry that is no map an empty map (so
+// board indices keep their places).
+QList<QJsonObject> duoMapList(const QJsonValue &value);
 // A flag of the record: JSON true only.
 bool duoIsTrue(const QJsonValue &value);
 // A text field of a record, none when missing or empty (avatar codes, photo addresses).

@@ -6,6 +6,7 @@
 
 #include "api/api_test_util.h"
 #include "core/app_state.h"
+#include "core/detached_task.h"
 #include "core/pref_store.h"
 #include "duels/duels_pages.h"
 #include "duels/duo_game_page.h"
@@ -14,6 +15,10 @@
 #include "ui/kit/overlays.h"
 #include "ui/kit/press_controls.h"
 #include "ui/ui_language.h"
+#include "ui/values/json_values.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <QJsonArray>
 #include <QPointer>
@@ -25,7 +30,7 @@ namespace duotest {
 using apitest::Reply;
 using Request = qvtest::FakeApiServer::Request;
 
-inline void settle()
+inline void duoSettle()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
@@ -82,6 +87,7 @@ struct DuoFixture : apitest::Fixture {
         ApiClient::instance().setToken(QStringLiteral("tok"));
         AppState::instance().setUserAndNotify(QJsonObject {{"id", 42}, {"name", "Sara"}, {"level", "A2"}, {"learn_lang", "de"}});
         setUiLanguageCode(ui);
+        installKitToastPresenter();
         if (tutorialSeen)
             PrefStore::instance().setBool(QStringLiteral("duo_tut_seen"), true);
         // The tests tick the clocks and poll by hand.
@@ -100,7 +106,7 @@ struct DuoFixture : apitest::Fixture {
     {
         while (stack.canPop())
             stack.pop();
-        settle();
+        duoSettle();
         DuoGamePageState::setIntervals(std::chrono::milliseconds(2500), std::chrono::milliseconds(1000));
         DuoLobbyPageState::setPollInterval(std::chrono::milliseconds(5000));
         AppState::resetInstance();
@@ -127,7 +133,7 @@ struct DuoFixture : apitest::Fixture {
         game = new DuoGamePage(gameId);
         stack.push(game);
         (void)QTest::qWaitFor([this] { return game->state()->hasState(); });
-        settle();
+        duoSettle();
         return game;
     }
     DuoGamePageState *st() const { return game->state(); }
@@ -138,7 +144,7 @@ struct DuoFixture : apitest::Fixture {
         const int before = count("state");
         QCoro::waitFor(st()->load());
         QTRY_VERIFY(count("state") > before);
-        settle();
+        duoSettle();
     }
     template <typename W = QWidget> W *named(const QString &name) const { return game->findChild<W *>(name); }
 

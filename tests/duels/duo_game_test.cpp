@@ -64,6 +64,7 @@ private Q_SLOTS:
     void timersStopAndLateRepliesAreDropped();
     void replyAfterUserSwitchIsDropped();
     void waitingGameOffersTheShareLink();
+    void malformedRecordStillBuilds();
 };
 
 // ---------------------------------------------------------------- rules
@@ -322,7 +323,7 @@ void DuoGameTest::cachedStateIsShownWithoutClocksOrCues()
         QVERIFY(!first.st()->isLive());
         QVERIFY(!first.st()->countdown);
         QVERIFY(!first.st()->runningTime);
-        settle();
+        duoSettle();
         QVERIFY(!first.named<QLabel>("duoCountdown"));
         QVERIFY(first.named<QWidget>("duoCell0"));
         // A live state after the stored one gives no cue against the stale one.
@@ -362,9 +363,9 @@ void DuoGameTest::busyBlocksMovesAndPoll()
     qvtest::tap(f.named<QWidget>("duoCell12"));
     QTRY_COMPARE(f.count("guess"), 1);
     QVERIFY(f.st()->busy);
-    settle();
+    duoSettle();
     qvtest::tap(f.named<QWidget>("duoCell13"));
-    settle();
+    duoSettle();
     QCOMPARE(f.count("guess"), 1);
     QCoro::waitFor(f.st()->load());
     QCOMPARE(f.count("state"), reads);
@@ -404,7 +405,7 @@ void DuoGameTest::clueIsSentClamped()
     f.open(s);
     f.st()->clueNumber = 5;
     f.game->rebuild();
-    settle();
+    duoSettle();
     auto *stepper = f.named<ClueNumberStepper>("duoClueStepper");
     QVERIFY(stepper);
     QCOMPARE(stepper->valueText(), QString("3"));
@@ -578,7 +579,7 @@ void DuoGameTest::chatBadgeAndOwnMessages()
     f.open(s);
     QCOMPARE(f.named<QLabel>("duoChatBadge")->text(), QString("99"));
     qvtest::tap(f.named<QWidget>("duoChatHeader"));
-    settle();
+    duoSettle();
     QVERIFY(f.st()->chatOpen);
     QVERIFY(!f.named<QLabel>("duoChatBadge"));
     QCOMPARE(f.game->findChildren<QWidget *>("duoChatOwn").size(), 60);
@@ -589,7 +590,7 @@ void DuoGameTest::chatBadgeAndOwnMessages()
     f.poll(s);
     QVERIFY(!f.named<QLabel>("duoChatBadge"));
     qvtest::tap(f.named<QWidget>("duoChatHeader"));
-    settle();
+    duoSettle();
     QVERIFY(!f.named<QLabel>("duoChatBadge"));
     chat.append(QJsonObject {{"user_id", 9}, {"body", "noch"}});
     s.insert("chat", chat);
@@ -602,11 +603,11 @@ void DuoGameTest::chatSendsWhileBusy()
     DuoFixture f;
     f.open(duoState("guess"));
     f.st()->toggleChat();
-    settle();
+    duoSettle();
     f.on("guess", Reply::ok(duoState("guess")).heldBack());
     qvtest::tap(f.named<QWidget>("duoCell12"));
     QTRY_VERIFY(f.st()->busy);
-    settle();
+    duoSettle();
     QLineEdit *field = f.game->chatField();
     QVERIFY(field->isVisible());
     QCOMPARE(field->maxLength(), 300);
@@ -651,7 +652,7 @@ void DuoGameTest::report()
         QCOMPARE(body.value("reason").toString(), reason.trimmed());
         QCOMPARE(body.value("block").toBool(), block);
         QTRY_VERIFY(f.st()->reported);
-        settle();
+        duoSettle();
         QVERIFY(!f.named<QWidget>("duoReport"));
     } else {
         QTRY_VERIFY(f.stack.findChild<Toast *>());
@@ -678,7 +679,7 @@ void DuoGameTest::timersStopAndLateRepliesAreDropped()
     QTRY_VERIFY(!f.game);
     QVERIFY(!state);
     f.server.releaseHeld();
-    settle();
+    duoSettle();
     // A state object closed by hand keeps nothing running either.
     DuoGamePageState alone(5);
     alone.open();
@@ -698,7 +699,7 @@ void DuoGameTest::replyAfterUserSwitchIsDropped()
     QTRY_COMPARE(f.count("state"), reads + 1);
     AppState::instance().setUserAndNotify(QJsonObject {{"id", 6}, {"name", "Omid"}});
     f.server.releaseHeld();
-    settle();
+    duoSettle();
     QTest::qWait(0);
     QCOMPARE(asText(f.st()->record().value("phase")), QString("guess"));
 }
@@ -720,6 +721,23 @@ void DuoGameTest::waitingGameOffersTheShareLink()
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("https://duo.example/g/77"));
     QTRY_VERIFY(f.stack.findChild<Toast *>());
     ApiClient::instance().setDuoLinkBase(ApiClient::defaultDuoLinkBase());
+}
+
+void DuoGameTest::malformedRecordStillBuilds()
+{
+    DuoFixture f;
+    QJsonObject s = duoState("guess");
+    s.insert("words", QJsonArray {"kein Wort", QJsonObject {{"w", "Haus"}}});
+    s.insert("chat", 5);
+    s.insert("log", QJsonObject {{"by", 1}});
+    s.insert("found", 12);
+    s.insert("agents_total", 400);
+    f.open(s);
+    QVERIFY(f.named<QWidget>("duoBoard"));
+    QCOMPARE(f.named<DuoBoardCell>("duoCell1")->word(), QString("Haus"));
+    QVERIFY(f.named<DuoBoardCell>("duoCell0")->word().isEmpty());
+    QCOMPARE(f.st()->newMessageCount(), 0);
+    QVERIFY(!f.named<QWidget>("duoHistory"));
 }
 
 QV_TEST(DuoRulesTest)

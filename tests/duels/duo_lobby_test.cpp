@@ -93,7 +93,7 @@ struct LobbyFixture : DuoFixture {
         lobby = new DuoLobbyPage;
         stack.push(lobby);
         (void)QTest::qWaitFor([this] { return lobby->state()->lobbyList.has_value(); });
-        settle();
+        duoSettle();
         return lobby;
     }
     template <typename W = QWidget> W *inLobby(const QString &name) const { return lobby->findChild<W *>(name); }
@@ -144,10 +144,9 @@ void DuoLobbyTest::gameRowMarks_data()
     QTest::addColumn<QString>("mark");
     QTest::addColumn<QString>("title");
     QTest::newRow("won on my turn") << gameSummary(1, "won", true) << "🏆" << "Reza";
-    QTest::newRow("my turn") << gameSummary(2, "clue", true) << textFor("duo_your_turn") << "Reza";
-    QTest::newRow("their turn") << gameSummary(3, "guess", false) << textFor("duo_their_turn") << "Reza";
-    QTest::newRow("waiting alone") << gameSummary(4, "waiting", false, false) << textFor("duo_waiting_partner")
-                                   << textFor("duo_waiting_partner");
+    QTest::newRow("my turn") << gameSummary(2, "clue", true) << "duo_your_turn" << "Reza";
+    QTest::newRow("their turn") << gameSummary(3, "guess", false) << "duo_their_turn" << "Reza";
+    QTest::newRow("waiting alone") << gameSummary(4, "waiting", false, false) << "duo_waiting_partner" << "duo_waiting_partner";
     QTest::newRow("lost") << gameSummary(5, "lost", true) << QString() << "Reza";
 }
 
@@ -159,6 +158,11 @@ void DuoLobbyTest::gameRowMarks()
     LobbyFixture f;
     f.openLobby(QJsonObject {{"mine", QJsonArray {game}}, {"open", QJsonArray {}}});
     QVERIFY(f.inLobby("duoMyGamesHeading"));
+    // Keys in the table are looked up in the page's language.
+    if (mark.startsWith("duo_"))
+        mark = textFor(mark);
+    if (title.startsWith("duo_"))
+        title = textFor(title);
     QWidget *row = f.inLobby("duoGameRow");
     QCOMPARE(row->findChild<ClampedText *>("duoRowTitle")->text(), title);
     QCOMPARE(row->findChild<QLabel *>("duoRowLevel")->text(), QString("A2"));
@@ -188,18 +192,19 @@ void DuoLobbyTest::guestIsAskedToSignIn()
     f.stack.push(lobby);
     QTRY_VERIFY(lobby->state()->lobbyList.has_value());
     QCOMPARE(*lobby->state()->lobbyList, (QJsonObject {{"guest", true}}));
-    settle();
+    duoSettle();
     QVERIFY(f.inLobby("duoNoOpen"));
     startDetached(lobby->state()->create());
     QTRY_VERIFY(f.signInPromptShown());
     for (ModalOverlay *o : ModalOverlay::openOn(f.stack.window()))
         o->finish();
-    settle();
+    duoSettle();
     startDetached(lobby->state()->join(5));
     QTRY_VERIFY(f.signInPromptShown());
     for (ModalOverlay *o : ModalOverlay::openOn(f.stack.window()))
         o->finish();
-    QCOMPARE(f.server.requests("duo").size(), 0);
+    // Only the leaderboards are read (they show to guests too); no list, create or join.
+    QCOMPARE(f.server.requests("duo").size(), f.count("stats"));
 }
 
 void DuoLobbyTest::chosenLevel_data()
@@ -234,7 +239,7 @@ void DuoLobbyTest::createOpensTheGameAndClosingReadsAtOnce()
     qvtest::tap(f.inLobby("duoCreate"));
     QTRY_COMPARE(f.count("create"), 1);
     QCOMPARE(f.lobby->state()->busy, QVariant(QStringLiteral("new")));
-    settle();
+    duoSettle();
     QVERIFY(!f.inLobby("duoCreate")->isEnabled());
     f.server.releaseHeld();
     DuoGamePage *game = nullptr;
@@ -351,9 +356,9 @@ void DuoTutorialTest::firstVisitOnly()
     f.stack.closePage(f.lobby);
     QTRY_VERIFY(!f.lobby);
     f.openLobby(QJsonObject {{"open", QJsonArray {}}});
-    settle();
+    duoSettle();
     QTest::qWait(0);
-    settle();
+    duoSettle();
     QVERIFY(!f.stack.window()->findChild<DuoTutorialPage *>());
     // The link still opens it.
     qvtest::tap(f.inLobby("duoTutLink"));
@@ -393,10 +398,11 @@ void DuoLeaderboardTest::nothingBeforeOrAfterAFailure()
     QVERIFY(f.lobby->leaderboard());
     QVERIFY(!f.lobby->leaderboard()->isVisibleTo(f.lobby));
     QVERIFY(!f.inLobby("duoLbTitle"));
+    QTRY_COMPARE(f.count("stats"), 1);
     f.on("stats", Reply::fail("no", 500));
     f.server.releaseHeld();
     QTRY_VERIFY(f.lobby->leaderboard()->state()->duoStats.has_value());
-    settle();
+    duoSettle();
     QVERIFY(f.lobby->leaderboard()->isVisibleTo(f.lobby));
     QVERIFY(f.inLobby("duoLbTitle"));
     // A second lobby whose stats read fails shows no panel.
@@ -404,7 +410,7 @@ void DuoLeaderboardTest::nothingBeforeOrAfterAFailure()
     QTRY_VERIFY(!f.lobby);
     f.openLobby(QJsonObject {{"open", QJsonArray {}}});
     QTRY_COMPARE(f.count("stats"), 2);
-    settle();
+    duoSettle();
     QVERIFY(!f.lobby->leaderboard()->isVisibleTo(f.lobby));
     QVERIFY(!f.inLobby("duoLbTitle"));
 }
@@ -422,11 +428,11 @@ void DuoLeaderboardTest::tabsSwitchWithoutARequest()
     QCOMPARE(lb->findChild<QLabel *>("duoLbValue")->text(), QString("5 wins"));
     const int reads = f.count("stats");
     qvtest::tap(lb->findChild<QWidget *>("duoLbTab1"));
-    settle();
+    duoSettle();
     QCOMPARE(lb->findChild<QLabel *>("duoLbValue")->text(), lookupText(Lang::en, "duo_turns_n").replace("{n}", "7"));
     QCOMPARE(lb->findChildren<QWidget *>("duoLbRowMine").size(), 1);
     qvtest::tap(lb->findChild<QWidget *>("duoLbTab2"));
-    settle();
+    duoSettle();
     QVERIFY(lb->findChild<QLabel *>("duoLbEmpty"));
     QCOMPARE(f.count("stats"), reads);
 }
@@ -480,13 +486,13 @@ void DuoPartnerCardTest::joinRingsAndBlocksOthers()
     qvtest::tap(card->findChildren<QWidget *>("duoCardJoin").at(0));
     QTRY_COMPARE(f.count("join"), 1);
     QCOMPARE(card->state()->joiningId, std::optional<qint64>(5));
-    settle();
+    duoSettle();
     const auto pills = card->findChildren<QWidget *>("duoCardJoin");
     QCOMPARE(pills.size(), 2);
     for (QWidget *p : pills)
         QVERIFY(!p->isEnabled());
     startDetached(card->state()->join(6));
-    settle();
+    duoSettle();
     QCOMPARE(f.count("join"), 1);
     // The learner's own game still opens while the join runs.
     qvtest::tap(card->findChild<QWidget *>("duoCardGame"));
@@ -516,7 +522,7 @@ void DuoPartnerCardTest::joinAfterTheCardLeftOpensNothing()
     QTRY_COMPARE(f.count("join"), 1);
     delete card;
     f.server.releaseHeld();
-    settle();
+    duoSettle();
     QTest::qWait(0);
     QCOMPARE(f.stack.currentWidget(), host);
     QCOMPARE(changes, 0);

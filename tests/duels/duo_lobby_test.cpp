@@ -225,8 +225,10 @@ void DuoLobbyTest::chosenLevel()
     QCOMPARE(f.lobby->state()->chosenLevel, chosen);
     f.on("create", Reply::ok(QJsonObject {{"id", 90}}));
     f.on("state", Reply::ok(duoState("waiting")));
-    QCoro::waitFor(f.lobby->state()->create());
+    // create() lasts until the game it opens is closed: it is not waited for.
+    startDetached(f.lobby->state()->create());
     QTRY_COMPARE(f.count("create"), 1);
+    QTRY_VERIFY(qobject_cast<DuoGamePage *>(f.stack.currentWidget()));
     QCOMPARE(f.requests("create").first().json().value("level").toString(), chosen);
 }
 

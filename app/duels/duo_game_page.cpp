@@ -161,6 +161,7 @@ DuoGamePage::DuoGamePage(int gameId, QWidget *parent)
     m_clueField->setMaxLength(30);
     m_clueField->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\S*")), m_clueField));
     m_clueField->setLayoutDirection(Qt::LeftToRight);
+    m_clueField->setMinimumHeight(40);
     m_clueField->hide();
     connect(m_clueField, &QLineEdit::textChanged, m_state, [this](const QString &t) { m_state->clueText = t; });
     connect(m_clueField, &QLineEdit::returnPressed, m_state, [this] { startDetached(m_state->sendClue()); });
@@ -168,6 +169,7 @@ DuoGamePage::DuoGamePage(int gameId, QWidget *parent)
     m_chatField->setObjectName(QStringLiteral("duoChatField"));
     m_chatField->setPlaceholderText(textFor(QStringLiteral("duo_chat_ph")));
     m_chatField->setMaxLength(300);
+    m_chatField->setMinimumHeight(40);
     m_chatField->hide();
     connect(m_chatField, &QLineEdit::textChanged, m_state, [this](const QString &t) { m_state->chatText = t; });
     connect(m_chatField, &QLineEdit::returnPressed, m_state, [this] { startDetached(m_state->sendChat()); });
@@ -366,7 +368,8 @@ void DuoGamePage::refreshClocks()
     const QJsonObject s = m_state->record();
     if (m_countdownLabel && m_state->countdown) {
         m_countdownLabel->setText(formatDuoCountdown(*m_state->countdown));
-        m_countdownLabel->setStyleSheet(QStringLiteral("color: %1;").arg(duoCountdownColor(*m_state->countdown).name()));
+        m_countdownLabel->setStyleSheet(
+            QStringLiteral("color: %1;").arg(readableInk(duoCountdownColor(*m_state->countdown), themeBrightness()).name()));
     }
     if (m_elapsedLabel && !s.contains(QStringLiteral("duration_sec")))
         m_elapsedLabel->setText(textFor(QStringLiteral("duo_elapsed")) + QStringLiteral("  ") + formatDuoClock(m_state->runningTime.value_or(0)));
@@ -410,7 +413,7 @@ QWidget *DuoGamePage::buildScore()
         QStringLiteral("duoTurns")));
     m_countdownLabel = nullptr;
     if (m_state->countdown) {
-        const QColor c = duoCountdownColor(*m_state->countdown);
+        const QColor c = readableInk(duoCountdownColor(*m_state->countdown), themeBrightness());
         auto *icon = new IconView(QStringLiteral("timer"), c, 16);
         row->addWidget(icon);
         m_countdownLabel = duoNamed(kit::label(formatDuoCountdown(*m_state->countdown), 12.5, 900, c), QStringLiteral("duoCountdown"));
@@ -465,7 +468,7 @@ QWidget *DuoGamePage::buildClueCard()
     col->addWidget(duoWrapped((textFor(QStringLiteral("duo_clue_label")) + QStringLiteral(" · ") + textFor(duoColorNameKey(giver))).toUpper(), 11, 900,
         readableInk(duoPlayerColor(giver), themeBrightness())));
     // The clue is a word of the learned language and its number: left to right.
-    QLabel *word = duoNamed(kit::label(asText(clue.value(QStringLiteral("word"))) + QStringLiteral("  ") + QString::number(asInt(clue.value(QStringLiteral("num")))),
+    QLabel *word = duoNamed(kit::label(asText(clue.value(QStringLiteral("word"))) + QStringLiteral("  ") + localizeDigits(asInt(clue.value(QStringLiteral("num")))),
                              24, 900, wgAccentColor(themeBrightness())),
         QStringLiteral("duoClueWord"));
     word->setTextFormat(Qt::PlainText);

@@ -18,6 +18,7 @@
 #include "ui/painters/arcade.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
+#include "ui/ui_language.h"
 #include "ui/values/json_values.h"
 
 #include <QGraphicsOpacityEffect>
@@ -114,7 +115,8 @@ QVBoxLayout *duoLobbyMiddle(const QString &title, const QString &sub, const QCol
     auto *name = new ClampedText(title, f, pal.text, 2);
     name->setObjectName(QStringLiteral("duoRowTitle"));
     col->addWidget(name);
-    QLabel *s = kit::label(sub, 11.5, 700, subColour);
+    // Level names are Latin: isolated, so they stay on the row's reading side.
+    QLabel *s = kit::label(isolated(sub), 11.5, 700, subColour);
     s->setObjectName(QStringLiteral("duoRowLevel"));
     s->setTextFormat(Qt::PlainText);
     col->addWidget(s);

@@ -14,6 +14,7 @@
 #include "ui/kit/small_controls.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
+#include "ui/ui_language.h"
 #include "ui/values/json_values.h"
 
 #include <QHBoxLayout>
@@ -220,7 +221,8 @@ void DuoPartnerCard::rebuild()
     head->addWidget(new IconBadge(QStringLiteral("sports_kabaddi"), kDuoCardBlue, 36));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(1);
-    titles->addWidget(kit::label(textFor(QStringLiteral("duo_title")), 14, 900, pal.text));
+    // A Latin name in a Persian card: isolated, so it keeps the card's side.
+    titles->addWidget(kit::label(isolated(textFor(QStringLiteral("duo_title"))), 14, 900, pal.text));
     QLabel *desc = kit::label(textFor(QStringLiteral("duo_card_desc")), 11.5, 500, pal.textSecondary);
     desc->setWordWrap(true);
     titles->addWidget(desc);
@@ -257,7 +259,7 @@ void DuoPartnerCard::rebuild()
         mid->setSpacing(1);
         mid->addWidget(new ClampedText(lookupText(uiLang(), QStringLiteral("duo_by"), {{QStringLiteral("name"), asText(by.value(QStringLiteral("name")))}}),
             nameFont, pal.text, 2));
-        QLabel *level = kit::label(asText(room.value(QStringLiteral("level"))), 11.5, 800, readableInk(kDuoCardBlue, themeBrightness()));
+        QLabel *level = kit::label(isolated(asText(room.value(QStringLiteral("level")))), 11.5, 800, readableInk(kDuoCardBlue, themeBrightness()));
         level->setTextFormat(Qt::PlainText);
         mid->addWidget(level);
         r->addLayout(mid, 1);

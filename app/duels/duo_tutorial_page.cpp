@@ -123,9 +123,11 @@ void DuoTutorialDots::paintEvent(QPaintEvent *)
         total += widthOf(i);
     const QColor blue(0x4F8CFF);
     const QColor muted = appPalette().textMuted;
-    // Left to right like the order of the slides, in every UI language.
+    // The dots advance the way the UI reads, like the buttons below them.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
     qreal x = (width() - total) / 2;
-    for (int i = 0; i < 9; ++i) {
+    for (int k = 0; k < 9; ++k) {
+        const int i = rtl ? 8 - k : k;
         const qreal w = widthOf(i);
         const qreal share = i == m_current ? t : (i == m_previous ? 1 - t : 0);
         QColor c;
@@ -368,8 +370,10 @@ void DuoTutorialPage::show(int index)
     m_left = new AppButton(textFor(first ? QStringLiteral("duo_tut_skip") : QStringLiteral("duo_tut_back")), [this] { pressLeft(); },
         BtnKind::secondary);
     m_left->setObjectName(QStringLiteral("duoTutLeft"));
+    m_left->setExpand(true);
     m_right = new AppButton(textFor(last ? QStringLiteral("duo_tut_done") : QStringLiteral("duo_tut_next")), [this] { pressRight(); });
     m_right->setObjectName(QStringLiteral("duoTutRight"));
+    m_right->setExpand(true);
     m_buttons->addWidget(m_left, 1);
     m_buttons->addWidget(m_right, 1);
     m_dots->setCurrent(index);

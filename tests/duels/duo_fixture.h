@@ -48,9 +48,13 @@ inline QJsonArray duoWords()
     static const char *words[] = {"Fenster", "Haus", "Baum", "Kühlschranken", "Meer", "Kalender", "Apfel", "Brot", "Stuhl",
         "Tisch", "Lampe", "Vogel", "Katze", "Hund", "Buch", "Zug", "Auto", "Blume", "Sonne", "Mond", "Stern", "Wolke", "Regen",
         "Schnee", "Berg"};
+    static const char *fa[] = {"پنجره", "خانه", "درخت", "یخچال‌ها", "دریا", "تقویم", "سیب", "نان", "صندلی", "میز", "چراغ", "پرنده",
+        "گربه", "سگ", "کتاب", "قطار", "ماشین", "گل", "خورشید", "ماه", "ستاره", "ابر", "باران", "برف", "کوه"};
+    static const char *en[] = {"window", "house", "tree", "fridges", "sea", "calendar", "apple", "bread", "chair", "table", "lamp", "bird",
+        "cat", "dog", "book", "train", "car", "flower", "sun", "moon", "star", "cloud", "rain", "snow", "mountain"};
     QJsonArray out;
     for (int i = 0; i < 25; ++i) {
-        QJsonObject w {{"w", words[i]}, {"fa", QStringLiteral("واژه %1").arg(i)}, {"en", QStringLiteral("word %1").arg(i)}};
+        QJsonObject w {{"w", words[i]}, {"fa", QString::fromUtf8(fa[i])}, {"en", en[i]}};
         if (i % 3 == 0)
             w.insert("a", "der");
         out.append(w);

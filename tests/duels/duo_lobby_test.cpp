@@ -165,7 +165,7 @@ void DuoLobbyTest::gameRowMarks()
         title = textFor(title);
     QWidget *row = f.inLobby("duoGameRow");
     QCOMPARE(row->findChild<ClampedText *>("duoRowTitle")->text(), title);
-    QCOMPARE(row->findChild<QLabel *>("duoRowLevel")->text(), QString("A2"));
+    QCOMPARE(row->findChild<QLabel *>("duoRowLevel")->text(), isolated("A2"));
     QWidget *trail = row->findChild<QWidget *>("duoGameMark");
     if (mark.isEmpty())
         QVERIFY(qobject_cast<IconView *>(trail));
@@ -179,8 +179,8 @@ void DuoLobbyTest::chineseRoomLevels()
     LobbyFixture f;
     AppState::instance().setUserAndNotify(QJsonObject {{"id", 42}, {"name", "Sara"}, {"level", "A2"}, {"learn_lang", "zh"}});
     f.openLobby(QJsonObject {{"mine", QJsonArray {gameSummary(1, "guess", false)}}, {"open", QJsonArray {room(5, "A2")}}});
-    QCOMPARE(f.inLobby("duoRoomRow")->findChild<QLabel *>("duoRowLevel")->text(), QString("HSK 2"));
-    QCOMPARE(f.inLobby("duoGameRow")->findChild<QLabel *>("duoRowLevel")->text(), QString("A2"));
+    QCOMPARE(f.inLobby("duoRoomRow")->findChild<QLabel *>("duoRowLevel")->text(), isolated("HSK 2"));
+    QCOMPARE(f.inLobby("duoGameRow")->findChild<QLabel *>("duoRowLevel")->text(), isolated("A2"));
 }
 
 void DuoLobbyTest::guestIsAskedToSignIn()

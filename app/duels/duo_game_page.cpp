@@ -3,6 +3,7 @@
 #include "duels/duo_game_parts.h"
 #include "duels/duo_game_state.h"
 #include "duels/duo_rules.h"
+#include "duels/duo_scroll_body.h"
 #include "duels/duo_tutorial_page.h"
 
 #include "api/api_client.h"
@@ -249,33 +250,16 @@ void DuoGamePage::rebuild()
         delete m_loading;
         m_loading = nullptr;
     }
-    int scrollValue = 0;
     if (!m_scroll) {
-        m_scroll = new QScrollArea;
-        m_scroll->setObjectName(QStringLiteral("duoScroll"));
-        m_scroll->setWidgetResizable(true);
-        m_scroll->setFrameShape(QFrame::NoFrame);
-        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        m_scroll = makeDuoScroll(QStringLiteral("duoScroll"));
         m_layout->addWidget(m_scroll, 1);
-    } else {
-        scrollValue = m_scroll->verticalScrollBar()->value();
     }
     // The editors step out before the old body goes.
     m_clueField->hide();
     m_clueField->setParent(this);
     m_chatField->hide();
     m_chatField->setParent(this);
-    auto *host = new QWidget;
-    host->setAttribute(Qt::WA_TranslucentBackground);
-    auto *outer = new QHBoxLayout(host);
-    outer->setContentsMargins(14, 4, 14, 20);
-    outer->addStretch(1);
-    m_column = new QWidget;
-    m_column->setObjectName(QStringLiteral("duoBody"));
-    m_column->setMaximumWidth(560);
-    outer->addWidget(m_column, 100);
-    outer->addStretch(1);
+    QWidget *host = makeDuoColumnHost(m_column, QStringLiteral("duoBody"), 14);
     auto *col = new QVBoxLayout(m_column);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
@@ -351,16 +335,7 @@ void DuoGamePage::rebuild()
     col->addStretch(1);
     (void)pal;
 
-    QWidget *old = m_scroll->takeWidget();
-    m_scroll->setWidget(host);
-    delete old;
-    if (scrollValue > 0) {
-        QPointer<QScrollArea> scroll(m_scroll);
-        QTimer::singleShot(0, m_scroll, [scroll, scrollValue] {
-            if (scroll)
-                scroll->verticalScrollBar()->setValue(scrollValue);
-        });
-    }
+    swapDuoScrollBody(m_scroll, host);
 }
 
 void DuoGamePage::refreshClocks()

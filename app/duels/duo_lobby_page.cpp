@@ -2,6 +2,7 @@
 
 #include "duels/duo_leaderboard_page.h"
 #include "duels/duo_lobby_state.h"
+#include "duels/duo_scroll_body.h"
 #include "duels/duo_tutorial_page.h"
 
 #include "duels/duo_rules.h"
@@ -176,34 +177,19 @@ void DuoLobbyPage::rebuild()
     }
     delete m_loading;
     m_loading = nullptr;
-    int scrollValue = 0;
     if (!m_scroll) {
-        m_scroll = new QScrollArea;
-        m_scroll->setObjectName(QStringLiteral("duoLobbyScroll"));
-        m_scroll->setWidgetResizable(true);
-        m_scroll->setFrameShape(QFrame::NoFrame);
-        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        m_scroll = makeDuoScroll(QStringLiteral("duoLobbyScroll"));
         m_layout->addWidget(m_scroll, 1);
         // The panel loads once and lives as long as the lobby.
         m_leaderboard = new DuoLeaderboardPage(this);
-    } else {
-        scrollValue = m_scroll->verticalScrollBar()->value();
     }
     m_leaderboard->setParent(this);
     const bool lbShown = m_leaderboard->state()->duoStats.has_value();
 
     const QJsonObject list = *m_state->lobbyList;
     const bool active = m_state->hasActiveGame();
-    auto *host = new QWidget;
-    auto *outer = new QHBoxLayout(host);
-    outer->setContentsMargins(16, 4, 16, 20);
-    outer->addStretch(1);
-    auto *column = new QWidget;
-    column->setObjectName(QStringLiteral("duoLobbyBody"));
-    column->setMaximumWidth(560);
-    outer->addWidget(column, 100);
-    outer->addStretch(1);
+    QWidget *column = nullptr;
+    QWidget *host = makeDuoColumnHost(column, QStringLiteral("duoLobbyBody"), 16);
     auto *col = new QVBoxLayout(column);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
@@ -231,16 +217,7 @@ void DuoLobbyPage::rebuild()
     m_leaderboard->setVisible(lbShown);
     col->addStretch(1);
 
-    QWidget *old = m_scroll->takeWidget();
-    m_scroll->setWidget(host);
-    delete old;
-    if (scrollValue > 0) {
-        QPointer<QScrollArea> scroll(m_scroll);
-        QTimer::singleShot(0, m_scroll, [scroll, scrollValue] {
-            if (scroll)
-                scroll->verticalScrollBar()->setValue(scrollValue);
-        });
-    }
+    swapDuoScrollBody(m_scroll, host);
 }
 
 QWidget *DuoLobbyPage::buildHeader()

@@ -105,14 +105,44 @@ QVBoxLayout *duoBoxColumn(QWidget *box, int margin = 12, int spacing = 6)
     return col;
 }
 
-// A small duoPagePill with a text, filled in a colour.
+// A small pill with a text, filled in a colour (painted: style sheets are slow by the hundred).
+class DuoPillLabel : public QLabel {
+public:
+    DuoPillLabel(const QString &text, const QColor &fill)
+        : QLabel(text)
+        , m_fill(fill)
+    { }
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(m_fill);
+            p.drawRoundedRect(QRectF(rect()), 9, 9);
+        }
+        QLabel::paintEvent(e);
+    }
+
+private:
+    QColor m_fill;
+};
+
 QLabel *duoPagePill(const QString &text, const QColor &fill, const QColor &ink, const QString &name = QString())
 {
-    QLabel *l = kit::label(text, 11.5, 800, ink);
+    auto *l = new DuoPillLabel(text, fill);
+    QFont f = l->font();
+    f.setPointSizeF(11.5);
+    f.setWeight(QFont::ExtraBold);
+    l->setFont(f);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, ink);
+    l->setPalette(pal);
     l->setTextFormat(Qt::PlainText);
     l->setObjectName(name);
     l->setContentsMargins(8, 3, 8, 3);
-    l->setStyleSheet(QStringLiteral("background: %1; border-radius: 9px;").arg(fill.name(QColor::HexArgb)));
     return l;
 }
 

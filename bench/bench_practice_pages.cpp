@@ -144,10 +144,19 @@ int main(int argc, char **argv)
     }));
     std::printf("    the whole list (mistakeQuestions)      %8.3f ms\n",
         pagesMedianMs([&] { sink += repo.mistakeQuestions().size(); }));
-    std::printf("    first paint of the page                %8.3f ms\n", pagesMedianMs([&] {
+    // The paint alone, once what the event loop does before it (showing the new content, its
+    // layout) is done.
+    std::vector<qint64> paints;
+    for (int i = 0; i < kPagesRuns; ++i) {
         buildMistakes();
+        QCoreApplication::sendPostedEvents();
+        QElapsedTimer t;
+        t.start();
         sink += page.grab().width();
-    }) - mistakes);
+        paints.push_back(t.nsecsElapsed());
+    }
+    std::sort(paints.begin(), paints.end());
+    std::printf("    first paint of the page                %8.3f ms\n", double(paints[paints.size() / 2]) / 1e6);
 
     pagesPlan("the mistakes list",
         QStringLiteral("SELECT q.*, s.en AS sub_en, s.de AS sub_de, w.chosen AS your_choice FROM questions q LEFT JOIN "

@@ -3,6 +3,8 @@
 // indexed read of one row, and a bare QPainter::fillRect of a 1280 x 820 area at pixel ratio 1
 // and 2. Each is the median of many runs.
 //   build/bench/bench_baseline
+#include "bench_timing.h"
+
 #include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -12,23 +14,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-
-namespace {
-
-template <typename F> double baselineMedianMs(int runs, F f)
-{
-    std::vector<qint64> ns;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ns.push_back(t.nsecsElapsed());
-    }
-    std::sort(ns.begin(), ns.end());
-    return double(ns[ns.size() / 2]) / 1e6;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -43,7 +28,7 @@ int main(int argc, char **argv)
     db.exec("CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT, b INTEGER)");
     constexpr int rows = 10000;
     qint64 next = 1;
-    const double insertMs = baselineMedianMs(9, [&] {
+    const double insertMs = bench::medianMs(9, [&] {
         SQLite::Transaction tx(db);
         SQLite::Statement st(db, "INSERT INTO t (id, a, b) VALUES (?, ?, ?)");
         for (int i = 0; i < rows; ++i, ++next) {
@@ -57,7 +42,7 @@ int main(int argc, char **argv)
     });
     std::printf("bare prepared insert: %.3f us per row\n", insertMs * 1000 / rows);
     int64_t sink = 0;
-    const double readMs = baselineMedianMs(9, [&] {
+    const double readMs = bench::medianMs(9, [&] {
         SQLite::Statement st(db, "SELECT b FROM t WHERE id = ?");
         for (int i = 1; i <= rows; ++i) {
             st.bind(1, int64_t(i * 7 % (next - 1) + 1));
@@ -70,7 +55,7 @@ int main(int argc, char **argv)
     for (const qreal dpr : { 1.0, 2.0 }) {
         QImage img(QSize(1280, 820) * dpr, QImage::Format_ARGB32_Premultiplied);
         img.setDevicePixelRatio(dpr);
-        const double fillMs = baselineMedianMs(101, [&] {
+        const double fillMs = bench::medianMs(101, [&] {
             QPainter p(&img);
             p.fillRect(QRectF(0, 0, 1280, 820), QColor(0x12, 0x0B, 0x2E));
         });

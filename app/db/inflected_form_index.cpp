@@ -53,10 +53,13 @@ void startBuild(const QString &path)
 
 qint64 vocabChangeStamp(SQLite::Database &db)
 {
+    // A file without the count (not brought to the current schema) has no index that fits it.
+    if (!db.tableExists("vocab_stamp"))
+        return -1;
     SQLite::Statement st(db, "SELECT n FROM vocab_stamp WHERE id = 1");
     if (!st.executeStep())
-        return 0;
-    return columnInt(st.getColumn(0)).value_or(0);
+        return -1;
+    return columnInt(st.getColumn(0)).value_or(-1);
 }
 
 QList<qint64> InflectedFormIndex::candidates(const QString &lowered, const QString &typed) const
@@ -95,7 +98,7 @@ std::shared_ptr<const InflectedFormIndex> InflectedFormIndex::build(SQLite::Data
 
 std::shared_ptr<const InflectedFormIndex> inflectedFormIndexFor(const QString &path, qint64 stamp)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || stamp < 0)
         return nullptr;
     const QMutexLocker lock(&indexMutex());
     FileIndex &entry = indexes()[path];

@@ -29,7 +29,8 @@ private:
     QHash<QString, QList<qint64>> m_plurals;
 };
 
-// The count of writes to the vocab table of this connection's file (kept by triggers).
+// The count of writes to the vocab table of this connection's file (kept by triggers); -1 for a
+// file without it.
 qint64 vocabChangeStamp(SQLite::Database &db);
 
 // The index of the file at path when one of the vocabulary at stamp is ready. Otherwise none, and

@@ -55,7 +55,7 @@ public:
             // Unsorted: only membership is asked, and sorting a folder of thousands of clips by
             // name costs more than listing it.
             const QStringList names
-                = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+                = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
             it = m_dirs.insert(dir, QSet<QString>(names.begin(), names.end()));
         }
         return !name.isEmpty() && it->contains(name);

@@ -1,7 +1,6 @@
 #include "pet_screens/pet_home_rules.h"
 
 #include "pet/pet_pages.h"
-#include "pet/pet_pages.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/values/digits.h"
 

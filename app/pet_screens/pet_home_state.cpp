@@ -8,8 +8,6 @@
 #include "core/pref_store.h"
 #include "core/user_profile.h"
 #include "pet/pet_pages.h"
-#include "pet/pet_pages.h"
-#include "pet/pet_pages.h"
 #include "pet_screens/pet_game_stand_ins.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"

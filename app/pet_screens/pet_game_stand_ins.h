@@ -50,6 +50,17 @@ public:
     PetLessonPage(PetState pet, QString uiLang, QString talkLang, std::function<void(const PetState &, bool)> onResult,
         std::function<void()> onLeave, QWidget *parent = nullptr);
     bool canLeave() const { return bool(m_onLeave); }
+    // What the lesson hands back when a question was answered, and its way to the learning path.
+    void report(const PetState &state, bool grew)
+    {
+        if (m_onResult)
+            m_onResult(state, grew);
+    }
+    void leave()
+    {
+        if (m_onLeave)
+            m_onLeave();
+    }
 
 private:
     std::function<void(const PetState &, bool)> m_onResult;

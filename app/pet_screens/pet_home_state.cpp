@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/detached_task.h"
 #include "core/pref_store.h"
+#include "core/ui_language_state.h"
 #include "core/user_profile.h"
 #include "pet/pet_pages.h"
 #include "pet_screens/pet_game_stand_ins.h"
@@ -191,7 +192,9 @@ QString PetHomePageState::talkLang() const
 
 QString PetHomePageState::uiLang() const
 {
-    return AppState::instance().uiLangCode();
+    // The language the page's texts are shown in (the app state follows it).
+    const UiLanguageState &ui = UiLanguageState::instance();
+    return ui.overlayCode().isEmpty() ? langName(ui.lang()) : ui.overlayCode();
 }
 
 PetLook PetHomePageState::look() const

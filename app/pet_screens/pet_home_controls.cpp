@@ -896,6 +896,10 @@ void PetNeedsPanel::removeFloating(int id)
 
 void PetNeedsPanel::layoutChips()
 {
+    // Making a chip draws it once, which can deliver this panel's pending resize: no second pass.
+    if (m_layingOut)
+        return;
+    m_layingOut = true;
     // Chips that left the list go; new ones start their pop.
     QSet<int> ids;
     for (const Floating &f : std::as_const(m_floating))
@@ -929,6 +933,7 @@ void PetNeedsPanel::layoutChips()
             x = w - x - chip->width();
         chip->move(int(x), int(14 * row - chip->height() + 18));
     }
+    m_layingOut = false;
 }
 
 void PetNeedsPanel::resizeEvent(QResizeEvent *)

@@ -246,4 +246,5 @@ private:
     QWidget *m_more;
     QWidget *m_dot;
     QHash<int, QPointer<PetPopEffect>> m_chips;
+    bool m_layingOut = false;
 };

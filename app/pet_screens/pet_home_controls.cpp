@@ -461,7 +461,7 @@ public:
         : QWidget(parent), m_room(std::move(room)), m_emoji(std::move(emoji)), m_onTap(std::move(onTap))
     {
         setObjectName(QStringLiteral("petRoom_") + m_room);
-        setFixedSize(40, 40);
+        setFixedSize(44, 44);
         setCursor(Qt::PointingHandCursor);
         setToolTip(textFor(QStringLiteral("pet_room_") + m_room));
         setAccessibleName(toolTip());
@@ -511,7 +511,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
         p.drawEllipse(r);
-        p.setFont(emojiFont(17));
+        p.setFont(emojiFont(21));
         p.setPen(Qt::black);
         p.drawText(r, Qt::AlignCenter, m_emoji);
     }
@@ -959,6 +959,7 @@ void PetNeedsPanel::openSheet()
     col->setContentsMargins(0, 0, 0, 0);
     col->addWidget(sheet);
     overlay->card()->setMaximumHeight(int(host->height() * 0.78));
+    overlay->card()->setMinimumWidth(std::min(720, host->width() - 24));
     overlay->card()->setMinimumHeight(std::min(int(host->height() * 0.78), 520));
     startDetached([](ModalOverlay *o) -> QCoro::Task<void> { co_await runModal(o); }(overlay));
 }

@@ -34,6 +34,8 @@
 namespace {
 
 const QColor kNavy(0x1E, 0x2A, 0x4A);
+// A hard one-pixel shadow stands in for the soft one; lighter, so thin Persian strokes stay white.
+const QColor kChromeShadow(0, 0, 0, 90);
 
 QColor chromeColour(bool dark)
 {
@@ -108,7 +110,7 @@ protected:
             }
         };
         if (m_dark)
-            draw(QPointF(0, 1), QColor(0, 0, 0, 153));
+            draw(QPointF(0, 1), kChromeShadow);
         draw(QPointF(), chromeColour(m_dark));
     }
     void mouseReleaseEvent(QMouseEvent *e) override
@@ -159,7 +161,7 @@ protected:
             p.drawText(text.translated(shift), Qt::AlignCenter, m_label);
         };
         if (m_dark)
-            draw(QPointF(0, 1), QColor(0, 0, 0, 153));
+            draw(QPointF(0, 1), kChromeShadow);
         draw(QPointF(), chromeColour(m_dark));
     }
     void mouseReleaseEvent(QMouseEvent *e) override
@@ -594,8 +596,8 @@ void PetHomePage::rebuild()
         delete m->bar0;
         delete m->bar1;
         if (signedIn) {
-            m->bar0 = makeFeatureMenuBar(0, chromeColour(dark), chromeShadows(dark), m_openFromHome, m->column);
-            m->bar1 = makeFeatureMenuBar(1, chromeColour(dark), chromeShadows(dark), m_openFromHome, m->column);
+            m->bar0 = makeFeatureMenuBar(1, chromeColour(dark), chromeShadows(dark), m_openFromHome, m->column);
+            m->bar1 = makeFeatureMenuBar(2, chromeColour(dark), chromeShadows(dark), m_openFromHome, m->column);
             m->bar0->setObjectName(QStringLiteral("petMenuBar0"));
             m->bar1->setObjectName(QStringLiteral("petMenuBar1"));
             m->middle->insertWidget(0, m->bar0);

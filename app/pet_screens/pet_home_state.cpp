@@ -130,6 +130,7 @@ QCoro::Task<void> showPetSheet(QWidget *context, std::function<QWidget *(std::fu
     col->setContentsMargins(0, 0, 0, 0);
     col->addWidget(inner);
     overlay->card()->setMaximumHeight(int(host->height() * 0.92));
+    overlay->card()->setMinimumWidth(std::min(720, host->width() - 24));
     co_await runModal(overlay);
 }
 

@@ -4,6 +4,7 @@
 #include "support/qv_test.h"
 #include "support/test_env.h"
 #include "core/detached_task.h"
+#include "shell/feature_menu.h"
 #include "ui/kit/kit_style.h"
 #include "ui/learning/pet_avatar.h"
 #include "ui/texts/text_lookup.h"
@@ -385,6 +386,7 @@ void PetHomePageTest::screenshots()
         { "pet_home_city_sheet", true, 10, "home", {}, std::nullopt, "city", false },
         { "pet_home_growth", true, 17, "home", { { "grew_from", 2 }, { "stage", 3 } }, std::nullopt, "", true },
     };
+    installFeatureMenuBarBuilder();
     for (const char *lang : { "fa", "en", "de" }) {
         for (const Shot &s : shots) {
             HomeFixture f(s.signedIn);
@@ -401,6 +403,8 @@ void PetHomePageTest::screenshots()
             if (s.weather)
                 qvtest::awaitTask(page.state()->loadWeatherCity());
             page.state()->setRoom(s.room);
+            // The app root's direction, which sheets take when they open.
+            page.setLayoutDirection(QString(lang) == "fa" ? Qt::RightToLeft : Qt::LeftToRight);
             page.rebuild();
             if (QString(s.sheet) == "needs")
                 page.needsPanel()->openSheet();

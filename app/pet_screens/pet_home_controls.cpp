@@ -927,11 +927,13 @@ void PetNeedsPanel::layoutChips()
         }
         const int index = int(petNeedKeys().indexOf(f.key));
         const bool left = index % 2 == 0;
-        const int row = index / 2;
         double x = (left ? 0.18 : 0.68) * w;
         if (layoutDirection() == Qt::RightToLeft)
             x = w - x - chip->width();
-        chip->move(int(x), int(14 * row - chip->height() + 18));
+        // The chip's place is its bar's row; the rise goes above it.
+        const PetNeedBar *bar = m_bars.value(f.key);
+        const int rowBottom = bar ? bar->geometry().bottom() : 18 * (index / 2 + 1);
+        chip->move(int(x), rowBottom - chip->height() + 8);
     }
     m_layingOut = false;
 }

@@ -42,6 +42,14 @@ QColor chromeColour(bool dark)
     return dark ? QColor(Qt::white) : kNavy;
 }
 
+// Draws the chrome's glyphs: the shadow pass first over dark scenes, then the glyphs themselves.
+void paintChrome(bool dark, const std::function<void(const QPointF &, const QColor &)> &draw)
+{
+    if (dark)
+        draw(QPointF(0, 1), kChromeShadow);
+    draw(QPointF(), chromeColour(dark));
+}
+
 QList<LabelShadow> chromeShadows(bool dark)
 {
     if (!dark)
@@ -109,9 +117,7 @@ protected:
                 p.drawText(textRect.translated(shift), Qt::AlignVCenter | Qt::AlignHCenter, m_text);
             }
         };
-        if (m_dark)
-            draw(QPointF(0, 1), kChromeShadow);
-        draw(QPointF(), chromeColour(m_dark));
+        paintChrome(m_dark, draw);
     }
     void mouseReleaseEvent(QMouseEvent *e) override
     {
@@ -160,9 +166,7 @@ protected:
             p.setFont(kit::font(10.5, 900));
             p.drawText(text.translated(shift), Qt::AlignCenter, m_label);
         };
-        if (m_dark)
-            draw(QPointF(0, 1), kChromeShadow);
-        draw(QPointF(), chromeColour(m_dark));
+        paintChrome(m_dark, draw);
     }
     void mouseReleaseEvent(QMouseEvent *e) override
     {

@@ -630,20 +630,12 @@ QCoro::Task<void> PetHomePageState::wash()
             self->say(textFor(QStringLiteral("pet_clean_ok")), QString(), 3000);
         }
     } catch (const ApiError &e) {
-        if (self && self->mounted()) {
-            if (e.code == QLatin1String("pet_clean_already")) {
-                self->react(QStringLiteral("shakeNo"));
-                self->say(textFor(QStringLiteral("pet_clean_already")), QString(), 2600);
-            } else {
-                showApiError(self->m_context, std::current_exception());
-            }
-        }
+        if (self && self->mounted())
+            self->showRefusal(e, QStringLiteral("pet_clean_already"), QString(), QStringLiteral("pet_clean_already"));
     } catch (...) {
     }
-    if (self && self->mounted()) {
-        self->m_busy = false;
-        self->rebuild();
-    }
+    if (self && self->mounted())
+        self->endBusy();
 }
 
 QCoro::Task<void> PetHomePageState::feed(QString food)
@@ -671,21 +663,12 @@ QCoro::Task<void> PetHomePageState::feed(QString food)
             }
         }
     } catch (const ApiError &e) {
-        if (self && self->mounted()) {
-            if (e.code == QLatin1String("pet_not_hungry")) {
-                self->react(QStringLiteral("shakeNo"));
-                self->sound(QStringLiteral("full"));
-                self->say(textFor(QStringLiteral("pet_full")), QString(), 2600);
-            } else {
-                showApiError(self->m_context, std::current_exception());
-            }
-        }
+        if (self && self->mounted())
+            self->showRefusal(e, QStringLiteral("pet_not_hungry"), QStringLiteral("full"), QStringLiteral("pet_full"));
     } catch (...) {
     }
-    if (self && self->mounted()) {
-        self->m_busy = false;
-        self->rebuild();
-    }
+    if (self && self->mounted())
+        self->endBusy();
 }
 
 QCoro::Task<void> PetHomePageState::openGift()
@@ -714,10 +697,26 @@ QCoro::Task<void> PetHomePageState::openGift()
         }
     } catch (...) {
     }
-    if (self && self->mounted()) {
-        self->m_busy = false;
-        self->rebuild();
+    if (self && self->mounted())
+        self->endBusy();
+}
+
+void PetHomePageState::showRefusal(const ApiError &e, const QString &code, const QString &sound, const QString &lineKey)
+{
+    if (e.code != code) {
+        showApiError(m_context, std::make_exception_ptr(e));
+        return;
     }
+    react(QStringLiteral("shakeNo"));
+    if (!sound.isEmpty())
+        this->sound(sound);
+    say(textFor(lineKey), QString(), 2600);
+}
+
+void PetHomePageState::endBusy()
+{
+    m_busy = false;
+    rebuild();
 }
 
 double PetHomePageState::ballReach() const

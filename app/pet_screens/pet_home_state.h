@@ -16,6 +16,7 @@
 #include <optional>
 #include <utility>
 
+class ApiError;
 class QTimer;
 class QWidget;
 
@@ -203,6 +204,10 @@ Q_SIGNALS:
 
 private:
     void rebuild() { Q_EMIT changed(); }
+    // A refusal the server names as the pet's own reaction (shakeNo, a sound, a line), any other
+    // failure as the error toast.
+    void showRefusal(const ApiError &e, const QString &code, const QString &sound, const QString &lineKey);
+    void endBusy();
     void sound(const QString &name);
     // Runs step after ms unless the page closed meanwhile.
     void later(int ms, std::function<void()> step, bool checkMounted = true);

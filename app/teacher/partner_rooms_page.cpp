@@ -40,6 +40,13 @@ QColor roomStatusColor(const QString &status)
 
 namespace {
 
+// Text of another user (a name, a reason) kept in its own direction inside a line of the UI's:
+// a Persian name in an English line, a Latin one in a Persian line.
+QString ownDirection(const QString &text)
+{
+    return text.isEmpty() ? text : QChar(0x2068) + text + QChar(0x2069);
+}
+
 QString statusText(const QString &status)
 {
     return trWeb(QStringLiteral("admin_video_calls_sp_status_") + status);
@@ -312,8 +319,8 @@ QWidget *PartnerRoomsPage::buildRecentRow(const QJsonObject &room)
         box->addWidget(badge);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    const QString firstName = asText(first.value(QStringLiteral("name")));
-    const QString title = second ? firstName + QStringLiteral(" – ") + asText(second->value(QStringLiteral("name")))
+    const QString firstName = ownDirection(asText(first.value(QStringLiteral("name"))));
+    const QString title = second ? firstName + QStringLiteral(" – ") + ownDirection(asText(second->value(QStringLiteral("name"))))
                                  : firstName + QStringLiteral(" (")
             + trWeb(QStringLiteral("admin_video_calls_sp_waiting_partner")) + QLatin1Char(')');
     auto *titleView = serverText(title, 13, 700, pal.text, 1);
@@ -401,6 +408,7 @@ PartnerRoomPage::PartnerRoomPage(qint64 roomId, QWidget *parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     box->addWidget(m_scroll);
     connect(m_state, &DashState::changed, this, &PartnerRoomPage::rebuild);
@@ -459,6 +467,8 @@ void PartnerRoomPage::rebuild()
     col->addStretch();
     delete m_scroll->takeWidget();
     m_scroll->setWidget(inner);
+    // The scroll area fills the widgets it is given; the sheet's card shows through instead.
+    inner->setAutoFillBackground(false);
     updateGeometry();
 }
 
@@ -491,8 +501,8 @@ QWidget *PartnerRoomPage::buildRoom()
         QString text;
         if (person) {
             box->addWidget(personAvatar(*person, 32));
-            text = asText(person->value(QStringLiteral("name"))) + QStringLiteral(" — ")
-                + asText(person->value(QStringLiteral("email")));
+            text = ownDirection(asText(person->value(QStringLiteral("name")))) + QStringLiteral(" — ")
+                + ownDirection(asText(person->value(QStringLiteral("email"))));
         } else {
             box->addWidget(new MissingPartnerMark(32));
             text = trWeb(QStringLiteral("admin_video_calls_sp_waiting_partner"));
@@ -529,8 +539,8 @@ QWidget *PartnerRoomPage::buildRoom()
         title->setObjectName(QStringLiteral("roomReportsTitle"));
         lines << title;
         for (const QJsonObject &report : reports)
-            lines << serverText(asText(report.value(QStringLiteral("user_name"))) + QStringLiteral(": ")
-                    + asText(report.value(QStringLiteral("reason"))) + QStringLiteral(" — ")
+            lines << serverText(ownDirection(asText(report.value(QStringLiteral("user_name")))) + QStringLiteral(": ")
+                    + ownDirection(asText(report.value(QStringLiteral("reason")))) + QStringLiteral(" — ")
                     + timeAgoText(report.value(QStringLiteral("created_at"))),
                 12.5, 500, pal.text);
         col->addWidget(tintedBox(pal.wrong, lines, "roomReports"));
@@ -567,7 +577,7 @@ QWidget *PartnerRoomPage::buildRoom()
         auto *box = new QHBoxLayout(line);
         box->setContentsMargins(0, 0, 0, 0);
         box->setSpacing(4);
-        auto *author = kit::label(m_state->authorOf(message) + QStringLiteral(":"), 12.5, 800, pal.text);
+        auto *author = kit::label(ownDirection(m_state->authorOf(message)) + QStringLiteral(":"), 12.5, 800, pal.text);
         author->setObjectName(QStringLiteral("chatAuthor"));
         box->addWidget(author, 0, Qt::AlignTop);
         box->addWidget(serverText(asText(message.value(QStringLiteral("body"))), 12.5, 500, pal.text), 1);

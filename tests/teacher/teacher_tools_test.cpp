@@ -32,13 +32,15 @@ struct ToolEnv : TeacherEnv {
     Page *page = nullptr;
 };
 
+// What a control reads, without the direction isolates around other users' texts.
 QString textOf(QWidget *w)
 {
+    QString text;
     if (auto *label = qobject_cast<QLabel *>(w))
-        return label->text();
-    if (auto *clamped = qobject_cast<ClampedText *>(w))
-        return clamped->text();
-    return QString();
+        text = label->text();
+    else if (auto *clamped = qobject_cast<ClampedText *>(w))
+        text = clamped->text();
+    return text.remove(QChar(0x2068)).remove(QChar(0x2069));
 }
 
 // The control of that name on screen (a rebuilt screen's old controls are hidden until deleted).
@@ -915,7 +917,8 @@ void PartnerRoomsTest::persianDigits()
     QTRY_VERIFY(sheet->findChild<QWidget *>("roomCloseButton"));
     QCOMPARE(namedTexts(sheet, "topicQuestion"), (QStringList {"۱. Was isst du?"}));
     QVERIFY(namedText(sheet, "roomChatTitle").endsWith(QStringLiteral(" (۱)")));
-    QCOMPARE(namedTexts(sheet, "chatAuthor"), (QStringList {"Reza:"}));
+    // A Latin name is isolated in a Persian line, so its colon stays after it.
+    QCOMPARE(sheet->findChild<QLabel *>("chatAuthor")->text(), QChar(0x2068) + QStringLiteral("Reza") + QChar(0x2069) + ":");
 }
 
 void PartnerRoomsTest::closingSheetKeepsOverview()

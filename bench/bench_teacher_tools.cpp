@@ -49,38 +49,41 @@ int main(int argc, char **argv)
     // Nothing answers here: the pages' own loads fail at once and change nothing.
     ApiClient::instance().setBaseUrl(QStringLiteral("http://127.0.0.1:9/api"));
     ApiClient::instance().setToken(QStringLiteral("bench"));
-    AppState::instance().setSignedInUser(QJsonObject {{"id", 7}, {"role", "teacher"}});
+    AppState::instance().setSignedInUser(QJsonObject { { "id", 7 }, { "role", "teacher" } });
 
     QJsonArray students, topics, courses;
-    const char *levels[] = {"A1", "A2", "B1", "B2", ""};
+    const char *levels[] = { "A1", "A2", "B1", "B2", "" };
     for (int i = 0; i < studentCount; ++i)
-        students.append(QJsonObject {{"id", 1000 + i}, {"name", QStringLiteral("زبان‌آموز شماره‌ی %1").arg(i)},
-            {"level", levels[i % 5]}, {"overall_rating", 100 - i % 100}});
+        students.append(QJsonObject { { "id", 1000 + i },
+            { "name", QStringLiteral("زبان‌آموز شماره‌ی %1").arg(i) }, { "level", levels[i % 5] },
+            { "overall_rating", 100 - i % 100 } });
     for (int i = 0; i < topicCount; ++i)
-        topics.append(QJsonObject {{"name_fa", QStringLiteral("موضوع %1").arg(i)}, {"avg_rating", (i * 37) % 101 + 0.5}});
+        topics.append(
+            QJsonObject { { "name_fa", QStringLiteral("موضوع %1").arg(i) }, { "avg_rating", (i * 37) % 101 + 0.5 } });
     for (int i = 0; i < 12; ++i)
-        courses.append(QJsonObject {{"id", i + 1}, {"title", QStringLiteral("Deutsch Gruppe %1").arg(i)}});
+        courses.append(QJsonObject { { "id", i + 1 }, { "title", QStringLiteral("Deutsch Gruppe %1").arg(i) } });
     auto *analytics = new TeacherAnalyticsPage;
     analytics->resize(760, 2000);
-    analytics->state()->data = QJsonObject {{"students", students}, {"avg_aspects", topics}, {"courses", courses}};
+    analytics->state()->data
+        = QJsonObject { { "students", students }, { "avg_aspects", topics }, { "courses", courses } };
     analytics->state()->courseList = QList<QJsonObject>();
     for (const QJsonValue &c : courses)
         analytics->state()->courseList << c.toObject();
     const double analyticsMs = toolBenchMedianMs([analytics] { analytics->rebuild(); });
 
     QJsonArray recent;
-    const char *statuses[] = {"open", "active", "closed"};
+    const char *statuses[] = { "open", "active", "closed" };
     for (int i = 0; i < roomCount; ++i) {
-        QJsonObject room {{"id", i + 1}, {"level", levels[i % 5]},
-            {"p1", QJsonObject {{"id", 2000 + i}, {"name", QStringLiteral("سارا %1").arg(i)}}},
-            {"created_at", "2026-03-01 12:00:00"}, {"had_call", i % 2 == 0}, {"status", statuses[i % 3]}};
+        QJsonObject room { { "id", i + 1 }, { "level", levels[i % 5] },
+            { "p1", QJsonObject { { "id", 2000 + i }, { "name", QStringLiteral("سارا %1").arg(i) } } },
+            { "created_at", "2026-03-01 12:00:00" }, { "had_call", i % 2 == 0 }, { "status", statuses[i % 3] } };
         if (i % 4 != 0)
-            room.insert("p2", QJsonObject {{"id", 3000 + i}, {"name", QStringLiteral("Reza %1").arg(i)}});
+            room.insert("p2", QJsonObject { { "id", 3000 + i }, { "name", QStringLiteral("Reza %1").arg(i) } });
         recent.append(room);
     }
     auto *rooms = new PartnerRoomsPage;
     rooms->resize(760, 2000);
-    rooms->state()->data = QJsonObject {{"ongoing", 40}, {"ended", 160}, {"total", 200}, {"recent", recent}};
+    rooms->state()->data = QJsonObject { { "ongoing", 40 }, { "ended", 160 }, { "total", 200 }, { "recent", recent } };
     const double roomsMs = toolBenchMedianMs([rooms] { rooms->rebuild(); });
 
     std::printf("analytics rebuild, %d students and %d topics: %.2f ms\n", studentCount, topicCount, analyticsMs);

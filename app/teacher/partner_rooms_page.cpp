@@ -180,7 +180,9 @@ private:
 
 // ---------------------------------------------------------------- overview state
 
-PartnerRoomsPageState::PartnerRoomsPageState(QObject *parent) : DashState(parent) {}
+PartnerRoomsPageState::PartnerRoomsPageState(QObject *parent)
+    : DashState(parent)
+{ }
 
 QList<QJsonObject> PartnerRoomsPageState::recent() const
 {
@@ -215,30 +217,28 @@ QCoro::Task<void> PartnerRoomsPageState::load()
 
 // ---------------------------------------------------------------- overview page
 
-PartnerRoomsPage::PartnerRoomsPage(QWidget *parent) : DashPage(parent), m_state(new PartnerRoomsPageState(this))
+PartnerRoomsPage::PartnerRoomsPage(QWidget *parent)
+    : RefreshingDashPage(QStringLiteral("roomsRefresh"), parent)
+    , m_state(new PartnerRoomsPageState(this))
 {
     setObjectName(QStringLiteral("partnerRoomsPage"));
     m_state->setContext(this);
     connect(m_state, &DashState::changed, this, &DashPage::rebuild);
-    m_refresh = addRefreshAction(this, QStringLiteral("roomsRefresh"), [this] { refresh(); });
 }
 
-PartnerRoomsPage::~PartnerRoomsPage() { m_state->close(); }
-
-QString PartnerRoomsPage::pageTitle() const { return trWeb(QStringLiteral("teacher_sp_rooms_title")); }
-
-void PartnerRoomsPage::startLoads() { auto loading = m_state->load(); }
-
-void PartnerRoomsPage::gateShown(bool teacher)
+PartnerRoomsPage::~PartnerRoomsPage()
 {
-    if (m_refresh)
-        m_refresh->setVisible(teacher);
+    m_state->close();
 }
 
-void PartnerRoomsPage::refresh()
+QString PartnerRoomsPage::pageTitle() const
 {
-    if (isTeacher())
-        auto loading = m_state->load();
+    return trWeb(QStringLiteral("teacher_sp_rooms_title"));
+}
+
+void PartnerRoomsPage::reload()
+{
+    auto loading = m_state->load();
 }
 
 QWidget *PartnerRoomsPage::buildContent()
@@ -297,7 +297,7 @@ QWidget *PartnerRoomsPage::buildContent()
         col->addWidget(buildRecentRow(room));
     auto *subtitle = captionText(trWeb(QStringLiteral("teacher_sp_rooms_subtitle")));
     subtitle->setContentsMargins(0, 0, 0, 10);
-    auto *column = dashColumn({subtitle, cardWithGap(inner, "roomsCard")});
+    auto *column = dashColumn({ subtitle, cardWithGap(inner, "roomsCard") });
     column->setObjectName(QStringLiteral("roomsList"));
     return column;
 }
@@ -320,16 +320,18 @@ QWidget *PartnerRoomsPage::buildRecentRow(const QJsonObject &room)
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     const QString firstName = ownDirection(asText(first.value(QStringLiteral("name"))));
-    const QString title = second ? firstName + QStringLiteral(" – ") + ownDirection(asText(second->value(QStringLiteral("name"))))
-                                 : firstName + QStringLiteral(" (")
-            + trWeb(QStringLiteral("admin_video_calls_sp_waiting_partner")) + QLatin1Char(')');
+    const QString title = second
+        ? firstName + QStringLiteral(" – ") + ownDirection(asText(second->value(QStringLiteral("name"))))
+        : firstName + QStringLiteral(" (") + trWeb(QStringLiteral("admin_video_calls_sp_waiting_partner"))
+            + QLatin1Char(')');
     auto *titleView = serverText(title, 13, 700, pal.text, 1);
     titleView->setObjectName(QStringLiteral("recentRoomTitle"));
     texts->addWidget(titleView);
     const QJsonValue hadCall = room.value(QStringLiteral("had_call"));
     const bool called = hadCall.isBool() && hadCall.toBool();
     auto *caption = captionText(timeAgoText(room.value(QStringLiteral("created_at"))) + QStringLiteral(" · ")
-        + trWeb(called ? QStringLiteral("admin_video_calls_sp_had_call") : QStringLiteral("admin_video_calls_sp_no_call")));
+        + trWeb(
+            called ? QStringLiteral("admin_video_calls_sp_had_call") : QStringLiteral("admin_video_calls_sp_no_call")));
     caption->setObjectName(QStringLiteral("recentRoomCaption"));
     texts->addWidget(caption);
     box->addLayout(texts, 1);
@@ -355,7 +357,10 @@ QCoro::Task<void> PartnerRoomsPage::openPartnerRoom(qint64 roomId)
 
 // ---------------------------------------------------------------- room state
 
-PartnerRoomPageState::PartnerRoomPageState(qint64 roomId, QObject *parent) : DashState(parent), m_roomId(roomId) {}
+PartnerRoomPageState::PartnerRoomPageState(qint64 roomId, QObject *parent)
+    : DashState(parent)
+    , m_roomId(roomId)
+{ }
 
 std::optional<QJsonObject> PartnerRoomPageState::secondPartner() const
 {
@@ -382,7 +387,7 @@ QCoro::Task<void> PartnerRoomPageState::load()
     std::exception_ptr failure;
     try {
         room = asJsonMapOrEmpty(co_await ApiClient::instance().get(
-            QStringLiteral("admin_sprechen_partner_room"), {{QStringLiteral("id"), m_roomId}}));
+            QStringLiteral("admin_sprechen_partner_room"), { { QStringLiteral("id"), m_roomId } }));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -398,7 +403,8 @@ QCoro::Task<void> PartnerRoomPageState::load()
 // ---------------------------------------------------------------- room sheet
 
 PartnerRoomPage::PartnerRoomPage(qint64 roomId, QWidget *parent)
-    : QWidget(parent), m_state(new PartnerRoomPageState(roomId, this))
+    : QWidget(parent)
+    , m_state(new PartnerRoomPageState(roomId, this))
 {
     setObjectName(QStringLiteral("partnerRoomPage"));
     m_state->setContext(this);
@@ -415,7 +421,10 @@ PartnerRoomPage::PartnerRoomPage(qint64 roomId, QWidget *parent)
     rebuild();
 }
 
-PartnerRoomPage::~PartnerRoomPage() { m_state->close(); }
+PartnerRoomPage::~PartnerRoomPage()
+{
+    m_state->close();
+}
 
 void PartnerRoomPage::setMaxSheetHeight(int height)
 {
@@ -517,9 +526,9 @@ QWidget *PartnerRoomPage::buildRoom()
 
     const QString meetUrl = asText(room.value(QStringLiteral("meet_url")));
     if (!meetUrl.isEmpty()) {
-        auto *join = new AppButton(trWeb(QStringLiteral("admin_video_calls_room_join_button")), [this, meetUrl] {
-            auto opening = openLinkExternally(this, meetUrl);
-        }, BtnKind::primary);
+        auto *join = new AppButton(
+            trWeb(QStringLiteral("admin_video_calls_room_join_button")),
+            [this, meetUrl] { auto opening = openLinkExternally(this, meetUrl); }, BtnKind::primary);
         join->setIconName(QStringLiteral("open_in_new"));
         join->setObjectName(QStringLiteral("roomJoinButton"));
         col->addWidget(join);
@@ -548,15 +557,18 @@ QWidget *PartnerRoomPage::buildRoom()
 
     if (const auto topic = mapOrNone(room.value(QStringLiteral("topic")))) {
         QList<QWidget *> parts;
-        const char *nameKey = uiLang() == Lang::en ? "subcategory_en" : uiLang() == Lang::fa ? "subcategory_fa" : "subcategory_de";
+        const char *nameKey = uiLang() == Lang::en ? "subcategory_en"
+            : uiLang() == Lang::fa                 ? "subcategory_fa"
+                                                   : "subcategory_de";
         parts << serverText(asText(topic->value(QLatin1String(nameKey))), 13.5, 800, pal.text);
         const QString image = asText(topic->value(QStringLiteral("image_url")));
         if (!image.isEmpty())
             parts << new TopicPicture(image);
         int number = 0;
         for (const QJsonObject &question : asMapList(topic->value(QStringLiteral("questions")))) {
-            auto *line = serverText(localizeDigits(++number) + QStringLiteral(". ") + asText(question.value(QStringLiteral("de"))),
-                12.5, 500, pal.text, 0, true);
+            auto *line = serverText(
+                localizeDigits(++number) + QStringLiteral(". ") + asText(question.value(QStringLiteral("de"))), 12.5,
+                500, pal.text, 0, true);
             line->setObjectName(QStringLiteral("topicQuestion"));
             parts << line;
         }
@@ -584,13 +596,16 @@ QWidget *PartnerRoomPage::buildRoom()
         col->addWidget(line);
     }
 
-    auto *close = new AppButton(trWeb(QStringLiteral("admin_video_calls_room_close_button")), [this] {
-        for (QWidget *w = parentWidget(); w; w = w->parentWidget())
-            if (auto *overlay = qobject_cast<ModalOverlay *>(w)) {
-                overlay->finish();
-                return;
-            }
-    }, BtnKind::secondary);
+    auto *close = new AppButton(
+        trWeb(QStringLiteral("admin_video_calls_room_close_button")),
+        [this] {
+            for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+                if (auto *overlay = qobject_cast<ModalOverlay *>(w)) {
+                    overlay->finish();
+                    return;
+                }
+        },
+        BtnKind::secondary);
     close->setObjectName(QStringLiteral("roomCloseButton"));
     col->addWidget(close);
     return view;

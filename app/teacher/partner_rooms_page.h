@@ -1,6 +1,6 @@
 #pragma once
 
-#include "teacher/dash_kit.h"
+#include "teacher/teacher_tool_parts.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -30,7 +30,7 @@ private:
     RequestCounter m_loads;
 };
 
-class PartnerRoomsPage : public DashPage {
+class PartnerRoomsPage : public RefreshingDashPage {
     Q_OBJECT
 public:
     explicit PartnerRoomsPage(QWidget *parent = nullptr);
@@ -43,14 +43,11 @@ public:
 protected:
     QString pageTitle() const override;
     QWidget *buildContent() override;
-    void startLoads() override;
-    void gateShown(bool teacher) override;
+    void reload() override;
 
 private:
     QWidget *buildRecentRow(const QJsonObject &room);
-    void refresh();
     PartnerRoomsPageState *m_state;
-    QWidget *m_refresh = nullptr;
 };
 
 class PartnerRoomPageState : public DashState {

@@ -26,7 +26,9 @@ const QColor pendingAmber(0xFB, 0xBF, 0x24);
 
 // ---------------------------------------------------------------- state
 
-SuggestQuestionPageState::SuggestQuestionPageState(QObject *parent) : DashState(parent) {}
+SuggestQuestionPageState::SuggestQuestionPageState(QObject *parent)
+    : DashState(parent)
+{ }
 
 int SuggestQuestionPageState::countWithStatus(const QString &status) const
 {
@@ -69,8 +71,8 @@ QCoro::Task<void> SuggestQuestionPageState::loadCategories()
     const quint64 generation = generationNow();
     const quint64 number = m_categoryLoads.next();
     try {
-        const QJsonValue data
-            = co_await ApiClient::instance().get(QStringLiteral("categories"), {{QStringLiteral("include_empty"), 1}});
+        const QJsonValue data = co_await ApiClient::instance().get(
+            QStringLiteral("categories"), { { QStringLiteral("include_empty"), 1 } });
         if (!self || !self->isLive(generation) || !self->m_categoryLoads.isLatest(number))
             co_return;
         self->categoryList = asMapList(data);
@@ -88,8 +90,8 @@ QCoro::Task<void> SuggestQuestionPageState::loadSubmissions()
     const quint64 generation = generationNow();
     const quint64 number = m_submissionLoads.next();
     try {
-        const QJsonValue data
-            = co_await ApiClient::instance().get(QStringLiteral("question_submissions"), {{QStringLiteral("mine"), 1}});
+        const QJsonValue data = co_await ApiClient::instance().get(
+            QStringLiteral("question_submissions"), { { QStringLiteral("mine"), 1 } });
         if (!self || !self->isLive(generation) || !self->m_submissionLoads.isLatest(number))
             co_return;
         self->mySubmissions = asMapList(data);
@@ -101,8 +103,9 @@ QCoro::Task<void> SuggestQuestionPageState::loadSubmissions()
 
 QJsonObject SuggestQuestionPageState::submitBody() const
 {
-    QJsonObject body {{QStringLiteral("level"), chosenLevel}, {QStringLiteral("category_id"), categoryId.value_or(0)},
-        {QStringLiteral("q_type"), qType}, {QStringLiteral("prompt_de"), promptField.trimmed()}};
+    QJsonObject body { { QStringLiteral("level"), chosenLevel },
+        { QStringLiteral("category_id"), categoryId.value_or(0) }, { QStringLiteral("q_type"), qType },
+        { QStringLiteral("prompt_de"), promptField.trimmed() } };
     auto optional = [&body](const char *key, const QString &text) {
         if (!text.trimmed().isEmpty())
             body.insert(QLatin1String(key), text.trimmed());
@@ -111,7 +114,7 @@ QJsonObject SuggestQuestionPageState::submitBody() const
     optional("hint_fa", hintField);
     optional("explanation_fa", explanationField);
     // Options go as typed, for both types: the server keeps a switched question's options.
-    const char *optionKeys[] = {"option_a", "option_b", "option_c", "option_d"};
+    const char *optionKeys[] = { "option_a", "option_b", "option_c", "option_d" };
     for (int i = 0; i < 4; ++i)
         body.insert(QLatin1String(optionKeys[i]), optionFields.value(i));
     body.insert(QStringLiteral("correct_index"), correctIndex);
@@ -151,9 +154,10 @@ QCoro::Task<void> SuggestQuestionPageState::submit()
     submitting = true;
     Q_EMIT changed();
     const QJsonObject body = submitBody();
-    const ActionResult result = co_await runWithToast(QPointer<QWidget>(context()), [body]() {
-        return ApiClient::instance().post(QStringLiteral("question_submit"), body);
-    }, QStringLiteral("teacher_dash_toast_question_submitted"));
+    const ActionResult result = co_await runWithToast(
+        QPointer<QWidget>(context()),
+        [body]() { return ApiClient::instance().post(QStringLiteral("question_submit"), body); },
+        QStringLiteral("teacher_dash_toast_question_submitted"));
     if (!self || !self->isLive(generation))
         co_return;
     self->submitting = false;
@@ -178,7 +182,9 @@ namespace {
 // The round mark before an option: ticked and tinted for the correct one.
 class CorrectToggle : public QWidget {
 public:
-    CorrectToggle(bool correct, std::function<void()> onTap) : m_correct(correct), m_onTap(std::move(onTap))
+    CorrectToggle(bool correct, std::function<void()> onTap)
+        : m_correct(correct)
+        , m_onTap(std::move(onTap))
     {
         setFixedSize(30, 30);
         setCursor(Qt::PointingHandCursor);
@@ -213,14 +219,19 @@ private:
 
 } // namespace
 
-SuggestQuestionPage::SuggestQuestionPage(QWidget *parent) : DashPage(parent), m_state(new SuggestQuestionPageState(this))
+SuggestQuestionPage::SuggestQuestionPage(QWidget *parent)
+    : DashPage(parent)
+    , m_state(new SuggestQuestionPageState(this))
 {
     setObjectName(QStringLiteral("suggestQuestionPage"));
     m_state->setContext(this);
     connect(m_state, &DashState::changed, this, &DashPage::rebuild);
 }
 
-SuggestQuestionPage::~SuggestQuestionPage() { m_state->close(); }
+SuggestQuestionPage::~SuggestQuestionPage()
+{
+    m_state->close();
+}
 
 QString SuggestQuestionPage::pageTitle() const
 {
@@ -248,9 +259,10 @@ QWidget *SuggestQuestionPage::buildContent()
             t->setObjectName(QStringLiteral("submissionTile_") + QLatin1String(status));
             return static_cast<QWidget *>(t);
         };
-        auto *tiles = new TwoColumnGrid({tile("approved", pal.success, "check_circle", "teacher_dash_submission_approved"),
-            tile("pending", pal.gold, "hourglass_empty", "teacher_dash_submission_pending"),
-            tile("rejected", pal.wrong, "cancel", "teacher_dash_submission_rejected")});
+        auto *tiles
+            = new TwoColumnGrid({ tile("approved", pal.success, "check_circle", "teacher_dash_submission_approved"),
+                tile("pending", pal.gold, "hourglass_empty", "teacher_dash_submission_pending"),
+                tile("rejected", pal.wrong, "cancel", "teacher_dash_submission_rejected") });
         tiles->setObjectName(QStringLiteral("submissionTiles"));
         tiles->setContentsMargins(0, 0, 0, 12);
         items << tiles;
@@ -272,29 +284,28 @@ QWidget *SuggestQuestionPage::buildForm()
     col->setSpacing(10);
     auto field = [](const QString &text, const QString &hint, int lines, QString *target, const QString &name,
                      bool leftToRight = false) {
-        auto *f = new DashTextField(text, hint, lines, [target](const QString &t) { *target = t; },
-            {.leftToRight = leftToRight});
+        auto *f = new DashTextField(
+            text, hint, lines, [target](const QString &t) { *target = t; }, { .leftToRight = leftToRight });
         f->setObjectName(name);
         return f;
     };
     QList<DashDropdown::Item> levels;
-    for (const char *level : {"A1", "A2", "B1", "B2", "C1"})
+    for (const char *level : { "A1", "A2", "B1", "B2", "C1" })
         levels << DashDropdown::Item(QString::fromLatin1(level), QString::fromLatin1(level));
     auto *level = new DashDropdown(levels, s->chosenLevel, [s](const QString &v) { s->setLevel(v); });
     level->setObjectName(QStringLiteral("suggestLevel"));
-    QList<DashDropdown::Item> categories {{QString(), trWeb(QStringLiteral("teacher_dash_toast_select_category"))}};
+    QList<DashDropdown::Item> categories { { QString(), trWeb(QStringLiteral("teacher_dash_toast_select_category")) } };
     for (const QJsonObject &category : s->categoryList)
-        categories << DashDropdown::Item(QString::number(asInt(category.value(QStringLiteral("id")))), localizedName(category));
-    auto *category = new DashDropdown(categories,
-        s->categoryId ? QString::number(*s->categoryId) : QString(), [s](const QString &v) {
-            s->setCategory(v.isEmpty() ? std::nullopt : std::optional<qint64>(v.toLongLong()));
-        });
+        categories << DashDropdown::Item(
+            QString::number(asInt(category.value(QStringLiteral("id")))), localizedName(category));
+    auto *category = new DashDropdown(categories, s->categoryId ? QString::number(*s->categoryId) : QString(),
+        [s](const QString &v) { s->setCategory(v.isEmpty() ? std::nullopt : std::optional<qint64>(v.toLongLong())); });
     category->setObjectName(QStringLiteral("suggestCategory"));
     col->addWidget(equalPair(level, category));
     col->addWidget(field(s->subcategoryField, trWeb(QStringLiteral("teacher_dash_subcategory_placeholder")), 1,
         &s->subcategoryField, QStringLiteral("subcategoryField")));
-    auto *choice = new DashChoiceChip(trWeb(QStringLiteral("teacher_dash_qtype_choice")), s->qType == QLatin1String("choice"),
-        [s] { s->setType(QStringLiteral("choice")); });
+    auto *choice = new DashChoiceChip(trWeb(QStringLiteral("teacher_dash_qtype_choice")),
+        s->qType == QLatin1String("choice"), [s] { s->setType(QStringLiteral("choice")); });
     choice->setObjectName(QStringLiteral("typeChoice"));
     auto *fill = new DashChoiceChip(trWeb(QStringLiteral("teacher_dash_qtype_fill")), s->qType == QLatin1String("fill"),
         [s] { s->setType(QStringLiteral("fill")); });
@@ -311,9 +322,10 @@ QWidget *SuggestQuestionPage::buildForm()
             auto *toggle = new CorrectToggle(i == s->correctIndex, [s, i] { s->setCorrectIndex(i); });
             toggle->setObjectName(QStringLiteral("correctToggle%1").arg(i));
             box->addWidget(toggle);
-            box->addWidget(field(s->optionFields[i],
-                               trWeb(QStringLiteral("teacher_dash_option_prefix")) + QLatin1Char(' ') + localizeDigits(i + 1),
-                               1, &s->optionFields[i], QStringLiteral("optionField%1").arg(i), true),
+            box->addWidget(
+                field(s->optionFields[i],
+                    trWeb(QStringLiteral("teacher_dash_option_prefix")) + QLatin1Char(' ') + localizeDigits(i + 1), 1,
+                    &s->optionFields[i], QStringLiteral("optionField%1").arg(i), true),
                 1);
             col->addWidget(row);
         }
@@ -326,8 +338,8 @@ QWidget *SuggestQuestionPage::buildForm()
         QStringLiteral("hintField")));
     col->addWidget(field(s->explanationField, trWeb(QStringLiteral("teacher_dash_explanation_placeholder")), 2,
         &s->explanationField, QStringLiteral("explanationField")));
-    auto *submit = new AppButton(trWeb(QStringLiteral("teacher_dash_submit_for_review")), [s] { auto sending = s->submit(); },
-        BtnKind::primary);
+    auto *submit = new AppButton(
+        trWeb(QStringLiteral("teacher_dash_submit_for_review")), [s] { auto sending = s->submit(); }, BtnKind::primary);
     submit->setObjectName(QStringLiteral("submitQuestionButton"));
     submit->setLoading(s->submitting);
     submit->setExpand(true);

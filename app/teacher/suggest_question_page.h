@@ -21,7 +21,7 @@ public:
     std::optional<qint64> categoryId;
     QString qType = QStringLiteral("choice"); // or "fill"
     QString subcategoryField, promptField, hintField, explanationField, acceptedField;
-    QStringList optionFields {QString(), QString(), QString(), QString()};
+    QStringList optionFields { QString(), QString(), QString(), QString() };
     int correctIndex = 0;
     bool submitting = false;
 

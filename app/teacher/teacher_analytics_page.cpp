@@ -20,7 +20,9 @@
 
 // ---------------------------------------------------------------- state
 
-TeacherAnalyticsPageState::TeacherAnalyticsPageState(QObject *parent) : DashState(parent) {}
+TeacherAnalyticsPageState::TeacherAnalyticsPageState(QObject *parent)
+    : DashState(parent)
+{ }
 
 QList<QJsonObject> TeacherAnalyticsPageState::students() const
 {
@@ -40,8 +42,8 @@ QCoro::Task<void> TeacherAnalyticsPageState::load()
     const quint64 generation = generationNow();
     const quint64 number = m_loads.next();
     // The empty filters go as empty fields: the server reads an absent field as "all" too.
-    const ApiQuery query {{QStringLiteral("course_id"), courseFilter}, {QStringLiteral("level"), levelFilter},
-        {QStringLiteral("teacher_id"), currentUserId()}};
+    const ApiQuery query { { QStringLiteral("course_id"), courseFilter }, { QStringLiteral("level"), levelFilter },
+        { QStringLiteral("teacher_id"), currentUserId() } };
     std::optional<QJsonObject> reply;
     std::exception_ptr failure;
     try {
@@ -79,30 +81,27 @@ void TeacherAnalyticsPageState::chooseLevel(const QString &level)
 // ---------------------------------------------------------------- page
 
 TeacherAnalyticsPage::TeacherAnalyticsPage(QWidget *parent)
-    : DashPage(parent), m_state(new TeacherAnalyticsPageState(this))
+    : RefreshingDashPage(QStringLiteral("analyticsRefresh"), parent)
+    , m_state(new TeacherAnalyticsPageState(this))
 {
     setObjectName(QStringLiteral("teacherAnalyticsPage"));
     m_state->setContext(this);
     connect(m_state, &DashState::changed, this, &DashPage::rebuild);
-    m_refresh = addRefreshAction(this, QStringLiteral("analyticsRefresh"), [this] { refresh(); });
 }
 
-TeacherAnalyticsPage::~TeacherAnalyticsPage() { m_state->close(); }
-
-QString TeacherAnalyticsPage::pageTitle() const { return trWeb(QStringLiteral("teacher_dash_analytics_title")); }
-
-void TeacherAnalyticsPage::startLoads() { auto loading = m_state->load(); }
-
-void TeacherAnalyticsPage::gateShown(bool teacher)
+TeacherAnalyticsPage::~TeacherAnalyticsPage()
 {
-    if (m_refresh)
-        m_refresh->setVisible(teacher);
+    m_state->close();
 }
 
-void TeacherAnalyticsPage::refresh()
+QString TeacherAnalyticsPage::pageTitle() const
 {
-    if (isTeacher())
-        auto loading = m_state->load();
+    return trWeb(QStringLiteral("teacher_dash_analytics_title"));
+}
+
+void TeacherAnalyticsPage::reload()
+{
+    auto loading = m_state->load();
 }
 
 QWidget *TeacherAnalyticsPage::buildContent()
@@ -112,14 +111,15 @@ QWidget *TeacherAnalyticsPage::buildContent()
     auto *caption = captionText(trWeb(QStringLiteral("teacher_hub_analytics_subtitle")));
     items << caption;
 
-    QList<DashDropdown::Item> courseItems {{QString(), trWeb(QStringLiteral("teacher_dash_all_courses"))}};
+    QList<DashDropdown::Item> courseItems { { QString(), trWeb(QStringLiteral("teacher_dash_all_courses")) } };
     for (const QJsonObject &course : s.courseList)
-        courseItems << DashDropdown::Item(asText(course.value(QStringLiteral("id"))),
-            asText(course.value(QStringLiteral("title"))));
-    auto *course = new DashDropdown(courseItems, s.courseFilter, [this](const QString &v) { m_state->chooseCourse(v); });
+        courseItems << DashDropdown::Item(
+            asText(course.value(QStringLiteral("id"))), asText(course.value(QStringLiteral("title"))));
+    auto *course
+        = new DashDropdown(courseItems, s.courseFilter, [this](const QString &v) { m_state->chooseCourse(v); });
     course->setObjectName(QStringLiteral("analyticsCourseFilter"));
-    QList<DashDropdown::Item> levelItems {{QString(), trWeb(QStringLiteral("teacher_dash_all_levels"))}};
-    for (const char *level : {"A1", "A2", "B1", "B2", "C1"})
+    QList<DashDropdown::Item> levelItems { { QString(), trWeb(QStringLiteral("teacher_dash_all_levels")) } };
+    for (const char *level : { "A1", "A2", "B1", "B2", "C1" })
         levelItems << DashDropdown::Item(QString::fromLatin1(level), QString::fromLatin1(level));
     auto *level = new DashDropdown(levelItems, s.levelFilter, [this](const QString &v) { m_state->chooseLevel(v); });
     level->setObjectName(QStringLiteral("analyticsLevelFilter"));
@@ -152,7 +152,8 @@ namespace {
 
 StatPill *ratingPill(const QJsonObject &student)
 {
-    auto *pill = new StatPill(localizeDigits(asInt(student.value(QStringLiteral("overall_rating")))), appPalette().accent);
+    auto *pill
+        = new StatPill(localizeDigits(asInt(student.value(QStringLiteral("overall_rating")))), appPalette().accent);
     pill->setObjectName(QStringLiteral("studentRating"));
     return pill;
 }
@@ -199,7 +200,8 @@ QWidget *TeacherAnalyticsPage::buildTopicsCard(const QList<QJsonObject> &aspects
         top->setSpacing(8);
         top->addWidget(serverText(asText(aspect.value(QStringLiteral("name_fa"))), 13, 700, pal.text, 2), 1);
         // Cut off, as the percentage bars do, so 84.9 never reads as the next band's 85.
-        auto *value = kit::label(rating ? localizeDigits(qint64(std::trunc(*rating))) : QStringLiteral("—"), 13, 800, band);
+        auto *value
+            = kit::label(rating ? localizeDigits(qint64(std::trunc(*rating))) : QStringLiteral("—"), 13, 800, band);
         value->setObjectName(QStringLiteral("topicValue"));
         top->addWidget(value);
         blockCol->addLayout(top);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "teacher/dash_kit.h"
+#include "teacher/teacher_tool_parts.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -17,7 +17,7 @@ public:
     std::optional<QJsonObject> data;
     std::exception_ptr error;
     QString courseFilter; // empty: all courses
-    QString levelFilter;  // empty: all levels
+    QString levelFilter; // empty: all levels
     QList<QJsonObject> courseList;
 
     QList<QJsonObject> students() const;
@@ -37,7 +37,7 @@ private:
 
 // The page: the two filters, then the top student, the average ability by topic and the ranking.
 // Refresh (the bar's button or F5) loads again.
-class TeacherAnalyticsPage : public DashPage {
+class TeacherAnalyticsPage : public RefreshingDashPage {
     Q_OBJECT
 public:
     explicit TeacherAnalyticsPage(QWidget *parent = nullptr);
@@ -47,14 +47,11 @@ public:
 protected:
     QString pageTitle() const override;
     QWidget *buildContent() override;
-    void startLoads() override;
-    void gateShown(bool teacher) override;
+    void reload() override;
 
 private:
     QWidget *buildTopCard(const QJsonObject &student);
     QWidget *buildTopicsCard(const QList<QJsonObject> &aspects);
     QWidget *buildRankingCard(const QList<QJsonObject> &students);
-    void refresh();
     TeacherAnalyticsPageState *m_state;
-    QWidget *m_refresh = nullptr;
 };

@@ -28,11 +28,16 @@
 
 // ---------------------------------------------------------------- state
 
-TeacherHubPageState::TeacherHubPageState(QObject *parent) : DashState(parent) {}
+TeacherHubPageState::TeacherHubPageState(QObject *parent)
+    : DashState(parent)
+{ }
 
 namespace {
 
-bool isActive(const QJsonObject &course) { return course.value(QStringLiteral("status")).toString() == QLatin1String("active"); }
+bool isActive(const QJsonObject &course)
+{
+    return course.value(QStringLiteral("status")).toString() == QLatin1String("active");
+}
 
 } // namespace
 
@@ -71,9 +76,8 @@ QCoro::Task<void> TeacherHubPageState::load()
     QPointer<TeacherHubPageState> self(this);
     const quint64 generation = generationNow();
     const quint64 number = m_loads.next();
-    auto current = [self, generation, number] {
-        return self && self->isLive(generation) && self->m_loads.isLatest(number);
-    };
+    auto current
+        = [self, generation, number] { return self && self->isLive(generation) && self->m_loads.isLatest(number); };
     error = nullptr;
     Q_EMIT changed();
     try {
@@ -90,11 +94,12 @@ QCoro::Task<void> TeacherHubPageState::load()
         co_return;
     }
     try {
-        const QJsonObject counts = asJsonMapOrEmpty(co_await ApiClient::instance().get(QStringLiteral("teacher_pending_count")));
+        const QJsonObject counts
+            = asJsonMapOrEmpty(co_await ApiClient::instance().get(QStringLiteral("teacher_pending_count")));
         if (!current())
             co_return;
         qint64 sum = 0;
-        for (const char *key : {"sprechen", "writing", "homework_open"})
+        for (const char *key : { "sprechen", "writing", "homework_open" })
             sum += qMax<qint64>(0, asInt(counts.value(QLatin1String(key))));
         self->pendingReviews = int(qMin<qint64>(sum, std::numeric_limits<int>::max()));
     } catch (...) {
@@ -117,30 +122,28 @@ QCoro::Task<void> TeacherHubPageState::load()
 
 // ---------------------------------------------------------------- page
 
-TeacherHubPage::TeacherHubPage(QWidget *parent) : DashPage(parent), m_state(new TeacherHubPageState(this))
+TeacherHubPage::TeacherHubPage(QWidget *parent)
+    : RefreshingDashPage(QStringLiteral("hubRefresh"), parent)
+    , m_state(new TeacherHubPageState(this))
 {
     setObjectName(QStringLiteral("teacherHubPage"));
     m_state->setContext(this);
     connect(m_state, &DashState::changed, this, &DashPage::rebuild);
-    m_refresh = addRefreshAction(this, QStringLiteral("hubRefresh"), [this] { refresh(); });
 }
 
-TeacherHubPage::~TeacherHubPage() { m_state->close(); }
-
-QString TeacherHubPage::pageTitle() const { return trWeb(QStringLiteral("teacher_dash_page_title")); }
-
-void TeacherHubPage::startLoads() { auto loading = m_state->load(); }
-
-void TeacherHubPage::gateShown(bool teacher)
+TeacherHubPage::~TeacherHubPage()
 {
-    if (m_refresh)
-        m_refresh->setVisible(teacher);
+    m_state->close();
 }
 
-void TeacherHubPage::refresh()
+QString TeacherHubPage::pageTitle() const
 {
-    if (isTeacher())
-        auto loading = m_state->load();
+    return trWeb(QStringLiteral("teacher_dash_page_title"));
+}
+
+void TeacherHubPage::reload()
+{
+    auto loading = m_state->load();
 }
 
 QCoro::Task<void> TeacherHubPage::openTile(std::function<QWidget *()> make)
@@ -192,11 +195,11 @@ QWidget *TeacherHubPage::buildContent()
         tile->setObjectName(QLatin1String(name));
         return static_cast<QWidget *>(tile);
     };
-    auto *figures = new TwoColumnGrid({figure("layers", s.activeCourseCount(), "teacher_hub_courses_count_suffix",
-                                           pal.accent, "hubActiveCourses"),
+    auto *figures = new TwoColumnGrid({ figure("layers", s.activeCourseCount(), "teacher_hub_courses_count_suffix",
+                                            pal.accent, "hubActiveCourses"),
         figure("how_to_reg", s.acceptedStudents(), "teacher_dash_accepted_suffix", pal.success, "hubAcceptedStudents"),
         figure("schedule", s.pendingRequests(), "teacher_dash_pending_suffix", pal.gold, "hubPendingRequests"),
-        figure("assignment", s.pendingReviews, "teacher_hw_review_status_waiting", pal.streak, "hubPendingReviews")});
+        figure("assignment", s.pendingReviews, "teacher_hw_review_status_waiting", pal.streak, "hubPendingReviews") });
     figures->setContentsMargins(0, 0, 0, 14);
     items << figures << buildTiles();
     auto *column = dashColumn(items);
@@ -211,8 +214,9 @@ QWidget *TeacherHubPage::buildTiles()
     QList<QWidget *> tiles;
     auto tile = [this, &tiles](const char *name, const char *icon, const QString &title, const QString &subtitle,
                     const QColor &color, int badge, std::function<QWidget *()> make) {
-        auto *card = new GridTileCard(QLatin1String(icon), title, subtitle, color,
-            [this, make] { auto opening = openTile(make); }, badge > 0 ? badge : 0);
+        auto *card = new GridTileCard(
+            QLatin1String(icon), title, subtitle, color, [this, make] { auto opening = openTile(make); },
+            badge > 0 ? badge : 0);
         // The name goes on the part that takes the tap, so a tap on the named control opens it.
         card->setObjectName(QStringLiteral("hubTile"));
         if (auto *press = card->findChild<PressScale *>())
@@ -224,8 +228,9 @@ QWidget *TeacherHubPage::buildTiles()
         trWeb(QStringLiteral("teacher_hub_profile_subtitle")), pal.accent2, 0,
         [] { return static_cast<QWidget *>(new TeacherProfileEditorPage); });
     tile("hubCoursesLink", "menu_book", trWeb(QStringLiteral("teacher_dash_my_courses_heading")),
-        active > 0 ? localizeDigits(active) + QLatin1Char(' ') + trWeb(QStringLiteral("teacher_hub_courses_count_suffix"))
-                   : trWeb(QStringLiteral("teacher_hub_courses_subtitle")),
+        active > 0
+            ? localizeDigits(active) + QLatin1Char(' ') + trWeb(QStringLiteral("teacher_hub_courses_count_suffix"))
+            : trWeb(QStringLiteral("teacher_hub_courses_subtitle")),
         pal.accent, s.pendingRequests(), [] { return static_cast<QWidget *>(new TeacherCoursesPage); });
     tile("hubSuggestLink", "lightbulb", trWeb(QStringLiteral("teacher_dash_suggest_question_heading")),
         trWeb(QStringLiteral("teacher_hub_questions_subtitle")), pal.gold, 0,
@@ -233,7 +238,8 @@ QWidget *TeacherHubPage::buildTiles()
     tile("hubClipsLink", "movie", trWeb(QStringLiteral("tclips_title")), trWeb(QStringLiteral("tclips_hub_subtitle")),
         pal.wrong, 0, [] { return static_cast<QWidget *>(new TeacherClipsPage); });
     tile("hubLiveQuizLink", "podcasts", textFor(QStringLiteral("live_host_title")),
-        textFor(QStringLiteral("live_host_hub_sub")), pal.streak, 0, [] { return static_cast<QWidget *>(new LiveHostPage); });
+        textFor(QStringLiteral("live_host_hub_sub")), pal.streak, 0,
+        [] { return static_cast<QWidget *>(new LiveHostPage); });
     tile("hubAnalyticsLink", "insights", trWeb(QStringLiteral("teacher_dash_analytics_title")),
         trWeb(QStringLiteral("teacher_hub_analytics_subtitle")), pal.accentAlt, 0,
         [] { return static_cast<QWidget *>(new TeacherAnalyticsPage); });

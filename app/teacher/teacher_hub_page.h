@@ -1,6 +1,6 @@
 #pragma once
 
-#include "teacher/dash_kit.h"
+#include "teacher/teacher_tool_parts.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -38,7 +38,7 @@ private:
 // The hub: the teaching language, the heading, four figures and the tiles; each tile opens its
 // page on top and the figures load again when it closes. Refresh (the bar's button or F5) loads
 // again.
-class TeacherHubPage : public DashPage {
+class TeacherHubPage : public RefreshingDashPage {
     Q_OBJECT
 public:
     explicit TeacherHubPage(QWidget *parent = nullptr);
@@ -50,12 +50,9 @@ public:
 protected:
     QString pageTitle() const override;
     QWidget *buildContent() override;
-    void startLoads() override;
-    void gateShown(bool teacher) override;
+    void reload() override;
 
 private:
     QWidget *buildTiles();
-    void refresh();
     TeacherHubPageState *m_state;
-    QWidget *m_refresh = nullptr;
 };

@@ -25,16 +25,18 @@
 
 const QList<BioLanguage> &bioLanguages()
 {
-    static const QList<BioLanguage> languages {{QStringLiteral("en"), QStringLiteral("English"), false},
-        {QStringLiteral("de"), QStringLiteral("Deutsch"), false}, {QStringLiteral("zh"), QStringLiteral("中文"), false},
-        {QStringLiteral("ar"), QStringLiteral("العربية"), true},
-        {QStringLiteral("hi"), QStringLiteral("हिन्दी"), false}};
+    static const QList<BioLanguage> languages { { QStringLiteral("en"), QStringLiteral("English"), false },
+        { QStringLiteral("de"), QStringLiteral("Deutsch"), false },
+        { QStringLiteral("zh"), QStringLiteral("中文"), false },
+        { QStringLiteral("ar"), QStringLiteral("العربية"), true },
+        { QStringLiteral("hi"), QStringLiteral("हिन्दी"), false } };
     return languages;
 }
 
 // ---------------------------------------------------------------- state
 
-TeacherProfileEditorPageState::TeacherProfileEditorPageState(QObject *parent) : DashState(parent)
+TeacherProfileEditorPageState::TeacherProfileEditorPageState(QObject *parent)
+    : DashState(parent)
 {
     for (const BioLanguage &lang : bioLanguages())
         bioByLang.insert(lang.code, QString());
@@ -79,7 +81,7 @@ QCoro::Task<void> TeacherProfileEditorPageState::load()
     std::exception_ptr failure;
     try {
         const ApiReply reply = co_await ApiClient::instance().getReply(
-            QStringLiteral("teacher_profile"), {{QStringLiteral("teacher_id"), currentUserId()}});
+            QStringLiteral("teacher_profile"), { { QStringLiteral("teacher_id"), currentUserId() } });
         if (reply.fromCache)
             throw ApiError::noConnection();
         teacher = asJsonMap(asJsonMapOrEmpty(reply.data).value(QStringLiteral("teacher")));
@@ -115,7 +117,7 @@ void TeacherProfileEditorPageState::applyProfile(const QJsonObject &teacher)
 
 QJsonObject TeacherProfileEditorPageState::saveBody() const
 {
-    QJsonObject body {{QStringLiteral("bio_fa"), bioFa.trimmed()}};
+    QJsonObject body { { QStringLiteral("bio_fa"), bioFa.trimmed() } };
     for (const BioLanguage &lang : bioLanguages())
         if (isFilled(lang.code))
             body.insert(QStringLiteral("bio_") + lang.code, bioByLang.value(lang.code).trimmed());
@@ -140,9 +142,10 @@ QCoro::Task<void> TeacherProfileEditorPageState::save()
     saving = true;
     Q_EMIT changed();
     const QJsonObject body = saveBody();
-    const ActionResult result = co_await runWithToast(QPointer<QWidget>(context()), [body]() {
-        return ApiClient::instance().post(QStringLiteral("teacher_update_profile"), body);
-    }, QStringLiteral("teacher_dash_toast_profile_updated"));
+    const ActionResult result = co_await runWithToast(
+        QPointer<QWidget>(context()),
+        [body]() { return ApiClient::instance().post(QStringLiteral("teacher_update_profile"), body); },
+        QStringLiteral("teacher_dash_toast_profile_updated"));
     if (!self || !self->isLive(generation))
         co_return;
     self->saving = false;
@@ -176,20 +179,30 @@ const BioLanguage *bioLanguage(const QString &code)
 } // namespace
 
 TeacherProfileEditorPage::TeacherProfileEditorPage(QWidget *parent)
-    : DashPage(parent), m_state(new TeacherProfileEditorPageState(this))
+    : DashPage(parent)
+    , m_state(new TeacherProfileEditorPageState(this))
 {
     setObjectName(QStringLiteral("teacherProfileEditorPage"));
     m_state->setContext(this);
     connect(m_state, &DashState::changed, this, &DashPage::rebuild);
-    connect(m_state, &TeacherProfileEditorPageState::bioMarksChanged, this,
-        &TeacherProfileEditorPage::placeLanguageMarks);
+    connect(
+        m_state, &TeacherProfileEditorPageState::bioMarksChanged, this, &TeacherProfileEditorPage::placeLanguageMarks);
 }
 
-TeacherProfileEditorPage::~TeacherProfileEditorPage() { m_state->close(); }
+TeacherProfileEditorPage::~TeacherProfileEditorPage()
+{
+    m_state->close();
+}
 
-QString TeacherProfileEditorPage::pageTitle() const { return trWeb(QStringLiteral("teacher_dash_profile_heading")); }
+QString TeacherProfileEditorPage::pageTitle() const
+{
+    return trWeb(QStringLiteral("teacher_dash_profile_heading"));
+}
 
-void TeacherProfileEditorPage::startLoads() { auto loading = m_state->load(); }
+void TeacherProfileEditorPage::startLoads()
+{
+    auto loading = m_state->load();
+}
 
 QWidget *TeacherProfileEditorPage::buildContent()
 {
@@ -210,30 +223,31 @@ QWidget *TeacherProfileEditorPage::buildContent()
     col->setSpacing(10);
     col->addWidget(new SectionHeading(trWeb(QStringLiteral("teacher_dash_bio_heading")), QStringLiteral("badge")));
     col->addWidget(captionText(trWeb(QStringLiteral("teacher_dash_bio_lang_fa"))));
-    auto *bioFa = new DashTextField(s->bioFa, trWeb(QStringLiteral("teacher_dash_bio_placeholder")), 4,
-        [s](const QString &t) { s->bioFa = t; });
+    auto *bioFa = new DashTextField(
+        s->bioFa, trWeb(QStringLiteral("teacher_dash_bio_placeholder")), 4, [s](const QString &t) { s->bioFa = t; });
     bioFa->setObjectName(QStringLiteral("bioFaField"));
     col->addWidget(bioFa);
     col->addWidget(buildLanguageBox());
-    auto *links = new SectionHeading(trWeb(QStringLiteral("teacher_dash_social_links_heading")), QStringLiteral("link"));
+    auto *links
+        = new SectionHeading(trWeb(QStringLiteral("teacher_dash_social_links_heading")), QStringLiteral("link"));
     links->setContentsMargins(0, 8, 0, 0);
     col->addWidget(links);
-    col->addWidget(linkRow(QStringLiteral("send"), QStringLiteral("teacher_dash_telegram_placeholder"), &s->telegramField,
-        "telegramField"));
-    col->addWidget(linkRow(QStringLiteral("chat"), QStringLiteral("teacher_dash_whatsapp_placeholder"), &s->whatsappField,
-        "whatsappField"));
+    col->addWidget(linkRow(QStringLiteral("send"), QStringLiteral("teacher_dash_telegram_placeholder"),
+        &s->telegramField, "telegramField"));
+    col->addWidget(linkRow(QStringLiteral("chat"), QStringLiteral("teacher_dash_whatsapp_placeholder"),
+        &s->whatsappField, "whatsappField"));
     col->addWidget(linkRow(QStringLiteral("photo_camera"), QStringLiteral("teacher_dash_instagram_placeholder"),
         &s->instagramField, "instagramField"));
     col->addWidget(linkRow(QStringLiteral("smart_display"), QStringLiteral("teacher_dash_youtube_placeholder"),
         &s->youtubeField, "youtubeField"));
-    auto *save = new AppButton(trWeb(QStringLiteral("teacher_dash_save_profile_button")), [s] { auto saving = s->save(); },
-        BtnKind::primary);
+    auto *save = new AppButton(
+        trWeb(QStringLiteral("teacher_dash_save_profile_button")), [s] { auto saving = s->save(); }, BtnKind::primary);
     save->setObjectName(QStringLiteral("saveProfileButton"));
     save->setLoading(s->saving);
     save->setExpand(true);
     col->addSpacing(6);
     col->addWidget(save);
-    auto *column = dashColumn({buildHeader(), cardWithGap(form, "profileCard")});
+    auto *column = dashColumn({ buildHeader(), cardWithGap(form, "profileCard") });
     column->setObjectName(QStringLiteral("profileList"));
     return column;
 }
@@ -256,8 +270,8 @@ QWidget *TeacherProfileEditorPage::buildHeader()
         row->addWidget(new PersonAvatar(userDisplayName(*user), userPhotoThumbUrl(*user), 56, std::nullopt,
             optionalText("avatar"), optionalText("frame"), user->id()));
     }
-    auto *name = serverText(user ? userDisplayName(*user) : trWeb(QStringLiteral("teacher_dash_profile_heading")), 18, 800,
-        pal.text, 2);
+    auto *name = serverText(
+        user ? userDisplayName(*user) : trWeb(QStringLiteral("teacher_dash_profile_heading")), 18, 800, pal.text, 2);
     name->setObjectName(QStringLiteral("profileName"));
     row->addWidget(name, 1);
     auto *rating = new StatPill(localizeDigits(asInt(m_state->loaded->value(QStringLiteral("overall_rating")))),
@@ -284,8 +298,9 @@ QWidget *TeacherProfileEditorPage::buildLanguageBox()
     placeLanguageMarks();
     const BioLanguage *lang = bioLanguage(s->selectedLang);
     const QString code = s->selectedLang;
-    auto *field = new DashTextField(s->bioByLang.value(code), trWeb(QStringLiteral("teacher_dash_bio_optional_placeholder")),
-        4, [s, code](const QString &t) { s->setBio(code, t); });
+    auto *field
+        = new DashTextField(s->bioByLang.value(code), trWeb(QStringLiteral("teacher_dash_bio_optional_placeholder")), 4,
+            [s, code](const QString &t) { s->setBio(code, t); });
     setFieldDirection(field, lang && lang->rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     field->setObjectName(QStringLiteral("bioLangField"));
     col->addWidget(field);
@@ -319,8 +334,9 @@ void TeacherProfileEditorPage::placeLanguageMarks()
         flow->setContentsMargins(0, 0, 0, 0);
         flow->addWidget(kit::label(trWeb(QStringLiteral("teacher_dash_bio_missing")), 11, 600, pal.gold));
         for (const QString &code : missing) {
-            auto *chip = new DashChoiceChip(bioLanguage(code)->nativeName, code == s->selectedLang,
-                [s, code] { s->setSelectedLang(code); }, pal.gold);
+            auto *chip = new DashChoiceChip(
+                bioLanguage(code)->nativeName, code == s->selectedLang, [s, code] { s->setSelectedLang(code); },
+                pal.gold);
             chip->setObjectName(QStringLiteral("bioMissingChip"));
             chip->setProperty("langCode", code);
             flow->addWidget(chip);
@@ -336,21 +352,23 @@ void TeacherProfileEditorPage::placeLanguageMarks()
                 + trWeb(filled ? QStringLiteral("teacher_dash_bio_status_filled")
                                : QStringLiteral("teacher_dash_bio_status_empty")));
     }
-    auto *dropdown = new DashDropdown(items, s->selectedLang, [s](const QString &code) { s->setSelectedLang(code); },
+    auto *dropdown = new DashDropdown(
+        items, s->selectedLang, [s](const QString &code) { s->setSelectedLang(code); },
         trWeb(QStringLiteral("teacher_dash_bio_pick_lang")));
     dropdown->setObjectName(QStringLiteral("bioLangChoice"));
     col->addWidget(dropdown);
 }
 
-QWidget *TeacherProfileEditorPage::linkRow(const QString &icon, const QString &hintKey, QString *field, const char *name)
+QWidget *TeacherProfileEditorPage::linkRow(
+    const QString &icon, const QString &hintKey, QString *field, const char *name)
 {
     auto *row = new QWidget;
     auto *box = new QHBoxLayout(row);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(10);
     box->addWidget(new IconView(icon, appPalette().textMuted, 20));
-    auto *edit = new DashTextField(*field, trWeb(hintKey), 1, [field](const QString &t) { *field = t; },
-        {.leftToRight = true});
+    auto *edit = new DashTextField(
+        *field, trWeb(hintKey), 1, [field](const QString &t) { *field = t; }, { .leftToRight = true });
     edit->setObjectName(QString::fromLatin1(name));
     box->addWidget(edit, 1);
     return row;

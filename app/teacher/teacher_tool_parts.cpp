@@ -1,6 +1,5 @@
 #include "teacher/teacher_tool_parts.h"
 
-#include "teacher/dash_kit.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
@@ -9,14 +8,27 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-QWidget *addRefreshAction(DashPage *page, const QString &objectName, std::function<void()> refresh)
+RefreshingDashPage::RefreshingDashPage(const QString &refreshName, QWidget *parent)
+    : DashPage(parent)
 {
-    auto *button = new IconButton(QStringLiteral("refresh"), textFor(QStringLiteral("retry")), refresh);
-    button->setObjectName(objectName);
-    page->appBar()->addAction(button);
-    auto *shortcut = new QShortcut(QKeySequence::Refresh, page);
-    QObject::connect(shortcut, &QShortcut::activated, page, [refresh] { refresh(); });
-    return button;
+    auto *button = new IconButton(QStringLiteral("refresh"), textFor(QStringLiteral("retry")), [this] { refresh(); });
+    button->setObjectName(refreshName);
+    appBar()->addAction(button);
+    m_refresh = button;
+    auto *shortcut = new QShortcut(QKeySequence::Refresh, this);
+    connect(shortcut, &QShortcut::activated, this, &RefreshingDashPage::refresh);
+}
+
+void RefreshingDashPage::gateShown(bool teacher)
+{
+    if (m_refresh)
+        m_refresh->setVisible(teacher);
+}
+
+void RefreshingDashPage::refresh()
+{
+    if (isTeacher())
+        reload();
 }
 
 std::optional<double> numberOrNone(const QJsonValue &value)

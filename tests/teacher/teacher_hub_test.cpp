@@ -47,8 +47,8 @@ struct HubEnv : TeacherEnv {
     }
     QStringList figures() const
     {
-        return {figure("hubActiveCourses"), figure("hubAcceptedStudents"), figure("hubPendingRequests"),
-            figure("hubPendingReviews")};
+        return { figure("hubActiveCourses"), figure("hubAcceptedStudents"), figure("hubPendingRequests"),
+            figure("hubPendingReviews") };
     }
     QStringList tileNames() const
     {
@@ -98,15 +98,15 @@ void TeacherHubTest::figures_data()
     QTest::addColumn<QStringList>("figures"); // active, accepted, pending requests
     QTest::addColumn<QString>("badge");
     QTest::addColumn<bool>("countSubtitle");
-    QTest::newRow("no courses") << QJsonArray {} << QStringList {"0", "0", "0"} << "" << false;
+    QTest::newRow("no courses") << QJsonArray {} << QStringList { "0", "0", "0" } << "" << false;
     QTest::newRow("one draft course adds to the requests only")
-        << QJsonArray {courseMap(3, "draft", {{"accepted_count", 4}, {"pending_count", 2}})} << QStringList {"0", "0", "2"} << "2"
-        << false;
-    QTest::newRow("active and archived")
-        << QJsonArray {courseMap(1, "active", {{"accepted_count", 5}, {"pending_count", 1}}),
-               courseMap(2, "active", {{"accepted_count", "3"}, {"pending_count", QJsonValue()}}),
-               courseMap(3, "archived", {{"accepted_count", 9}, {"pending_count", 4}})}
-        << QStringList {"2", "8", "5"} << "5" << true;
+        << QJsonArray { courseMap(3, "draft", { { "accepted_count", 4 }, { "pending_count", 2 } }) }
+        << QStringList { "0", "0", "2" } << "2" << false;
+    QTest::newRow("active and archived") << QJsonArray { courseMap(1, "active",
+                                                             { { "accepted_count", 5 }, { "pending_count", 1 } }),
+        courseMap(2, "active", { { "accepted_count", "3" }, { "pending_count", QJsonValue() } }),
+        courseMap(3, "archived", { { "accepted_count", 9 }, { "pending_count", 4 } }) }
+                                         << QStringList { "2", "8", "5" } << "5" << true;
 }
 
 void TeacherHubTest::figures()
@@ -128,7 +128,7 @@ void TeacherHubTest::figures()
     QStringList order;
     for (const auto &r : requests)
         order << r.action;
-    QCOMPARE(order, (QStringList {"my_courses", "teacher_pending_count", "listening_admin_list"}));
+    QCOMPARE(order, (QStringList { "my_courses", "teacher_pending_count", "listening_admin_list" }));
     QVERIFY(!env.api.server.last("my_courses").query.hasQueryItem("teacher_id"));
 }
 
@@ -136,8 +136,9 @@ void TeacherHubTest::pendingReviews_data()
 {
     QTest::addColumn<QJsonObject>("counts");
     QTest::addColumn<QString>("figure");
-    QTest::newRow("2, 1 and nothing") << QJsonObject {{"sprechen", 2}, {"writing", 1}} << "3";
-    QTest::newRow("texts count too") << QJsonObject {{"sprechen", "2"}, {"writing", 0}, {"homework_open", 4}} << "6";
+    QTest::newRow("2, 1 and nothing") << QJsonObject { { "sprechen", 2 }, { "writing", 1 } } << "3";
+    QTest::newRow("texts count too") << QJsonObject { { "sprechen", "2" }, { "writing", 0 }, { "homework_open", 4 } }
+                                     << "6";
     QTest::newRow("none") << QJsonObject {} << "0";
 }
 
@@ -159,7 +160,8 @@ void TeacherHubTest::mockExamTile()
     env.waitLoaded();
     QVERIFY(!env.tileNames().contains("hubMockExamsLink"));
     QVERIFY(!env.hub->state()->mockExamsAvailable);
-    env.api.server.on("listening_admin_list", Reply::ok(QJsonArray {QJsonObject {{"id", 1}, {"title", "Hören A2"}}}));
+    env.api.server.on(
+        "listening_admin_list", Reply::ok(QJsonArray { QJsonObject { { "id", 1 }, { "title", "Hören A2" } } }));
     auto again = env.hub->state()->load();
     QTRY_VERIFY(env.hub->state()->mockExamsAvailable);
     // Anything but a list with an entry hides it again; a failure keeps what was known.
@@ -168,7 +170,7 @@ void TeacherHubTest::mockExamTile()
     QTRY_COMPARE(env.api.server.count("listening_admin_list"), 3);
     QTRY_VERIFY(failing.isReady());
     QVERIFY(env.hub->state()->mockExamsAvailable);
-    env.api.server.on("listening_admin_list", Reply::ok(QJsonObject {{"items", QJsonArray {1}}}));
+    env.api.server.on("listening_admin_list", Reply::ok(QJsonObject { { "items", QJsonArray { 1 } } }));
     auto map = env.hub->state()->load();
     QTRY_VERIFY(map.isReady());
     QVERIFY(!env.hub->state()->mockExamsAvailable);
@@ -177,7 +179,7 @@ void TeacherHubTest::mockExamTile()
 void TeacherHubTest::failedPendingCountKeepsFigure()
 {
     HubEnv env;
-    env.api.server.on("teacher_pending_count", Reply::ok(QJsonObject {{"writing", 4}}));
+    env.api.server.on("teacher_pending_count", Reply::ok(QJsonObject { { "writing", 4 } }));
     env.open();
     env.waitLoaded();
     QTRY_COMPARE(env.figure("hubPendingReviews"), QStringLiteral("4"));
@@ -199,7 +201,7 @@ void TeacherHubTest::failedCoursesStopTheLoad()
     QCOMPARE(env.api.server.count("teacher_pending_count"), 0);
     QCOMPARE(env.api.server.count("listening_admin_list"), 0);
     // The retry loads; a later failure keeps the figures and shows no error.
-    env.api.server.on("my_courses", myCourses({courseMap(1)}));
+    env.api.server.on("my_courses", myCourses({ courseMap(1) }));
     auto retry = env.hub->state()->load();
     env.waitLoaded();
     QCOMPARE(env.figure("hubActiveCourses"), QStringLiteral("1"));
@@ -216,9 +218,13 @@ void TeacherHubTest::headingAndLanguage_data()
     QTest::addColumn<QJsonObject>("user");
     QTest::addColumn<QString>("heading"); // after the title
     QTest::addColumn<QString>("lang");
-    QTest::newRow("name and language") << QJsonObject {{"name", "Frau Weber"}, {"teach_lang", "de"}} << " — Frau Weber" << "de";
-    QTest::newRow("no name, no language") << QJsonObject {} << " — " << "";
-    QTest::newRow("empty language") << QJsonObject {{"name", "Ali"}, {"teach_lang", ""}} << " — Ali" << "";
+    QTest::newRow("name and language") << QJsonObject { { "name", "Frau Weber" }, { "teach_lang", "de" } }
+                                       << " — Frau Weber"
+                                       << "de";
+    QTest::newRow("no name, no language") << QJsonObject {} << " — "
+                                          << "";
+    QTest::newRow("empty language") << QJsonObject { { "name", "Ali" }, { "teach_lang", "" } } << " — Ali"
+                                    << "";
 }
 
 void TeacherHubTest::headingAndLanguage()
@@ -250,7 +256,8 @@ void TeacherHubTest::closingCoursesReloads()
     QTRY_VERIFY((courses = qobject_cast<TeacherCoursesPage *>(env.stack->currentWidget())));
     QTRY_VERIFY(courses->state()->courses);
     // A course is created meanwhile; the hub learns of it when the list closes.
-    env.api.server.on("my_courses", myCourses({courseMap(30, "active", {{"accepted_count", 0}, {"pending_count", 1}})}));
+    env.api.server.on(
+        "my_courses", myCourses({ courseMap(30, "active", { { "accepted_count", 0 }, { "pending_count", 1 } }) }));
     env.stack->closePage(courses);
     env.waitLoaded(2);
     QTRY_COMPARE(env.figure("hubActiveCourses"), QStringLiteral("1"));
@@ -260,12 +267,12 @@ void TeacherHubTest::closingCoursesReloads()
 
 void TeacherHubTest::olderLoadChangesNothing()
 {
-    HubEnv env({courseMap(1)});
+    HubEnv env({ courseMap(1) });
     env.open();
     env.waitLoaded();
     // A load asked before a course was created answers after the newer one.
-    env.api.server.enqueue("my_courses", myCourses({courseMap(1)}).heldBack());
-    env.api.server.enqueue("my_courses", myCourses({courseMap(1), courseMap(2)}));
+    env.api.server.enqueue("my_courses", myCourses({ courseMap(1) }).heldBack());
+    env.api.server.enqueue("my_courses", myCourses({ courseMap(1), courseMap(2) }));
     auto older = env.hub->state()->load();
     QTRY_COMPARE(env.api.server.count("my_courses"), 2);
     auto newer = env.hub->state()->load();
@@ -281,11 +288,11 @@ void TeacherHubTest::olderLoadChangesNothing()
 void TeacherHubTest::tilesInOrder()
 {
     HubEnv env;
-    env.api.server.on("listening_admin_list", Reply::ok(QJsonArray {QJsonObject {{"id", 1}}}));
+    env.api.server.on("listening_admin_list", Reply::ok(QJsonArray { QJsonObject { { "id", 1 } } }));
     env.open();
     env.waitLoaded();
-    QStringList expected {"hubProfileLink", "hubCoursesLink", "hubSuggestLink", "hubClipsLink", "hubLiveQuizLink",
-        "hubAnalyticsLink", "hubRoomsLink"};
+    QStringList expected { "hubProfileLink", "hubCoursesLink", "hubSuggestLink", "hubClipsLink", "hubLiveQuizLink",
+        "hubAnalyticsLink", "hubRoomsLink" };
     QCOMPARE(env.tileNames(), expected);
     // The live class tile's texts are app texts; the others the web texts.
     auto *live = env.hub->findChild<QWidget *>("hubLiveQuizLink");
@@ -320,11 +327,21 @@ void TeacherToolsGateTest::learnerSendsNothing()
     HubEnv env({}, QStringLiteral("student"));
     QWidget *shown = nullptr;
     switch (page) {
-    case 0: shown = env.push(new TeacherHubPage); break;
-    case 1: shown = env.push(new TeacherAnalyticsPage); break;
-    case 2: shown = env.push(new TeacherProfileEditorPage); break;
-    case 3: shown = env.push(new SuggestQuestionPage); break;
-    default: shown = env.push(new PartnerRoomsPage); break;
+    case 0:
+        shown = env.push(new TeacherHubPage);
+        break;
+    case 1:
+        shown = env.push(new TeacherAnalyticsPage);
+        break;
+    case 2:
+        shown = env.push(new TeacherProfileEditorPage);
+        break;
+    case 3:
+        shown = env.push(new SuggestQuestionPage);
+        break;
+    default:
+        shown = env.push(new PartnerRoomsPage);
+        break;
     }
     QTRY_VERIFY(shown->findChild<QWidget *>("notTeacherNotice"));
     QCoreApplication::processEvents();

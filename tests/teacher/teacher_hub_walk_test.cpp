@@ -20,7 +20,7 @@ using namespace teachertest;
 namespace {
 
 struct HubWalkData {
-    QJsonArray courses {courseMap(12)};
+    QJsonArray courses { courseMap(12) };
 };
 
 void scriptHubWalkServer(qvtest::FakeApiServer &server, std::shared_ptr<HubWalkData> data)
@@ -29,16 +29,22 @@ void scriptHubWalkServer(qvtest::FakeApiServer &server, std::shared_ptr<HubWalkD
     server.on(QStringLiteral("my_courses"), [data](const Request &) { return myCourses(data->courses); });
     server.on(QStringLiteral("course_create"), [data](const Request &r) {
         data->courses.append(courseMap(30, QStringLiteral("active"),
-            {{"title", r.json().value("title")}, {"accepted_count", 0}, {"pending_count", 3}}));
-        return Reply::ok(QJsonObject {{"id", 30}});
+            { { "title", r.json().value("title") }, { "accepted_count", 0 }, { "pending_count", 3 } }));
+        return Reply::ok(QJsonObject { { "id", 30 } });
     });
-    server.on(QStringLiteral("teacher_pending_count"), Reply::ok(QJsonObject {{"sprechen", 1}, {"writing", 1}}));
-    server.on(QStringLiteral("listening_admin_list"), Reply::ok(QJsonArray {QJsonObject {{"id", 1}}}));
-    server.on(QStringLiteral("teacher_analytics"), Reply::ok(QJsonObject {{"students", QJsonArray {QJsonObject {{"id", 41}, {"name", "Sara"}, {"overall_rating", 80}}}}}));
-    server.on(QStringLiteral("teacher_profile"), Reply::ok(QJsonObject {{"teacher", QJsonObject {{"bio_fa", "ده سال است آلمانی درس می‌دهم."}}}}));
-    server.on(QStringLiteral("categories"), Reply::ok(QJsonArray {QJsonObject {{"id", 5}, {"name_fa", "گرامر"}}}));
+    server.on(QStringLiteral("teacher_pending_count"), Reply::ok(QJsonObject { { "sprechen", 1 }, { "writing", 1 } }));
+    server.on(QStringLiteral("listening_admin_list"), Reply::ok(QJsonArray { QJsonObject { { "id", 1 } } }));
+    server.on(QStringLiteral("teacher_analytics"),
+        Reply::ok(QJsonObject { { "students",
+            QJsonArray { QJsonObject { { "id", 41 }, { "name", "Sara" }, { "overall_rating", 80 } } } } }));
+    server.on(QStringLiteral("teacher_profile"),
+        Reply::ok(QJsonObject {
+            { "teacher", QJsonObject { { "bio_fa", "ده سال است آلمانی درس می‌دهم." } } } }));
+    server.on(
+        QStringLiteral("categories"), Reply::ok(QJsonArray { QJsonObject { { "id", 5 }, { "name_fa", "گرامر" } } }));
     server.on(QStringLiteral("question_submissions"), Reply::ok(QJsonArray {}));
-    server.on(QStringLiteral("admin_video_calls_overview"), Reply::ok(QJsonObject {{"sprechen_partner", QJsonObject {{"total", 0}}}}));
+    server.on(QStringLiteral("admin_video_calls_overview"),
+        Reply::ok(QJsonObject { { "sprechen_partner", QJsonObject { { "total", 0 } } } }));
 }
 
 QString figureOf(QWidget *root, const char *name)
@@ -73,7 +79,8 @@ void TeacherHubWalkTest::teacherVisitsEveryTool()
     shell->openDrawer();
     QAbstractButton *teacherRow = nullptr;
     QTRY_VERIFY(shell->drawer()
-        && (teacherRow = shell->drawer()->findChild<QAbstractButton *>(QStringLiteral("row_w_teacher_dash_page_title"))));
+        && (teacherRow
+            = shell->drawer()->findChild<QAbstractButton *>(QStringLiteral("row_w_teacher_dash_page_title"))));
     qvtest::tap(teacherRow);
     TeacherHubPage *hub = nullptr;
     QTRY_VERIFY((hub = qvtest::shown<TeacherHubPage>(win)));
@@ -82,10 +89,10 @@ void TeacherHubWalkTest::teacherVisitsEveryTool()
     walk.snap(QStringLiteral("hub"));
 
     // Each tile: its screen on top, back, and the hub has asked for its figures again.
-    const QList<QPair<QString, QString>> tiles {{"hubProfileLink", "teacherProfileEditorPage"},
-        {"hubSuggestLink", "suggestQuestionPage"}, {"hubClipsLink", "teacherClipsPage"},
-        {"hubLiveQuizLink", "liveHostPage"}, {"hubAnalyticsLink", "teacherAnalyticsPage"},
-        {"hubRoomsLink", "partnerRoomsPage"}};
+    const QList<QPair<QString, QString>> tiles { { "hubProfileLink", "teacherProfileEditorPage" },
+        { "hubSuggestLink", "suggestQuestionPage" }, { "hubClipsLink", "teacherClipsPage" },
+        { "hubLiveQuizLink", "liveHostPage" }, { "hubAnalyticsLink", "teacherAnalyticsPage" },
+        { "hubRoomsLink", "partnerRoomsPage" } };
     for (const auto &[tile, page] : tiles) {
         const int loads = env.api.server.count(QStringLiteral("listening_admin_list"));
         qvtest::reachAndTapNamed(win, tile);
@@ -105,7 +112,8 @@ void TeacherHubWalkTest::teacherVisitsEveryTool()
     QTRY_COMPARE(list->findChildren<QWidget *>(QStringLiteral("courseCard")).size(), 1);
     qvtest::reachAndTapNamed(win, QStringLiteral("newCourseButton"));
     qvtest::reachAndTapNamed(win, QStringLiteral("courseTitleField"));
-    QTest::keyClicks(qvtest::shown<QWidget>(win, QStringLiteral("courseTitleField")), QStringLiteral("Deutsch B1 Intensiv"));
+    QTest::keyClicks(
+        qvtest::shown<QWidget>(win, QStringLiteral("courseTitleField")), QStringLiteral("Deutsch B1 Intensiv"));
     qvtest::reachAndTapNamed(win, QStringLiteral("createCourseButton"));
     QTRY_COMPARE(list->findChildren<QWidget *>(QStringLiteral("courseCard")).size(), 2);
     qvtest::reachAndTapNamed(list, QStringLiteral("appBarBack"));

@@ -21,9 +21,10 @@ using namespace teachertest;
 
 namespace {
 
-template <typename Page>
-struct ToolEnv : TeacherEnv {
-    explicit ToolEnv(const QString &lang = QStringLiteral("en")) : TeacherEnv(QStringLiteral("teacher"), lang) {}
+template <typename Page> struct ToolEnv : TeacherEnv {
+    explicit ToolEnv(const QString &lang = QStringLiteral("en"))
+        : TeacherEnv(QStringLiteral("teacher"), lang)
+    { }
     Page *open()
     {
         page = push(new Page);
@@ -44,8 +45,7 @@ QString textOf(QWidget *w)
 }
 
 // The control of that name on screen (a rebuilt screen's old controls are hidden until deleted).
-template <typename T>
-T *shownIn(QWidget *root, const char *name)
+template <typename T> T *shownIn(QWidget *root, const char *name)
 {
     for (T *w : root->findChildren<T *>(QLatin1String(name)))
         if (w->isVisibleTo(root))
@@ -68,17 +68,18 @@ QStringList namedTexts(QWidget *root, const char *name)
 
 QJsonObject student(int id, const QString &name, const QJsonValue &rating, const QString &level = QStringLiteral("A2"))
 {
-    return {{"id", id}, {"name", name}, {"level", level}, {"overall_rating", rating}};
+    return { { "id", id }, { "name", name }, { "level", level }, { "overall_rating", rating } };
 }
 
 QJsonObject analyticsData(const QJsonArray &students, const QJsonArray &aspects, const QJsonArray &courses)
 {
-    return {{"students", students}, {"avg_aspects", aspects}, {"courses", courses}};
+    return { { "students", students }, { "avg_aspects", aspects }, { "courses", courses } };
 }
 
 QJsonArray twoCourses()
 {
-    return {QJsonObject {{"id", 12}, {"title", "Deutsch A2"}}, QJsonObject {{"id", "13"}, {"title", "B1 Konversation"}}};
+    return { QJsonObject { { "id", 12 }, { "title", "Deutsch A2" } },
+        QJsonObject { { "id", "13" }, { "title", "B1 Konversation" } } };
 }
 
 } // namespace
@@ -102,23 +103,24 @@ void TeacherAnalyticsTest::firstStudentOnTopAndFirst()
     ToolEnv<TeacherAnalyticsPage> env;
     // The server's order stands, even when a later student has the higher rating.
     env.api.server.on("teacher_analytics",
-        Reply::ok(analyticsData({student(3, "Sara", 61), student(4, "Reza", 90), student(5, "Mina", "n/a", "")}, {}, {})));
+        Reply::ok(
+            analyticsData({ student(3, "Sara", 61), student(4, "Reza", 90), student(5, "Mina", "n/a", "") }, {}, {})));
     env.open();
     QTRY_VERIFY(env.page->findChild<QWidget *>("analyticsRankingCard"));
     QCOMPARE(namedText(env.page, "topStudentName"), QStringLiteral("Sara"));
-    QCOMPARE(namedTexts(env.page, "rankingName"), (QStringList {"Sara", "Reza", "Mina"}));
-    QCOMPARE(namedTexts(env.page, "rankingPosition"), (QStringList {"1", "2", "3"}));
+    QCOMPARE(namedTexts(env.page, "rankingName"), (QStringList { "Sara", "Reza", "Mina" }));
+    QCOMPARE(namedTexts(env.page, "rankingPosition"), (QStringList { "1", "2", "3" }));
     QStringList ratings;
     for (auto *pill : env.page->findChildren<StatPill *>("studentRating"))
         ratings << pill->text();
     // The top card's pill first, then one per row; a rating that is not a number shows 0.
-    QCOMPARE(ratings, (QStringList {"61", "61", "90", "0"}));
+    QCOMPARE(ratings, (QStringList { "61", "61", "90", "0" }));
 }
 
 void TeacherAnalyticsTest::queryAndCourseList()
 {
     ToolEnv<TeacherAnalyticsPage> env;
-    env.api.server.enqueue("teacher_analytics", Reply::ok(analyticsData({student(3, "Sara", 61)}, {}, twoCourses())));
+    env.api.server.enqueue("teacher_analytics", Reply::ok(analyticsData({ student(3, "Sara", 61) }, {}, twoCourses())));
     env.open();
     TeacherAnalyticsPageState *s = env.page->state();
     QTRY_COMPARE(s->courseList.size(), 2);
@@ -133,7 +135,7 @@ void TeacherAnalyticsTest::queryAndCourseList()
 
     // A course chosen: the reply's single course does not shrink the choices.
     env.api.server.enqueue("teacher_analytics",
-        Reply::ok(analyticsData({student(3, "Sara", 61)}, {}, {QJsonObject {{"id", 13}, {"title", "B1"}}})));
+        Reply::ok(analyticsData({ student(3, "Sara", 61) }, {}, { QJsonObject { { "id", 13 }, { "title", "B1" } } })));
     s->chooseCourse("13");
     QTRY_COMPARE(env.api.server.count("teacher_analytics"), 2);
     QCOMPARE(env.api.server.last("teacher_analytics").queryValue("course_id"), QStringLiteral("13"));
@@ -147,7 +149,7 @@ void TeacherAnalyticsTest::queryAndCourseList()
 
     // Back to all courses: the next reply's list is taken.
     env.api.server.enqueue("teacher_analytics",
-        Reply::ok(analyticsData({student(3, "Sara", 61)}, {}, {QJsonObject {{"id", 20}, {"title", "C1"}}})));
+        Reply::ok(analyticsData({ student(3, "Sara", 61) }, {}, { QJsonObject { { "id", 20 }, { "title", "C1" } } })));
     s->chooseCourse(QString());
     QTRY_COMPARE(s->courseList.size(), 1);
     QCOMPARE(s->courseList.first().value("id").toInt(), 20);
@@ -174,10 +176,10 @@ void TeacherAnalyticsTest::topicValues()
     QFETCH(double, fraction);
     QFETCH(std::optional<double>, band);
     ToolEnv<TeacherAnalyticsPage> env;
-    QJsonObject aspect {{"name_fa", "گرامر"}};
+    QJsonObject aspect { { "name_fa", "گرامر" } };
     if (!rating.isNull())
         aspect.insert("avg_rating", rating);
-    env.api.server.on("teacher_analytics", Reply::ok(analyticsData({student(3, "Sara", 61)}, {aspect}, {})));
+    env.api.server.on("teacher_analytics", Reply::ok(analyticsData({ student(3, "Sara", 61) }, { aspect }, {})));
     env.open();
     QTRY_VERIFY(env.page->findChild<QWidget *>("topicBlock"));
     auto *value = env.page->findChild<QLabel *>("topicValue");
@@ -194,7 +196,7 @@ void TeacherAnalyticsTest::topicValues()
 void TeacherAnalyticsTest::emptyTopics()
 {
     ToolEnv<TeacherAnalyticsPage> env;
-    env.api.server.on("teacher_analytics", Reply::ok(analyticsData({student(3, "Sara", 61)}, {}, {})));
+    env.api.server.on("teacher_analytics", Reply::ok(analyticsData({ student(3, "Sara", 61) }, {}, {})));
     env.open();
     QTRY_VERIFY(env.page->findChild<QWidget *>("analyticsTopicsCard"));
     QVERIFY(!env.page->findChild<QWidget *>("topicBlock"));
@@ -210,13 +212,14 @@ void TeacherAnalyticsTest::emptyTopics()
 void TeacherAnalyticsTest::olderFilterReplyDropped()
 {
     ToolEnv<TeacherAnalyticsPage> env;
-    env.api.server.enqueue("teacher_analytics", Reply::ok(analyticsData({student(1, "Erst", 10)}, {}, {})));
+    env.api.server.enqueue("teacher_analytics", Reply::ok(analyticsData({ student(1, "Erst", 10) }, {}, {})));
     env.open();
     TeacherAnalyticsPageState *s = env.page->state();
     QTRY_VERIFY(s->data);
     // A1 is asked first and answers last; B1's reply is the one that stays.
-    env.api.server.enqueue("teacher_analytics", Reply::ok(analyticsData({student(2, "Alt A1", 20)}, {}, {})).heldBack());
-    env.api.server.enqueue("teacher_analytics", Reply::ok(analyticsData({student(3, "Neu B1", 30)}, {}, {})));
+    env.api.server.enqueue(
+        "teacher_analytics", Reply::ok(analyticsData({ student(2, "Alt A1", 20) }, {}, {})).heldBack());
+    env.api.server.enqueue("teacher_analytics", Reply::ok(analyticsData({ student(3, "Neu B1", 30) }, {}, {})));
     s->levelFilter = QStringLiteral("A1");
     auto older = s->load();
     QTRY_COMPARE(env.api.server.count("teacher_analytics"), 2);
@@ -231,7 +234,7 @@ void TeacherAnalyticsTest::olderFilterReplyDropped()
 void TeacherAnalyticsTest::failedFilterLoadKeepsData()
 {
     ToolEnv<TeacherAnalyticsPage> env;
-    env.api.server.enqueue("teacher_analytics", Reply::ok(analyticsData({student(1, "Sara", 10)}, {}, twoCourses())));
+    env.api.server.enqueue("teacher_analytics", Reply::ok(analyticsData({ student(1, "Sara", 10) }, {}, twoCourses())));
     env.open();
     TeacherAnalyticsPageState *s = env.page->state();
     QTRY_VERIFY(s->data);
@@ -250,13 +253,16 @@ namespace {
 
 QJsonObject teacherProfile(QJsonObject extra = {})
 {
-    QJsonObject t {{"bio_fa", "من معلم زبان آلمانی هستم و ده سال تجربه دارم."}, {"overall_rating", 4}};
+    QJsonObject t { { "bio_fa", "من معلم زبان آلمانی هستم و ده سال تجربه دارم." }, { "overall_rating", 4 } };
     for (auto it = extra.begin(); it != extra.end(); ++it)
         t.insert(it.key(), it.value());
     return t;
 }
 
-Reply profileReply(const QJsonObject &teacher) { return Reply::ok(QJsonObject {{"teacher", teacher}}); }
+Reply profileReply(const QJsonObject &teacher)
+{
+    return Reply::ok(QJsonObject { { "teacher", teacher } });
+}
 
 struct ProfileEnv : ToolEnv<TeacherProfileEditorPage> {
     explicit ProfileEnv(const QJsonObject &teacher = teacherProfile())
@@ -314,7 +320,7 @@ void TeacherProfileEditorTest::bioMinimum()
     QFETCH(bool, sent);
     ProfileEnv env;
     env.waitLoaded();
-    env.api.server.on("teacher_update_profile", Reply::ok(QJsonObject {{"ok", 1}}));
+    env.api.server.on("teacher_update_profile", Reply::ok(QJsonObject { { "ok", 1 } }));
     env.state()->bioFa = bio;
     apitest::runVoid(env.state()->save());
     QCOMPARE(env.api.server.count("teacher_update_profile"), sent ? 1 : 0);
@@ -330,9 +336,9 @@ void TeacherProfileEditorTest::bioMinimum()
 
 void TeacherProfileEditorTest::saveBody()
 {
-    ProfileEnv env(teacherProfile({{"bio_en", "I teach German."}, {"bio_de", "Ich unterrichte Deutsch."}}));
+    ProfileEnv env(teacherProfile({ { "bio_en", "I teach German." }, { "bio_de", "Ich unterrichte Deutsch." } }));
     env.waitLoaded();
-    env.api.server.on("teacher_update_profile", Reply::ok(QJsonObject {{"ok", 1}}));
+    env.api.server.on("teacher_update_profile", Reply::ok(QJsonObject { { "ok", 1 } }));
     TeacherProfileEditorPageState *s = env.state();
     // The stored German bio emptied (blanks only), the English one padded, the links with spaces.
     s->setBio("de", "   ");
@@ -357,9 +363,10 @@ void TeacherProfileEditorTest::openingSelection_data()
     QTest::addColumn<QJsonObject>("bios");
     QTest::addColumn<QString>("selected");
     QTest::addColumn<bool>("allDone");
-    QTest::newRow("English without German") << QJsonObject {{"bio_en", "Hello"}} << "de" << false;
-    QTest::newRow("no English") << QJsonObject {{"bio_de", "Hallo"}, {"bio_en", "  "}} << "en" << false;
-    QTest::newRow("all five") << QJsonObject {{"bio_en", "a"}, {"bio_de", "b"}, {"bio_zh", "c"}, {"bio_ar", "d"}, {"bio_hi", "e"}}
+    QTest::newRow("English without German") << QJsonObject { { "bio_en", "Hello" } } << "de" << false;
+    QTest::newRow("no English") << QJsonObject { { "bio_de", "Hallo" }, { "bio_en", "  " } } << "en" << false;
+    QTest::newRow("all five") << QJsonObject { { "bio_en", "a" }, { "bio_de", "b" }, { "bio_zh", "c" },
+        { "bio_ar", "d" }, { "bio_hi", "e" } }
                               << "en" << true;
 }
 
@@ -379,7 +386,7 @@ void TeacherProfileEditorTest::openingSelection()
 
 void TeacherProfileEditorTest::typingTurnsMarks()
 {
-    ProfileEnv env(teacherProfile({{"bio_en", "Hello"}}));
+    ProfileEnv env(teacherProfile({ { "bio_en", "Hello" } }));
     env.waitLoaded();
     QCOMPARE(env.state()->selectedLang, QStringLiteral("de"));
     QVERIFY(env.selectedItemText().startsWith(QStringLiteral("○ Deutsch — ")));
@@ -392,7 +399,8 @@ void TeacherProfileEditorTest::typingTurnsMarks()
     QVERIFY(env.chips().contains("de"));
     QTest::keyClicks(field, "I");
     // The marks follow at once; the field itself stays, with the text and the focus.
-    QVERIFY(env.selectedItemText().startsWith(QStringLiteral("✓ Deutsch — ") + trWeb("teacher_dash_bio_status_filled")));
+    QVERIFY(
+        env.selectedItemText().startsWith(QStringLiteral("✓ Deutsch — ") + trWeb("teacher_dash_bio_status_filled")));
     QVERIFY(!env.chips().contains("de"));
     QCOMPARE(env.page->findChild<DashTextField *>("bioLangField"), field);
     QCOMPARE(field->text(), QStringLiteral("   I"));
@@ -404,23 +412,24 @@ void TeacherProfileEditorTest::typingTurnsMarks()
 
 void TeacherProfileEditorTest::saveMovesSelection()
 {
-    ProfileEnv env(teacherProfile({{"bio_en", "Hello"}}));
+    ProfileEnv env(teacherProfile({ { "bio_en", "Hello" } }));
     env.waitLoaded();
     TeacherProfileEditorPageState *s = env.state();
     QCOMPARE(s->selectedLang, QStringLiteral("de"));
     s->setBio("de", "Hallo, ich bin Frau Weber.");
-    env.api.server.on("teacher_update_profile", Reply::ok(QJsonObject {{"ok", 1}}));
-    env.api.server.on("teacher_profile", profileReply(teacherProfile({{"bio_en", "Hello"}, {"bio_de", "Hallo, ich bin Frau Weber."}})));
+    env.api.server.on("teacher_update_profile", Reply::ok(QJsonObject { { "ok", 1 } }));
+    env.api.server.on("teacher_profile",
+        profileReply(teacherProfile({ { "bio_en", "Hello" }, { "bio_de", "Hallo, ich bin Frau Weber." } })));
     apitest::runVoid(s->save());
     QTRY_COMPARE(s->selectedLang, QStringLiteral("zh"));
-    QTRY_VERIFY(env.chips() == (QStringList {"zh", "ar", "hi"}));
+    QTRY_VERIFY(env.chips() == (QStringList { "zh", "ar", "hi" }));
 }
 
 void TeacherProfileEditorTest::successWithoutDataReloads()
 {
     ProfileEnv env;
     env.waitLoaded();
-    env.api.server.on("teacher_update_profile", Reply::json(QJsonObject {{"success", true}}));
+    env.api.server.on("teacher_update_profile", Reply::json(QJsonObject { { "success", true } }));
     apitest::runVoid(env.state()->save());
     QCOMPARE(toastText(&env.window), trWeb("teacher_dash_toast_profile_updated"));
     QTRY_COMPARE(env.api.server.count("teacher_profile"), 2);
@@ -443,7 +452,7 @@ void TeacherProfileEditorTest::failedSaveKeepsTexts()
 
 void TeacherProfileEditorTest::fractionalRating()
 {
-    ProfileEnv env(teacherProfile({{"overall_rating", 4.8}}));
+    ProfileEnv env(teacherProfile({ { "overall_rating", 4.8 } }));
     env.waitLoaded();
     QCOMPARE(env.page->findChild<StatPill *>("profileRating")->text(), QStringLiteral("4"));
     QCOMPARE(namedText(env.page, "profileName"), QStringLiteral("Frau Weber"));
@@ -456,12 +465,14 @@ void TeacherProfileEditorTest::cachedProfileIsOffline()
         env.waitLoaded();
         // The server cannot be reached now: the client answers with its copy of the first load.
         env.api.server.on("teacher_profile", Reply::drop());
-        env.api.server.on("teacher_update_profile", Reply::ok(QJsonObject {{"ok", 1}}));
-        env.state()->bioFa = QStringLiteral("یک متن تازه و به‌اندازه‌ی کافی بلند برای ذخیره");
+        env.api.server.on("teacher_update_profile", Reply::ok(QJsonObject { { "ok", 1 } }));
+        env.state()->bioFa
+            = QStringLiteral("یک متن تازه و به‌اندازه‌ی کافی بلند برای ذخیره");
         apitest::runVoid(env.state()->save());
         // The reload after the save is not taken: the fields stay as typed.
         QTRY_VERIFY(env.state()->loadError);
-        QCOMPARE(env.state()->bioFa, QStringLiteral("یک متن تازه و به‌اندازه‌ی کافی بلند برای ذخیره"));
+        QCOMPARE(env.state()->bioFa,
+            QStringLiteral("یک متن تازه و به‌اندازه‌ی کافی بلند برای ذخیره"));
         QVERIFY(env.page->findChild<QWidget *>("profileList"));
     }
     ToolEnv<TeacherProfileEditorPage> env;
@@ -481,12 +492,13 @@ void TeacherProfileEditorTest::cachedProfileIsOffline()
 namespace {
 
 struct SuggestEnv : ToolEnv<SuggestQuestionPage> {
-    explicit SuggestEnv(const QJsonArray &categories = {QJsonObject {{"id", 5}, {"name_fa", "گرامر"}, {"name_en", "Grammar"}}},
+    explicit SuggestEnv(const QJsonArray &categories
+        = { QJsonObject { { "id", 5 }, { "name_fa", "گرامر" }, { "name_en", "Grammar" } } },
         const QJsonArray &submissions = {})
     {
         api.server.on("categories", Reply::ok(categories));
         api.server.on("question_submissions", Reply::ok(submissions));
-        api.server.on("question_submit", Reply::ok(QJsonObject {{"id", 77}}));
+        api.server.on("question_submit", Reply::ok(QJsonObject { { "id", 77 } }));
         open();
         QTRY_VERIFY(api.server.count("categories") == 1 && api.server.count("question_submissions") == 1);
         QTRY_VERIFY(page->findChild<QWidget *>("suggestForm"));
@@ -497,13 +509,13 @@ struct SuggestEnv : ToolEnv<SuggestQuestionPage> {
     {
         state()->categoryId = 5;
         state()->promptField = QStringLiteral("Wie heißt du?");
-        state()->optionFields = {"Ich heiße Anna.", "Gut.", "Danke.", "Ja."};
+        state()->optionFields = { "Ich heiße Anna.", "Gut.", "Danke.", "Ja." };
     }
 };
 
 QJsonObject submission(const char *prompt, const char *status)
 {
-    return {{"prompt_de", prompt}, {"category_name_fa", "گرامر"}, {"level", "A2"}, {"status", status}};
+    return { { "prompt_de", prompt }, { "category_name_fa", "گرامر" }, { "level", "A2" }, { "status", status } };
 }
 
 } // namespace
@@ -530,13 +542,41 @@ void SuggestQuestionTest::refusals_data()
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("accepted");
     QTest::addColumn<QString>("toast"); // empty: sent
-    QTest::newRow("no category") << false << "Wie geht's?" << "choice" << "a" << "" << "teacher_dash_toast_select_category";
-    QTest::newRow("prompt of 2") << true << "Ja" << "choice" << "a" << "" << "teacher_dash_toast_write_question";
-    QTest::newRow("2 between blanks") << true << "  Ja \n" << "choice" << "a" << "" << "teacher_dash_toast_write_question";
-    QTest::newRow("prompt of 3") << true << "Wer" << "choice" << "a" << "" << "";
-    QTest::newRow("an option of blanks") << true << "Wer?" << "choice" << "   " << "" << "teacher_dash_toast_fill_options";
-    QTest::newRow("fill without answers") << true << "Wer?" << "fill" << "" << "  " << "teacher_dash_toast_write_accepted_answers";
-    QTest::newRow("fill with empty options") << true << "Wer?" << "fill" << "" << "ich" << "";
+    QTest::newRow("no category") << false << "Wie geht's?"
+                                 << "choice"
+                                 << "a"
+                                 << ""
+                                 << "teacher_dash_toast_select_category";
+    QTest::newRow("prompt of 2") << true << "Ja"
+                                 << "choice"
+                                 << "a"
+                                 << ""
+                                 << "teacher_dash_toast_write_question";
+    QTest::newRow("2 between blanks") << true << "  Ja \n"
+                                      << "choice"
+                                      << "a"
+                                      << ""
+                                      << "teacher_dash_toast_write_question";
+    QTest::newRow("prompt of 3") << true << "Wer"
+                                 << "choice"
+                                 << "a"
+                                 << ""
+                                 << "";
+    QTest::newRow("an option of blanks") << true << "Wer?"
+                                         << "choice"
+                                         << "   "
+                                         << ""
+                                         << "teacher_dash_toast_fill_options";
+    QTest::newRow("fill without answers") << true << "Wer?"
+                                          << "fill"
+                                          << ""
+                                          << "  "
+                                          << "teacher_dash_toast_write_accepted_answers";
+    QTest::newRow("fill with empty options") << true << "Wer?"
+                                             << "fill"
+                                             << ""
+                                             << "ich"
+                                             << "";
 }
 
 void SuggestQuestionTest::refusals()
@@ -553,7 +593,7 @@ void SuggestQuestionTest::refusals()
         s->categoryId = 5;
     s->promptField = prompt;
     s->qType = type;
-    s->optionFields = {"eins", option, "drei", "vier"};
+    s->optionFields = { "eins", option, "drei", "vier" };
     s->acceptedField = accepted;
     apitest::runVoid(s->submit());
     QCOMPARE(env.api.server.count("question_submit"), toast.isEmpty() ? 1 : 0);
@@ -602,7 +642,7 @@ void SuggestQuestionTest::typeSwitchKeepsFields()
     QCOMPARE(body.value("correct_index"), QJsonValue(2));
     // And a fill question still sends the options and the correct index typed before.
     s->promptField = QStringLiteral("Ich ___ Anna.");
-    s->optionFields = {"a", "b", "c", "d"};
+    s->optionFields = { "a", "b", "c", "d" };
     s->acceptedField = QStringLiteral("heiße");
     s->setType("fill");
     apitest::runVoid(s->submit());
@@ -614,9 +654,10 @@ void SuggestQuestionTest::typeSwitchKeepsFields()
 
 void SuggestQuestionTest::statusTiles()
 {
-    SuggestEnv env({}, {submission("Wer bist du?", "approved"), submission("Was machst du?", "pending"),
-                           submission("Wo wohnst du?", "in_review"), submission("Wie alt?", "rejected"),
-                           submission("Woher?", "approved")});
+    SuggestEnv env({},
+        { submission("Wer bist du?", "approved"), submission("Was machst du?", "pending"),
+            submission("Wo wohnst du?", "in_review"), submission("Wie alt?", "rejected"),
+            submission("Woher?", "approved") });
     QTRY_COMPARE(env.page->findChildren<QWidget *>("submissionCard").size(), 5);
     auto tileValue = [&env](const char *status) {
         auto *tile = env.page->findChild<QWidget *>(QStringLiteral("submissionTile_") + QLatin1String(status));
@@ -640,7 +681,7 @@ void SuggestQuestionTest::noTilesWithoutSubmissions()
     // Without categories the dropdown has only its first item and every submission is refused.
     QCOMPARE(env.page->findChild<DashDropdown *>("suggestCategory")->count(), 1);
     env.state()->promptField = QStringLiteral("Wer bist du?");
-    env.state()->optionFields = {"a", "b", "c", "d"};
+    env.state()->optionFields = { "a", "b", "c", "d" };
     apitest::runVoid(env.state()->submit());
     QCOMPARE(toastText(&env.window), trWeb("teacher_dash_toast_select_category"));
     QCOMPARE(env.api.server.count("question_submit"), 0);
@@ -655,11 +696,11 @@ void SuggestQuestionTest::afterSubmission()
     s->setLevel("B1");
     s->setCorrectIndex(3);
     s->hintField = QStringLiteral("زمان حال");
-    env.api.server.on("question_submissions", Reply::ok(QJsonArray {submission("Wie heißt du?", "pending")}));
+    env.api.server.on("question_submissions", Reply::ok(QJsonArray { submission("Wie heißt du?", "pending") }));
     apitest::runVoid(s->submit());
     QCOMPARE(toastText(&env.window), trWeb("teacher_dash_toast_question_submitted"));
     QVERIFY(s->promptField.isEmpty() && s->hintField.isEmpty());
-    QCOMPARE(s->optionFields, (QStringList {"", "", "", ""}));
+    QCOMPARE(s->optionFields, (QStringList { "", "", "", "" }));
     QCOMPARE(s->chosenLevel, QStringLiteral("B1"));
     QCOMPARE(s->categoryId, std::optional<qint64>(5));
     QCOMPARE(s->qType, QStringLiteral("choice"));
@@ -673,7 +714,7 @@ void SuggestQuestionTest::successWithoutDataClears()
 {
     SuggestEnv env;
     env.fillChoice();
-    env.api.server.on("question_submit", Reply::json(QJsonObject {{"success", true}}));
+    env.api.server.on("question_submit", Reply::json(QJsonObject { { "success", true } }));
     apitest::runVoid(env.state()->submit());
     QVERIFY(env.state()->promptField.isEmpty());
     QTRY_COMPARE(env.api.server.count("question_submissions"), 2);
@@ -699,13 +740,14 @@ namespace {
 
 QJsonObject person(int id, const char *name, const char *email = "")
 {
-    return {{"id", id}, {"name", name}, {"email", email}};
+    return { { "id", id }, { "name", name }, { "email", email } };
 }
 
-QJsonObject recentRoom(int id, const QJsonValue &p2, const QJsonValue &hadCall, const char *status, const char *level = "B1")
+QJsonObject recentRoom(
+    int id, const QJsonValue &p2, const QJsonValue &hadCall, const char *status, const char *level = "B1")
 {
-    QJsonObject room {{"id", id}, {"level", level}, {"p1", person(41, "Sara")}, {"created_at", "2026-03-01 12:00:00"},
-        {"had_call", hadCall}, {"status", status}};
+    QJsonObject room { { "id", id }, { "level", level }, { "p1", person(41, "Sara") },
+        { "created_at", "2026-03-01 12:00:00" }, { "had_call", hadCall }, { "status", status } };
     if (!p2.isUndefined())
         room.insert("p2", p2);
     return room;
@@ -715,7 +757,7 @@ struct RoomsEnv : ToolEnv<PartnerRoomsPage> {
     explicit RoomsEnv(const QJsonObject &overview, const QString &lang = QStringLiteral("en"))
         : ToolEnv<PartnerRoomsPage>(lang)
     {
-        api.server.on("admin_video_calls_overview", Reply::ok(QJsonObject {{"sprechen_partner", overview}}));
+        api.server.on("admin_video_calls_overview", Reply::ok(QJsonObject { { "sprechen_partner", overview } }));
         open();
         QTRY_VERIFY(page->findChild<QWidget *>("roomsCard"));
     }
@@ -756,7 +798,7 @@ private Q_SLOTS:
 
 void PartnerRoomsTest::missingCountsAndEmptyRecent()
 {
-    RoomsEnv env({{"ongoing", 2}, {"recent", QJsonArray()}});
+    RoomsEnv env({ { "ongoing", 2 }, { "recent", QJsonArray() } });
     QCOMPARE(statValue(env.page, "ongoing"), QStringLiteral("2"));
     QCOMPARE(statValue(env.page, "ended"), QStringLiteral("0"));
     QCOMPARE(statValue(env.page, "total"), QStringLiteral("0"));
@@ -773,9 +815,12 @@ void PartnerRoomsTest::recentRows_data()
     QTest::addColumn<bool>("called");
     QTest::addColumn<QString>("colour"); // gold, success, muted
     const QJsonValue reza = person(42, "Reza");
-    QTest::newRow("active with a call") << reza << QJsonValue(true) << "active" << "Sara – Reza" << true << "success";
-    QTest::newRow("had_call 1") << reza << QJsonValue(1) << "closed" << "Sara – Reza" << false << "muted";
-    QTest::newRow("had_call \"true\"") << reza << QJsonValue("true") << "open" << "Sara – Reza" << false << "gold";
+    QTest::newRow("active with a call") << reza << QJsonValue(true) << "active"
+                                        << "Sara – Reza" << true << "success";
+    QTest::newRow("had_call 1") << reza << QJsonValue(1) << "closed"
+                                << "Sara – Reza" << false << "muted";
+    QTest::newRow("had_call \"true\"") << reza << QJsonValue("true") << "open"
+                                       << "Sara – Reza" << false << "gold";
     QTest::newRow("no second partner") << QJsonValue() << QJsonValue(false) << "open"
                                        << "Sara ({wait})" << false << "gold";
     QTest::newRow("p2 not a map, unknown status") << QJsonValue("42") << QJsonValue() << "archived"
@@ -790,7 +835,8 @@ void PartnerRoomsTest::recentRows()
     QFETCH(QString, title);
     QFETCH(bool, called);
     QFETCH(QString, colour);
-    RoomsEnv env({{"ongoing", 1}, {"ended", 3}, {"total", 4}, {"recent", QJsonArray {recentRoom(9, p2, hadCall, status.toUtf8())}}});
+    RoomsEnv env({ { "ongoing", 1 }, { "ended", 3 }, { "total", 4 },
+        { "recent", QJsonArray { recentRoom(9, p2, hadCall, status.toUtf8()) } } });
     QCOMPARE(env.rows().size(), 1);
     QWidget *row = env.rows().first();
     QCOMPARE(namedText(row, "recentRoomTitle"), title.replace("{wait}", trWeb("admin_video_calls_sp_waiting_partner")));
@@ -809,21 +855,23 @@ void PartnerRoomsTest::recentRows()
 
 void PartnerRoomsTest::waitingRoomSheet()
 {
-    RoomsEnv env({{"recent", QJsonArray {recentRoom(9, QJsonValue(), false, "open")}}});
+    RoomsEnv env({ { "recent", QJsonArray { recentRoom(9, QJsonValue(), false, "open") } } });
     env.api.server.on("admin_sprechen_partner_room",
-        Reply::ok(QJsonObject {{"level", "B1"}, {"status", "open"}, {"p1", person(41, "Sara", "sara@example.com")},
-            {"meet_url", ""}, {"chat", QJsonArray {QJsonObject {{"from_user_id", "41"}, {"body", "Hallo?"}},
-                                          QJsonObject {{"from_user_id", 99}, {"body", "Wer bin ich?"}},
-                                          QJsonObject {{"from_user_id", "x"}, {"body", "…"}}}}}));
+        Reply::ok(QJsonObject { { "level", "B1" }, { "status", "open" },
+            { "p1", person(41, "Sara", "sara@example.com") }, { "meet_url", "" },
+            { "chat",
+                QJsonArray { QJsonObject { { "from_user_id", "41" }, { "body", "Hallo?" } },
+                    QJsonObject { { "from_user_id", 99 }, { "body", "Wer bin ich?" } },
+                    QJsonObject { { "from_user_id", "x" }, { "body", "…" } } } } }));
     QTest::mouseClick(env.rows().first(), Qt::LeftButton, {}, QPoint(20, 10));
     PartnerRoomPage *sheet = nullptr;
     QTRY_VERIFY((sheet = env.window.findChild<PartnerRoomPage *>()));
     QTRY_COMPARE(sheet->findChildren<QWidget *>("partnerLine").size(), 2);
     QCOMPARE(env.api.server.last("admin_sprechen_partner_room").queryValue("id"), QStringLiteral("9"));
     QCOMPARE(namedTexts(sheet, "partnerText"),
-        (QStringList {"Sara — sara@example.com", trWeb("admin_video_calls_sp_waiting_partner")}));
+        (QStringList { "Sara — sara@example.com", trWeb("admin_video_calls_sp_waiting_partner") }));
     QCOMPARE(sheet->findChildren<QWidget *>("missingPartner").size(), 1);
-    QCOMPARE(namedTexts(sheet, "chatAuthor"), (QStringList {"Sara:", "?:", "?:"}));
+    QCOMPARE(namedTexts(sheet, "chatAuthor"), (QStringList { "Sara:", "?:", "?:" }));
     QCOMPARE(namedText(sheet, "roomChatTitle"), trWeb("admin_sp_room_chat_title") + " (3)");
     QVERIFY(!sheet->findChild<QWidget *>("roomReports"));
     // At most 85 % of the window.
@@ -846,9 +894,10 @@ void PartnerRoomsTest::meetingLink()
     QFETCH(bool, button);
     QFETCH(bool, opens);
     qvtest::FakePlatform platform;
-    RoomsEnv env({{"recent", QJsonArray {recentRoom(9, person(42, "Reza"), true, "active")}}});
+    RoomsEnv env({ { "recent", QJsonArray { recentRoom(9, person(42, "Reza"), true, "active") } } });
     env.api.server.on("admin_sprechen_partner_room",
-        Reply::ok(QJsonObject {{"status", "active"}, {"p1", person(41, "Sara")}, {"p2", person(42, "Reza")}, {"meet_url", url}}));
+        Reply::ok(QJsonObject {
+            { "status", "active" }, { "p1", person(41, "Sara") }, { "p2", person(42, "Reza") }, { "meet_url", url } }));
     PartnerRoomPage *sheet = env.openSheet(9);
     QTRY_VERIFY(sheet->findChild<QWidget *>("roomCloseButton"));
     auto *join = sheet->findChild<AppButton *>("roomJoinButton");
@@ -866,12 +915,15 @@ void PartnerRoomsTest::topic_data()
     QTest::addColumn<QJsonValue>("topic");
     QTest::addColumn<bool>("box");
     QTest::addColumn<QStringList>("questions");
-    const QJsonArray questions {QJsonObject {{"de", "Was isst du gern?"}}, QJsonObject {{"de", "Kochst du oft?"}}};
-    QTest::newRow("no picture") << QJsonValue(QJsonObject {{"subcategory_en", "Food"}, {"subcategory_fa", "غذا"}, {"questions", questions}})
-                                << true << QStringList {"1. Was isst du gern?", "2. Kochst du oft?"};
+    const QJsonArray questions { QJsonObject { { "de", "Was isst du gern?" } },
+        QJsonObject { { "de", "Kochst du oft?" } } };
+    QTest::newRow("no picture") << QJsonValue(
+        QJsonObject { { "subcategory_en", "Food" }, { "subcategory_fa", "غذا" }, { "questions", questions } })
+                                << true << QStringList { "1. Was isst du gern?", "2. Kochst du oft?" };
     QTest::newRow("a picture of another scheme")
-        << QJsonValue(QJsonObject {{"subcategory_en", "Food"}, {"image_url", "file:///etc/hosts"}}) << true << QStringList {};
-    QTest::newRow("not a map") << QJsonValue(QJsonArray {1, 2}) << false << QStringList {};
+        << QJsonValue(QJsonObject { { "subcategory_en", "Food" }, { "image_url", "file:///etc/hosts" } }) << true
+        << QStringList {};
+    QTest::newRow("not a map") << QJsonValue(QJsonArray { 1, 2 }) << false << QStringList {};
 }
 
 void PartnerRoomsTest::topic()
@@ -879,10 +931,13 @@ void PartnerRoomsTest::topic()
     QFETCH(QJsonValue, topic);
     QFETCH(bool, box);
     QFETCH(QStringList, questions);
-    RoomsEnv env({{"recent", QJsonArray {recentRoom(9, person(42, "Reza"), true, "active")}}});
+    RoomsEnv env({ { "recent", QJsonArray { recentRoom(9, person(42, "Reza"), true, "active") } } });
     env.api.server.on("admin_sprechen_partner_room",
-        Reply::ok(QJsonObject {{"status", "closed"}, {"p1", person(41, "Sara")}, {"p2", person(42, "Reza")}, {"topic", topic},
-            {"reports", QJsonArray {QJsonObject {{"user_name", "Reza"}, {"reason", "Spam"}, {"created_at", "2026-03-01 09:00:00"}}}}}));
+        Reply::ok(QJsonObject { { "status", "closed" }, { "p1", person(41, "Sara") }, { "p2", person(42, "Reza") },
+            { "topic", topic },
+            { "reports",
+                QJsonArray { QJsonObject {
+                    { "user_name", "Reza" }, { "reason", "Spam" }, { "created_at", "2026-03-01 09:00:00" } } } } }));
     PartnerRoomPage *sheet = env.openSheet(9);
     QTRY_VERIFY(sheet->findChild<QWidget *>("roomCloseButton"));
     QCOMPARE(sheet->findChild<QWidget *>("roomTopic") != nullptr, box);
@@ -894,7 +949,7 @@ void PartnerRoomsTest::topic()
 
 void PartnerRoomsTest::failedSheetShowsOnlyError()
 {
-    RoomsEnv env({{"recent", QJsonArray {recentRoom(9, person(42, "Reza"), true, "active")}}});
+    RoomsEnv env({ { "recent", QJsonArray { recentRoom(9, person(42, "Reza"), true, "active") } } });
     env.api.server.on("admin_sprechen_partner_room", Reply::fail("Raum nicht gefunden", 404));
     PartnerRoomPage *sheet = env.openSheet(9);
     QTRY_VERIFY(sheet->findChild<QLabel *>("roomError"));
@@ -905,26 +960,31 @@ void PartnerRoomsTest::failedSheetShowsOnlyError()
 
 void PartnerRoomsTest::persianDigits()
 {
-    RoomsEnv env({{"ongoing", 3}, {"ended", 12}, {"total", 15}, {"recent", QJsonArray {recentRoom(9, person(42, "Reza"), true, "active")}}},
+    RoomsEnv env({ { "ongoing", 3 }, { "ended", 12 }, { "total", 15 },
+                     { "recent", QJsonArray { recentRoom(9, person(42, "Reza"), true, "active") } } },
         QStringLiteral("fa"));
     QCOMPARE(statValue(env.page, "ongoing"), QStringLiteral("۳"));
     QCOMPARE(statValue(env.page, "total"), QStringLiteral("۱۵"));
     env.api.server.on("admin_sprechen_partner_room",
-        Reply::ok(QJsonObject {{"status", "active"}, {"p1", person(41, "Sara")}, {"p2", person(42, "Reza")},
-            {"topic", QJsonObject {{"subcategory_fa", "غذا"}, {"questions", QJsonArray {QJsonObject {{"de", "Was isst du?"}}}}}},
-            {"chat", QJsonArray {QJsonObject {{"from_user_id", 42}, {"body", "Hallo"}}}}}));
+        Reply::ok(QJsonObject { { "status", "active" }, { "p1", person(41, "Sara") }, { "p2", person(42, "Reza") },
+            { "topic",
+                QJsonObject { { "subcategory_fa", "غذا" },
+                    { "questions", QJsonArray { QJsonObject { { "de", "Was isst du?" } } } } } },
+            { "chat", QJsonArray { QJsonObject { { "from_user_id", 42 }, { "body", "Hallo" } } } } }));
     PartnerRoomPage *sheet = env.openSheet(9);
     QTRY_VERIFY(sheet->findChild<QWidget *>("roomCloseButton"));
-    QCOMPARE(namedTexts(sheet, "topicQuestion"), (QStringList {"۱. Was isst du?"}));
+    QCOMPARE(namedTexts(sheet, "topicQuestion"), (QStringList { "۱. Was isst du?" }));
     QVERIFY(namedText(sheet, "roomChatTitle").endsWith(QStringLiteral(" (۱)")));
     // A Latin name is isolated in a Persian line, so its colon stays after it.
-    QCOMPARE(sheet->findChild<QLabel *>("chatAuthor")->text(), QChar(0x2068) + QStringLiteral("Reza") + QChar(0x2069) + ":");
+    QCOMPARE(
+        sheet->findChild<QLabel *>("chatAuthor")->text(), QChar(0x2068) + QStringLiteral("Reza") + QChar(0x2069) + ":");
 }
 
 void PartnerRoomsTest::closingSheetKeepsOverview()
 {
-    RoomsEnv env({{"recent", QJsonArray {recentRoom(9, person(42, "Reza"), true, "active")}}});
-    env.api.server.on("admin_sprechen_partner_room", Reply::ok(QJsonObject {{"status", "active"}, {"p1", person(41, "Sara")}}));
+    RoomsEnv env({ { "recent", QJsonArray { recentRoom(9, person(42, "Reza"), true, "active") } } });
+    env.api.server.on(
+        "admin_sprechen_partner_room", Reply::ok(QJsonObject { { "status", "active" }, { "p1", person(41, "Sara") } }));
     PartnerRoomPage *sheet = env.openSheet(9);
     QTRY_VERIFY(sheet->findChild<QWidget *>("roomCloseButton"));
     click(sheet->findChild<QWidget *>("roomCloseButton"));
@@ -938,11 +998,12 @@ void PartnerRoomsTest::closingSheetKeepsOverview()
 
 void PartnerRoomsTest::olderOverviewDropped()
 {
-    RoomsEnv env({{"total", 1}});
+    RoomsEnv env({ { "total", 1 } });
     // A refresh during a refresh: the first one answers last and changes nothing.
     env.api.server.enqueue("admin_video_calls_overview",
-        Reply::ok(QJsonObject {{"sprechen_partner", QJsonObject {{"total", 2}}}}).heldBack());
-    env.api.server.enqueue("admin_video_calls_overview", Reply::ok(QJsonObject {{"sprechen_partner", QJsonObject {{"total", 3}}}}));
+        Reply::ok(QJsonObject { { "sprechen_partner", QJsonObject { { "total", 2 } } } }).heldBack());
+    env.api.server.enqueue("admin_video_calls_overview",
+        Reply::ok(QJsonObject { { "sprechen_partner", QJsonObject { { "total", 3 } } } }));
     auto first = env.page->state()->load();
     QTRY_COMPARE(env.api.server.count("admin_video_calls_overview"), 2);
     auto second = env.page->state()->load();

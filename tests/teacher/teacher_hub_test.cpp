@@ -8,6 +8,7 @@
 #include "teacher/teacher_fixture.h"
 #include "teacher/teacher_pages.h"
 #include "teacher/teacher_profile_editor_page.h"
+#include "ui/kit/app_bar.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void closingCoursesReloads();
     void olderLoadChangesNothing();
     void tilesInOrder();
+    void refreshButtonAndF5();
 };
 
 void TeacherHubTest::figures_data()
@@ -298,6 +300,27 @@ void TeacherHubTest::tilesInOrder()
     auto *live = env.hub->findChild<QWidget *>("hubLiveQuizLink");
     QCOMPARE(live->findChild<ClampedText *>("title")->text(), textFor("live_host_title"));
     QCOMPARE(env.subtitle("hubRoomsLink"), trWeb("teacher_hub_sp_rooms_subtitle"));
+}
+
+void TeacherHubTest::refreshButtonAndF5()
+{
+    HubEnv env;
+    env.open();
+    env.waitLoaded();
+    auto *button = env.hub->findChild<IconButton *>("hubRefresh");
+    QVERIFY(button && button->isVisible());
+    click(button);
+    env.waitLoaded(2);
+    env.hub->setFocus();
+    QTest::keyClick(env.hub, Qt::Key_F5);
+    env.waitLoaded(3);
+    // For anyone else the button goes with the content, and F5 sends nothing.
+    env.signIn(QStringLiteral("student"));
+    QTRY_VERIFY(env.hub->findChild<QWidget *>("notTeacherNotice"));
+    QVERIFY(!button->isVisible());
+    QTest::keyClick(env.hub, Qt::Key_F5);
+    QCoreApplication::processEvents();
+    QCOMPARE(env.api.server.count("my_courses"), 3);
 }
 
 // ---------------------------------------------------------------- the gate of the tool screens

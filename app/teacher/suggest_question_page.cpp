@@ -359,6 +359,8 @@ QWidget *SuggestQuestionPage::buildSubmission(const QJsonObject &submission)
     texts->addWidget(serverText(asText(submission.value(QStringLiteral("prompt_de"))), 13.5, 700, pal.text, 2, true));
     auto *under = captionText(asText(submission.value(QStringLiteral("category_name_fa"))) + QStringLiteral(" · ")
         + asText(submission.value(QStringLiteral("level"))));
+    // The category's Persian name stays at the reading start of a German or English card.
+    alignToReadingStart(under);
     texts->addWidget(under);
     row->addLayout(texts, 1);
     const QString status = asText(submission.value(QStringLiteral("status")));

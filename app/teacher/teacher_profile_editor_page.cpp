@@ -226,6 +226,8 @@ QWidget *TeacherProfileEditorPage::buildContent()
     auto *bioFa = new DashTextField(
         s->bioFa, trWeb(QStringLiteral("teacher_dash_bio_placeholder")), 4, [s](const QString &t) { s->bioFa = t; });
     bioFa->setObjectName(QStringLiteral("bioFaField"));
+    // Persian text reads right to left in every UI language (else its full stop moves to the left).
+    setFieldDirection(bioFa, Qt::RightToLeft);
     col->addWidget(bioFa);
     col->addWidget(buildLanguageBox());
     auto *links

@@ -404,7 +404,8 @@ void TeacherProfileEditorTest::typingTurnsMarks()
     QVERIFY(!env.chips().contains("de"));
     QCOMPARE(env.page->findChild<DashTextField *>("bioLangField"), field);
     QCOMPARE(field->text(), QStringLiteral("   I"));
-    // Arabic is written right to left in an English screen.
+    // Persian and Arabic are written right to left in an English screen.
+    QCOMPARE(env.page->findChild<DashTextField *>("bioFaField")->layoutDirection(), Qt::RightToLeft);
     env.state()->setSelectedLang("ar");
     QTRY_VERIFY(env.page->findChild<DashTextField *>("bioLangField") != field);
     QCOMPARE(env.page->findChild<DashTextField *>("bioLangField")->layoutDirection(), Qt::RightToLeft);

@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "teacher/live_host_page.h"
 #include "teacher/partner_rooms_page.h"
+#include "teacher/review_queue_page.h"
 #include "teacher/suggest_question_page.h"
 #include "teacher/teacher_analytics_page.h"
 #include "teacher/teacher_courses_page.h"
@@ -232,6 +233,9 @@ QWidget *TeacherHubPage::buildTiles()
             ? localizeDigits(active) + QLatin1Char(' ') + trWeb(QStringLiteral("teacher_hub_courses_count_suffix"))
             : trWeb(QStringLiteral("teacher_hub_courses_subtitle")),
         pal.accent, s.pendingRequests(), [] { return static_cast<QWidget *>(new TeacherCoursesPage); });
+    tile("hubReviewsLink", "rate_review", trWeb(QStringLiteral("nav_teacher_homeworks")),
+        trWeb(QStringLiteral("teacher_hub_homeworks_subtitle")), pal.success, s.pendingReviews,
+        [] { return static_cast<QWidget *>(new ReviewQueuePage); });
     tile("hubSuggestLink", "lightbulb", trWeb(QStringLiteral("teacher_dash_suggest_question_heading")),
         trWeb(QStringLiteral("teacher_hub_questions_subtitle")), pal.gold, 0,
         [] { return static_cast<QWidget *>(new SuggestQuestionPage); });

@@ -153,6 +153,7 @@ void TeacherHubTest::pendingReviews()
     env.open();
     env.waitLoaded();
     QTRY_COMPARE(env.figure("hubPendingReviews"), figure);
+    QCOMPARE(env.badge("hubReviewsLink"), figure == QLatin1String("0") ? QString() : figure);
 }
 
 void TeacherHubTest::mockExamTile()
@@ -293,7 +294,7 @@ void TeacherHubTest::tilesInOrder()
     env.api.server.on("listening_admin_list", Reply::ok(QJsonArray { QJsonObject { { "id", 1 } } }));
     env.open();
     env.waitLoaded();
-    QStringList expected { "hubProfileLink", "hubCoursesLink", "hubSuggestLink", "hubClipsLink", "hubLiveQuizLink",
+    QStringList expected { "hubProfileLink", "hubCoursesLink", "hubReviewsLink", "hubSuggestLink", "hubClipsLink", "hubLiveQuizLink",
         "hubAnalyticsLink", "hubRoomsLink" };
     QCOMPARE(env.tileNames(), expected);
     // The live class tile's texts are app texts; the others the web texts.

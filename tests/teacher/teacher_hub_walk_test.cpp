@@ -89,7 +89,7 @@ void TeacherHubWalkTest::teacherVisitsEveryTool()
     walk.snap(QStringLiteral("hub"));
 
     // Each tile: its screen on top, back, and the hub has asked for its figures again.
-    const QList<QPair<QString, QString>> tiles { { "hubProfileLink", "teacherProfileEditorPage" },
+    const QList<QPair<QString, QString>> tiles { { "hubProfileLink", "teacherProfileEditorPage" }, { "hubReviewsLink", "reviewQueuePage" },
         { "hubSuggestLink", "suggestQuestionPage" }, { "hubClipsLink", "teacherClipsPage" },
         { "hubLiveQuizLink", "liveHostPage" }, { "hubAnalyticsLink", "teacherAnalyticsPage" },
         { "hubRoomsLink", "partnerRoomsPage" } };

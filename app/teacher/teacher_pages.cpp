@@ -1,6 +1,7 @@
 #include "teacher/teacher_pages.h"
 
 #include "core/ui_language_state.h"
+#include "teacher/mock_exams_admin_page.h"
 #include "teacher/teacher_courses_page.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
@@ -19,6 +20,8 @@ TeacherHubPage::TeacherHubPage(QWidget *parent)
         [] { return static_cast<QWidget *>(new TeacherCoursesPage); });
     addLinkRow(QStringLiteral("hubLiveQuizLink"), QStringLiteral("live_host_title"),
         [] { return static_cast<QWidget *>(new LiveHostPage); });
+    addLinkRow(QStringLiteral("hubMockExamsLink"), QStringLiteral("w_teacher_mock_exams_heading"),
+        [] { return static_cast<QWidget *>(new MockExamsAdminPage); });
     connect(&UiLanguageState::instance(), &UiLanguageState::changed, this, &TeacherHubPage::placeLinkRows);
 }
 

@@ -23,6 +23,14 @@ QList<T *> shownAll(QWidget *root, const QString &name)
             out << w;
     return out;
 }
+// Answers the confirm dialog open on the window.
+inline void answerConfirm(QWidget &window, bool confirm)
+{
+    QTRY_VERIFY(!ModalOverlay::openOn(&window).isEmpty());
+    teachertest::click(ModalOverlay::openOn(&window).first()->findChild<QWidget *>(
+        confirm ? QStringLiteral("confirm") : QStringLiteral("cancel")));
+}
+
 template <typename T = QWidget>
 T *shown(QWidget *root, const QString &name)
 {

@@ -46,6 +46,8 @@ public:
     QString timeText() const;
     std::exception_ptr lastFailure() const { return m_failure; }
     const QTimer &ticker() const { return m_ticker; }
+    // The ticker's period, one second; a test that drives the ticks itself sets a long one.
+    void setTickInterval(int ms) { m_ticker.setInterval(ms); }
 
 Q_SIGNALS:
     // Every second while recording.

@@ -3,6 +3,7 @@
 #include "support/qv_test.h"
 #include "teacher/listening_editor_page.h"
 #include "teacher/listening_try_page.h"
+#include "teacher/dash_controls.h"
 #include "teacher/mock_exams_fixture.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"

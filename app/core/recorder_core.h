@@ -45,6 +45,12 @@ public:
     // "m:ss", or "m:ss / m:ss" with a limit, in Latin digits.
     QString timeText() const;
     std::exception_ptr lastFailure() const { return m_failure; }
+    // Back to 0:00 once a recording is put aside (not while one runs).
+    void resetElapsed()
+    {
+        if (!m_recording)
+            m_elapsed = 0;
+    }
     const QTimer &ticker() const { return m_ticker; }
     // The ticker's period, one second; a test that drives the ticks itself sets a long one.
     void setTickInterval(int ms) { m_ticker.setInterval(ms); }

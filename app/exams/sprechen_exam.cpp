@@ -5,6 +5,7 @@
 #include "api/outbox.h"
 #include "core/clock.h"
 #include "core/platform/audio_recorder.h"
+#include "core/recorder_core.h"
 #include "core/ui_language_state.h"
 #include "exams/exam_audio.h"
 #include "ui/learning/exam_controls.h"
@@ -40,16 +41,6 @@ namespace {
 const QColor kSpeakingColor(0x8B, 0x5C, 0xF6);
 
 
-// Stopping and releasing the microphone when a recorder closes is not waited for; its failures
-// only mean there was nothing to stop.
-QCoro::Task<void> cancelRecordingQuietly()
-{
-    try {
-        co_await AudioRecorder::cancel();
-    } catch (...) {
-    }
-}
-
 void deleteQuietly(const std::optional<QString> &path)
 {
     if (!path)
@@ -78,13 +69,17 @@ SprechenRecorder::SprechenRecorder(qint64 attemptId, qint64 taskId, std::optiona
     : QWidget(parent)
     , m_attemptId(attemptId)
     , m_taskId(taskId)
-    , m_timeLimit(timeLimit && *timeLimit > 0 ? timeLimit : std::nullopt)
+    , m_core(new RecorderCore(QStringLiteral("sprechen_%1_").arg(taskId), timeLimit, this))
     , m_onSubmitted(std::move(onSubmitted))
     , m_examId(examId)
 {
     setObjectName(QStringLiteral("sprechenRecorder"));
-    m_ticker.setInterval(1000);
-    connect(&m_ticker, &QTimer::timeout, this, &SprechenRecorder::tick);
+    connect(m_core, &RecorderCore::ticked, this, [this] {
+        if (m_time)
+            m_time->setText(timeText());
+        Q_EMIT changed();
+    });
+    connect(m_core, &RecorderCore::stopped, this, &SprechenRecorder::onStopped);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     rebuild();
@@ -92,10 +87,9 @@ SprechenRecorder::SprechenRecorder(qint64 attemptId, qint64 taskId, std::optiona
 
 SprechenRecorder::~SprechenRecorder()
 {
-    m_ticker.stop();
-    if (m_state == RecorderState::recording || m_starting) {
-        auto cancel = cancelRecordingQuietly();
-    } else if (m_state == RecorderState::recorded) {
+    // A running or starting recording is cancelled with its unfinished file.
+    disposeRecorderView(*m_core);
+    if (m_state == RecorderState::recorded) {
         // Closed unsent: the recording is of no further use.
         deleteQuietly(m_path);
     }
@@ -107,13 +101,7 @@ void SprechenRecorder::setOfflineAttempt(const QString &key, const QString &owne
     m_owner = owner;
 }
 
-QString SprechenRecorder::timeText() const
-{
-    QString text = formatMinSec(m_elapsed);
-    if (m_timeLimit)
-        text += QStringLiteral(" / ") + formatMinSec(*m_timeLimit);
-    return localizeDigits(text);
-}
+QString SprechenRecorder::timeText() const { return localizeDigits(m_core->timeText()); }
 
 void SprechenRecorder::setState(RecorderState state)
 {
@@ -124,82 +112,44 @@ void SprechenRecorder::setState(RecorderState state)
 
 QCoro::Task<void> SprechenRecorder::start()
 {
-    if (m_state != RecorderState::idle || m_starting)
+    if (m_state != RecorderState::idle || m_core->isBusy())
         co_return;
     QPointer<SprechenRecorder> self(this);
-    m_starting = true;
-    bool allowed = false;
-    bool started = false;
-    try {
-        allowed = co_await AudioRecorder::hasPermission();
-        if (allowed && self) {
-            const QString path
-                = AudioRecorder::newRecordingPath(QStringLiteral("sprechen_%1_").arg(m_taskId));
-            co_await AudioRecorder::start(path);
-            started = true;
-        }
-    } catch (...) {
-        started = false;
-        allowed = true;
-    }
-    if (!self) {
-        // Closed while the microphone was opening: nothing may be left recording or on disk.
-        if (started)
-            co_await cancelRecordingQuietly();
+    const RecorderCore::StartOutcome outcome = co_await m_core->start();
+    if (!self)
         co_return;
-    }
-    m_starting = false;
-    if (!allowed) {
+    switch (outcome) {
+    case RecorderCore::StartOutcome::started:
+        setState(RecorderState::recording);
+        break;
+    case RecorderCore::StartOutcome::refused:
         showToast(this, examText(QStringLiteral("exam_mic_denied")), true);
-        co_return;
-    }
-    if (!started) {
+        break;
+    case RecorderCore::StartOutcome::failed:
         showToast(this, examText(QStringLiteral("exam_rec_error")), true);
-        co_return;
+        break;
+    case RecorderCore::StartOutcome::ignored:
+        break;
     }
-    m_elapsed = 0;
-    m_ticker.start();
-    setState(RecorderState::recording);
 }
 
-void SprechenRecorder::tick()
-{
-    if (m_state != RecorderState::recording || m_stopping)
-        return;
-    ++m_elapsed;
-    if (m_time)
-        m_time->setText(timeText());
-    Q_EMIT changed();
-    if (m_timeLimit && m_elapsed >= *m_timeLimit)
-        auto run = stop();
-}
+void SprechenRecorder::tick() { m_core->tick(); }
 
 QCoro::Task<void> SprechenRecorder::stop()
 {
-    // One stop at a time: the limit and the button may both ask for it.
-    if (m_state != RecorderState::recording || m_stopping)
+    if (m_state != RecorderState::recording)
         co_return;
-    m_stopping = true;
-    m_ticker.stop();
-    QPointer<SprechenRecorder> self(this);
-    std::optional<QString> path;
-    bool failed = false;
-    try {
-        path = co_await AudioRecorder::stop();
-    } catch (...) {
-        failed = true;
-    }
-    if (!self) {
-        deleteQuietly(path);
-        co_return;
-    }
-    m_stopping = false;
-    if (failed || !path || path->isEmpty()) {
+    co_await m_core->stop();
+}
+
+void SprechenRecorder::onStopped(const std::optional<QString> &path, bool failed)
+{
+    if (!path) {
         m_path.reset();
         setState(RecorderState::idle);
         if (failed)
             showToast(this, examText(QStringLiteral("exam_rec_error")), true);
-        co_return;
+        return;
     }
     m_path = path;
     setState(RecorderState::recorded);
@@ -211,7 +161,7 @@ void SprechenRecorder::again()
         return;
     deleteQuietly(m_path);
     m_path.reset();
-    m_elapsed = 0;
+    m_core->resetElapsed();
     setState(RecorderState::idle);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/recorder_core.h"
+
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QList>
@@ -48,14 +50,15 @@ public:
     void setOfflineAttempt(const QString &key, const QString &owner);
 
     RecorderState state() const { return m_state; }
-    int elapsed() const { return m_elapsed; }
-    std::optional<int> timeLimit() const { return m_timeLimit; }
+    int elapsed() const { return m_core->elapsed(); }
+    std::optional<int> timeLimit() const { return m_core->timeLimit(); }
     std::optional<QString> recordingPath() const { return m_path; }
     qint64 taskId() const { return m_taskId; }
     qint64 attemptId() const { return m_attemptId; }
     // "m:ss", or "m:ss / m:ss" with a limit, as shown while recording.
     QString timeText() const;
-    const QTimer &ticker() const { return m_ticker; }
+    const QTimer &ticker() const { return m_core->ticker(); }
+    RecorderCore *core() const { return m_core; }
     AppButton *primaryButton() const { return m_primary; }
     AppButton *againButton() const { return m_againButton; }
 
@@ -64,21 +67,18 @@ Q_SIGNALS:
 
 private:
     void setState(RecorderState state);
+    void onStopped(const std::optional<QString> &path, bool failed);
     void rebuild();
 
     qint64 m_attemptId;
     qint64 m_taskId;
-    std::optional<int> m_timeLimit;
+    RecorderCore *m_core;
     OnSubmitted m_onSubmitted;
     qint64 m_examId;
     QString m_offlineKey;
     QString m_owner;
     RecorderState m_state = RecorderState::idle;
-    int m_elapsed = 0;
     std::optional<QString> m_path;
-    bool m_starting = false;
-    bool m_stopping = false;
-    QTimer m_ticker;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_face = nullptr;
     QLabel *m_time = nullptr;

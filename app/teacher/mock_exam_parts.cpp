@@ -3,6 +3,7 @@
 #include "api/api_error.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/content_mark.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
@@ -26,6 +27,7 @@ QLabel *germanLabel(const QString &text, qreal size, int weight, const QColor &c
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, color);
     label->setPalette(pal);
+    kit::markContent(label);
     return label;
 }
 

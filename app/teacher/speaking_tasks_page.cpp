@@ -299,7 +299,8 @@ QWidget *SpeakingTasksPage::taskFormView(QString *title, QString *text, QString 
     col->addWidget(textField);
     auto *secondsRow = new QHBoxLayout;
     secondsRow->setSpacing(10);
-    auto *secondsField = new DashTextField(*seconds, QString(), 1, [seconds](const QString &t) { *seconds = t; },
+    // Shown in the UI's digits; whatever digits are typed are read by their value.
+    auto *secondsField = new DashTextField(localizeDigits(*seconds), QString(), 1, [seconds](const QString &t) { *seconds = t; },
         {.numeric = true});
     secondsField->setObjectName(QStringLiteral("taskSecondsField"));
     secondsField->setFixedWidth(90);

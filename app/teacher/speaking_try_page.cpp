@@ -5,6 +5,7 @@
 #include "teacher/speaking_tasks_page.h"
 #include "teacher/try_recorder.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/content_mark.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/kit_style.h"
@@ -104,6 +105,8 @@ QWidget *SpeakingTryPage::taskCard(const QJsonObject &task)
     headRow->setSpacing(10);
     auto *number = new QLabel(QString::number(asInt(task.value(QStringLiteral("task_number")))));
     number->setObjectName(QStringLiteral("taskNumber"));
+    // The exam's own numbering, written as the German exam writes it.
+    kit::markContent(number);
     number->setTextFormat(Qt::PlainText);
     number->setAlignment(Qt::AlignCenter);
     number->setFixedSize(26, 26);

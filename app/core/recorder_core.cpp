@@ -16,7 +16,9 @@ QCoro::Task<void> cancelQuietly()
     }
 }
 
-void deleteQuietly(const std::optional<QString> &path)
+} // namespace
+
+void deleteRecordingQuietly(const std::optional<QString> &path)
 {
     if (!path)
         return;
@@ -25,8 +27,6 @@ void deleteQuietly(const std::optional<QString> &path)
     } catch (...) {
     }
 }
-
-} // namespace
 
 RecorderCore::RecorderCore(QString prefix, std::optional<int> timeLimit, QObject *parent)
     : QObject(parent)
@@ -124,7 +124,7 @@ QCoro::Task<void> RecorderCore::stop()
     }
     if (!self || self->m_released) {
         // Nobody is left to keep the file.
-        deleteQuietly(path);
+        deleteRecordingQuietly(path);
         co_return;
     }
     m_stopping = false;

@@ -73,5 +73,9 @@ private:
     QTimer m_ticker;
 };
 
+// Removes a recording that is of no further use; a file that cannot be removed is left (the app's
+// folder is swept of old files at start).
+void deleteRecordingQuietly(const std::optional<QString> &path);
+
 // The release step of a recorder view when it closes: the ticker stops and the recorder is let go.
 inline void disposeRecorderView(RecorderCore &core) { core.release(); }

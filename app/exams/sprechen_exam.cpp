@@ -41,15 +41,6 @@ namespace {
 const QColor kSpeakingColor(0x8B, 0x5C, 0xF6);
 
 
-void deleteQuietly(const std::optional<QString> &path)
-{
-    if (!path)
-        return;
-    try {
-        deleteFileSync(*path);
-    } catch (...) {
-    }
-}
 
 QWidget *speechBubble(const QString &text, const QColor &color)
 {
@@ -91,7 +82,7 @@ SprechenRecorder::~SprechenRecorder()
     disposeRecorderView(*m_core);
     if (m_state == RecorderState::recorded) {
         // Closed unsent: the recording is of no further use.
-        deleteQuietly(m_path);
+        deleteRecordingQuietly(m_path);
     }
 }
 
@@ -159,7 +150,7 @@ void SprechenRecorder::again()
 {
     if (m_state != RecorderState::recorded)
         return;
-    deleteQuietly(m_path);
+    deleteRecordingQuietly(m_path);
     m_path.reset();
     m_core->resetElapsed();
     setState(RecorderState::idle);
@@ -195,11 +186,11 @@ QCoro::Task<void> SprechenRecorder::send()
     }
     if (!self) {
         // The page was left meanwhile: whatever the answer, the recording is not kept.
-        deleteQuietly(path);
+        deleteRecordingQuietly(path);
         co_return;
     }
     if (!failure) {
-        deleteQuietly(m_path);
+        deleteRecordingQuietly(m_path);
         m_path.reset();
         if (m_onSubmitted)
             m_onSubmitted(answer.value(QStringLiteral("all_done")) == QJsonValue(true));
@@ -263,7 +254,7 @@ QCoro::Task<bool> SprechenRecorder::queueLater()
     }
     if (!self) {
         if (!stored)
-            deleteQuietly(moved ? to : from);
+            deleteRecordingQuietly(moved ? to : from);
         co_return stored;
     }
     if (!stored) {

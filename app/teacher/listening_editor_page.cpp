@@ -124,25 +124,15 @@ QCoro::Task<void> ListeningEditorPageState::load()
     QPointer<ListeningEditorPageState> self(this);
     const quint64 generation = generationNow();
     const quint64 number = m_loads.next();
-    std::optional<QJsonObject> reply;
-    std::exception_ptr failure;
-    try {
-        const ApiReply answer = co_await ApiClient::instance().getReply(
-            QStringLiteral("listening_admin_questions"), {{QStringLiteral("listening_id"), m_examId}});
-        if (answer.fromCache)
-            failure = staleCopyError();
-        else
-            reply = asJsonMapOrEmpty(answer.data);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const ExamFetch got = co_await fetchExamData(
+        QStringLiteral("listening_admin_questions"), QStringLiteral("listening_id"), m_examId, true);
     if (!self || !self->isLive(generation) || !self->m_loads.isLatest(number))
         co_return;
-    if (reply) {
-        self->data = reply;
+    if (got.data) {
+        self->data = got.data;
         self->error = nullptr;
     } else {
-        self->error = failure;
+        self->error = got.failure;
     }
     Q_EMIT self->changed();
 }
@@ -379,16 +369,9 @@ void ListeningEditorPage::startLoads() { auto loading = m_state->load(); }
 QWidget *ListeningEditorPage::buildContent()
 {
     ListeningEditorPageState *s = m_state;
-    if (s->error && !s->data) {
-        auto *view = new ErrorView(s->error, [s] { auto again = s->load(); });
-        view->setObjectName(QStringLiteral("listeningEditorError"));
-        return view;
-    }
-    if (!s->data) {
-        auto *loading = new LoadingView(textFor(QStringLiteral("loading")));
-        loading->setObjectName(QStringLiteral("listeningEditorLoading"));
-        return loading;
-    }
+    if (QWidget *pending = pendingView(s->data.has_value(), s->error, [s] { auto again = s->load(); },
+            QStringLiteral("listeningEditor")))
+        return pending;
     const QJsonObject item = s->item();
     const QList<QJsonObject> questions = s->questions();
     const QList<QJsonObject> pairs = s->pairs();

@@ -50,21 +50,12 @@ QCoro::Task<void> ListeningTryPageState::load()
         co_return;
     QPointer<ListeningTryPageState> self(this);
     const quint64 generation = generationNow();
-    std::optional<QJsonObject> reply;
-    std::exception_ptr failure;
-    try {
-        const QJsonValue answer = co_await ApiClient::instance().get(
-            QStringLiteral("listening_admin_questions"), {{QStringLiteral("listening_id"), m_examId}});
-        reply = asJsonMapOrEmpty(answer);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const ExamFetch got = co_await fetchExamData(
+        QStringLiteral("listening_admin_questions"), QStringLiteral("listening_id"), m_examId, false);
     if (!self || !self->isLive(generation))
         co_return;
-    if (reply)
-        self->data = reply;
-    else
-        self->error = failure;
+    self->data = got.data;
+    self->error = got.failure;
     Q_EMIT self->changed();
 }
 
@@ -164,16 +155,8 @@ QWidget *ListeningTryPage::buildContent()
 {
     ListeningTryPageState *s = m_state;
     const Palette &pal = appPalette();
-    if (s->error) {
-        auto *view = new ErrorView(s->error, nullptr);
-        view->setObjectName(QStringLiteral("listeningTryError"));
-        return view;
-    }
-    if (!s->data) {
-        auto *loading = new LoadingView(textFor(QStringLiteral("loading")));
-        loading->setObjectName(QStringLiteral("listeningTryLoading"));
-        return loading;
-    }
+    if (QWidget *pending = pendingView(s->data.has_value(), s->error, nullptr, QStringLiteral("listeningTry")))
+        return pending;
     QList<QWidget *> items;
     items << tintedBanner(kTryColor, trWeb(QStringLiteral("teacher_mock_exams_try_banner")));
     if (QWidget *audio = examAudioChip(listeningexam::item(*s->data)))

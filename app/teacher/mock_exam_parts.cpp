@@ -1,6 +1,9 @@
 #include "teacher/mock_exam_parts.h"
 
+#include "api/api_client.h"
 #include "api/api_error.h"
+#include "ui/kit/error_views.h"
+#include "ui/texts/text_lookup.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/content_mark.h"
@@ -88,7 +91,34 @@ QWidget *examAudioChip(const QJsonObject &item)
     return chip;
 }
 
-std::exception_ptr staleCopyError() { return std::make_exception_ptr(ApiError::noConnection()); }
+QCoro::Task<ExamFetch> fetchExamData(QString action, QString idKey, qint64 examId, bool liveOnly)
+{
+    ExamFetch out;
+    try {
+        const ApiReply answer = co_await ApiClient::instance().getReply(action, {{idKey, examId}});
+        if (liveOnly && answer.fromCache)
+            out.failure = std::make_exception_ptr(ApiError::noConnection());
+        else
+            out.data = asJsonMapOrEmpty(answer.data);
+    } catch (...) {
+        out.failure = std::current_exception();
+    }
+    co_return out;
+}
+
+QWidget *pendingView(bool hasData, const std::exception_ptr &error, std::function<void()> retry, const QString &name)
+{
+    if (hasData)
+        return nullptr;
+    if (error) {
+        auto *view = new ErrorView(error, std::move(retry));
+        view->setObjectName(name + QStringLiteral("Error"));
+        return view;
+    }
+    auto *loading = new LoadingView(textFor(QStringLiteral("loading")));
+    loading->setObjectName(name + QStringLiteral("Loading"));
+    return loading;
+}
 
 namespace listeningexam {
 

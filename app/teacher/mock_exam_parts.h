@@ -9,7 +9,9 @@
 #include <QList>
 #include <QStringList>
 #include <QString>
+#include <exception>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QWidget;
@@ -31,9 +33,18 @@ QWidget *secondaryIconButton(const QString &label, const QString &icon, std::fun
 // The exam's audio as a play chip labelled with the exam title; none without an address.
 QWidget *examAudioChip(const QJsonObject &item);
 
-// A server failure for "only an old copy could be had": the editors treat a cached answer as no
-// connection, so a save never overwrites the server's record from a stale copy.
-std::exception_ptr staleCopyError();
+// One load of a mock exam's data: the reply's map, or the failure. With liveOnly an answer from
+// the response cache counts as no connection, so an editor never saves over the server's record
+// from an old copy.
+struct ExamFetch {
+    std::optional<QJsonObject> data;
+    std::exception_ptr failure;
+};
+QCoro::Task<ExamFetch> fetchExamData(QString action, QString idKey, qint64 examId, bool liveOnly);
+
+// The body of a screen that has no data to show yet: the error view (with a retry when one is
+// given) after a failure, else the loading view. None once there is data.
+QWidget *pendingView(bool hasData, const std::exception_ptr &error, std::function<void()> retry, const QString &name);
 
 // The listening exam reply's parts: its item, questions and matching pairs (a value that is not
 // a list counts as none), and a question's options, every entry as text.

@@ -74,25 +74,15 @@ QCoro::Task<void> SpeakingTasksPageState::load()
     QPointer<SpeakingTasksPageState> self(this);
     const quint64 generation = generationNow();
     const quint64 number = m_loads.next();
-    std::optional<QJsonObject> reply;
-    std::exception_ptr failure;
-    try {
-        const ApiReply answer = co_await ApiClient::instance().getReply(
-            QStringLiteral("sprechen_admin_tasks"), {{QStringLiteral("exam_id"), m_examId}});
-        if (answer.fromCache)
-            failure = staleCopyError();
-        else
-            reply = asJsonMapOrEmpty(answer.data);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const ExamFetch got
+        = co_await fetchExamData(QStringLiteral("sprechen_admin_tasks"), QStringLiteral("exam_id"), m_examId, true);
     if (!self || !self->isLive(generation) || !self->m_loads.isLatest(number))
         co_return;
-    if (reply) {
-        self->data = reply;
+    if (got.data) {
+        self->data = got.data;
         self->loadError = nullptr;
     } else {
-        self->loadError = failure;
+        self->loadError = got.failure;
     }
     Q_EMIT self->changed();
 }
@@ -221,16 +211,9 @@ void SpeakingTasksPage::startLoads() { auto loading = m_state->load(); }
 QWidget *SpeakingTasksPage::buildContent()
 {
     SpeakingTasksPageState *s = m_state;
-    if (s->loadError && !s->data) {
-        auto *view = new ErrorView(s->loadError, [s] { auto again = s->load(); });
-        view->setObjectName(QStringLiteral("speakingTasksError"));
-        return view;
-    }
-    if (!s->data) {
-        auto *loading = new LoadingView(textFor(QStringLiteral("loading")));
-        loading->setObjectName(QStringLiteral("speakingTasksLoading"));
-        return loading;
-    }
+    if (QWidget *pending = pendingView(s->data.has_value(), s->loadError, [s] { auto again = s->load(); },
+            QStringLiteral("speakingTasks")))
+        return pending;
     const QJsonObject exam = s->exam();
     const QList<QJsonObject> tasks = s->tasks();
     QList<QWidget *> items;

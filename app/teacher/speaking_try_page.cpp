@@ -30,21 +30,12 @@ QCoro::Task<void> SpeakingTryPageState::load()
         co_return;
     QPointer<SpeakingTryPageState> self(this);
     const quint64 generation = generationNow();
-    std::optional<QJsonObject> reply;
-    std::exception_ptr failure;
-    try {
-        const QJsonValue answer = co_await ApiClient::instance().get(
-            QStringLiteral("sprechen_admin_tasks"), {{QStringLiteral("exam_id"), m_examId}});
-        reply = asJsonMapOrEmpty(answer);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const ExamFetch got
+        = co_await fetchExamData(QStringLiteral("sprechen_admin_tasks"), QStringLiteral("exam_id"), m_examId, false);
     if (!self || !self->isLive(generation))
         co_return;
-    if (reply)
-        self->data = reply;
-    else
-        self->loadError = failure;
+    self->data = got.data;
+    self->loadError = got.failure;
     Q_EMIT self->changed();
 }
 
@@ -65,16 +56,8 @@ void SpeakingTryPage::startLoads() { auto loading = m_state->load(); }
 QWidget *SpeakingTryPage::buildContent()
 {
     const SpeakingTryPageState &s = *m_state;
-    if (s.loadError) {
-        auto *view = new ErrorView(s.loadError, nullptr);
-        view->setObjectName(QStringLiteral("speakingTryError"));
-        return view;
-    }
-    if (!s.data) {
-        auto *loading = new LoadingView(textFor(QStringLiteral("loading")));
-        loading->setObjectName(QStringLiteral("speakingTryLoading"));
-        return loading;
-    }
+    if (QWidget *pending = pendingView(s.data.has_value(), s.loadError, nullptr, QStringLiteral("speakingTry")))
+        return pending;
     QList<QWidget *> items;
     items << tintedBanner(speakingViolet(), trWeb(QStringLiteral("teacher_mock_exams_try_banner_sprechen")));
     const QList<QJsonObject> tasks = s.tasks();

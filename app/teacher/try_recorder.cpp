@@ -77,12 +77,7 @@ void TryRecorderState::onStopped(const std::optional<QString> &path, bool failed
 
 void TryRecorderState::dropRecording()
 {
-    if (!m_recordedPath)
-        return;
-    try {
-        deleteFileSync(*m_recordedPath);
-    } catch (...) {
-    }
+    deleteRecordingQuietly(m_recordedPath);
     m_recordedPath.reset();
 }
 

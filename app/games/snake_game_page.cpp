@@ -23,6 +23,7 @@
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -31,6 +32,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 // The board: redrawn from a new painter on every frame of a 16 ms precise timer while shown.
 class SnakeBoardView : public QWidget {
@@ -300,13 +302,99 @@ QWidget *boardRow(const QJsonObject &row)
 
 } // namespace
 
+// One slot's look: its fill, its outline and whether its letter shows.
+struct SnakeSlotLook {
+    QColor fill;
+    QColor outline;
+    bool lettered = false;
+    bool operator==(const SnakeSlotLook &) const = default;
+};
+
+struct SnakeGamePage::SlotMemory {
+    QStringList letters;
+    QList<SnakeSlotLook> looks;
+    QList<SnakeSlotLook> previous;
+    QList<qint64> since;
+    QElapsedTimer clock;
+};
+
+namespace {
+
+constexpr int kSnakeSlotChangeMs = 250;
+
+QColor snakeMix(const QColor &a, const QColor &b, qreal t)
+{
+    const auto mix = [t](float x, float y) { return x + (y - x) * float(t); };
+    return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()),
+        mix(a.alphaF(), b.alphaF()));
+}
+
+// A letter slot that moves from its last look to its new one over 250 ms. The start of the
+// change is kept by the page, so a rebuild in the middle goes on where the last one was.
+class SnakeSlotLabel : public QLabel {
+public:
+    SnakeSlotLabel(const QString &letter, SnakeSlotLook from, SnakeSlotLook to, qint64 since, const QElapsedTimer &clock)
+        : QLabel(letter)
+        , m_from(from)
+        , m_to(to)
+        , m_since(since)
+        , m_clock(clock)
+    {
+        if (progress() < 1.0) {
+            auto *frames = new QTimer(this);
+            frames->setInterval(16);
+            connect(frames, &QTimer::timeout, this, [this, frames] {
+                update();
+                if (progress() >= 1.0)
+                    frames->stop();
+            });
+            frames->start();
+        }
+    }
+
+    qreal progress() const
+    {
+        if (kit::reducedMotion() || m_from == m_to)
+            return 1.0;
+        return std::clamp(qreal(m_clock.elapsed() - m_since) / kSnakeSlotChangeMs, 0.0, 1.0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const qreal t = 1.0 - std::pow(1.0 - progress(), 3.0);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(snakeMix(m_from.outline, m_to.outline, t), 2));
+        p.setBrush(snakeMix(m_from.fill, m_to.fill, t));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+        if (text().isEmpty())
+            return;
+        QColor ink(0xFBBF24);
+        ink.setAlphaF(float(m_from.lettered == m_to.lettered ? 1.0 : m_to.lettered ? t : 1.0 - t));
+        p.setPen(ink);
+        p.setFont(font());
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    SnakeSlotLook m_from;
+    SnakeSlotLook m_to;
+    qint64 m_since;
+    const QElapsedTimer &m_clock;
+};
+
+} // namespace
+
 SnakeGamePage::SnakeGamePage(std::optional<int> puzzleId, bool secondFlag, QWidget *parent)
     : QWidget(parent)
     , m_puzzleId(puzzleId)
     , m_secondFlag(secondFlag)
     , m_state(new SnakeGamePageState(puzzleId, this, this))
+    , m_slotMemory(std::make_unique<SlotMemory>())
 {
     setObjectName(QStringLiteral("snakeGamePage"));
+    m_slotMemory->clock.start();
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
@@ -415,16 +503,32 @@ QWidget *SnakeGamePage::buildGame()
     slotBox->setLayoutDirection(Qt::LeftToRight);
     auto *flow = new FlowLayout(slotBox, 6, 6);
     flow->setCentered(true);
+    SlotMemory &memory = *m_slotMemory;
+    if (memory.letters != s->letters()) {
+        // A new word starts without changes to show.
+        memory.letters = s->letters();
+        memory.looks.clear();
+    }
+    memory.looks.resize(s->letters().size());
+    memory.previous.resize(s->letters().size());
+    memory.since.resize(s->letters().size(), -kSnakeSlotChangeMs);
     for (int i = 0; i < s->letters().size(); ++i) {
         const bool eaten = i < s->collected() && s->phase() != QLatin1String("solved");
-        QLabel *slot = plain(eaten ? s->letters()[i] : QString(), 16, 900, QColor(0xFBBF24));
+        const SnakeSlotLook look { eaten ? QColor(251, 191, 36, 46) : wgCardColor(b, QColor(255, 255, 255, 14)),
+            eaten ? QColor(0xFBBF24) : (i == s->collected() ? pal.accent : wgBorderColor(b, QColor(255, 255, 255, 46))),
+            eaten };
+        if (!memory.looks[i].fill.isValid()) {
+            memory.previous[i] = look;
+        } else if (!(memory.looks[i] == look)) {
+            memory.previous[i] = memory.looks[i];
+            memory.since[i] = memory.clock.elapsed();
+        }
+        memory.looks[i] = look;
+        auto *slot = new SnakeSlotLabel(eaten ? s->letters()[i] : QString(), memory.previous[i], look, memory.since[i], memory.clock);
+        slot->setFont(kit::font(16, 900));
         slot->setObjectName(QStringLiteral("snakeSlot_%1").arg(i));
         slot->setAlignment(Qt::AlignCenter);
         slot->setFixedSize(34, 40);
-        const QColor border = eaten ? QColor(0xFBBF24) : (i == s->collected() ? pal.accent : wgBorderColor(b, QColor(255, 255, 255, 46)));
-        slot->setStyleSheet(QStringLiteral("QLabel{background:%1;border:2px solid %2;border-radius:10px;}")
-                                .arg((eaten ? QColor(251, 191, 36, 46) : wgCardColor(b, QColor(255, 255, 255, 14))).name(QColor::HexArgb),
-                                    border.name(QColor::HexArgb)));
         flow->addWidget(slot);
     }
     col->addWidget(slotBox);

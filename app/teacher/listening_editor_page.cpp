@@ -307,8 +307,8 @@ void ListeningEditorPageState::startEditQuestion(const QJsonObject &question)
             editQuestion.extraOptions << options.at(i);
     }
     editQuestion.explanation = asText(question.value(QStringLiteral("explanation_fa")));
-    const qint64 correct = asInt(question.value(QStringLiteral("correct_index")));
-    editQuestion.correctIndex = correct >= 0 && correct < qMax<qint64>(4, options.size()) ? int(correct) : 0;
+    // Kept as the server has it, also past the options listed: a save sends it back unchanged.
+    editQuestion.correctIndex = int(asWhole(question.value(QStringLiteral("correct_index")), wholeIntRange).value_or(0));
     questionInEdit = asInt(question.value(QStringLiteral("id")));
     Q_EMIT changed();
 }

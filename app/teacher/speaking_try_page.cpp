@@ -36,7 +36,16 @@ QCoro::Task<void> SpeakingTryPageState::load()
         co_return;
     self->data = got.data;
     self->loadError = got.failure;
+    for (const QJsonObject &task : self->tasks())
+        self->m_recorders << new TryRecorderState(speakingtask::timeLimit(task), self);
     Q_EMIT self->changed();
+}
+
+void SpeakingTryPageState::close()
+{
+    for (TryRecorderState *recorder : std::as_const(m_recorders))
+        recorder->dispose();
+    DashState::close();
 }
 
 SpeakingTryPage::SpeakingTryPage(qint64 examId, QWidget *parent)
@@ -66,14 +75,15 @@ QWidget *SpeakingTryPage::buildContent()
         empty->setObjectName(QStringLiteral("speakingTryEmpty"));
         items << empty;
     }
-    for (const QJsonObject &task : tasks)
-        items << taskCard(task);
+    const QList<TryRecorderState *> recorders = s.recorders();
+    for (int i = 0; i < int(tasks.size()) && i < int(recorders.size()); ++i)
+        items << taskCard(tasks.at(i), recorders.at(i));
     auto *column = dashColumn(items);
     column->setObjectName(QStringLiteral("speakingTryList"));
     return column;
 }
 
-QWidget *SpeakingTryPage::taskCard(const QJsonObject &task)
+QWidget *SpeakingTryPage::taskCard(const QJsonObject &task, TryRecorderState *state)
 {
     const Palette &pal = appPalette();
     auto *inner = new QWidget;
@@ -112,7 +122,7 @@ QWidget *SpeakingTryPage::taskCard(const QJsonObject &task)
         box->setObjectName(QStringLiteral("taskTextBox"));
         col->addWidget(box);
     }
-    auto *recorder = new TryRecorder(speakingtask::timeLimit(task));
+    auto *recorder = new TryRecorder(state);
     col->addWidget(recorder);
     auto *card = new AppCard(inner, QMargins(14, 14, 14, 14), 18);
     card->setObjectName(QStringLiteral("tryTaskCard"));

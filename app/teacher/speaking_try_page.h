@@ -8,6 +8,8 @@
 #include <optional>
 
 // The tasks of a speaking exam, loaded once for the try page.
+class TryRecorderState;
+
 class SpeakingTryPageState : public DashState {
     Q_OBJECT
 public:
@@ -17,11 +19,16 @@ public:
     std::optional<QJsonObject> data;
     std::exception_ptr loadError;
     QList<QJsonObject> tasks() const;
+    // The practice recorder of each task, in task order, made when the tasks arrive.
+    QList<TryRecorderState *> recorders() const { return m_recorders; }
 
     QCoro::Task<void> load();
+    // Every recorder is released and its recording removed.
+    void close() override;
 
 private:
     qint64 m_examId;
+    QList<TryRecorderState *> m_recorders;
 };
 
 // A speaking exam as a learner goes through it: each task with its title and reading text and a
@@ -39,6 +46,6 @@ protected:
     void startLoads() override;
 
 private:
-    QWidget *taskCard(const QJsonObject &task);
+    QWidget *taskCard(const QJsonObject &task, TryRecorderState *recorder);
     SpeakingTryPageState *m_state;
 };

@@ -97,8 +97,7 @@ void TryRecorderState::dispose()
 
 // ---------------------------------------------------------------- view
 
-TryRecorder::TryRecorder(std::optional<qint64> timeLimitSeconds, QWidget *parent)
-    : QWidget(parent), m_state(new TryRecorderState(timeLimitSeconds, this))
+TryRecorder::TryRecorder(TryRecorderState *state, QWidget *parent) : QWidget(parent), m_state(state)
 {
     setObjectName(QStringLiteral("tryRecorder"));
     m_state->setContext(this);
@@ -108,7 +107,7 @@ TryRecorder::TryRecorder(std::optional<qint64> timeLimitSeconds, QWidget *parent
     rebuild();
 }
 
-TryRecorder::~TryRecorder() { m_state->dispose(); }
+TryRecorder::~TryRecorder() = default;
 
 void TryRecorder::showTime()
 {
@@ -119,7 +118,7 @@ void TryRecorder::showTime()
 void TryRecorder::rebuild()
 {
     // A tick only moves the time; the face stays.
-    if (m_face && m_state->isRecording() && m_face->property("recording").toBool()) {
+    if (m_face && m_state && m_state->isRecording() && m_face->property("recording").toBool()) {
         showTime();
         return;
     }
@@ -129,8 +128,9 @@ void TryRecorder::rebuild()
     auto *col = new QVBoxLayout(face);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(8);
-    TryRecorderState *s = m_state;
-    if (s->isRecording()) {
+    TryRecorderState *s = m_state.data();
+    if (!s) {
+    } else if (s->isRecording()) {
         face->setProperty("recording", true);
         auto *time = new QLabel(s->timeText());
         time->setTextFormat(Qt::PlainText);

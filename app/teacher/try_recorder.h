@@ -50,19 +50,20 @@ private:
     QPointer<QWidget> m_context;
 };
 
-// The recorder of one task: the start button; the running time with the stop button; the
-// recording's play chip, the note that it is not sent and the button to record again.
+// The recorder of one task, over its state (kept by the page, so a rebuild of the page keeps the
+// recording): the start button; the running time with the stop button; the recording's play chip,
+// the note that it is not sent and the button to record again.
 class TryRecorder : public QWidget {
     Q_OBJECT
 public:
-    TryRecorder(std::optional<qint64> timeLimitSeconds, QWidget *parent = nullptr);
+    explicit TryRecorder(TryRecorderState *state, QWidget *parent = nullptr);
     ~TryRecorder() override;
     TryRecorderState *state() const { return m_state; }
 
 private:
     void rebuild();
     void showTime();
-    TryRecorderState *m_state;
+    QPointer<TryRecorderState> m_state;
     QVBoxLayout *m_box;
     QPointer<QWidget> m_face;
     QPointer<class QLabel> m_time;

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void secondRecorderWhileOneRuns();
     void failedStopReturnsToIdle();
     void persianTime();
+    void languageChangeKeepsRecording();
     void failedLoadHasNoRetry();
 };
 
@@ -285,6 +286,26 @@ void SpeakingTryTest::persianTime()
     // The task number stays in Latin digits.
     QCOMPARE(shown<QLabel>(env.page, QStringLiteral("taskNumber"))->text(), QStringLiteral("7"));
     env.stopRecording(s);
+}
+
+void SpeakingTryTest::languageChangeKeepsRecording()
+{
+    TryEnv env;
+    QTRY_COMPARE(env.recorders().size(), 3);
+    TryRecorderState *running = env.recorder(0);
+    TryRecorderState *done = env.recorder(1);
+    env.startRecording(done);
+    env.stopRecording(done);
+    env.startRecording(running);
+    running->tick();
+    // The page is built again in the new language; the recorders and their recordings stay.
+    setUiLanguageCode(QStringLiteral("de"));
+    QTRY_COMPARE(shown<QLabel>(env.page, QStringLiteral("tryTime"))->text(), QStringLiteral("0:01 / 1:30"));
+    QVERIFY(running->isRecording() && env.platform.isRecording());
+    QVERIFY(done->recordedPath() && QFileInfo::exists(*done->recordedPath()));
+    QCOMPARE(env.recorders().at(1)->state(), done);
+    QVERIFY(shown<RecordingChip>(env.recorders().at(1), QStringLiteral("tryChip")));
+    env.stopRecording(running);
 }
 
 void SpeakingTryTest::failedLoadHasNoRetry()

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Pages of this part of the app that are still stand-ins: each has its final name and arguments,
@@ -75,6 +76,9 @@ private:
     QWidget *buildPairs();
     QWidget *buildResult();
 
+    // The looks the Connections tiles last showed, so a selection change animates across rebuilds.
+    struct TileMemory;
+    std::unique_ptr<TileMemory> m_tileMemory;
     int m_matchId;
     RaceGamePageState *m_state;
     AppBar *m_bar;

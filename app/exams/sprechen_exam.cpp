@@ -1,11 +1,12 @@
 #include "exams/sprechen_exam.h"
 
+#include "core/recording_take.h"
+
 #include "api/api_error.h"
 #include "api/api_uploads.h"
 #include "api/outbox.h"
 #include "core/clock.h"
 #include "core/platform/audio_recorder.h"
-#include "core/recorder_core.h"
 #include "core/ui_language_state.h"
 #include "exams/exam_audio.h"
 #include "ui/learning/exam_controls.h"
@@ -41,6 +42,15 @@ namespace {
 const QColor kSpeakingColor(0x8B, 0x5C, 0xF6);
 
 
+void deleteQuietly(const std::optional<QString> &path)
+{
+    if (!path)
+        return;
+    try {
+        deleteFileSync(*path);
+    } catch (...) {
+    }
+}
 
 QWidget *speechBubble(const QString &text, const QColor &color)
 {
@@ -60,17 +70,20 @@ SprechenRecorder::SprechenRecorder(qint64 attemptId, qint64 taskId, std::optiona
     : QWidget(parent)
     , m_attemptId(attemptId)
     , m_taskId(taskId)
-    , m_core(new RecorderCore(QStringLiteral("sprechen_%1_").arg(taskId), timeLimit, this))
+    , m_timeLimit(timeLimit && *timeLimit > 0 ? timeLimit : std::nullopt)
     , m_onSubmitted(std::move(onSubmitted))
     , m_examId(examId)
+    , m_take(new RecordingTake(this))
 {
     setObjectName(QStringLiteral("sprechenRecorder"));
-    connect(m_core, &RecorderCore::ticked, this, [this] {
+    connect(m_take, &RecordingTake::ticked, this, [this](int elapsed) {
+        m_elapsed = elapsed;
         if (m_time)
             m_time->setText(timeText());
         Q_EMIT changed();
+        if (m_timeLimit && m_elapsed >= *m_timeLimit)
+            auto run = stop();
     });
-    connect(m_core, &RecorderCore::stopped, this, &SprechenRecorder::onStopped);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     rebuild();
@@ -78,13 +91,12 @@ SprechenRecorder::SprechenRecorder(qint64 attemptId, qint64 taskId, std::optiona
 
 SprechenRecorder::~SprechenRecorder()
 {
-    // A running or starting recording is cancelled with its unfinished file.
-    disposeRecorderView(*m_core);
-    if (m_state == RecorderState::recorded) {
-        // Closed unsent: the recording is of no further use.
-        deleteRecordingQuietly(m_path);
-    }
+    // A running recording is cancelled by the take; a finished one is of no further use unsent.
+    if (m_state == RecorderState::recorded)
+        deleteQuietly(m_path);
 }
+
+const QTimer &SprechenRecorder::ticker() const { return m_take->ticker(); }
 
 void SprechenRecorder::setOfflineAttempt(const QString &key, const QString &owner)
 {
@@ -92,7 +104,13 @@ void SprechenRecorder::setOfflineAttempt(const QString &key, const QString &owne
     m_owner = owner;
 }
 
-QString SprechenRecorder::timeText() const { return localizeDigits(m_core->timeText()); }
+QString SprechenRecorder::timeText() const
+{
+    QString text = formatMinSec(m_elapsed);
+    if (m_timeLimit)
+        text += QStringLiteral(" / ") + formatMinSec(*m_timeLimit);
+    return localizeDigits(text);
+}
 
 void SprechenRecorder::setState(RecorderState state)
 {
@@ -103,44 +121,54 @@ void SprechenRecorder::setState(RecorderState state)
 
 QCoro::Task<void> SprechenRecorder::start()
 {
-    if (m_state != RecorderState::idle || m_core->isBusy())
+    if (m_state != RecorderState::idle || m_take->isBusy())
         co_return;
     QPointer<SprechenRecorder> self(this);
-    const RecorderCore::StartOutcome outcome = co_await m_core->start();
+    const RecordingTake::StartResult result = co_await m_take->start(QStringLiteral("sprechen_%1_").arg(m_taskId));
     if (!self)
         co_return;
-    switch (outcome) {
-    case RecorderCore::StartOutcome::started:
-        setState(RecorderState::recording);
-        break;
-    case RecorderCore::StartOutcome::refused:
+    if (result.outcome == RecordingTake::Start::denied) {
         showToast(this, examText(QStringLiteral("exam_mic_denied")), true);
-        break;
-    case RecorderCore::StartOutcome::failed:
-        showToast(this, examText(QStringLiteral("exam_rec_error")), true);
-        break;
-    case RecorderCore::StartOutcome::ignored:
-        break;
+        co_return;
     }
+    if (result.outcome != RecordingTake::Start::started) {
+        showToast(this, examText(QStringLiteral("exam_rec_error")), true);
+        co_return;
+    }
+    m_elapsed = 0;
+    setState(RecorderState::recording);
 }
 
-void SprechenRecorder::tick() { m_core->tick(); }
+void SprechenRecorder::tick()
+{
+    if (m_state == RecorderState::recording)
+        m_take->tick();
+}
 
 QCoro::Task<void> SprechenRecorder::stop()
 {
-    if (m_state != RecorderState::recording)
+    // One stop at a time: the limit and the button may both ask for it.
+    if (m_state != RecorderState::recording || m_take->isBusy())
         co_return;
-    co_await m_core->stop();
-}
-
-void SprechenRecorder::onStopped(const std::optional<QString> &path, bool failed)
-{
-    if (!path) {
+    QPointer<SprechenRecorder> self(this);
+    std::optional<QString> path;
+    bool failed = false;
+    try {
+        path = co_await m_take->stop();
+    } catch (...) {
+        failed = true;
+    }
+    // Closed meanwhile: the take went with the recorder and removed the file.
+    if (!self)
+        co_return;
+    // The finished file is this recorder's from here: it is sent, queued or deleted below.
+    path = m_take->release();
+    if (failed || !path || path->isEmpty()) {
         m_path.reset();
         setState(RecorderState::idle);
         if (failed)
             showToast(this, examText(QStringLiteral("exam_rec_error")), true);
-        return;
+        co_return;
     }
     m_path = path;
     setState(RecorderState::recorded);
@@ -150,9 +178,9 @@ void SprechenRecorder::again()
 {
     if (m_state != RecorderState::recorded)
         return;
-    deleteRecordingQuietly(m_path);
+    deleteQuietly(m_path);
     m_path.reset();
-    m_core->resetElapsed();
+    m_elapsed = 0;
     setState(RecorderState::idle);
 }
 
@@ -186,11 +214,11 @@ QCoro::Task<void> SprechenRecorder::send()
     }
     if (!self) {
         // The page was left meanwhile: whatever the answer, the recording is not kept.
-        deleteRecordingQuietly(path);
+        deleteQuietly(path);
         co_return;
     }
     if (!failure) {
-        deleteRecordingQuietly(m_path);
+        deleteQuietly(m_path);
         m_path.reset();
         if (m_onSubmitted)
             m_onSubmitted(answer.value(QStringLiteral("all_done")) == QJsonValue(true));
@@ -254,7 +282,7 @@ QCoro::Task<bool> SprechenRecorder::queueLater()
     }
     if (!self) {
         if (!stored)
-            deleteRecordingQuietly(moved ? to : from);
+            deleteQuietly(moved ? to : from);
         co_return stored;
     }
     if (!stored) {

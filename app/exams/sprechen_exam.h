@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/recorder_core.h"
-
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QList>
@@ -25,6 +23,8 @@ enum class RecorderState { idle, recording, recorded, uploading };
 // "again" and when the recorder closes unsent (an unfinished recording is cancelled). Sent
 // without a connection (or for an attempt opened offline), the recording moves into the
 // Outbox's folder and is queued; the Outbox deletes it once it is sent.
+class RecordingTake;
+
 class SprechenRecorder : public QWidget {
     Q_OBJECT
 public:
@@ -50,15 +50,14 @@ public:
     void setOfflineAttempt(const QString &key, const QString &owner);
 
     RecorderState state() const { return m_state; }
-    int elapsed() const { return m_core->elapsed(); }
-    std::optional<int> timeLimit() const { return m_core->timeLimit(); }
+    int elapsed() const { return m_elapsed; }
+    std::optional<int> timeLimit() const { return m_timeLimit; }
     std::optional<QString> recordingPath() const { return m_path; }
     qint64 taskId() const { return m_taskId; }
     qint64 attemptId() const { return m_attemptId; }
     // "m:ss", or "m:ss / m:ss" with a limit, as shown while recording.
     QString timeText() const;
-    const QTimer &ticker() const { return m_core->ticker(); }
-    RecorderCore *core() const { return m_core; }
+    const QTimer &ticker() const;
     AppButton *primaryButton() const { return m_primary; }
     AppButton *againButton() const { return m_againButton; }
 
@@ -67,18 +66,20 @@ Q_SIGNALS:
 
 private:
     void setState(RecorderState state);
-    void onStopped(const std::optional<QString> &path, bool failed);
     void rebuild();
 
     qint64 m_attemptId;
     qint64 m_taskId;
-    RecorderCore *m_core;
+    std::optional<int> m_timeLimit;
     OnSubmitted m_onSubmitted;
     qint64 m_examId;
     QString m_offlineKey;
     QString m_owner;
     RecorderState m_state = RecorderState::idle;
+    int m_elapsed = 0;
     std::optional<QString> m_path;
+    // The microphone, the file while recording and the one-second ticker.
+    RecordingTake *m_take;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_face = nullptr;
     QLabel *m_time = nullptr;

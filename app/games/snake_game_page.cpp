@@ -14,6 +14,7 @@
 #include "ui/kit/error_views.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/look_changes.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/press_controls.h"
@@ -310,78 +311,51 @@ struct SnakeSlotLook {
     bool operator==(const SnakeSlotLook &) const = default;
 };
 
+constexpr int kSnakeSlotChangeMs = 250;
+
 struct SnakeGamePage::SlotMemory {
     QStringList letters;
-    QList<SnakeSlotLook> looks;
-    QList<SnakeSlotLook> previous;
-    QList<qint64> since;
-    QElapsedTimer clock;
+    LookChanges<SnakeSlotLook> changes { kSnakeSlotChangeMs };
 };
 
 namespace {
 
-constexpr int kSnakeSlotChangeMs = 250;
-
-QColor snakeMix(const QColor &a, const QColor &b, qreal t)
-{
-    const auto mix = [t](float x, float y) { return x + (y - x) * float(t); };
-    return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()),
-        mix(a.alphaF(), b.alphaF()));
-}
-
-// A letter slot that moves from its last look to its new one over 250 ms. The start of the
-// change is kept by the page, so a rebuild in the middle goes on where the last one was.
+// A letter slot drawn part of the way through its change of look.
 class SnakeSlotLabel : public QLabel {
 public:
-    SnakeSlotLabel(const QString &letter, SnakeSlotLook from, SnakeSlotLook to, qint64 since, const QElapsedTimer &clock)
+    SnakeSlotLabel(const QString &letter, LookChanges<SnakeSlotLook>::Change change, const LookChanges<SnakeSlotLook> &changes)
         : QLabel(letter)
-        , m_from(from)
-        , m_to(to)
-        , m_since(since)
-        , m_clock(clock)
+        , m_change(change)
+        , m_changes(changes)
     {
-        if (progress() < 1.0) {
-            auto *frames = new QTimer(this);
-            frames->setInterval(16);
-            connect(frames, &QTimer::timeout, this, [this, frames] {
-                update();
-                if (progress() >= 1.0)
-                    frames->stop();
-            });
-            frames->start();
-        }
+        repaintUntilSettled(this, [this] { return progress() >= 1.0; });
     }
 
-    qreal progress() const
-    {
-        if (kit::reducedMotion() || m_from == m_to)
-            return 1.0;
-        return std::clamp(qreal(m_clock.elapsed() - m_since) / kSnakeSlotChangeMs, 0.0, 1.0);
-    }
+    qreal progress() const { return m_changes.progress(m_change); }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        const qreal t = 1.0 - std::pow(1.0 - progress(), 3.0);
+        const qreal t = progress();
+        const SnakeSlotLook &from = m_change.from;
+        const SnakeSlotLook &to = m_change.to;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(snakeMix(m_from.outline, m_to.outline, t), 2));
-        p.setBrush(snakeMix(m_from.fill, m_to.fill, t));
+        p.setPen(QPen(mixColours(from.outline, to.outline, t), 2));
+        p.setBrush(mixColours(from.fill, to.fill, t));
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
         if (text().isEmpty())
             return;
         QColor ink(0xFBBF24);
-        ink.setAlphaF(float(m_from.lettered == m_to.lettered ? 1.0 : m_to.lettered ? t : 1.0 - t));
+        ink.setAlphaF(float(from.lettered == to.lettered ? 1.0 : to.lettered ? t : 1.0 - t));
         p.setPen(ink);
         p.setFont(font());
         p.drawText(rect(), Qt::AlignCenter, text());
     }
 
 private:
-    SnakeSlotLook m_from;
-    SnakeSlotLook m_to;
-    qint64 m_since;
-    const QElapsedTimer &m_clock;
+    LookChanges<SnakeSlotLook>::Change m_change;
+    const LookChanges<SnakeSlotLook> &m_changes;
 };
 
 } // namespace
@@ -394,7 +368,6 @@ SnakeGamePage::SnakeGamePage(std::optional<int> puzzleId, bool secondFlag, QWidg
     , m_slotMemory(std::make_unique<SlotMemory>())
 {
     setObjectName(QStringLiteral("snakeGamePage"));
-    m_slotMemory->clock.start();
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
@@ -507,24 +480,14 @@ QWidget *SnakeGamePage::buildGame()
     if (memory.letters != s->letters()) {
         // A new word starts without changes to show.
         memory.letters = s->letters();
-        memory.looks.clear();
+        memory.changes.clear();
     }
-    memory.looks.resize(s->letters().size());
-    memory.previous.resize(s->letters().size());
-    memory.since.resize(s->letters().size(), -kSnakeSlotChangeMs);
     for (int i = 0; i < s->letters().size(); ++i) {
         const bool eaten = i < s->collected() && s->phase() != QLatin1String("solved");
         const SnakeSlotLook look { eaten ? QColor(251, 191, 36, 46) : wgCardColor(b, QColor(255, 255, 255, 14)),
             eaten ? QColor(0xFBBF24) : (i == s->collected() ? pal.accent : wgBorderColor(b, QColor(255, 255, 255, 46))),
             eaten };
-        if (!memory.looks[i].fill.isValid()) {
-            memory.previous[i] = look;
-        } else if (!(memory.looks[i] == look)) {
-            memory.previous[i] = memory.looks[i];
-            memory.since[i] = memory.clock.elapsed();
-        }
-        memory.looks[i] = look;
-        auto *slot = new SnakeSlotLabel(eaten ? s->letters()[i] : QString(), memory.previous[i], look, memory.since[i], memory.clock);
+        auto *slot = new SnakeSlotLabel(eaten ? s->letters()[i] : QString(), memory.changes.note(QString::number(i), look), memory.changes);
         slot->setFont(kit::font(16, 900));
         slot->setObjectName(QStringLiteral("snakeSlot_%1").arg(i));
         slot->setAlignment(Qt::AlignCenter);

@@ -2,6 +2,7 @@
 
 #include "core/ui_language_state.h"
 #include "teacher/mock_exams_admin_page.h"
+#include "teacher/review_queue_page.h"
 #include "teacher/teacher_courses_page.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
@@ -18,6 +19,8 @@ TeacherHubPage::TeacherHubPage(QWidget *parent)
     setObjectName(QStringLiteral("teacherHubPage"));
     addLinkRow(QStringLiteral("hubCoursesLink"), QStringLiteral("w_teacher_dash_my_courses_heading"),
         [] { return static_cast<QWidget *>(new TeacherCoursesPage); });
+    addLinkRow(QStringLiteral("hubReviewsLink"), QStringLiteral("w_nav_teacher_homeworks"),
+        [] { return static_cast<QWidget *>(new ReviewQueuePage); });
     addLinkRow(QStringLiteral("hubLiveQuizLink"), QStringLiteral("live_host_title"),
         [] { return static_cast<QWidget *>(new LiveHostPage); });
     addLinkRow(QStringLiteral("hubMockExamsLink"), QStringLiteral("w_teacher_mock_exams_heading"),

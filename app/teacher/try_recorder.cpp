@@ -30,69 +30,97 @@ std::optional<int> limitOf(std::optional<qint64> seconds)
 // ---------------------------------------------------------------- state
 
 TryRecorderState::TryRecorderState(std::optional<qint64> timeLimitSeconds, QObject *parent)
-    : QObject(parent), m_core(new RecorderCore(QStringLiteral("try_"), limitOf(timeLimitSeconds), this))
+    : QObject(parent), m_take(new RecordingTake(this)), m_limit(limitOf(timeLimitSeconds))
 {
-    connect(m_core, &RecorderCore::ticked, this, &TryRecorderState::changed);
-    connect(m_core, &RecorderCore::stopped, this, &TryRecorderState::onStopped);
+    connect(m_take, &RecordingTake::ticked, this, &TryRecorderState::onTicked);
 }
 
 TryRecorderState::~TryRecorderState() { dispose(); }
 
-QString TryRecorderState::timeText() const { return localizeDigits(m_core->timeText()); }
+QString TryRecorderState::timeText() const
+{
+    QString text = formatMinSec(elapsedSeconds());
+    if (m_limit)
+        text += QStringLiteral(" / ") + formatMinSec(*m_limit);
+    return localizeDigits(text);
+}
 
 QCoro::Task<void> TryRecorderState::start()
 {
-    if (m_core->isRecording() || m_core->isBusy() || m_core->isReleased())
+    if (!m_take || m_take->isRecording() || m_take->isBusy())
         co_return;
     QPointer<TryRecorderState> self(this);
-    const RecorderCore::StartOutcome outcome = co_await m_core->start();
-    if (!self)
+    // A new take replaces the earlier recording, which the take removes.
+    const RecordingTake::StartResult result = co_await m_take->start(QStringLiteral("try_"));
+    if (!self || !self->m_take)
         co_return;
-    switch (outcome) {
-    case RecorderCore::StartOutcome::started:
-        dropRecording();
+    switch (result.outcome) {
+    case RecordingTake::Start::started:
+        m_recordedPath.reset();
         Q_EMIT changed();
         break;
-    case RecorderCore::StartOutcome::refused:
+    case RecordingTake::Start::denied:
         if (m_context)
             showToast(m_context, trWeb(QStringLiteral("sprechen_unsupported_browser")), true);
         break;
-    case RecorderCore::StartOutcome::failed:
-        if (m_context)
-            showApiError(m_context, m_core->lastFailure());
-        break;
-    case RecorderCore::StartOutcome::ignored:
+    case RecordingTake::Start::failed:
+        if (m_context) {
+            if (result.error)
+                showApiError(m_context, result.error);
+            else
+                showToast(m_context, examText(QStringLiteral("exam_rec_error")), true);
+        }
         break;
     }
 }
 
-void TryRecorderState::onStopped(const std::optional<QString> &path, bool failed)
+void TryRecorderState::tick()
 {
-    dropRecording();
-    m_recordedPath = path;
+    if (m_take)
+        m_take->tick();
+}
+
+void TryRecorderState::onTicked(int elapsed)
+{
+    Q_EMIT changed();
+    if (m_limit && elapsed >= *m_limit)
+        auto stopping = stop();
+}
+
+QCoro::Task<void> TryRecorderState::stop()
+{
+    if (!m_take || !m_take->isRecording() || m_take->isBusy())
+        co_return;
+    QPointer<TryRecorderState> self(this);
+    std::optional<QString> path;
+    bool failed = false;
+    try {
+        path = co_await m_take->stop();
+    } catch (...) {
+        failed = true;
+    }
+    if (!self || !self->m_take)
+        co_return;
+    m_recordedPath = path && !path->isEmpty() ? path : std::nullopt;
     Q_EMIT changed();
     if (failed && m_context)
         showToast(m_context, examText(QStringLiteral("exam_rec_error")), true);
 }
 
-void TryRecorderState::dropRecording()
-{
-    deleteRecordingQuietly(m_recordedPath);
-    m_recordedPath.reset();
-}
-
 void TryRecorderState::rerecord()
 {
-    if (!m_recordedPath || m_core->isRecording())
+    if (!m_recordedPath || !m_take || m_take->isRecording())
         return;
-    dropRecording();
+    m_take->discard();
+    m_recordedPath.reset();
     Q_EMIT changed();
 }
 
 void TryRecorderState::dispose()
 {
-    disposeRecorderView(*m_core);
-    dropRecording();
+    // The take cancels a running recording and removes its file as it goes.
+    delete m_take.data();
+    m_recordedPath.reset();
 }
 
 // ---------------------------------------------------------------- view

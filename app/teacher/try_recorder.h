@@ -1,6 +1,8 @@
 #pragma once
 
-#include "core/recorder_core.h"
+#include "core/recording_take.h"
+
+#include <QCoroTask>
 
 #include <QObject>
 #include <QPointer>
@@ -21,19 +23,22 @@ public:
     // Toasts appear over this widget while it is shown.
     void setContext(QWidget *context) { m_context = context; }
 
-    bool isRecording() const { return m_core->isRecording(); }
-    int elapsedSeconds() const { return m_core->elapsed(); }
+    bool isRecording() const { return m_take && m_take->isRecording(); }
+    int elapsedSeconds() const { return m_take ? m_take->elapsed() : 0; }
     std::optional<QString> recordedPath() const { return m_recordedPath; }
-    std::optional<int> timeLimitSeconds() const { return m_core->timeLimit(); }
+    std::optional<int> timeLimitSeconds() const { return m_limit; }
     // The time while recording, in the UI's digits: "m:ss", or "m:ss / m:ss" with a limit of 1 or more.
     QString timeText() const;
-    RecorderCore *core() const { return m_core; }
+    RecordingTake *take() const { return m_take.data(); }
 
     // A refused microphone toasts sprechen_unsupported_browser, another failure the error; both
     // stay idle.
     QCoro::Task<void> start();
-    void tick() { m_core->tick(); }
-    QCoro::Task<void> stop() { return m_core->stop(); }
+    // One second of the recording; at the limit the recording stops.
+    void tick();
+    // One stop at a time (the limit and the button may both ask); a failed stop returns to idle
+    // with the recorder's error toast.
+    QCoro::Task<void> stop();
     // Back to idle; the earlier recording is removed.
     void rerecord();
     // The view closes: the ticker stops, a running recording is cancelled, the recording removed.
@@ -43,9 +48,9 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void onStopped(const std::optional<QString> &path, bool failed);
-    void dropRecording();
-    RecorderCore *m_core;
+    void onTicked(int elapsed);
+    QPointer<RecordingTake> m_take;
+    std::optional<int> m_limit;
     std::optional<QString> m_recordedPath;
     QPointer<QWidget> m_context;
 };

@@ -326,7 +326,7 @@ void WordSnakeTest::slotChangeAnimates()
     SnakeGamePageState *s = f.playing();
     const auto animating = [&f](int slot) {
         auto *label = f.page->findChild<QLabel *>(QStringLiteral("snakeSlot_%1").arg(slot));
-        auto *frames = label ? label->findChild<QTimer *>() : nullptr;
+        auto *frames = label ? label->findChild<QTimer *>("lookChangeFrames") : nullptr;
         return frames && frames->isActive();
     };
     QVERIFY(!animating(0));

@@ -230,7 +230,7 @@ void MockEditorsWalkTest::teacherEditsAndTriesMockExams()
     QList<TryRecorder *> recorders;
     QTRY_COMPARE((recorders = mocktest::shownAll<TryRecorder>(speakingTry, QStringLiteral("tryRecorder"))).size(), 2);
     TryRecorderState *recorder = recorders.at(1)->state();
-    recorder->core()->setTickInterval(24 * 60 * 60 * 1000);
+    recorder->take()->setTickInterval(24 * 60 * 60 * 1000);
     qvtest::reachAndTapNamed(recorders.at(1), QStringLiteral("tryStart"));
     QTRY_VERIFY(recorder->isRecording());
     for (int i = 0; i < 12; ++i)

@@ -129,7 +129,7 @@ void MockExamsScreensTest::screens()
         QList<TryRecorder *> recorders;
         QTRY_COMPARE((recorders = shownAll<TryRecorder>(page, QStringLiteral("tryRecorder"))).size(), 3);
         TryRecorderState *first = recorders.at(0)->state();
-        first->core()->setTickInterval(24 * 60 * 60 * 1000);
+        first->take()->setTickInterval(24 * 60 * 60 * 1000);
         auto starting = first->start();
         QTRY_VERIFY(first->isRecording());
         for (int i = 0; i < 17; ++i)

@@ -35,7 +35,7 @@ struct TryEnv : TeacherEnv {
     {
         TryRecorderState *s = recorders().at(i)->state();
         // The ticks come from the test.
-        s->core()->setTickInterval(24 * 60 * 60 * 1000);
+        s->take()->setTickInterval(24 * 60 * 60 * 1000);
         return s;
     }
     static QStringList tryFiles()

@@ -7,9 +7,3 @@ PlayHubPage::PlayHubPage(QWidget *parent)
 {
     setObjectName(QStringLiteral("playHubPage"));
 }
-
-DuoLobbyPage::DuoLobbyPage(QWidget *parent)
-    : StandInPage("بازی دونفره", "Duo game", "Duo-Spiel", parent)
-{
-    setObjectName(QStringLiteral("duoLobbyPage"));
-}

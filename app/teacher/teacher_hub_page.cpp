@@ -3,6 +3,7 @@
 #include "api/api_client.h"
 #include "core/app_state.h"
 #include "teacher/live_host_page.h"
+#include "teacher/mock_exams_admin_page.h"
 #include "teacher/partner_rooms_page.h"
 #include "teacher/review_queue_page.h"
 #include "teacher/suggest_question_page.h"
@@ -236,6 +237,10 @@ QWidget *TeacherHubPage::buildTiles()
     tile("hubReviewsLink", "rate_review", trWeb(QStringLiteral("nav_teacher_homeworks")),
         trWeb(QStringLiteral("teacher_hub_homeworks_subtitle")), pal.success, s.pendingReviews,
         [] { return static_cast<QWidget *>(new ReviewQueuePage); });
+    if (s.mockExamsAvailable)
+        tile("hubMockExamsLink", "headphones", trWeb(QStringLiteral("teacher_mock_exams_heading")),
+            trWeb(QStringLiteral("teacher_hub_mock_exams_subtitle")), pal.accent2, 0,
+            [] { return static_cast<QWidget *>(new MockExamsAdminPage); });
     tile("hubSuggestLink", "lightbulb", trWeb(QStringLiteral("teacher_dash_suggest_question_heading")),
         trWeb(QStringLiteral("teacher_hub_questions_subtitle")), pal.gold, 0,
         [] { return static_cast<QWidget *>(new SuggestQuestionPage); });

@@ -167,6 +167,7 @@ void TeacherHubTest::mockExamTile()
         "listening_admin_list", Reply::ok(QJsonArray { QJsonObject { { "id", 1 }, { "title", "Hören A2" } } }));
     auto again = env.hub->state()->load();
     QTRY_VERIFY(env.hub->state()->mockExamsAvailable);
+    QTRY_VERIFY(env.tileNames().contains("hubMockExamsLink"));
     // Anything but a list with an entry hides it again; a failure keeps what was known.
     env.api.server.on("listening_admin_list", Reply::fail("x", 500));
     auto failing = env.hub->state()->load();
@@ -294,8 +295,8 @@ void TeacherHubTest::tilesInOrder()
     env.api.server.on("listening_admin_list", Reply::ok(QJsonArray { QJsonObject { { "id", 1 } } }));
     env.open();
     env.waitLoaded();
-    QStringList expected { "hubProfileLink", "hubCoursesLink", "hubReviewsLink", "hubSuggestLink", "hubClipsLink", "hubLiveQuizLink",
-        "hubAnalyticsLink", "hubRoomsLink" };
+    QStringList expected { "hubProfileLink", "hubCoursesLink", "hubReviewsLink", "hubMockExamsLink", "hubSuggestLink", "hubClipsLink",
+        "hubLiveQuizLink", "hubAnalyticsLink", "hubRoomsLink" };
     QCOMPARE(env.tileNames(), expected);
     // The live class tile's texts are app texts; the others the web texts.
     auto *live = env.hub->findChild<QWidget *>("hubLiveQuizLink");

@@ -63,6 +63,7 @@ void DuoWalkTest::learnerPlaysAGameWithAPartner()
         s.insert("my_turn_to_guess", false);
         s.insert("my_turn_to_clue", stage == myClue);
         s.insert("found", found);
+        s.insert("agents_found", int(found.count(QLatin1Char('1')) + found.count(QLatin1Char('2'))));
         s.insert("log", log);
         s.insert("chat", chat);
         if (stage == waiting)
@@ -74,7 +75,7 @@ void DuoWalkTest::learnerPlaysAGameWithAPartner()
             s.insert("my_result", "win");
             s.insert("duration_sec", 412);
             QString partnerKey(25, 'n');
-            for (int i = 7; i < 14; ++i)
+            for (int i = 8; i < 15; ++i)
                 partnerKey[i] = 'g';
             partnerKey[20] = 'x';
             s.insert("partner_key", partnerKey);
@@ -169,17 +170,21 @@ void DuoWalkTest::learnerPlaysAGameWithAPartner()
     qvtest::reachAndTapNamed(page, "duoChatSend");
     QTRY_VERIFY(qvtest::shown(page, "duoChatOwn"));
     QTRY_VERIFY(chatField->text().isEmpty());
+    auto *scroll = page->findChild<QScrollArea *>("duoScroll");
+    scroll->ensureWidgetVisible(page->findChild<QWidget *>("duoChat"), 0, 0);
+    qvtest::settleEventsAndLayouts();
     snap("chat");
 
     // The last agents are found: the won card and the review.
-    for (int i = 0; i < 14; ++i)
-        found[i] = i % 2 ? '1' : '2';
+    // The learner's seven (0-6) found by the partner, the partner's seven (8-14) by the learner.
+    for (int i = 0; i < 15; ++i)
+        if (i != 7)
+            found[i] = i < 7 ? '2' : '1';
     stage = won;
     QTRY_VERIFY(qvtest::shown(page, "duoEndCard"));
     QTRY_COMPARE(shownText(page, "duoEndSign"), QString("🏆"));
     QTRY_VERIFY(qvtest::shown(page, "duoReview"));
     QVERIFY(qvtest::shown(page, "duoReview_found"));
-    auto *scroll = page->findChild<QScrollArea *>("duoScroll");
     scroll->ensureWidgetVisible(page->findChild<QWidget *>("duoEndCard"), 0, 0);
     qvtest::settleEventsAndLayouts();
     snap("won");

@@ -26,12 +26,6 @@ private Q_SLOTS:
 
 namespace {
 
-void duoTap(QWidget *root, const char *name)
-{
-    QTRY_VERIFY(qvtest::shown(root, name));
-    qvtest::tap(qvtest::shown(root, name));
-}
-
 // The text of the shown label of that name (a rebuilt part shows its widgets a moment later).
 QString shownText(QWidget *root, const char *name)
 {
@@ -115,16 +109,16 @@ void DuoWalkTest::learnerPlaysAGameWithAPartner()
     QTRY_VERIFY(tutorial->isVisible());
     qvtest::settleEventsAndLayouts();
     snap("tutorial_first");
-    duoTap(tutorial, "duoTutRight");
+    qvtest::reachAndTapNamed(tutorial, "duoTutRight");
     snap("tutorial_second");
-    duoTap(tutorial, "duoTutClose");
+    qvtest::reachAndTapNamed(tutorial, "duoTutClose");
     QTRY_VERIFY(!walk.window.findChild<DuoTutorialPage *>());
     QVERIFY(readDuoTutorialSeen());
     QTRY_VERIFY(qvtest::shown(lobby, "duoCreate"));
     snap("lobby");
 
     // A new game waits for a partner.
-    duoTap(lobby, "duoCreate");
+    qvtest::reachAndTapNamed(lobby, "duoCreate");
     QTRY_VERIFY(qobject_cast<DuoGamePage *>(navigator->top()));
     auto *page = qobject_cast<DuoGamePage *>(navigator->top());
     QTRY_VERIFY(qvtest::shown(page, "duoWaiting"));
@@ -140,10 +134,10 @@ void DuoWalkTest::learnerPlaysAGameWithAPartner()
     auto *clueField = page->clueField();
     qvtest::tap(clueField);
     QTest::keyClicks(clueField, "Wetter");
-    duoTap(page, "duoCluePlus");
+    qvtest::reachAndTapNamed(page, "duoCluePlus");
     QTRY_COMPARE(shownText(page, "duoClueValue"), QString("2"));
     snap("giving_clue");
-    duoTap(page, "duoClueSend");
+    qvtest::reachAndTapNamed(page, "duoClueSend");
     QTRY_COMPARE(sentClue.value("word").toString(), QString("Wetter"));
     QCOMPARE(sentClue.value("num").toInt(), 2);
     QTRY_VERIFY(qvtest::shown(page, "duoClueCard"));

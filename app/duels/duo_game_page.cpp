@@ -31,6 +31,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -245,29 +246,40 @@ void DuoGamePage::showEvent(QShowEvent *event)
 void DuoGamePage::rebuild()
 {
     ++m_builds;
-    const Palette &pal = appPalette();
-    for (QWidget *w : std::as_const(m_barActions))
-        delete w;
-    m_barActions.clear();
     const bool loaded = m_state->hasState();
     const QJsonObject s = m_state->record();
     const DuoPhase phase = duoPhase(s);
-    if (loaded && phase != DuoPhase::waiting) {
-        auto *tr = new IconButton(QStringLiteral("translate"), textFor(QStringLiteral("duo_show_tr")), [this] { m_state->toggleTranslations(); });
-        tr->setObjectName(QStringLiteral("duoTranslateToggle"));
-        tr->setCheckable(true);
-        tr->setChecked(m_state->showTranslations);
-        if (m_state->showTranslations)
-            tr->setIconColor(QColor(0x4F8CFF));
-        m_bar->addAction(tr);
-        m_barActions << tr;
+    // What every part also depends on: a change of theme or language builds them all again.
+    const QJsonValue house = QJsonArray {int(themeBrightness()), int(uiLang())};
+    const auto dataOf = [&house](QJsonArray values) {
+        values.prepend(house);
+        return QJsonDocument(values).toJson(QJsonDocument::Compact);
+    };
+
+    const bool translatable = loaded && phase != DuoPhase::waiting;
+    const QByteArray barData = dataOf({translatable, m_state->showTranslations});
+    if (barData != m_barData || m_barActions.isEmpty()) {
+        m_barData = barData;
+        for (QWidget *w : std::as_const(m_barActions))
+            delete w;
+        m_barActions.clear();
+        if (translatable) {
+            auto *tr = new IconButton(QStringLiteral("translate"), textFor(QStringLiteral("duo_show_tr")), [this] { m_state->toggleTranslations(); });
+            tr->setObjectName(QStringLiteral("duoTranslateToggle"));
+            tr->setCheckable(true);
+            tr->setChecked(m_state->showTranslations);
+            if (m_state->showTranslations)
+                tr->setIconColor(QColor(0x4F8CFF));
+            m_bar->addAction(tr);
+            m_barActions << tr;
+        }
+        auto *help = new IconButton(QStringLiteral("help_circle"), textFor(QStringLiteral("duo_tut_open")), [this] {
+            startDetached(showDuoTutorial(this));
+        });
+        help->setObjectName(QStringLiteral("duoHelp"));
+        m_bar->addAction(help);
+        m_barActions << help;
     }
-    auto *help = new IconButton(QStringLiteral("help_circle"), textFor(QStringLiteral("duo_tut_open")), [this] {
-        startDetached(showDuoTutorial(this));
-    });
-    help->setObjectName(QStringLiteral("duoHelp"));
-    m_bar->addAction(help);
-    m_barActions << help;
 
     if (!loaded) {
         if (!m_loading) {
@@ -283,89 +295,171 @@ void DuoGamePage::rebuild()
     if (!m_scroll) {
         m_scroll = makeDuoScroll(QStringLiteral("duoScroll"));
         m_layout->addWidget(m_scroll, 1);
+        QWidget *host = makeDuoColumnHost(m_column, QStringLiteral("duoBody"), 14);
+        m_columnLayout = new QVBoxLayout(m_column);
+        m_columnLayout->setContentsMargins(0, 0, 0, 0);
+        m_columnLayout->setSpacing(12);
+        m_scroll->setWidget(host);
     }
-    // The editors step out before the old body goes.
-    m_clueField->hide();
-    m_clueField->setParent(this);
-    m_chatField->hide();
-    m_chatField->setParent(this);
-    QWidget *host = makeDuoColumnHost(m_column, QStringLiteral("duoBody"), 14);
-    auto *col = new QVBoxLayout(m_column);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(12);
 
     const qint64 me = asInt(s.value(QStringLiteral("me")));
     const QJsonObject partner = asJsonMapOrEmpty(s.value(QStringLiteral("partner")));
     const std::optional<int> active = duoActivePlayer(s);
     const bool ended = duoEnded(s);
     const bool busy = m_state->busy;
+    // The record without what changes at every poll without changing these parts (the clocks,
+    // the chat and the moves, which have parts of their own).
+    QJsonObject core = s;
+    for (const char *volatileKey : {"chat", "log", "elapsed", "deadline_in"})
+        core.remove(QLatin1String(volatileKey));
 
+    struct Wanted {
+        QString name;
+        QByteArray data;
+        std::function<QWidget *()> build;
+        Qt::Alignment align = {};
+    };
+    QList<Wanted> wanted;
+    const QJsonValue coreData = QJsonValue(core);
     // 1. Both players.
-    auto *players = new QHBoxLayout;
-    players->setSpacing(10);
-    for (int n : {1, 2})
-        players->addWidget(new DuoPlayerCard(n, partner, me == n, active == n), 1);
-    col->addLayout(players);
+    wanted.append({QStringLiteral("players"), dataOf({partner, me, active.value_or(0)}), [this, partner, me, active] {
+                       auto *row = new QWidget;
+                       row->setObjectName(QStringLiteral("duoPlayers"));
+                       auto *players = new QHBoxLayout(row);
+                       players->setContentsMargins(0, 0, 0, 0);
+                       players->setSpacing(10);
+                       for (int n : {1, 2}) {
+                           auto *card = new DuoPlayerCard(n, partner, me == n, active == n);
+                           card->setChange(m_cardChanges.note(QStringLiteral("player%1").arg(n), card->look()), m_cardChanges);
+                           players->addWidget(card, 1);
+                       }
+                       return row;
+                   }});
     // 2. This user's colour.
-    col->addWidget(duoNamed(duoWrapped(textFor(QStringLiteral("duo_you_are"), {{QStringLiteral("color"), textFor(duoColorNameKey(me))}}), 13, 800,
-                             readableInk(duoPlayerColor(me), themeBrightness())),
-        QStringLiteral("duoYouAre")));
+    wanted.append({QStringLiteral("youAre"), dataOf({me}), [me] {
+                       return duoNamed(duoWrapped(textFor(QStringLiteral("duo_you_are"), {{QStringLiteral("color"), textFor(duoColorNameKey(me))}}), 13, 800,
+                                           readableInk(duoPlayerColor(me), themeBrightness())),
+                           QStringLiteral("duoYouAre"));
+                   }});
     // 3-4.
-    col->addWidget(buildScore());
-    col->addWidget(buildStatus());
+    const std::optional<qint64> countdown = m_state->countdown;
+    wanted.append({QStringLiteral("score"),
+        dataOf({coreData, countdown ? duoCountdownColor(*countdown).name() : QString(), m_state->runningTime.has_value()}),
+        [this] { return buildScore(); }});
+    wanted.append({QStringLiteral("status"), dataOf({coreData}), [this] { return buildStatus(); }});
     // 5.
     if (s.value(QStringLiteral("clue")).isObject() && phase == DuoPhase::guess)
-        col->addWidget(buildClueCard());
+        wanted.append({QStringLiteral("clueCard"), dataOf({coreData}), [this] { return buildClueCard(); }});
     // 6-7.
     if (phase != DuoPhase::waiting)
-        col->addWidget(buildBoard());
+        wanted.append({QStringLiteral("board"), dataOf({s.value(QStringLiteral("words")), me, m_state->showTranslations}), [this] { return buildBoard(); }});
     else
-        col->addWidget(buildWaiting());
+        wanted.append({QStringLiteral("waiting"), dataOf({}), [this] { return buildWaiting(); }});
     // 8.
     if (duoIsTrue(s.value(QStringLiteral("my_turn_to_clue"))))
-        col->addWidget(buildClueEntry());
+        wanted.append({QStringLiteral("clueEntry"), dataOf({coreData, busy, m_state->clueValue(), m_state->clueMax()}), [this] { return buildClueEntry(); }});
     // 9.
-    if (duoIsTrue(s.value(QStringLiteral("my_turn_to_guess"))) && asInt(s.value(QStringLiteral("guessed_now"))) > 0) {
-        auto *end = new AppButton(textFor(QStringLiteral("duo_end_turn")), busy ? std::function<void()>() : [this] {
-            startDetached(m_state->endTurn());
-        }, BtnKind::secondary);
-        end->setObjectName(QStringLiteral("duoEndTurn"));
-        end->setExpand(true);
-        col->addWidget(end);
-    }
+    if (duoIsTrue(s.value(QStringLiteral("my_turn_to_guess"))) && asInt(s.value(QStringLiteral("guessed_now"))) > 0)
+        wanted.append({QStringLiteral("endTurn"), dataOf({busy}), [this, busy]() -> QWidget * {
+                           auto *end = new AppButton(textFor(QStringLiteral("duo_end_turn")), busy ? std::function<void()>() : [this] {
+                               startDetached(m_state->endTurn());
+                           }, BtnKind::secondary);
+                           end->setObjectName(QStringLiteral("duoEndTurn"));
+                           end->setExpand(true);
+                           return end;
+                       }});
     // 10.
     if (ended) {
-        col->addWidget(buildEndCard());
+        wanted.append({QStringLiteral("endCard"), dataOf({coreData, busy}), [this] { return buildEndCard(); }});
         if (s.value(QStringLiteral("partner_key")).isString())
-            col->addWidget(buildReview());
+            wanted.append({QStringLiteral("review"), dataOf({coreData}), [this] { return buildReview(); }});
     }
     // 11.
-    if (phase != DuoPhase::waiting)
-        col->addWidget(buildChat());
+    if (phase != DuoPhase::waiting) {
+        const std::optional<qint64> myId = m_state->myUserId();
+        wanted.append({QStringLiteral("chat"),
+            dataOf({s.value(QStringLiteral("chat")), s.value(QStringLiteral("chat_locked")), me, m_state->chatOpen, m_state->newMessageCount(),
+                myId ? QJsonValue(*myId) : QJsonValue(), window()->width()}),
+            [this] { return buildChat(); }});
+    }
     // 12.
     if (!duoMapList(s.value(QStringLiteral("log"))).isEmpty())
-        col->addWidget(buildHistory());
+        wanted.append({QStringLiteral("history"), dataOf({s.value(QStringLiteral("log")), s.value(QStringLiteral("words"))}), [this] { return buildHistory(); }});
     // 13.
-    if (!partner.isEmpty() && !m_state->reported) {
-        auto *report = new AppButton(textFor(QStringLiteral("duo_report")), [this] { startDetached(m_state->openReportSheet()); }, BtnKind::ghost);
-        report->setObjectName(QStringLiteral("duoReport"));
-        report->setIconName(QStringLiteral("flag"));
-        report->setSmall(true);
-        col->addWidget(report, 0, Qt::AlignHCenter);
-    }
+    if (!partner.isEmpty() && !m_state->reported)
+        wanted.append({QStringLiteral("report"), dataOf({}), [this]() -> QWidget * {
+                           auto *report = new AppButton(textFor(QStringLiteral("duo_report")), [this] { startDetached(m_state->openReportSheet()); }, BtnKind::ghost);
+                           report->setObjectName(QStringLiteral("duoReport"));
+                           report->setIconName(QStringLiteral("flag"));
+                           report->setSmall(true);
+                           return report;
+                       },
+            Qt::AlignHCenter});
     // 14.
-    if (!ended) {
-        auto *leave = new AppButton(textFor(QStringLiteral("duo_leave")), busy ? std::function<void()>() : [this] {
-            startDetached(m_state->confirmLeave());
-        }, BtnKind::ghost);
-        leave->setObjectName(QStringLiteral("duoLeave"));
-        leave->setSmall(true);
-        col->addWidget(leave, 0, Qt::AlignHCenter);
-    }
-    col->addStretch(1);
-    (void)pal;
+    if (!ended)
+        wanted.append({QStringLiteral("leave"), dataOf({busy}), [this, busy]() -> QWidget * {
+                           auto *leave = new AppButton(textFor(QStringLiteral("duo_leave")), busy ? std::function<void()>() : [this] {
+                               startDetached(m_state->confirmLeave());
+                           }, BtnKind::ghost);
+                           leave->setObjectName(QStringLiteral("duoLeave"));
+                           leave->setSmall(true);
+                           return leave;
+                       },
+            Qt::AlignHCenter});
 
-    swapDuoScrollBody(m_scroll, host);
+    // Keep the parts whose data is unchanged, build the others, and let the rest go.
+    QHash<QString, Part> next;
+    QList<QWidget *> retired;
+    for (const Wanted &w : std::as_const(wanted)) {
+        const Part old = m_parts.take(w.name);
+        if (old.widget && old.data == w.data) {
+            next.insert(w.name, old);
+            continue;
+        }
+        if (old.widget)
+            retired << old.widget;
+        ++m_partBuilds[w.name];
+        next.insert(w.name, Part {w.data, w.build()});
+    }
+    for (const Part &gone : std::as_const(m_parts))
+        if (gone.widget)
+            retired << gone.widget;
+    m_parts = next;
+    for (QWidget *w : std::as_const(retired))
+        retirePart(w);
+    while (QLayoutItem *item = m_columnLayout->takeAt(0))
+        delete item;
+    for (const Wanted &w : std::as_const(wanted))
+        m_columnLayout->addWidget(m_parts.value(w.name).widget, 0, w.align);
+    m_columnLayout->addStretch(1);
+    placeCellLooks();
+    refreshClocks();
+}
+
+void DuoGamePage::retirePart(QWidget *widget)
+{
+    // The editors outlive their parts.
+    for (QLineEdit *field : {m_clueField, m_chatField}) {
+        if (widget->isAncestorOf(field)) {
+            field->hide();
+            field->setParent(this);
+        }
+    }
+    // Later, not now: a part may go from inside its own tap handler.
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+}
+
+void DuoGamePage::placeCellLooks()
+{
+    const QJsonObject s = m_state->record();
+    for (const QPointer<DuoBoardCell> &cell : std::as_const(m_cells)) {
+        if (!cell)
+            continue;
+        cell->setFacts(duoCellFacts(s, cell->index()));
+        cell->setChange(m_cellChanges.note(QStringLiteral("cell%1").arg(cell->index()), cell->look()), m_cellChanges);
+    }
 }
 
 void DuoGamePage::refreshClocks()
@@ -504,10 +598,12 @@ QWidget *DuoGamePage::buildBoard()
     g->setContentsMargins(0, 0, 0, 0);
     g->setSpacing(6);
     const QList<QJsonObject> words = duoMapList(s.value(QStringLiteral("words")));
+    m_cells.clear();
     for (int i = 0; i < words.size() && i < 25; ++i) {
         auto *cell = new DuoBoardCell(i, words[i], duoCellFacts(s, i), mine, theirs, m_state->showTranslations, persian,
             [this](int index) { tapCell(index); });
         g->addWidget(cell, i / 5, i % 5);
+        m_cells << cell;
     }
     for (int c = 0; c < 5; ++c)
         g->setColumnStretch(c, 1);

@@ -1,9 +1,16 @@
 #pragma once
 
+#include "duels/duo_game_parts.h"
+#include "ui/kit/look_changes.h"
+
+#include <QByteArray>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class DuoGamePageState;
+class DuoBoardCell;
 class AppBar;
 class QLabel;
 class QLineEdit;
@@ -14,6 +21,10 @@ class QVBoxLayout;
 // user's marks, the score, turns and clocks, the clue entry or the guessing controls, the end
 // card with rematch and review, the chat, the report and the moves so far. It polls the game
 // every 2.5 s and ticks its clocks every second until it closes.
+//
+// A poll mostly repeats what is shown, so the body is kept in parts (players, score, board, chat,
+// moves, ...), each with the data it was built from: a rebuild builds only the parts whose data
+// changed, and the board's cells stay and take their new marks.
 class DuoGamePage : public QWidget {
     Q_OBJECT
 public:
@@ -25,13 +36,21 @@ public:
     QLineEdit *chatField() const { return m_chatField; }
     // How many times the body was built (the clock tick does not build it).
     int buildCount() const { return m_builds; }
+    // How many times the part of that name was built afresh (0 when never).
+    int partBuildCount(const QString &name) const { return m_partBuilds.value(name); }
     void rebuild();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    struct Part {
+        QByteArray data;
+        QPointer<QWidget> widget;
+    };
     void refreshClocks();
+    void retirePart(QWidget *widget);
+    void placeCellLooks();
     void tapCell(int index);
     void copyShareLink();
     QWidget *buildScore();
@@ -58,6 +77,13 @@ private:
     QPointer<QLabel> m_elapsedLabel;
     QPointer<QWidget> m_countdownIcon;
     QList<QWidget *> m_barActions;
+    QByteArray m_barData;
+    QVBoxLayout *m_columnLayout = nullptr;
+    QHash<QString, Part> m_parts;
+    QHash<QString, int> m_partBuilds;
+    QList<QPointer<DuoBoardCell>> m_cells;
+    LookChanges<DuoCellLook> m_cellChanges {kDuoCellChangeMs};
+    LookChanges<DuoPlayerCardLook> m_cardChanges {kDuoPlayerCardChangeMs};
     bool m_tutorialChecked = false;
     int m_builds = 0;
 };

@@ -31,10 +31,18 @@ QColor duoPartAlpha(QColor c, qreal a)
 
 // ---------------------------------------------------------------- player card
 
+DuoPlayerCardLook duoPlayerCardLook(int player, bool active)
+{
+    const QColor colour = duoPlayerColor(player);
+    return {active ? duoPartAlpha(colour, 0.18) : duoPartAlpha(colour, 0.0), duoPartAlpha(colour, active ? 0.9 : 0.35),
+        duoPartAlpha(colour, active ? 0.28 : 0.08), active ? 2.0 : 1.0};
+}
+
 DuoPlayerCard::DuoPlayerCard(int player, const QJsonObject &partner, bool isMe, bool active, QWidget *parent)
     : QWidget(parent)
     , m_player(player)
     , m_active(active)
+    , m_look(duoPlayerCardLook(player, active))
 {
     setObjectName(QStringLiteral("duoPlayerCard%1").arg(player));
     const Palette &pal = appPalette();
@@ -98,19 +106,38 @@ QString DuoPlayerCard::lineText() const
     return m_line->text();
 }
 
+DuoPlayerCardLook DuoPlayerCard::shownLook() const
+{
+    if (!m_change || !m_changes)
+        return m_look;
+    const qreal t = m_changes->progress(*m_change);
+    const DuoPlayerCardLook &a = m_change->from;
+    return {mixColours(a.halo, m_look.halo, t), mixColours(a.edge, m_look.edge, t), mixColours(a.fill, m_look.fill, t),
+        a.edgeWidth + (m_look.edgeWidth - a.edgeWidth) * t};
+}
+
+void DuoPlayerCard::setChange(const LookChanges<DuoPlayerCardLook>::Change &change, const LookChanges<DuoPlayerCardLook> &changes)
+{
+    if (!(change.to == m_look) || changes.progress(change) >= 1.0)
+        return;
+    m_change = change;
+    m_changes = &changes;
+    repaintUntilSettled(this, [this] { return m_changes->progress(*m_change) >= 1.0; });
+}
+
 void DuoPlayerCard::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = duoPlayerColor(m_player);
+    const DuoPlayerCardLook look = shownLook();
     const QRectF r = QRectF(rect()).adjusted(3, 3, -3, -3);
-    if (m_active) {
+    if (look.halo.alpha() > 0) {
         p.setPen(Qt::NoPen);
-        p.setBrush(duoPartAlpha(colour, 0.18));
+        p.setBrush(look.halo);
         p.drawRoundedRect(r.adjusted(-3, -3, 3, 3), 18, 18);
     }
-    p.setPen(QPen(duoPartAlpha(colour, m_active ? 0.9 : 0.35), m_active ? 2 : 1));
-    p.setBrush(duoPartAlpha(colour, m_active ? 0.28 : 0.08));
+    p.setPen(QPen(look.edge, look.edgeWidth));
+    p.setBrush(look.fill);
     p.drawRoundedRect(r, 15, 15);
 }
 
@@ -152,20 +179,52 @@ DuoBoardCell::DuoBoardCell(int index, const QJsonObject &word, const DuoCellFact
     setMinimumHeight(showTranslation && !m_translation.isEmpty() ? 84 : 66);
 }
 
+DuoCellLook DuoBoardCell::shownLook() const
+{
+    if (!m_change || !m_changes)
+        return m_look;
+    const qreal t = m_changes->progress(*m_change);
+    const DuoCellLook &a = m_change->from;
+    return {mixColours(a.edge, m_look.edge, t), mixColours(a.glow, m_look.glow, t), mixColours(a.fillTop, m_look.fillTop, t),
+        mixColours(a.fillBottom, m_look.fillBottom, t), mixColours(a.text, m_look.text, t), m_look.struck};
+}
+
+void DuoBoardCell::setFacts(const DuoCellFacts &facts)
+{
+    if (facts.found == m_facts.found && facts.myKey == m_facts.myKey && facts.used == m_facts.used && facts.partnerKey == m_facts.partnerKey)
+        return;
+    m_facts = facts;
+    m_look = duoCellLook(facts, m_mine);
+    update();
+}
+
+void DuoBoardCell::setChange(const LookChanges<DuoCellLook>::Change &change, const LookChanges<DuoCellLook> &changes)
+{
+    if (!(change.to == m_look) || changes.progress(change) >= 1.0)
+        return;
+    // The same change again (a poll while it runs): its frames already run.
+    if (m_change && m_change->since == change.since && m_change->from == change.from)
+        return;
+    m_change = change;
+    m_changes = &changes;
+    repaintUntilSettled(this, [this] { return m_changes->progress(*m_change) >= 1.0; });
+}
+
 void DuoBoardCell::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    const DuoCellLook look = shownLook();
     const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -4);
     // The solid shadow below, in the glow colour.
     p.setPen(Qt::NoPen);
-    p.setBrush(m_look.glow);
+    p.setBrush(look.glow);
     p.drawRoundedRect(r.translated(0, 3), 10, 10);
     QLinearGradient fill(r.topLeft(), r.bottomLeft());
-    fill.setColorAt(0, m_look.fillTop);
-    fill.setColorAt(1, m_look.fillBottom);
+    fill.setColorAt(0, look.fillTop);
+    fill.setColorAt(1, look.fillBottom);
     p.setBrush(fill);
-    p.setPen(QPen(m_look.edge, m_facts.found != QLatin1Char('0') ? 2 : 1.2));
+    p.setPen(QPen(look.edge, m_facts.found != QLatin1Char('0') ? 2 : 1.2));
     p.drawRoundedRect(r, 10, 10);
 
     // Words of the learned language: left to right in every UI.
@@ -184,7 +243,7 @@ void DuoBoardCell::paintEvent(QPaintEvent *)
     const qreal wordH = qMin(wordBox.height(), bigM.lineSpacing() * 3);
     const qreal total = (m_article.isEmpty() ? 0 : smallM.height()) + wordH + (shownTr.isEmpty() ? 0 : smallM.height());
     qreal y = inner.center().y() - total / 2;
-    const QColor lighter = duoPartAlpha(m_look.text, 0.65);
+    const QColor lighter = duoPartAlpha(look.text, 0.65);
     if (!m_article.isEmpty()) {
         p.setFont(small);
         p.setPen(lighter);
@@ -192,7 +251,7 @@ void DuoBoardCell::paintEvent(QPaintEvent *)
         y += smallM.height();
     }
     p.setFont(big);
-    p.setPen(m_look.text);
+    p.setPen(look.text);
     p.drawText(QRectF(inner.left(), y, inner.width(), wordH), Qt::AlignCenter | Qt::TextWordWrap, m_word);
     y += wordH;
     if (!shownTr.isEmpty()) {

@@ -9,6 +9,7 @@
 #include "support/qv_test.h"
 #include "support/widget_steps.h"
 #include "ui/kit/app_button.h"
+#include "ui/kit/kit_style.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 using namespace duotest;
 
@@ -65,6 +67,9 @@ private Q_SLOTS:
     void replyAfterUserSwitchIsDropped();
     void waitingGameOffersTheShareLink();
     void malformedRecordStillBuilds();
+    void pollRebuildsOnlyWhatChanged_data();
+    void pollRebuildsOnlyWhatChanged();
+    void changesOfLookRunAcrossPolls();
 };
 
 // ---------------------------------------------------------------- rules
@@ -738,6 +743,111 @@ void DuoGameTest::malformedRecordStillBuilds()
     QVERIFY(f.named<DuoBoardCell>("duoCell0")->word().isEmpty());
     QCOMPARE(f.st()->newMessageCount(), 0);
     QVERIFY(!f.named<QWidget>("duoHistory"));
+}
+
+namespace {
+
+const QStringList kDuoParts {"players", "youAre", "score", "status", "clueCard", "board", "chat", "history", "report", "leave"};
+
+QJsonObject withChanges(QJsonObject s, const QJsonObject &changes)
+{
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        s.insert(it.key(), it.value());
+    return s;
+}
+
+QJsonObject oneMove(int cell)
+{
+    return QJsonObject {{"by", 2}, {"clue", "Wetter"}, {"num", 2}, {"picks", QJsonArray {QJsonObject {{"cell", cell}, {"r", "g"}}}}};
+}
+
+} // namespace
+
+void DuoGameTest::pollRebuildsOnlyWhatChanged_data()
+{
+    QTest::addColumn<QJsonObject>("changes");
+    QTest::addColumn<QStringList>("rebuilt");
+    QTest::newRow("same reply") << QJsonObject {} << QStringList {};
+    QTest::newRow("clocks only") << QJsonObject {{"elapsed", 70}, {"deadline_in", 590}} << QStringList {};
+    QTest::newRow("a chat message") << QJsonObject {{"chat", QJsonArray {QJsonObject {{"user_id", 9}, {"body", "Hallo"}}}}}
+                                    << QStringList {"chat"};
+    QTest::newRow("a move") << QJsonObject {{"log", QJsonArray {oneMove(3), oneMove(4)}}} << QStringList {"history"};
+    QTest::newRow("a found word") << QJsonObject {{"found", setChar(QString(25, '0'), 2, '2')}, {"agents_found", 1}, {"guesses_left", 2}}
+                                  << QStringList {"score", "status", "clueCard"};
+    QTest::newRow("the partner's turn") << QJsonObject {{"my_turn_to_guess", false}, {"giver", 1}}
+                                     << QStringList {"players", "score", "status", "clueCard"};
+    QTest::newRow("the countdown turns urgent") << QJsonObject {{"deadline_in", 30}} << QStringList {"score"};
+}
+
+void DuoGameTest::pollRebuildsOnlyWhatChanged()
+{
+    QFETCH(QJsonObject, changes);
+    QFETCH(QStringList, rebuilt);
+    DuoFixture f;
+    const QJsonObject first = withChanges(duoState("guess"), {{"log", QJsonArray {oneMove(3)}}});
+    f.open(first);
+    QHash<QString, int> before;
+    for (const QString &part : kDuoParts)
+        before.insert(part, f.game->partBuildCount(part));
+    QList<QPointer<DuoBoardCell>> cells;
+    for (int i = 0; i < 25; ++i)
+        cells << f.named<DuoBoardCell>(QString("duoCell%1").arg(i));
+    const QPointer<QWidget> chat = f.named<QWidget>("duoChat");
+
+    f.poll(withChanges(first, changes));
+    QStringList built;
+    for (const QString &part : kDuoParts)
+        if (f.game->partBuildCount(part) > before.value(part))
+            built << part;
+    QCOMPARE(built, rebuilt);
+    // The board stays whatever the marks did, and each part is shown once.
+    for (int i = 0; i < 25; ++i) {
+        QVERIFY(cells[i]);
+        QCOMPARE(f.named<DuoBoardCell>(QString("duoCell%1").arg(i)), cells[i].data());
+    }
+    QCOMPARE(f.game->findChildren<QWidget *>("duoChat").size(), 1);
+    QCOMPARE(bool(chat), !rebuilt.contains("chat"));
+    QCOMPARE(f.game->findChildren<QWidget *>("duoHistory").size(), 1);
+    // The clocks follow the reply even where the score was kept.
+    QCOMPARE(f.named<QLabel>("duoElapsed")->text(), textFor("duo_elapsed") + "  " + formatDuoClock(*f.st()->runningTime));
+    if (f.st()->countdown)
+        QCOMPARE(f.named<QLabel>("duoCountdown")->text(), formatDuoCountdown(*f.st()->countdown));
+    // The found word takes its finder's look on the kept cell.
+    QCOMPARE(cells[2]->look(), duoCellLook(duoCellFacts(f.st()->record(), 2), duoPlayerColor(1)));
+}
+
+void DuoGameTest::changesOfLookRunAcrossPolls()
+{
+    if (kit::reducedMotion())
+        QSKIP("changes of look are instant with reduced motion");
+    DuoFixture f;
+    const QJsonObject first = duoState("guess");
+    f.open(first);
+    auto *cell = f.named<DuoBoardCell>("duoCell2");
+    // Nothing runs on the first board.
+    QVERIFY(!cell->findChild<QTimer *>("lookChangeFrames"));
+    QCOMPARE(cell->shownLook(), cell->look());
+    const DuoCellLook unfound = cell->look();
+
+    f.poll(withChanges(first, {{"found", setChar(QString(25, '0'), 2, '2')}, {"my_turn_to_guess", false}, {"giver", 1}}));
+    QCOMPARE(f.named<DuoBoardCell>("duoCell2"), cell);
+    QVERIFY(!(cell->look() == unfound));
+    auto *frames = cell->findChild<QTimer *>("lookChangeFrames");
+    QVERIFY(frames);
+    // The cards were built afresh for the partner's turn; their tint goes on from the last one.
+    auto *card = f.named<DuoPlayerCard>("duoPlayerCard2");
+    QVERIFY(card->isActive());
+    auto *cardFrames = card->findChild<QTimer *>("lookChangeFrames");
+    QVERIFY(cardFrames);
+    // A poll while it runs (or just after) does not start it again.
+    f.poll(withChanges(first, {{"found", setChar(QString(25, '0'), 2, '2')}, {"my_turn_to_guess", false}, {"giver", 1},
+                                  {"elapsed", 67}}));
+    QCOMPARE(cell->findChildren<QTimer *>("lookChangeFrames").size(), 1);
+    QTRY_VERIFY(!frames->isActive());
+    QCOMPARE(cell->shownLook(), cell->look());
+    QTRY_VERIFY(!cardFrames->isActive());
+    QCOMPARE(card->shownLook(), duoPlayerCardLook(2, true));
+    QCOMPARE(f.named<DuoPlayerCard>("duoPlayerCard1")->shownLook(), duoPlayerCardLook(1, false));
 }
 
 QV_TEST(DuoRulesTest)

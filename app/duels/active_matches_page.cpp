@@ -224,6 +224,7 @@ void ActiveMatchesPage::rebuildNow()
         next = new PageList(items, 560, QMargins(16, 12, 16, 32));
     }
     body()->layout()->addWidget(next);
+    next->show();
     if (m_current) {
         m_current->hide();
         m_current->deleteLater();

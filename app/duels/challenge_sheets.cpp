@@ -110,7 +110,7 @@ void ChallengeLanguageSheet::tap(LearnLang lang)
         showToast(this, textFor(QStringLiteral("match_challenge_lang_friend_other")), true);
         return;
     }
-    lightTapFeedback();
+    // The option's press already gave the light tick.
     Q_EMIT chosen(lang);
 }
 

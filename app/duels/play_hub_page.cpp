@@ -110,6 +110,7 @@ void PlayHubPage::rebuildNow()
     ++m_builds;
     QWidget *next = build();
     body()->layout()->addWidget(next);
+    next->show();
     if (m_current) {
         m_current->hide();
         m_current->deleteLater();

@@ -45,8 +45,10 @@ void friendsReplaceChild(QWidget *host, QWidget *child)
         }
         delete item;
     }
-    if (child)
+    if (child) {
         l->addWidget(child);
+        child->show();
+    }
 }
 
 QWidget *friendsHost()

@@ -136,6 +136,7 @@ void UserProfilePage::rebuildNow()
     m_pending = false;
     QWidget *next = build();
     body()->layout()->addWidget(next);
+    next->show();
     if (m_current) {
         m_current->hide();
         m_current->deleteLater();

@@ -5,6 +5,7 @@
 
 #include "support/qv_test.h"
 #include "ui/kit/elements.h"
+#include "ui/kit/error_views.h"
 #include "ui/theme/palette.h"
 
 #include <QLabel>
@@ -24,7 +25,7 @@ ActiveMatchesPage *openBoard(PlayFixture &f)
 {
     auto *page = new ActiveMatchesPage;
     f.stack->push(page);
-    QTest::qWaitFor([page] { return (page->state()->matches || page->state()->error) && !page->state()->isLoading(); }, 5000);
+    (void)QTest::qWaitFor([page] { return (page->state()->matches || page->state()->error) && !page->state()->isLoading(); }, 5000);
     page->rebuildNow();
     return page;
 }

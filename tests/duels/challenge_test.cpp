@@ -22,7 +22,7 @@ void allLanguagesHaveLevels()
 ChallengeLanguageSheet *languageSheet(PlayFixture &f)
 {
     ChallengeLanguageSheet *sheet = nullptr;
-    QTest::qWaitFor([&] { return (sheet = f.window.findChild<ChallengeLanguageSheet *>()) != nullptr; }, 5000);
+    (void)QTest::qWaitFor([&] { return (sheet = f.window.findChild<ChallengeLanguageSheet *>()) != nullptr; }, 5000);
     return sheet;
 }
 
@@ -56,11 +56,12 @@ void ChallengeTest::friendLanguageOnly()
     qvtest::tap(sheet->option(LearnLang::en));
     QTRY_VERIFY(f.toasts(true).contains("Your friend doesn't learn this language."));
     QVERIFY(!result.has_value());
-    QCOMPARE(ticks, 0);
+    QVERIFY(!ModalOverlay::openOn(&f.window).isEmpty());
+    const int before = ticks;
     qvtest::tap(sheet->option(LearnLang::zh));
     QTRY_VERIFY(result.has_value());
     QCOMPARE(*result, std::optional<LearnLang>(LearnLang::zh));
-    QCOMPARE(ticks, 1);
+    QCOMPARE(ticks, before + 1);
     setLightTapHandler({});
 }
 

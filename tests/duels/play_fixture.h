@@ -72,7 +72,7 @@ struct PlayFixture : socialtest::SocialFixture {
     {
         hub = new PlayHubPage;
         stack->push(hub);
-        QTest::qWaitFor([this] { return hub->state()->activeMatches.has_value() && !hub->state()->isLoading(); }, 5000);
+        (void)QTest::qWaitFor([this] { return hub->state()->activeMatches.has_value() && !hub->state()->isLoading(); }, 5000);
         hub->rebuildNow();
         return hub;
     }

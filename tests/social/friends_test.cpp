@@ -10,6 +10,7 @@
 #include "support/widget_steps.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/elements.h"
+#include "ui/kit/error_views.h"
 #include "ui/ui_language.h"
 
 #include <QClipboard>
@@ -55,7 +56,7 @@ struct FriendsFixture : SocialFixture {
     {
         page = new FriendsPage;
         stack->push(page);
-        QTest::qWaitFor([this] { return page->state()->data.has_value() || page->state()->loadError; }, 5000);
+        (void)QTest::qWaitFor([this] { return page->state()->data.has_value() || page->state()->loadError; }, 5000);
         page->rebuildNow();
         return page;
     }

@@ -42,7 +42,7 @@ struct ProfileFixture : SocialFixture {
         server.on("friend_profile", Reply::ok(answer));
         page = new UserProfilePage(id);
         stack->push(page);
-        QTest::qWaitFor([this] { return page->state()->data || page->state()->loadError; }, 5000);
+        (void)QTest::qWaitFor([this] { return page->state()->data || page->state()->loadError; }, 5000);
         page->rebuildNow();
         return page;
     }

@@ -1,0 +1,107 @@
+// Times the play tab's rebuild (a refresh answer applied: build, lay out and draw at 820 × 1400)
+// with 50 running matches (all shown) and 30 open rooms, and the same for the board of all running
+// matches with 100 rows. Prints the median and the best run.
+#include "api/api_client.h"
+#include "core/clock.h"
+#include "duels/active_matches_state.h"
+#include "duels/duels_pages.h"
+#include "duels/play_hub_page_state.h"
+#include "ui/app_fonts.h"
+#include "ui/theme/palette.h"
+#include "ui/ui_language.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QJsonArray>
+#include <QPainter>
+#include <QTextStream>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+std::pair<double, double> measure(int runs, const std::function<void()> &step)
+{
+    std::vector<qint64> ns;
+    for (int r = 0; r < runs + 3; ++r) {
+        QElapsedTimer t;
+        t.start();
+        step();
+        if (r >= 3)
+            ns.push_back(t.nsecsElapsed());
+    }
+    std::sort(ns.begin(), ns.end());
+    return {double(ns[ns.size() / 2]) / 1e6, double(ns.front()) / 1e6};
+}
+
+void report(const QString &what, std::pair<double, double> t)
+{
+    QTextStream(stdout) << what << ": median " << QString::number(t.first, 'f', 2) << " ms, best "
+                        << QString::number(t.second, 'f', 2) << " ms\n";
+}
+
+void drawOnce(QWidget &w)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    w.render(&p);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    AppFonts::load();
+    setThemeBrightness(ThemeBrightness::dark);
+    setUiLanguageCode(QStringLiteral("fa"));
+    // No token: the hub's own loads make it a guest's hub at once, then the bench fills it.
+    ApiClient::instance().setBaseUrl(QStringLiteral("http://127.0.0.1:1/api"));
+    ApiClient::instance().setToken(std::nullopt);
+    Clock::setSource([] { return QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC); });
+    PlayHubPageState::setRefreshInterval(std::chrono::hours(1));
+    ActiveMatchesPageState::setRefreshInterval(std::chrono::hours(1));
+
+    PlayHubPage hub;
+    hub.resize(820, 1400);
+    hub.show();
+    QCoreApplication::processEvents();
+    QList<QJsonObject> matches, rooms;
+    for (int i = 0; i < 50; ++i)
+        matches << QJsonObject {{"id", i + 1}, {"your_turn", i % 3 == 0}, {"opponent_id", 100 + i},
+                                {"opponent_name", QStringLiteral("بازیکن شماره %1").arg(i)}, {"total_rounds", 6},
+                                {"current_round", i % 6}, {"my_score", i % 10}, {"opp_score", (i * 7) % 10},
+                                {"lang", i % 4 == 0 ? "zh" : "de"}, {"level", "B1"}, {"updated_at", "2026-03-01 03:00:00"}};
+    for (int i = 0; i < 30; ++i)
+        rooms << QJsonObject {{"id", 500 + i}, {"level", QStringList {"A1", "A2", "B1", "B2", "C1"}[i % 5]}, {"lang", "de"},
+                              {"creator", QJsonObject {{"id", 900 + i}, {"name", QStringLiteral("Mina %1").arg(i)}}}};
+    hub.state()->activeMatches = matches;
+    hub.state()->openRooms = rooms;
+    hub.state()->showAllTheirTurn = true;
+    hub.state()->matchStats = {{QStringLiteral("week"), {{QStringLiteral("win"), 3}}}, {QStringLiteral("total"), {{QStringLiteral("win"), 30}}}};
+    report(QStringLiteral("play hub rebuild, 50 matches and 30 rooms"), measure(20, [&] {
+        hub.rebuildNow();
+        drawOnce(hub);
+    }));
+
+    ActiveMatchesPage board;
+    board.resize(820, 1400);
+    board.show();
+    QJsonArray rows;
+    for (int i = 0; i < 100; ++i)
+        rows.append(QJsonObject {{"p1", QJsonObject {{"id", i}, {"name", QStringLiteral("سارا %1").arg(i)}, {"score", i % 9}}},
+                                 {"p2", QJsonObject {{"id", 1000 + i}, {"name", QStringLiteral("Jonas %1").arg(i)}, {"score", (i * 5) % 9}}},
+                                 {"level", "A2"}, {"lang", "de"}, {"current_round", i % 6}, {"total_rounds", 6}});
+    report(QStringLiteral("active matches board rebuild, 100 rows"), measure(20, [&] {
+        board.state()->applyList(QJsonObject {{"matches", rows}, {"finished_total", 4321}});
+        board.rebuildNow();
+        drawOnce(board);
+    }));
+    return 0;
+}

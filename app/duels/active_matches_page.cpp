@@ -4,6 +4,7 @@
 #include "api/api_client.h"
 #include "core/app_state.h"
 #include "core/detached_task.h"
+#include "ui/kit/body_slot.h"
 #include "core/user_profile.h"
 #include "ui/kit/avatars.h"
 #include "ui/kit/cards.h"
@@ -165,24 +166,19 @@ ActiveMatchesPage::ActiveMatchesPage(QWidget *parent)
     : TitledPage(textFor(QStringLiteral("play_active_matches_title")), new QWidget, parent)
 {
     setObjectName(QStringLiteral("activeMatchesPage"));
-    auto *host = new QVBoxLayout(body());
-    host->setContentsMargins(0, 0, 0, 0);
     m_state = new ActiveMatchesPageState(this);
-    connect(m_state, &ActiveMatchesPageState::changed, this, [this] {
-        if (m_pending)
-            return;
-        m_pending = true;
-        QTimer::singleShot(0, this, [this] {
-            if (m_pending)
-                rebuildNow();
-        });
-    });
+    m_slot = new BodySlot(body(), [this] { return build(); });
+    connect(m_state, &ActiveMatchesPageState::changed, m_slot, &BodySlot::schedule);
     rebuildNow();
 }
 
 void ActiveMatchesPage::rebuildNow()
 {
-    m_pending = false;
+    m_slot->rebuildNow();
+}
+
+QWidget *ActiveMatchesPage::build()
+{
     ActiveMatchesPageState *st = m_state;
     const Palette &pal = appPalette();
     QWidget *next = nullptr;
@@ -223,11 +219,5 @@ void ActiveMatchesPage::rebuildNow()
         }
         next = new PageList(items, 560, QMargins(16, 12, 16, 32));
     }
-    body()->layout()->addWidget(next);
-    next->show();
-    if (m_current) {
-        m_current->hide();
-        m_current->deleteLater();
-    }
-    m_current = next;
+    return next;
 }

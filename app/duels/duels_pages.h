@@ -26,7 +26,7 @@ public:
     explicit PlayHubPage(QWidget *parent = nullptr);
     PlayHubPageState *state() const { return m_state; }
     // How many times the body was built (tests, benches).
-    int buildCount() const { return m_builds; }
+    int buildCount() const;
     // Builds the body now instead of after the current event (tests, benches).
     void rebuildNow();
 
@@ -36,9 +36,7 @@ protected:
 private:
     QWidget *build();
     PlayHubPageState *m_state;
-    QWidget *m_current = nullptr;
-    bool m_pending = false;
-    int m_builds = 0;
+    class BodySlot *m_slot;
 };
 
 class ActiveMatchesPageState;
@@ -53,9 +51,9 @@ public:
     void rebuildNow();
 
 private:
+    QWidget *build();
     ActiveMatchesPageState *m_state;
-    QWidget *m_current = nullptr;
-    bool m_pending = false;
+    class BodySlot *m_slot;
 };
 
 class MatchPageState;

@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/detached_task.h"
+#include "ui/kit/body_slot.h"
 #include "duels/duo_partner_card.h"
 #include "duels/play_hub_page_state.h"
 #include "duels/play_hub_parts.h"
@@ -78,23 +79,14 @@ void pushFromHub(QPointer<QWidget> context, std::function<QWidget *()> make)
 PlayHubPage::PlayHubPage(QWidget *parent) : TitledPage(textFor(QStringLiteral("match_title")), new QWidget, parent)
 {
     setObjectName(QStringLiteral("playHubPage"));
-    auto *host = new QVBoxLayout(body());
-    host->setContentsMargins(0, 0, 0, 0);
     auto *refresh = new IconButton(QStringLiteral("refresh"), textFor(QStringLiteral("a11y_refresh")), [this] {
         startDetached(m_state->load(false));
     });
     refresh->setObjectName(QStringLiteral("hubRefresh"));
     appBar()->addAction(refresh);
     m_state = new PlayHubPageState(this);
-    connect(m_state, &PlayHubPageState::changed, this, [this] {
-        if (m_pending)
-            return;
-        m_pending = true;
-        QTimer::singleShot(0, this, [this] {
-            if (m_pending)
-                rebuildNow();
-        });
-    });
+    m_slot = new BodySlot(body(), [this] { return build(); });
+    connect(m_state, &PlayHubPageState::changed, m_slot, &BodySlot::schedule);
     rebuildNow();
 }
 
@@ -106,16 +98,12 @@ void PlayHubPage::showEvent(QShowEvent *e)
 
 void PlayHubPage::rebuildNow()
 {
-    m_pending = false;
-    ++m_builds;
-    QWidget *next = build();
-    body()->layout()->addWidget(next);
-    next->show();
-    if (m_current) {
-        m_current->hide();
-        m_current->deleteLater();
-    }
-    m_current = next;
+    m_slot->rebuildNow();
+}
+
+int PlayHubPage::buildCount() const
+{
+    return m_slot->builds();
 }
 
 QWidget *PlayHubPage::build()

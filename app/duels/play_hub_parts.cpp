@@ -14,6 +14,7 @@
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 #include "ui/values/server_time.h"
+#include "core/ui_language_state.h"
 
 #include "core/clock.h"
 
@@ -31,6 +32,8 @@ QLabel *hubText(const QString &text, qreal size, int weight, const QColor &colou
     auto *label = kit::label(text, size, weight, colour);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(maxLines != 1);
+    // A Latin name in a Persian row still starts at the row's start.
+    label->setAlignment((uiLang() == Lang::fa ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
     if (maxLines > 0)
         label->setMaximumHeight(QFontMetrics(kit::font(size, weight)).lineSpacing() * maxLines + 2);
     return label;
@@ -261,8 +264,10 @@ ActiveMatchRow::ActiveMatchRow(QJsonObject m, std::function<void()> onTap, std::
     col->addWidget(new ProgressBar(m_myShare, pal.accent, 5));
     col->addWidget(new ProgressBar(m_oppShare, pal.danger2, 5));
     auto *mine = hubText(textFor(QStringLiteral("match_you")) + QLatin1Char(' ') + localizeDigits(myScore), 11, 700, pal.accent, 1);
-    auto *theirs = hubText(localizeDigits(oppScore) + QLatin1Char(' ') + name.value_or(QString()), 11, 700, pal.danger2, 2);
-    theirs->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    // In Persian the line keeps its right-to-left order even when the name is Latin.
+    const QString rtlMark = uiLang() == Lang::fa ? QStringLiteral("\u200F") : QString();
+    auto *theirs = hubText(rtlMark + localizeDigits(oppScore) + QLatin1Char(' ') + name.value_or(QString()), 11, 700, pal.danger2, 2);
+    theirs->setAlignment((uiLang() == Lang::fa ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignVCenter);
     col->addWidget(hubRow({mine, new QWidget, theirs}, 8, 1));
 
     auto *card = new AppCard(content, QMargins(14, 12, 14, 12), 20);

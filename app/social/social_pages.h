@@ -58,8 +58,7 @@ private:
     QWidget *build();
     int m_userId;
     UserProfilePageState *m_state;
-    QWidget *m_current = nullptr;
-    bool m_pending = false;
+    class BodySlot *m_slot;
 };
 
 class LoaderView;

@@ -1,6 +1,7 @@
 #include "social/social_pages.h"
 
 #include "core/detached_task.h"
+#include "ui/kit/body_slot.h"
 #include "duels/duels_pages.h"
 #include "pet_screens/pet_screens_pages.h"
 #include "social/friends_parts.h"
@@ -15,6 +16,7 @@
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/ui_language.h"
+#include "core/ui_language_state.h"
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 
@@ -35,6 +37,8 @@ QLabel *profileText(const QString &text, qreal size, int weight, const QColor &c
     auto *label = kit::label(text, size, weight, colour);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    // A Latin title in a Persian page still starts at the page's start.
+    label->setAlignment((uiLang() == Lang::fa ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
     return label;
 }
 
@@ -115,33 +119,16 @@ UserProfilePage::UserProfilePage(int userId, QWidget *parent)
     : TitledPage(textFor(QStringLiteral("fr_title")), new QWidget, parent), m_userId(userId)
 {
     setObjectName(QStringLiteral("userProfilePage"));
-    auto *host = new QVBoxLayout(body());
-    host->setContentsMargins(0, 0, 0, 0);
     m_state = new UserProfilePageState(userId, this);
-    connect(m_state, &UserProfilePageState::changed, this, [this] {
-        if (m_pending)
-            return;
-        m_pending = true;
-        QTimer::singleShot(0, this, [this] {
-            if (m_pending)
-                rebuildNow();
-        });
-    });
+    m_slot = new BodySlot(body(), [this] { return build(); });
+    connect(m_state, &UserProfilePageState::changed, m_slot, &BodySlot::schedule);
     rebuildNow();
     startDetached(m_state->load());
 }
 
 void UserProfilePage::rebuildNow()
 {
-    m_pending = false;
-    QWidget *next = build();
-    body()->layout()->addWidget(next);
-    next->show();
-    if (m_current) {
-        m_current->hide();
-        m_current->deleteLater();
-    }
-    m_current = next;
+    m_slot->rebuildNow();
 }
 
 QWidget *UserProfilePage::build()
@@ -332,7 +319,9 @@ QWidget *UserProfilePage::build()
             score->setObjectName(QStringLiteral("profileMatchScore"));
             r->addWidget(score);
             const qint64 matchId = asInt(m.value(QStringLiteral("id")));
-            auto *tap = tappableCard(new AppCard(row, QMargins(0, 0, 0, 0), 0), [st, matchId] { startDetached(st->openMatch(matchId)); });
+            auto *rowCard = new AppCard(row, QMargins(0, 0, 0, 0), 0);
+            rowCard->setColor(Qt::transparent).setBorderColor(Qt::transparent);
+            auto *tap = tappableCard(rowCard, [st, matchId] { startDetached(st->openMatch(matchId)); });
             tap->setObjectName(QStringLiteral("profileSharedRow"));
             rl->addWidget(tap);
         }

@@ -76,14 +76,6 @@ struct PlayFixture : socialtest::SocialFixture {
         hub->rebuildNow();
         return hub;
     }
-    template <typename W = QWidget> QList<W *> all(const QString &name) const
-    {
-        QList<W *> out;
-        for (W *w : window.findChildren<W *>(name))
-            if (w->isVisibleTo(&window))
-                out << w;
-        return out;
-    }
     QWidget *top() const { return stack->currentWidget(); }
     qvtest::FakeClock clock;
     PlayHubPage *hub = nullptr;

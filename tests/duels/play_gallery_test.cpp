@@ -70,6 +70,9 @@ void PlayGalleryTest::screens()
     PlayFixture f(screen != "hub_guest", lang);
     QVERIFY(f.started);
     f.window.resize(820, 1500);
+    QPalette bg = f.window.palette();
+    bg.setColor(QPalette::Window, appPalette().background);
+    f.window.setPalette(bg);
     f.server.on("active_matches", Reply::ok(galleryMatches(f.clock)));
     f.server.on("open_matches", Reply::ok(QJsonArray {room(7, "B1", "Mina"), room(9, "A1", "Ali Rezaei"), room(3, "A2", "Lea")}));
     f.server.on("online_count", Reply::ok(QJsonObject {{"online", 128}}));

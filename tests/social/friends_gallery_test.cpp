@@ -43,6 +43,9 @@ void FriendsGalleryTest::screens()
     SocialFixture f(lang);
     QVERIFY(f.started);
     f.signIn(42);
+    QPalette bg = f.window.palette();
+    bg.setColor(QPalette::Window, appPalette().background);
+    f.window.setPalette(bg);
     FriendsPageState::setRefreshInterval(std::chrono::hours(1));
     ApiClient::instance().setSiteBaseUrl("https://quorivelta.example");
     const QJsonArray friends {

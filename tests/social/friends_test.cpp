@@ -60,14 +60,6 @@ struct FriendsFixture : SocialFixture {
         page->rebuildNow();
         return page;
     }
-    template <typename W = QWidget> QList<W *> all(const QString &name) const
-    {
-        QList<W *> out;
-        for (W *w : window.findChildren<W *>(name))
-            if (w->isVisibleTo(&window))
-                out << w;
-        return out;
-    }
     void type(const QString &text) { page->searchField()->edit()->setText(text); }
     qvtest::FakeClock clock;
     FriendsPage *page = nullptr;

@@ -46,14 +46,6 @@ struct ProfileFixture : SocialFixture {
         page->rebuildNow();
         return page;
     }
-    template <typename W = QWidget> QList<W *> all(const QString &name) const
-    {
-        QList<W *> out;
-        for (W *w : window.findChildren<W *>(name))
-            if (w->isVisibleTo(&window))
-                out << w;
-        return out;
-    }
     UserProfilePage *page = nullptr;
 };
 

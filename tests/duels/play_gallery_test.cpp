@@ -4,11 +4,14 @@
 #include "play_fixture.h"
 
 #include "duels/challenge_sheets.h"
+#include "shell/app_theme.h"
 #include "support/qv_test.h"
+#include "ui/kit/framed_avatar.h"
 #include "ui/kit/level_picker_sheet.h"
 #include "ui/theme/palette.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 
 using namespace playtest;
 
@@ -70,9 +73,14 @@ void PlayGalleryTest::screens()
     PlayFixture f(screen != "hub_guest", lang);
     QVERIFY(f.started);
     f.window.resize(820, 1500);
-    QPalette bg = f.window.palette();
-    bg.setColor(QPalette::Window, appPalette().background);
-    f.window.setPalette(bg);
+    // The fixture's fresh app state chose its own theme: the window takes the one shown here.
+    setThemeBrightness(dark ? ThemeBrightness::dark : ThemeBrightness::light);
+    const QPalette appPaletteBefore = QGuiApplication::palette();
+    const AppTheme theme = buildAppTheme();
+    f.window.setPalette(theme.palette);
+    QGuiApplication::setPalette(theme.palette);
+    f.window.setStyleSheet(theme.styleSheet);
+    installFramedAvatar();
     f.server.on("active_matches", Reply::ok(galleryMatches(f.clock)));
     f.server.on("open_matches", Reply::ok(QJsonArray {room(7, "B1", "Mina"), room(9, "A1", "Ali Rezaei"), room(3, "A2", "Lea")}));
     f.server.on("online_count", Reply::ok(QJsonObject {{"online", 128}}));
@@ -125,6 +133,7 @@ void PlayGalleryTest::screens()
     const QString path = qvtest::saveScreenshot(&f.window, QString("play_%1%2").arg(screen, dark ? "_dark" : ""), lang, size);
     QVERIFY(QFileInfo(path).size() > 0);
     f.server.releaseHeld();
+    QGuiApplication::setPalette(appPaletteBefore);
     setThemeBrightness(ThemeBrightness::light);
 }
 

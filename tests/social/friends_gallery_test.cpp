@@ -6,11 +6,14 @@
 #include "social/friends_page_state.h"
 #include "social/social_pages.h"
 #include "social/user_profile_state.h"
+#include "shell/app_theme.h"
 #include "support/qv_test.h"
+#include "ui/kit/framed_avatar.h"
 #include "ui/kit/elements.h"
 #include "ui/theme/palette.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 
 using namespace socialtest;
@@ -43,9 +46,14 @@ void FriendsGalleryTest::screens()
     SocialFixture f(lang);
     QVERIFY(f.started);
     f.signIn(42);
-    QPalette bg = f.window.palette();
-    bg.setColor(QPalette::Window, appPalette().background);
-    f.window.setPalette(bg);
+    // The fixture's fresh app state chose its own theme: the window takes the one shown here.
+    setThemeBrightness(dark ? ThemeBrightness::dark : ThemeBrightness::light);
+    const QPalette appPaletteBefore = QGuiApplication::palette();
+    const AppTheme theme = buildAppTheme();
+    f.window.setPalette(theme.palette);
+    QGuiApplication::setPalette(theme.palette);
+    f.window.setStyleSheet(theme.styleSheet);
+    installFramedAvatar();
     FriendsPageState::setRefreshInterval(std::chrono::hours(1));
     ApiClient::instance().setSiteBaseUrl("https://quorivelta.example");
     const QJsonArray friends {
@@ -107,6 +115,7 @@ void FriendsGalleryTest::screens()
     while (f.stack->count() > 1)
         f.stack->pop();
     FriendsPageState::setRefreshInterval(std::chrono::milliseconds(30000));
+    QGuiApplication::setPalette(appPaletteBefore);
     setThemeBrightness(ThemeBrightness::light);
 }
 

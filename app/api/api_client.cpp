@@ -3,8 +3,8 @@
 #include "api/api_error.h"
 #include "api/api_transport.h"
 #include "core/app_info.h"
+#include "core/bounded_wait.h"
 
-#include <QCoroNetworkReply>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -270,10 +270,8 @@ QCoro::Task<ApiClient::Attempt> ApiClient::runAttempt(Request request)
     }
     std::unique_ptr<QNetworkReply, ReplyDeleter> owned(reply);
 
-    const bool finished = co_await qCoro(reply).waitForFinished(request.timeout);
+    const bool finished = co_await finishWithin(reply, request.timeout);
     if (!finished) {
-        // Aborting only this reply: other requests on the manager go on.
-        reply->abort();
         attempt.kind = ReplyKind::Timeout;
         co_return attempt;
     }

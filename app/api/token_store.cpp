@@ -1,5 +1,6 @@
 #include "api/token_store.h"
 
+#include "core/bounded_wait.h"
 #include "core/platform/secure_storage.h"
 #include "core/pref_store.h"
 
@@ -54,7 +55,7 @@ QCoro::Task<SecureCallOutcome> limited(QCoro::Task<std::optional<QString>> task,
         auto detached = runInto(std::move(task), state);
     }
     if (!state->finished) {
-        const auto signalled = co_await qCoro(state.get(), &CallState::done, limit);
+        const bool signalled = co_await signalWithin(state.get(), &CallState::done, limit);
         if (!signalled && !state->finished)
             co_return SecureCallOutcome { false, std::nullopt,
                 QStringLiteral("no answer within %1 ms").arg(limit.count()) };

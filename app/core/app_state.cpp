@@ -6,13 +6,13 @@
 #include "api/token_store.h"
 #include "core/app_info.h"
 #include "core/app_paths.h"
+#include "core/bounded_wait.h"
 #include "core/platform/connectivity.h"
 #include "core/platform/time_zone.h"
 #include "core/pref_store.h"
 #include "core/web_address.h"
 #include "db/local_db.h"
 
-#include <QCoroNetworkReply>
 #include <QCoroSignal>
 #include <QDebug>
 #include <QGuiApplication>
@@ -144,7 +144,7 @@ template <class T> QCoro::Task<std::optional<T>> withLimit(QCoro::Task<T> task, 
         auto detached = runInto<T>(std::move(task), out, sig);
     }
     if (!sig->finished)
-        co_await qCoro(sig.get(), &CallDone::done, limit);
+        co_await signalWithin(sig.get(), &CallDone::done, limit);
     if (!sig->finished)
         co_return std::nullopt;
     co_return *out;
@@ -159,11 +159,8 @@ QCoro::Task<bool> headAnswers(QString address)
     QNetworkRequest request(url);
     ApiClient::prepareRequest(request);
     std::unique_ptr<QNetworkReply> reply(manager.head(request));
-    const bool finished = co_await qCoro(reply.get()).waitForFinished(g_probeLimit);
-    if (!finished) {
-        reply->abort();
+    if (!co_await finishWithin(reply.get(), g_probeLimit))
         co_return false;
-    }
     // Any HTTP answer, whatever its status, means the host is reachable.
     co_return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
 }

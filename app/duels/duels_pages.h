@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Pages of this part of the app that are still stand-ins: each has its final name and arguments,
@@ -112,6 +113,9 @@ private:
     QWidget *buildPairs();
     QWidget *buildResult();
 
+    // The looks the Connections tiles last showed, so a selection change animates across rebuilds.
+    struct TileMemory;
+    std::unique_ptr<TileMemory> m_tileMemory;
     int m_matchId;
     RaceGamePageState *m_state;
     AppBar *m_bar;

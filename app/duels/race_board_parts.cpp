@@ -1,6 +1,7 @@
 #include "duels/race_board_parts.h"
 
 #include "ui/kit/kit_style.h"
+#include "ui/kit/look_changes.h"
 #include "ui/learning/word_game_look.h"
 #include "ui/texts/text_lookup.h"
 
@@ -28,6 +29,13 @@ void RaceTapTile::setTappable(bool tappable)
     setEnabled(tappable);
 }
 
+void RaceTapTile::setChange(Look from, std::function<qreal()> progress)
+{
+    m_from = std::move(from);
+    m_progress = std::move(progress);
+    repaintUntilSettled(this, [this] { return m_progress() >= 1.0; });
+}
+
 void RaceTapTile::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_tappable && m_onTap && rect().contains(event->position().toPoint()))
@@ -38,27 +46,34 @@ void RaceTapTile::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QRectF r = QRectF(rect()).adjusted(1, 1 + 2, -1, -1 - (m_look.shadow ? 3 : 0));
-    r.translate(0, -m_look.lift);
-    if (m_look.shadow) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(*m_look.shadow);
-        p.drawRoundedRect(r.translated(0, 3), m_look.radius, m_look.radius);
+    Look look = m_look;
+    if (m_from && m_progress) {
+        const qreal t = m_progress();
+        look.fill = mixColours(m_from->fill, m_look.fill, t);
+        look.ink = mixColours(m_from->ink, m_look.ink, t);
+        look.lift = m_from->lift + (m_look.lift - m_from->lift) * t;
     }
-    if (m_look.fillBottom) {
+    QRectF r = QRectF(rect()).adjusted(1, 1 + 2, -1, -1 - (look.shadow ? 3 : 0));
+    r.translate(0, -look.lift);
+    if (look.shadow) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(*look.shadow);
+        p.drawRoundedRect(r.translated(0, 3), look.radius, look.radius);
+    }
+    if (look.fillBottom) {
         QLinearGradient g(r.topLeft(), r.bottomLeft());
-        g.setColorAt(0, m_look.fill);
-        g.setColorAt(1, *m_look.fillBottom);
+        g.setColorAt(0, look.fill);
+        g.setColorAt(1, *look.fillBottom);
         p.setBrush(g);
     } else {
-        p.setBrush(m_look.fill);
+        p.setBrush(look.fill);
     }
-    p.setPen(m_look.border ? QPen(*m_look.border, 1.5) : QPen(Qt::NoPen));
-    p.drawRoundedRect(r, m_look.radius, m_look.radius);
+    p.setPen(look.border ? QPen(*look.border, 1.5) : QPen(Qt::NoPen));
+    p.drawRoundedRect(r, look.radius, look.radius);
     // The server's words read left to right whatever the screen's direction.
     p.setLayoutDirection(Qt::LeftToRight);
-    QFont f = kit::font(m_look.textSize, m_look.textWeight);
-    QFont sf = kit::font(m_look.subSize, 600);
+    QFont f = kit::font(look.textSize, look.textWeight);
+    QFont sf = kit::font(look.subSize, 600);
     const QFontMetricsF fm(f);
     const QFontMetricsF sfm(sf);
     const QRectF inner = r.adjusted(4, 3, -4, -3);
@@ -66,24 +81,24 @@ void RaceTapTile::paintEvent(QPaintEvent *)
     QRectF textRect = inner.adjusted(0, 0, 0, -subHeight);
     int flags = Qt::AlignCenter;
     QString shown = m_text;
-    if (m_look.maxLines <= 1) {
+    if (look.maxLines <= 1) {
         shown = fm.elidedText(m_text, Qt::ElideRight, textRect.width());
         flags |= Qt::TextSingleLine;
     } else {
         flags |= Qt::TextWordWrap;
-        const qreal room = fm.lineSpacing() * m_look.maxLines;
+        const qreal room = fm.lineSpacing() * look.maxLines;
         if (textRect.height() > room)
             textRect.adjust(0, (textRect.height() - room) / 2, 0, -(textRect.height() - room) / 2);
     }
     p.setFont(f);
-    p.setPen(m_look.ink);
+    p.setPen(look.ink);
     p.save();
     p.setClipRect(textRect.adjusted(-1, -1, 1, 1));
     p.drawText(textRect, flags, shown);
     p.restore();
     if (!m_sub.isEmpty()) {
         p.setFont(sf);
-        QColor subInk = m_look.ink;
+        QColor subInk = look.ink;
         subInk.setAlphaF(0.75);
         p.setPen(subInk);
         p.drawText(QRectF(inner.left(), textRect.bottom(), inner.width(), subHeight), Qt::AlignCenter | Qt::TextSingleLine,

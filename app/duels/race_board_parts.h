@@ -27,6 +27,7 @@ public:
         int maxLines = 1;
         qreal lift = 0; // drawn this much higher (a selected tile)
         std::optional<QColor> shadow; // a shadow 3 below
+        bool operator==(const Look &) const = default;
     };
     RaceTapTile(QString objectName, QString text, QString sub, Look look, std::function<void()> onTap,
                 QWidget *parent = nullptr);
@@ -38,6 +39,9 @@ public:
     bool tappable() const { return m_tappable; }
     QSize sizeHint() const override { return m_hint; }
     void setHint(QSize hint) { m_hint = hint; updateGeometry(); }
+    // Draws the tile part of the way from `from` to its own look (fill, ink and lift), as far as
+    // `progress` (0 to 1) says, repainting until it reaches 1.
+    void setChange(Look from, std::function<qreal()> progress);
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -50,6 +54,8 @@ private:
     std::function<void()> m_onTap;
     bool m_tappable = true;
     QSize m_hint {40, 40};
+    std::optional<Look> m_from;
+    std::function<qreal()> m_progress;
 };
 
 // A square tile: its height follows its width.

@@ -11,6 +11,7 @@
 #include "duels/race_word_search.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/look_changes.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/flow_layout.h"
@@ -108,8 +109,14 @@ QVBoxLayout *raceBoardColumn(QWidget *board, const QString &name, double raceTim
 
 } // namespace
 
+// A Connections tile's selection changes over 120 ms.
+struct RaceGamePage::TileMemory {
+    LookChanges<RaceTapTile::Look> changes { 120 };
+};
+
 RaceGamePage::RaceGamePage(int matchId, QWidget *parent)
     : QWidget(parent)
+    , m_tileMemory(std::make_unique<TileMemory>())
     , m_matchId(matchId)
     , m_state(new RaceGamePageState(matchId, this, this))
 {
@@ -348,6 +355,11 @@ QWidget *RaceGamePage::buildConnections()
             look.lift = selected ? 2 : 0;
             auto *cell = new RaceSquareTile(QStringLiteral("race-tile-") + QString::number(id), word,
                 asText(tile.value(QStringLiteral("sub"))), look, [this, id] { m_state->toggleTile(id); });
+            const auto change = m_tileMemory->changes.note(QString::number(id), look);
+            if (!(change.from == change.to)) {
+                const LookChanges<RaceTapTile::Look> *changes = &m_tileMemory->changes;
+                cell->setChange(change.from, [changes, change] { return changes->progress(change); });
+            }
             cell->setHint(QSize(100, 100));
             cell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
             grid->addWidget(cell, k / 4, k % 4);

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Pages of this part of the app that are still stand-ins: each has its final name and arguments,
@@ -135,4 +136,7 @@ private:
     QWidget *m_body = nullptr;
     SnakeBoardView *m_board = nullptr;
     int m_builtWidth = 0;
+    // What each letter slot showed and since when, so a slot's change animates across rebuilds.
+    struct SlotMemory;
+    std::unique_ptr<SlotMemory> m_slotMemory;
 };

@@ -14,6 +14,7 @@
 #include "ui/kit/error_views.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/look_changes.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/press_controls.h"
@@ -23,6 +24,7 @@
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -31,6 +33,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 // The board: redrawn from a new painter on every frame of a 16 ms precise timer while shown.
 class SnakeBoardView : public QWidget {
@@ -300,11 +303,69 @@ QWidget *boardRow(const QJsonObject &row)
 
 } // namespace
 
+// One slot's look: its fill, its outline and whether its letter shows.
+struct SnakeSlotLook {
+    QColor fill;
+    QColor outline;
+    bool lettered = false;
+    bool operator==(const SnakeSlotLook &) const = default;
+};
+
+constexpr int kSnakeSlotChangeMs = 250;
+
+struct SnakeGamePage::SlotMemory {
+    QStringList letters;
+    LookChanges<SnakeSlotLook> changes { kSnakeSlotChangeMs };
+};
+
+namespace {
+
+// A letter slot drawn part of the way through its change of look.
+class SnakeSlotLabel : public QLabel {
+public:
+    SnakeSlotLabel(const QString &letter, LookChanges<SnakeSlotLook>::Change change, const LookChanges<SnakeSlotLook> &changes)
+        : QLabel(letter)
+        , m_change(change)
+        , m_changes(changes)
+    {
+        repaintUntilSettled(this, [this] { return progress() >= 1.0; });
+    }
+
+    qreal progress() const { return m_changes.progress(m_change); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const qreal t = progress();
+        const SnakeSlotLook &from = m_change.from;
+        const SnakeSlotLook &to = m_change.to;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(mixColours(from.outline, to.outline, t), 2));
+        p.setBrush(mixColours(from.fill, to.fill, t));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+        if (text().isEmpty())
+            return;
+        QColor ink(0xFBBF24);
+        ink.setAlphaF(float(from.lettered == to.lettered ? 1.0 : to.lettered ? t : 1.0 - t));
+        p.setPen(ink);
+        p.setFont(font());
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    LookChanges<SnakeSlotLook>::Change m_change;
+    const LookChanges<SnakeSlotLook> &m_changes;
+};
+
+} // namespace
+
 SnakeGamePage::SnakeGamePage(std::optional<int> puzzleId, bool secondFlag, QWidget *parent)
     : QWidget(parent)
     , m_puzzleId(puzzleId)
     , m_secondFlag(secondFlag)
     , m_state(new SnakeGamePageState(puzzleId, this, this))
+    , m_slotMemory(std::make_unique<SlotMemory>())
 {
     setObjectName(QStringLiteral("snakeGamePage"));
     m_layout = new QVBoxLayout(this);
@@ -415,16 +476,22 @@ QWidget *SnakeGamePage::buildGame()
     slotBox->setLayoutDirection(Qt::LeftToRight);
     auto *flow = new FlowLayout(slotBox, 6, 6);
     flow->setCentered(true);
+    SlotMemory &memory = *m_slotMemory;
+    if (memory.letters != s->letters()) {
+        // A new word starts without changes to show.
+        memory.letters = s->letters();
+        memory.changes.clear();
+    }
     for (int i = 0; i < s->letters().size(); ++i) {
         const bool eaten = i < s->collected() && s->phase() != QLatin1String("solved");
-        QLabel *slot = plain(eaten ? s->letters()[i] : QString(), 16, 900, QColor(0xFBBF24));
+        const SnakeSlotLook look { eaten ? QColor(251, 191, 36, 46) : wgCardColor(b, QColor(255, 255, 255, 14)),
+            eaten ? QColor(0xFBBF24) : (i == s->collected() ? pal.accent : wgBorderColor(b, QColor(255, 255, 255, 46))),
+            eaten };
+        auto *slot = new SnakeSlotLabel(eaten ? s->letters()[i] : QString(), memory.changes.note(QString::number(i), look), memory.changes);
+        slot->setFont(kit::font(16, 900));
         slot->setObjectName(QStringLiteral("snakeSlot_%1").arg(i));
         slot->setAlignment(Qt::AlignCenter);
         slot->setFixedSize(34, 40);
-        const QColor border = eaten ? QColor(0xFBBF24) : (i == s->collected() ? pal.accent : wgBorderColor(b, QColor(255, 255, 255, 46)));
-        slot->setStyleSheet(QStringLiteral("QLabel{background:%1;border:2px solid %2;border-radius:10px;}")
-                                .arg((eaten ? QColor(251, 191, 36, 46) : wgCardColor(b, QColor(255, 255, 255, 14))).name(QColor::HexArgb),
-                                    border.name(QColor::HexArgb)));
         flow->addWidget(slot);
     }
     col->addWidget(slotBox);

@@ -1,6 +1,7 @@
 #include "shell/boot.h"
 
 #include "account/account_pages.h"
+#include "core/bounded_wait.h"
 #include "shell/deep_links.h"
 #include "shell/feature_menu.h"
 #include "api/api_error.h"
@@ -308,7 +309,7 @@ QCoro::Task<void> appMain(engine::View *view, std::chrono::milliseconds limit)
         auto stages = runStages(done);
     }
     if (!done->finished)
-        co_await qCoro(done.get(), &BootDone::done, limit);
+        co_await signalWithin(done.get(), &BootDone::done, limit);
 
     if (!done->finished) {
         const QString stage = bootStage;

@@ -1,4 +1,5 @@
 #include "videos/video_upload_dialog.h"
+#include "core/bounded_wait.h"
 #include "videos/video_labels.h"
 
 #include "api/api_error.h"
@@ -78,7 +79,7 @@ QCoro::Task<std::optional<double>> probeMediaDuration(QString path)
             const auto left = limit - std::chrono::milliseconds(clock.elapsed());
             if (left.count() <= 0)
                 break;
-            co_await qCoro(player.get(), &MediaPlayerBase::changed, left);
+            co_await signalWithin(player.get(), &MediaPlayerBase::changed, left);
         }
         if (player->isReady() && player->duration() > 0)
             result = double(player->duration()) / 1000.0;

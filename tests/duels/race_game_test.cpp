@@ -9,10 +9,12 @@
 #include "support/qv_test.h"
 #include "support/widget_steps.h"
 #include "ui/kit/error_views.h"
+#include "ui/kit/kit_style.h"
 #include "ui/kit/press_controls.h"
 #include "ui/values/json_values.h"
 
 #include <QLabel>
+#include <QTimer>
 
 using namespace racetest;
 
@@ -41,6 +43,8 @@ class RaceConnectionsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void selectionHoldsFour();
+    void selectionChangeAnimates_data();
+    void selectionChangeAnimates();
     void repeatedWrongGuessCostsNothing();
     void oneAwayShowsForAWhile();
     void revealsAndResultTiming_data();
@@ -381,6 +385,39 @@ void RaceConnectionsTest::selectionHoldsFour()
     QVERIFY(f.st()->selected().isEmpty());
     settle();
     QVERIFY(!f.named<QWidget>("raceDeselect")->isEnabled());
+}
+
+void RaceConnectionsTest::selectionChangeAnimates_data()
+{
+    QTest::addColumn<bool>("reduced");
+    QTest::newRow("moving") << false;
+    QTest::newRow("reduced motion") << true;
+}
+
+// A tile taken into the selection (and out of it) turns green and rises over 120 ms, through the
+// rebuilds of the race clock; the others and every tile with reduced motion change at once.
+void RaceConnectionsTest::selectionChangeAnimates()
+{
+    QFETCH(bool, reduced);
+    kit::setReducedMotion(reduced);
+    RaceFixture f;
+    f.open(connectionsGame());
+    settle();
+    const auto animating = [&f](const char *tile) {
+        auto *w = f.named<QWidget>(tile);
+        auto *frames = w ? w->findChild<QTimer *>("lookChangeFrames") : nullptr;
+        return frames && frames->isActive();
+    };
+    QVERIFY(!animating("race-tile-9"));
+    qvtest::tap(f.named<QWidget>("race-tile-9"));
+    settle();
+    QCOMPARE(animating("race-tile-9"), !reduced);
+    QVERIFY(!animating("race-tile-10"));
+    QTRY_VERIFY(!animating("race-tile-9"));
+    qvtest::tap(f.named<QWidget>("race-tile-9"));
+    settle();
+    QCOMPARE(animating("race-tile-9"), !reduced);
+    kit::setReducedMotion(false);
 }
 
 void RaceConnectionsTest::repeatedWrongGuessCostsNothing()

@@ -15,6 +15,8 @@ private Q_SLOTS:
     void cardLook();
     void stars_data();
     void stars();
+    void firstStarOnTheReadingSide_data();
+    void firstStarOnTheReadingSide();
     void getReady();
 };
 
@@ -67,6 +69,34 @@ void WordGameLookTest::stars()
         golden += row->starColour(k) == QColor(0xFBBF24);
     QCOMPARE(golden, gold);
     QCOMPARE(row->sizeHint().height(), 44);
+}
+
+void WordGameLookTest::firstStarOnTheReadingSide_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<bool>("onTheRight");
+    QTest::newRow("left to right") << Qt::LeftToRight << false;
+    QTest::newRow("right to left") << Qt::RightToLeft << true;
+}
+
+// One star of three: the gold one is the first in reading order.
+void WordGameLookTest::firstStarOnTheReadingSide()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(bool, onTheRight);
+    std::unique_ptr<StarRow> row(starRow(1, 20));
+    row->setLayoutDirection(direction);
+    row->resize(row->sizeHint());
+    const QImage shot = row->grab().toImage();
+    double sum = 0, weighted = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixelColor(x, y) == QColor(0xFBBF24)) {
+                sum += 1;
+                weighted += x;
+            }
+    QVERIFY(sum > 0);
+    QCOMPARE(weighted / sum > shot.width() / 2.0, onTheRight);
 }
 
 void WordGameLookTest::getReady()

@@ -7,10 +7,12 @@
 #include "games/snake_board_painter.h"
 #include "games/snake_game_state.h"
 #include "support/qv_test.h"
+#include "ui/kit/kit_style.h"
 #include "ui/texts/text_lookup.h"
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QTimer>
 
 using namespace gamestest;
 
@@ -95,6 +97,8 @@ private Q_SLOTS:
     void countdown();
     void letters_data();
     void letters();
+    void slotChangeAnimates_data();
+    void slotChangeAnimates();
     void defaultSpeed();
     void solvedOnOpen();
     void boardSize_data();
@@ -302,6 +306,41 @@ void WordSnakeTest::letters()
     QTRY_COMPARE(f.reports.size(), 1);
     QCOMPARE(f.reports.last().value("action").toString(), phase == "failed" ? QString("fail") : QString("solve"));
     QCOMPARE(f.reports.last().value("puzzle_id").toInt(), 41);
+}
+
+void WordSnakeTest::slotChangeAnimates_data()
+{
+    QTest::addColumn<bool>("reduced");
+    QTest::newRow("moving") << false;
+    QTest::newRow("reduced motion") << true;
+}
+
+// The slot of an eaten letter and the next one change their look over a quarter second; the
+// slots that did not change, and every slot with reduced motion, draw their look at once.
+void WordSnakeTest::slotChangeAnimates()
+{
+    QFETCH(bool, reduced);
+    kit::setReducedMotion(reduced);
+    SnakeFixture f;
+    f.answer = puzzle({ { 3, 2 }, { 2, 2 } }, { { "H", { 4, 2 } }, { "A", { 5, 2 } }, { "T", { 6, 2 } } }, { "H", "A", "T" });
+    SnakeGamePageState *s = f.playing();
+    const auto animating = [&f](int slot) {
+        auto *label = f.page->findChild<QLabel *>(QStringLiteral("snakeSlot_%1").arg(slot));
+        auto *frames = label ? label->findChild<QTimer *>("lookChangeFrames") : nullptr;
+        return frames && frames->isActive();
+    };
+    QVERIFY(!animating(0));
+    f.mono += 200;
+    s->step();
+    // The rebuilt body replaces the last one, which goes at the next turn of the loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(s->collected(), 1);
+    QCOMPARE(f.page->findChild<QLabel *>("snakeSlot_0")->text(), QString("H"));
+    QCOMPARE(animating(0), !reduced);
+    QCOMPARE(animating(1), !reduced);
+    QVERIFY(!animating(2));
+    QTRY_VERIFY(!animating(0) && !animating(1));
+    kit::setReducedMotion(false);
 }
 
 void WordSnakeTest::defaultSpeed()

@@ -374,9 +374,15 @@ void PlacementResultViewTest::packOfferOnlyWhenAsked()
     PlacementResultView view(resultRecord(), std::nullopt, offer, {});
     auto *button = view.findChild<AppButton *>(QStringLiteral("placementDownload"));
     QCOMPARE(bool(button), shown);
-    if (button)
-        QCOMPARE(button->shownText(),
-            textFor(QStringLiteral("placement_download"), { { QStringLiteral("level"), QStringLiteral("B1") } }));
+    if (!button)
+        return;
+    QCOMPARE(button->shownText(),
+        textFor(QStringLiteral("placement_download"), { { QStringLiteral("level"), QStringLiteral("B1") } }));
+    // Laid out, the long label gets its whole width, not the width of the shorter home button.
+    view.resize(680, 1400);
+    view.show();
+    QTRY_VERIFY(button->isVisible() && button->width() > 0);
+    QCOMPARE(button->width(), button->sizeHint().width());
 }
 
 void PlacementResultViewTest::takenTime_data()

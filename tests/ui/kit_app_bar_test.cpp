@@ -91,8 +91,6 @@ void KitAppBarTest::directionalIconsTurnInRightToLeft()
     QFETCH(QString, icon);
     QFETCH(bool, turns);
     QCOMPARE(kit::isDirectionalIcon(icon), turns);
-    if (icon.startsWith(QLatin1String("arrow_")))
-        QSKIP("known fault to mend: the arrows of an icon-only button are not yet drawn mirrored");
     const auto shot = [&](Qt::LayoutDirection direction) {
         AppButton button(QString(), [] {});
         button.setIconName(icon);
@@ -100,24 +98,38 @@ void KitAppBarTest::directionalIconsTurnInRightToLeft()
         button.resize(48, 48);
         return button.grab().toImage();
     };
-    // Pixels that differ clearly; antialiased edges of a mirrored drawing may differ by a shade.
-    const auto differing = [](const QImage &a, const QImage &b) {
-        int n = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-                n += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q))
-                        + qAbs(qAlpha(p) - qAlpha(q))
-                    > 48;
+    // How much ink each column of the button holds (pixels that differ from the button's own
+    // background). A glyph drawn mirrored is not antialiased exactly as the mirror image of the
+    // upright one, so the pictures are compared by their columns' ink, not pixel by pixel.
+    const auto columnInk = [](const QImage &img) {
+        const QRgb bg = img.pixel(img.width() / 2, 4);
+        QList<double> ink(img.width(), 0.0);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb p = img.pixel(x, y);
+                ink[x] += qAbs(qRed(p) - qRed(bg)) + qAbs(qGreen(p) - qGreen(bg)) + qAbs(qBlue(p) - qBlue(bg));
             }
-        return n;
+        return ink;
     };
-    const QImage ltr = shot(Qt::LeftToRight);
-    const QImage rtl = shot(Qt::RightToLeft);
-    const QImage mirrored = ltr.mirrored(true, false);
-    QVERIFY(differing(ltr, mirrored) > 10);
-    QCOMPARE(differing(rtl, mirrored) <= 4, turns);
-    QCOMPARE(differing(rtl, ltr) <= 4, !turns);
+    const auto distance = [](const QList<double> &a, const QList<double> &b, bool reversed) {
+        double d = 0;
+        for (qsizetype x = 0; x < a.size(); ++x)
+            d += qAbs(a[x] - b[reversed ? a.size() - 1 - x : x]);
+        return d;
+    };
+    const QList<double> ltr = columnInk(shot(Qt::LeftToRight));
+    const QList<double> rtl = columnInk(shot(Qt::RightToLeft));
+    const double lopsided = distance(ltr, ltr, true);
+    const double toMirror = distance(rtl, ltr, true);
+    const double toSame = distance(rtl, ltr, false);
+    const QByteArray figures = QStringLiteral("lopsided %1, to the mirror %2, to the same %3")
+                                   .arg(lopsided).arg(toMirror).arg(toSame).toLatin1();
+    // Every icon here is lopsided, or the check would say nothing.
+    QVERIFY2(lopsided > 4 * qMin(toMirror, toSame), figures.constData());
+    if (turns)
+        QVERIFY2(toMirror * 4 < toSame, figures.constData());
+    else
+        QVERIFY2(toSame * 4 < toMirror, figures.constData());
 }
 
 void KitAppBarTest::latinTitleStartsOnTheUiSide()

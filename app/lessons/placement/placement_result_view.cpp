@@ -401,7 +401,8 @@ PlacementResultView::PlacementResultView(const QJsonObject &record, std::optiona
         }
         auto *buttons = new QVBoxLayout;
         buttons->setSpacing(8);
-        buttons->setAlignment(Qt::AlignHCenter);
+        // Each button centred on its own: an alignment of the whole column would give both the
+        // narrower one's width and cut the longer label.
         if (packOffer && !downloaded.contains(m_level)) {
             QPointer<PlacementResultView> self(this);
             auto *download = new AppButton(
@@ -411,7 +412,7 @@ PlacementResultView::PlacementResultView(const QJsonObject &record, std::optiona
                 });
             download->setIconName(QStringLiteral("download"));
             download->setObjectName(QStringLiteral("placementDownload"));
-            buttons->addWidget(download);
+            buttons->addWidget(download, 0, Qt::AlignHCenter);
         }
         QPointer<PlacementResultView> self(this);
         auto *home = new AppButton(
@@ -426,7 +427,7 @@ PlacementResultView::PlacementResultView(const QJsonObject &record, std::optiona
             BtnKind::secondary);
         home->setIconName(QStringLiteral("home"));
         home->setObjectName(QStringLiteral("placementHome"));
-        buttons->addWidget(home);
+        buttons->addWidget(home, 0, Qt::AlignHCenter);
         auto *buttonBox = new QWidget;
         buttonBox->setLayout(buttons);
         rows << buttonBox;

@@ -1,10 +1,10 @@
 #include "ui/kit/image_disk_cache.h"
 
+#include "core/bounded_wait.h"
 #include "core/clock.h"
 #include "core/photo_cache.h"
 #include "core/web_address.h"
 
-#include <QCoroNetworkReply>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -103,12 +103,10 @@ QCoro::Task<void> ImageDiskCache::fetch(QString address, QString file)
     QNetworkRequest request(url);
     request.setTransferTimeout(int(g_timeout.count()));
     QNetworkReply *reply = network().get(request);
-    co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(g_timeout.count() + 1000));
+    const bool finished = co_await finishWithin(reply, std::chrono::milliseconds(g_timeout.count() + 1000));
     reply->deleteLater();
-    if (!reply->isFinished()) {
-        reply->abort();
+    if (!finished)
         co_return;
-    }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = reply->readAll();
     if (reply->error() != QNetworkReply::NoError || status != 200 || body.isEmpty())

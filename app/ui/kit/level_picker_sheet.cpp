@@ -1,4 +1,5 @@
 #include "ui/kit/level_picker_sheet.h"
+#include "ui/kit/look_changes.h"
 
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
@@ -110,14 +111,6 @@ void LevelPickerRow::resizeEvent(QResizeEvent *)
         parentWidget()->setFixedHeight(h);
 }
 
-namespace {
-QColor mix(const QColor &a, const QColor &b, qreal t)
-{
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
-}
-} // namespace
-
 void LevelPickerRow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -128,8 +121,8 @@ void LevelPickerRow::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
     QPainterPath path;
     path.addRoundedRect(box, 20, 20);
-    p.fillPath(path, mix(pal.surface, selFill, m_mix));
-    p.strokePath(path, QPen(mix(pal.borderStrong, c, m_mix), 2));
+    p.fillPath(path, mixColours(pal.surface, selFill, m_mix));
+    p.strokePath(path, QPen(mixColours(pal.borderStrong, c, m_mix), 2));
 
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF inner = box.adjusted(14, 12, -14, -12);

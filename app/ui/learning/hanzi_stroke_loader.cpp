@@ -2,8 +2,8 @@
 
 #include "api/api_client.h"
 #include "core/app_paths.h"
+#include "core/bounded_wait.h"
 
-#include <QCoroNetworkReply>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -51,12 +51,10 @@ QCoro::Task<std::optional<HanziStrokeData>> hanziDownload(QString key, QString s
     ApiClient::prepareRequest(request);
     request.setTransferTimeout(int(hanziDownloadLimit.count()));
     QNetworkReply *reply = ApiClient::instance().network()->get(request);
-    co_await qCoro(reply).waitForFinished(hanziDownloadLimit + std::chrono::milliseconds(1000));
+    const bool finished = co_await finishWithin(reply, hanziDownloadLimit + std::chrono::milliseconds(1000));
     reply->deleteLater();
-    if (!reply->isFinished()) {
-        reply->abort();
+    if (!finished)
         co_return std::nullopt;
-    }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status != 200)
         co_return std::nullopt;

@@ -143,7 +143,9 @@ void StarRow::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     const qreal x0 = (width() - sizeHint().width()) / 2.0;
     for (int k = 1; k <= 3; ++k) {
-        const QPointF centre(x0 + (k - 1) * (m_size + 4) + m_size / 2.0, height() / 2.0 + m_size * 0.04);
+        // The first star sits on the reading side: the right in right-to-left.
+        const int slot = layoutDirection() == Qt::RightToLeft ? 3 - k : k - 1;
+        const QPointF centre(x0 + slot * (m_size + 4) + m_size / 2.0, height() / 2.0 + m_size * 0.04);
         p.setBrush(starColour(k));
         p.drawPath(wgStarPath(centre, m_size * 0.5));
     }

@@ -2,11 +2,11 @@
 
 #include "api/api_client.h"
 #include "core/app_paths.h"
+#include "core/bounded_wait.h"
 #include "core/platform/audio_player.h"
 #include "core/platform/text_to_speech.h"
 #include "ui/kit/kit_style.h"
 
-#include <QCoroNetworkReply>
 #include <QCoroSignal>
 #include <QDir>
 #include <QFile>
@@ -59,7 +59,7 @@ QCoro::Task<void> waitForTtsLatch(std::shared_ptr<SpeechLatch> latch, std::chron
 {
     if (!latch || latch->isReleased())
         co_return;
-    co_await qCoro(latch.get(), &SpeechLatch::released, limit);
+    co_await signalWithin(latch.get(), &SpeechLatch::released, limit);
 }
 
 struct TtsReplyDeleter {
@@ -346,9 +346,8 @@ QCoro::Task<QString> TtsService::fetchServerAudio(QString voice, QString piece)
     ApiClient::prepareRequest(request);
     QNetworkReply *reply = ApiClient::instance().network()->get(request);
     std::unique_ptr<QNetworkReply, TtsReplyDeleter> owned(reply);
-    const bool finished = co_await qCoro(reply).waitForFinished(m_limits.fetch);
+    const bool finished = co_await finishWithin(reply, m_limits.fetch);
     if (!finished) {
-        reply->abort();
         throw std::runtime_error("tts timeout");
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -4,6 +4,7 @@
 #include "api/api_client.h"
 #include "core/app_state.h"
 #include "core/detached_task.h"
+#include "core/ui_language_state.h"
 #include "ui/kit/body_slot.h"
 #include "core/user_profile.h"
 #include "ui/kit/avatars.h"
@@ -169,6 +170,10 @@ ActiveMatchesPage::ActiveMatchesPage(QWidget *parent)
     m_state = new ActiveMatchesPageState(this);
     m_slot = new BodySlot(body(), [this] { return build(); });
     connect(m_state, &ActiveMatchesPageState::changed, m_slot, &BodySlot::schedule);
+    connect(&UiLanguageState::instance(), &UiLanguageState::changed, this, [this] {
+        appBar()->setTitle(textFor(QStringLiteral("play_active_matches_title")));
+        m_slot->schedule();
+    });
     rebuildNow();
 }
 

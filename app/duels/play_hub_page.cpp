@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/detached_task.h"
+#include "core/ui_language_state.h"
 #include "ui/kit/body_slot.h"
 #include "duels/duo_partner_card.h"
 #include "duels/play_hub_page_state.h"
@@ -87,6 +88,11 @@ PlayHubPage::PlayHubPage(QWidget *parent) : TitledPage(textFor(QStringLiteral("m
     m_state = new PlayHubPageState(this);
     m_slot = new BodySlot(body(), [this] { return build(); });
     connect(m_state, &PlayHubPageState::changed, m_slot, &BodySlot::schedule);
+    // The page follows the UI language: its texts and digits are built anew.
+    connect(&UiLanguageState::instance(), &UiLanguageState::changed, this, [this] {
+        appBar()->setTitle(textFor(QStringLiteral("match_title")));
+        m_slot->schedule();
+    });
     rebuildNow();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/detached_task.h"
+#include "core/ui_language_state.h"
 #include "social/friends_page_state.h"
 #include "social/friends_parts.h"
 #include "ui/kit/app_button.h"
@@ -87,6 +88,18 @@ FriendsPage::FriendsPage(QWidget *parent) : TitledPage(textFor(QStringLiteral("w
             if (m_pending)
                 rebuildNow();
         });
+    });
+    // The page follows the UI language: everything is built anew, the query kept in the state.
+    connect(&UiLanguageState::instance(), &UiLanguageState::changed, this, [this] {
+        appBar()->setTitle(textFor(QStringLiteral("w_nav_friends")));
+        if (m_content) {
+            if (m_shown == m_content)
+                m_shown = nullptr;
+            m_content->hide();
+            m_content->deleteLater();
+            m_content = nullptr;
+        }
+        rebuildNow();
     });
     rebuildNow();
 }

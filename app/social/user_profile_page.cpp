@@ -122,6 +122,10 @@ UserProfilePage::UserProfilePage(int userId, QWidget *parent)
     m_state = new UserProfilePageState(userId, this);
     m_slot = new BodySlot(body(), [this] { return build(); });
     connect(m_state, &UserProfilePageState::changed, m_slot, &BodySlot::schedule);
+    connect(&UiLanguageState::instance(), &UiLanguageState::changed, this, [this] {
+        appBar()->setTitle(textFor(QStringLiteral("fr_title")));
+        m_slot->schedule();
+    });
     rebuildNow();
     startDetached(m_state->load());
 }

@@ -173,6 +173,7 @@ ApiClient::ApiClient()
     : m_network(new QNetworkAccessManager(this)),
       m_baseUrl(trimmedBase(defaultBaseUrl())),
       m_siteBaseUrl(trimmedBase(defaultSiteBaseUrl())),
+      m_duoLinkBase(defaultDuoLinkBase()),
       m_appVersion(AppInfo::version() + QLatin1Char('+') + QString::number(AppInfo::buildNumber()))
 {
 }
@@ -181,6 +182,7 @@ ApiClient::~ApiClient() = default;
 
 QString ApiClient::defaultBaseUrl() { return envOr("QV_API_BASE", QV_DEFAULT_API_BASE); }
 QString ApiClient::defaultSiteBaseUrl() { return envOr("QV_SITE_BASE", QV_DEFAULT_SITE_BASE); }
+QString ApiClient::defaultDuoLinkBase() { return envOr("QV_DUO_LINK", QV_DEFAULT_DUO_LINK); }
 
 void ApiClient::setBaseUrl(const QString &url)
 {

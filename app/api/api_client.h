@@ -74,6 +74,11 @@ public:
     void setBaseUrl(const QString &url);
     QString siteBaseUrl() const { return m_siteBaseUrl; }
     void setSiteBaseUrl(const QString &url) { m_siteBaseUrl = url; }
+    // The start of a Duo game's share link, which the game id completes: a build setting,
+    // overridden by QV_DUO_LINK.
+    static QString defaultDuoLinkBase();
+    QString duoLinkBase() const { return m_duoLinkBase; }
+    void setDuoLinkBase(const QString &base) { m_duoLinkBase = base; }
 
     // Session and context of every request; the app state keeps them current.
     std::optional<QString> token() const { return m_token; }
@@ -186,6 +191,7 @@ private:
     QNetworkAccessManager *m_network = nullptr;
     QString m_baseUrl;
     QString m_siteBaseUrl;
+    QString m_duoLinkBase;
     std::optional<QString> m_token;
     QString m_guestId;
     QString m_learnLang;

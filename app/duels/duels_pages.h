@@ -8,6 +8,7 @@
 #include "ui/kit/app_bar.h"
 #include "ui/kit/stand_in_page.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -129,8 +130,37 @@ private:
     int m_shownRevision = -1;
 };
 
-class DuoLobbyPage : public StandInPage {
+class DuoLobbyPageState;
+class DuoLeaderboardPage;
+class QScrollArea;
+
+// The entrance to Duo: create a game at a level, go back to the running game, the learner's
+// games, the open rooms to join and the leaderboards. It reads the lobby list every 5 s while it
+// exists (also under a game page) and opens the tutorial on the first visit.
+class DuoLobbyPage : public QWidget {
     Q_OBJECT
 public:
     explicit DuoLobbyPage(QWidget *parent = nullptr);
+    ~DuoLobbyPage() override;
+    DuoLobbyPageState *state() const { return m_state; }
+    // The leaderboard panel (none before the first list arrives).
+    DuoLeaderboardPage *leaderboard() const { return m_leaderboard; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void rebuild();
+    QWidget *buildHeader();
+    QWidget *buildActiveCard(qint64 activeId);
+    QWidget *buildCreateCard(bool dimmed);
+    QWidget *buildGameRow(const QJsonObject &game);
+    QWidget *buildRoomRow(const QJsonObject &room, bool joinBlocked);
+
+    DuoLobbyPageState *m_state;
+    QVBoxLayout *m_layout;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_loading = nullptr;
+    DuoLeaderboardPage *m_leaderboard = nullptr;
+    bool m_tutorialChecked = false;
 };

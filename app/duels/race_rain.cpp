@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -378,9 +379,20 @@ QWidget *rainFigurePill(const QString &icon, const QColor &colour, QLabel *&figu
 RaceRainSky::RaceRainSky(RaceRainPageState *state, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
+    , m_spinFrames(new QTimer(this))
 {
     setObjectName(QStringLiteral("rainSky"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_spinFrames->setObjectName(QStringLiteral("rainSpinFrames"));
+    m_spinFrames->setInterval(33);
+    connect(m_spinFrames, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    m_spinClock.start();
+}
+
+void RaceRainSky::hideEvent(QHideEvent *event)
+{
+    m_spinFrames->stop();
+    QWidget::hideEvent(event);
 }
 
 QRectF RaceRainSky::wordRect() const
@@ -472,14 +484,21 @@ void RaceRainSky::paintEvent(QPaintEvent *)
         p.setFont(f);
         p.drawText(QRectF(centre.left(), centre.center().y() - 40, centre.width(), 100), Qt::AlignCenter,
             localizeDigits(m_state->countdownSeconds()));
-    } else if (!m_state->error() && (m_state->finished() || !m_state->playing())) {
+    }
+    const bool waiting = !m_state->countdown() && !m_state->error() && (m_state->finished() || !m_state->playing());
+    // The spinner's own frames run only while it shows.
+    if (waiting && !m_spinFrames->isActive())
+        m_spinFrames->start();
+    else if (!waiting && m_spinFrames->isActive())
+        m_spinFrames->stop();
+    if (waiting) {
         // The waiting spinner: a ring with a turning arc.
         const QPointF c = r.adjusted(0, 0, 0, -28).center();
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(kit::alpha(ink, 0.2), 4));
         p.drawEllipse(c, 18, 18);
         p.setPen(QPen(kRainIndigo, 4, Qt::SolidLine, Qt::RoundCap));
-        const int start = int(std::fmod(m_state->now() * 0.36, 360.0) * 16);
+        const int start = int(std::fmod(double(m_spinClock.elapsed()) * 0.36, 360.0) * 16);
         p.drawArc(QRectF(c.x() - 18, c.y() - 18, 36, 36), -start, 100 * 16);
     }
 

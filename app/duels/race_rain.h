@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -154,7 +155,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     RaceRainPageState *m_state;
+    // The waiting spinner turns by itself once the frame driver has stopped.
+    class QTimer *m_spinFrames;
+    QElapsedTimer m_spinClock;
 };

@@ -57,11 +57,6 @@ QColor examStatusColor(const QString &status)
     return appPalette().textMuted;
 }
 
-QString examTaskLabel(qint64 number)
-{
-    return QStringLiteral("Aufgabe ") + localizeDigits(QVariant(number));
-}
-
 QColor examFaintFill()
 {
     return appPalette().isDark ? QColor(255, 255, 255, 10) : QColor(0x0F, 0x17, 0x2A, 10);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/values/exam_text.h"
+
 #include <QColor>
 #include <QCoroTask>
 #include <QJsonValue>
@@ -26,9 +28,6 @@ QLabel *examPlainLabel(const QString &text, qreal size, int weight, const QColor
 // The colour of a submission's or attempt's status: success for reviewed, amber for submitted,
 // muted for anything else.
 QColor examStatusColor(const QString &status);
-
-// "Aufgabe <n>", the number in Persian digits in the Persian UI.
-QString examTaskLabel(qint64 number);
 
 // The faint neutral fill of answer tiles and written answers.
 QColor examFaintFill();

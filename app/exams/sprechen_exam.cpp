@@ -1,5 +1,7 @@
 #include "exams/sprechen_exam.h"
 
+#include "core/recording_take.h"
+
 #include "api/api_error.h"
 #include "api/api_uploads.h"
 #include "api/outbox.h"
@@ -40,16 +42,6 @@ namespace {
 const QColor kSpeakingColor(0x8B, 0x5C, 0xF6);
 
 
-// Stopping and releasing the microphone when a recorder closes is not waited for; its failures
-// only mean there was nothing to stop.
-QCoro::Task<void> cancelRecordingQuietly()
-{
-    try {
-        co_await AudioRecorder::cancel();
-    } catch (...) {
-    }
-}
-
 void deleteQuietly(const std::optional<QString> &path)
 {
     if (!path)
@@ -81,10 +73,17 @@ SprechenRecorder::SprechenRecorder(qint64 attemptId, qint64 taskId, std::optiona
     , m_timeLimit(timeLimit && *timeLimit > 0 ? timeLimit : std::nullopt)
     , m_onSubmitted(std::move(onSubmitted))
     , m_examId(examId)
+    , m_take(new RecordingTake(this))
 {
     setObjectName(QStringLiteral("sprechenRecorder"));
-    m_ticker.setInterval(1000);
-    connect(&m_ticker, &QTimer::timeout, this, &SprechenRecorder::tick);
+    connect(m_take, &RecordingTake::ticked, this, [this](int elapsed) {
+        m_elapsed = elapsed;
+        if (m_time)
+            m_time->setText(timeText());
+        Q_EMIT changed();
+        if (m_timeLimit && m_elapsed >= *m_timeLimit)
+            auto run = stop();
+    });
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     rebuild();
@@ -92,14 +91,12 @@ SprechenRecorder::SprechenRecorder(qint64 attemptId, qint64 taskId, std::optiona
 
 SprechenRecorder::~SprechenRecorder()
 {
-    m_ticker.stop();
-    if (m_state == RecorderState::recording || m_starting) {
-        auto cancel = cancelRecordingQuietly();
-    } else if (m_state == RecorderState::recorded) {
-        // Closed unsent: the recording is of no further use.
+    // A running recording is cancelled by the take; a finished one is of no further use unsent.
+    if (m_state == RecorderState::recorded)
         deleteQuietly(m_path);
-    }
 }
+
+const QTimer &SprechenRecorder::ticker() const { return m_take->ticker(); }
 
 void SprechenRecorder::setOfflineAttempt(const QString &key, const QString &owner)
 {
@@ -124,76 +121,48 @@ void SprechenRecorder::setState(RecorderState state)
 
 QCoro::Task<void> SprechenRecorder::start()
 {
-    if (m_state != RecorderState::idle || m_starting)
+    if (m_state != RecorderState::idle || m_take->isBusy())
         co_return;
     QPointer<SprechenRecorder> self(this);
-    m_starting = true;
-    bool allowed = false;
-    bool started = false;
-    try {
-        allowed = co_await AudioRecorder::hasPermission();
-        if (allowed && self) {
-            const QString path
-                = AudioRecorder::newRecordingPath(QStringLiteral("sprechen_%1_").arg(m_taskId));
-            co_await AudioRecorder::start(path);
-            started = true;
-        }
-    } catch (...) {
-        started = false;
-        allowed = true;
-    }
-    if (!self) {
-        // Closed while the microphone was opening: nothing may be left recording or on disk.
-        if (started)
-            co_await cancelRecordingQuietly();
+    const RecordingTake::StartResult result = co_await m_take->start(QStringLiteral("sprechen_%1_").arg(m_taskId));
+    if (!self)
         co_return;
-    }
-    m_starting = false;
-    if (!allowed) {
+    if (result.outcome == RecordingTake::Start::denied) {
         showToast(this, examText(QStringLiteral("exam_mic_denied")), true);
         co_return;
     }
-    if (!started) {
+    if (result.outcome != RecordingTake::Start::started) {
         showToast(this, examText(QStringLiteral("exam_rec_error")), true);
         co_return;
     }
     m_elapsed = 0;
-    m_ticker.start();
     setState(RecorderState::recording);
 }
 
 void SprechenRecorder::tick()
 {
-    if (m_state != RecorderState::recording || m_stopping)
-        return;
-    ++m_elapsed;
-    if (m_time)
-        m_time->setText(timeText());
-    Q_EMIT changed();
-    if (m_timeLimit && m_elapsed >= *m_timeLimit)
-        auto run = stop();
+    if (m_state == RecorderState::recording)
+        m_take->tick();
 }
 
 QCoro::Task<void> SprechenRecorder::stop()
 {
     // One stop at a time: the limit and the button may both ask for it.
-    if (m_state != RecorderState::recording || m_stopping)
+    if (m_state != RecorderState::recording || m_take->isBusy())
         co_return;
-    m_stopping = true;
-    m_ticker.stop();
     QPointer<SprechenRecorder> self(this);
     std::optional<QString> path;
     bool failed = false;
     try {
-        path = co_await AudioRecorder::stop();
+        path = co_await m_take->stop();
     } catch (...) {
         failed = true;
     }
-    if (!self) {
-        deleteQuietly(path);
+    // Closed meanwhile: the take went with the recorder and removed the file.
+    if (!self)
         co_return;
-    }
-    m_stopping = false;
+    // The finished file is this recorder's from here: it is sent, queued or deleted below.
+    path = m_take->release();
     if (failed || !path || path->isEmpty()) {
         m_path.reset();
         setState(RecorderState::idle);

@@ -23,6 +23,8 @@ enum class RecorderState { idle, recording, recorded, uploading };
 // "again" and when the recorder closes unsent (an unfinished recording is cancelled). Sent
 // without a connection (or for an attempt opened offline), the recording moves into the
 // Outbox's folder and is queued; the Outbox deletes it once it is sent.
+class RecordingTake;
+
 class SprechenRecorder : public QWidget {
     Q_OBJECT
 public:
@@ -55,7 +57,7 @@ public:
     qint64 attemptId() const { return m_attemptId; }
     // "m:ss", or "m:ss / m:ss" with a limit, as shown while recording.
     QString timeText() const;
-    const QTimer &ticker() const { return m_ticker; }
+    const QTimer &ticker() const;
     AppButton *primaryButton() const { return m_primary; }
     AppButton *againButton() const { return m_againButton; }
 
@@ -76,9 +78,8 @@ private:
     RecorderState m_state = RecorderState::idle;
     int m_elapsed = 0;
     std::optional<QString> m_path;
-    bool m_starting = false;
-    bool m_stopping = false;
-    QTimer m_ticker;
+    // The microphone, the file while recording and the one-second ticker.
+    RecordingTake *m_take;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_face = nullptr;
     QLabel *m_time = nullptr;

@@ -405,11 +405,10 @@ FeedbackBox::FeedbackBox(const QJsonObject &feedback, QWidget *parent) : QWidget
     const QString reviewer = asText(feedback.value(QStringLiteral("reviewer_name")));
     const QString when = timeAgoText(feedback.value(QStringLiteral("created_at")));
     if (!reviewer.isEmpty() || !when.isEmpty()) {
-        QStringList parts;
-        for (const QString &part : {reviewer, when})
-            if (!part.isEmpty())
-                parts << part;
-        auto *head = kit::label(parts.join(QStringLiteral(" — ")), 11.5, 700, pal.success);
+        const QString line = reviewer.isEmpty() ? when
+            : when.isEmpty()                    ? nameFirstLine(reviewer, QString(), QString())
+                                                : nameFirstLine(reviewer, QStringLiteral(" — "), when);
+        auto *head = kit::label(line, 11.5, 700, pal.success);
         head->setObjectName(QStringLiteral("feedbackHead"));
         col->addWidget(head);
     }

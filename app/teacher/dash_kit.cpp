@@ -177,6 +177,14 @@ void alignToReadingStart(QLabel *label)
     label->setAlignment((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
 }
 
+QString nameFirstLine(const QString &name, const QString &separator, const QString &rest)
+{
+    QString line = QChar(0x2068) + name + QChar(0x2069) + separator + rest;
+    if (uiLanguageCode() == QLatin1String("fa"))
+        line.prepend(QChar(0x200F));
+    return line;
+}
+
 QLabel *captionText(const QString &text, std::optional<QColor> color)
 {
     auto *label = kit::label(text, 11.5, 500, color.value_or(appPalette().textMuted));

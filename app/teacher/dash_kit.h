@@ -140,6 +140,10 @@ public:
 // (a date or a German title in a Persian screen stays on the right).
 void alignToReadingStart(QLabel *label);
 
+// A line that opens with a person's name: the name isolated (its own script never turns the line),
+// then the separator and the rest; in Persian a right-to-left paragraph whatever the name.
+QString nameFirstLine(const QString &name, const QString &separator, const QString &rest);
+
 // Two widgets side by side, sharing the row's width equally, 10 apart.
 QWidget *equalPair(QWidget *a, QWidget *b);
 

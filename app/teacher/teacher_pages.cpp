@@ -1,6 +1,7 @@
 #include "teacher/teacher_pages.h"
 
 #include "core/ui_language_state.h"
+#include "teacher/review_queue_page.h"
 #include "teacher/teacher_courses_page.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
@@ -17,6 +18,8 @@ TeacherHubPage::TeacherHubPage(QWidget *parent)
     setObjectName(QStringLiteral("teacherHubPage"));
     addLinkRow(QStringLiteral("hubCoursesLink"), QStringLiteral("w_teacher_dash_my_courses_heading"),
         [] { return static_cast<QWidget *>(new TeacherCoursesPage); });
+    addLinkRow(QStringLiteral("hubReviewsLink"), QStringLiteral("w_nav_teacher_homeworks"),
+        [] { return static_cast<QWidget *>(new ReviewQueuePage); });
     addLinkRow(QStringLiteral("hubLiveQuizLink"), QStringLiteral("live_host_title"),
         [] { return static_cast<QWidget *>(new LiveHostPage); });
     connect(&UiLanguageState::instance(), &UiLanguageState::changed, this, &TeacherHubPage::placeLinkRows);

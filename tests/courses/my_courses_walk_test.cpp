@@ -10,6 +10,7 @@
 #include "quiz/quiz_page_state.h"
 #include "shell/main_shell.h"
 #include "shell/side_nav.h"
+#include "support/fixtures/course_routes.h"
 #include "support/qv_test.h"
 #include "support/walk_window.h"
 #include "support/widget_steps.h"
@@ -27,88 +28,6 @@
 using namespace coursetest;
 
 namespace {
-
-// What the fake server keeps between the walk's requests.
-struct WalkServerData {
-    bool enrolled = false;
-    bool quizDone = false;
-    bool answerSent = false;
-};
-
-QJsonObject walkCourse(const WalkServerData &d)
-{
-    QJsonObject c { { "id", 5 }, { "title", "Deutsch A2 – Alltag und Beruf" }, { "lang", "de" }, { "level", "A2" },
-        { "format", "group" }, { "capacity", 12 }, { "enrolled_count", d.enrolled ? 10 : 9 },
-        { "duration_minutes", 90 }, { "recurrence", "weekly" }, { "schedule_text", "Mo + Mi 18:00" },
-        { "homework_count", 2 }, { "session_count", 14 }, { "start_at", "2027-01-11 18:00" },
-        { "description", "Sprechen, Hören und Schreiben für den Alltag." }, { "teacher_name", "Anna Berger" } };
-    if (d.enrolled)
-        c.insert("my_status", "accepted");
-    return c;
-}
-
-QJsonArray walkHomework(const WalkServerData &d)
-{
-    QJsonObject quiz { { "id", 1 }, { "title", "Quiz: Modalverben" }, { "skill", "grammatik" },
-        { "due_at", "2027-01-20 23:59:00" },
-        { "quiz", QJsonObject { { "question_count", 2 }, { "pass_percent", 50 }, { "max_attempts", 2 } } },
-        { "my_attempts_used", d.quizDone ? 1 : 0 }, { "my_can_attempt", true } };
-    if (d.quizDone) {
-        quiz.insert("my_best_score_percent", 100);
-        quiz.insert("my_passed", true);
-    }
-    QJsonObject open { { "id", 3 }, { "title", "Sprich über deine Familie" }, { "skill", "sprechen" },
-        { "due_at", "2027-01-22" }, { "description", "Nimm eine Minute auf: Wer ist in deiner Familie?" } };
-    if (d.answerSent)
-        open.insert("my_open_submission",
-            QJsonObject { { "status", "submitted" }, { "text_answer", "Ich habe zwei Brüder." } });
-    return QJsonArray { quiz, open };
-}
-
-QJsonObject walkQuestion(int id, const char *prompt, QJsonArray options)
-{
-    return QJsonObject { { "id", id }, { "q_type", "choice" }, { "prompt_de", QString::fromUtf8(prompt) },
-        { "options", options }, { "correct_index", 0 } };
-}
-
-void scriptWalkServer(qvtest::FakeApiServer &server, std::shared_ptr<WalkServerData> data)
-{
-    using Request = qvtest::FakeApiServer::Request;
-    server.on("courses", [data](const Request &) { return Reply::ok(QJsonArray { walkCourse(*data) }); });
-    server.on("course_detail", [data](const Request &) { return Reply::ok(walkCourse(*data)); });
-    server.on("course_enroll", [data](const Request &) {
-        data->enrolled = true;
-        return Reply::ok(QJsonObject { { "waitlisted", false } });
-    });
-    server.on("my_courses", [data](const Request &) {
-        QJsonArray mine;
-        if (data->enrolled) {
-            QJsonObject entry = walkCourse(*data);
-            entry.insert("course_id", 5);
-            entry.insert("status", "accepted");
-            mine.append(entry);
-        }
-        return Reply::ok(QJsonObject { { "as_student", mine } });
-    });
-    server.on("homework_list", [data](const Request &) { return Reply::ok(walkHomework(*data)); });
-    server.on("course_announcements", Reply::ok(QJsonArray {}));
-    server.on("homework_quiz_start", [](const Request &) {
-        return Reply::ok(QJsonObject { { "session_id", "walk-1" }, { "total", 2 },
-            { "questions",
-                QJsonArray { walkQuestion(11, "Ich ___ heute arbeiten.", { "muss", "musst", "müssen" }),
-                    walkQuestion(12, "Wir ___ morgen kommen.", { "können", "kann", "könnt" }) } } });
-    });
-    // Each answer is checked by the server as it is given; the closing call carries none.
-    server.on("quiz_answer", Reply::ok(QJsonObject { { "correct", true }, { "correct_index", 0 } }));
-    server.on("homework_quiz_submit", [data](const Request &) {
-        data->quizDone = true;
-        return Reply::ok(QJsonObject { { "correct", 2 }, { "total", 2 } });
-    });
-    server.on("homework_open_submit", [data](const Request &) {
-        data->answerSent = true;
-        return Reply::ok();
-    });
-}
 
 // The visible controls of that name under root.
 int visibleCount(QWidget *root, const QString &name)
@@ -173,8 +92,8 @@ void MyCoursesWalkTest::learnerEnrolsAndDoesTheHomework()
     f.window.hide();
     f.server.setDefault(Reply::ok());
     f.signIn();
-    auto data = std::make_shared<WalkServerData>();
-    scriptWalkServer(f.server, data);
+    qvtest::LearnerCourseRoutes courses;
+    courses.install(f.server);
     qvtest::WalkWindow walk(QStringLiteral("my_courses_walk"), QSize(1000, 900));
     QVERIFY(walk.exposed);
     QWidget *win = &walk.window;

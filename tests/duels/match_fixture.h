@@ -16,6 +16,7 @@
 #include "ui/texts/text_lookup.h"
 #include "ui/ui_language.h"
 
+#include "support/fixtures/match_routes.h"
 #include "ui/values/json_values.h"
 
 #include <QJsonArray>
@@ -26,46 +27,12 @@ namespace matchtest {
 
 using apitest::Reply;
 
-inline QJsonObject topic(int id, const QString &slug, const QString &fa, const QString &en, const QString &color = "#34D399")
-{
-    return QJsonObject {{"id", id}, {"slug", slug}, {"name_fa", fa}, {"name_en", en}, {"name_de", en + " (de)"}, {"color", color}};
-}
-
-inline QJsonArray topics()
-{
-    return QJsonArray {topic(1, "satzbau", "ساخت جمله", "Sentences"), topic(2, "essen", "غذا", "Food", "#F59E0B"),
-                       topic(3, "reisen", "سفر", "Travel", "#0EA5E9"), topic(4, "arbeit", "کار", "Work", "#8B5CF6"),
-                       topic(5, "farben", "رنگ‌ها", "Colours", "#6366F1")};
-}
-
-inline QJsonObject choice(int id, const QJsonArray &options = {"Hund", "Katze", "Maus", "Vogel"})
-{
-    return QJsonObject {{"id", id}, {"q_type", "choice"}, {"level", "A1"}, {"prompt_de", "Was bellt?"},
-                        {"prompt_en", "What barks?"}, {"prompt_fa", "چه چیزی پارس می‌کند؟"}, {"options", options}};
-}
-
-inline QJsonObject player(int id, const QString &name, int score)
-{
-    return QJsonObject {{"id", id}, {"name", name}, {"score", score}};
-}
-
-inline QJsonObject round(int index, const QJsonArray &questions, int answered = 0, QJsonValue categoryId = 1)
-{
-    QJsonObject r {{"index", index}, {"questions", questions}, {"your_answered_count", answered},
-                   {"category_name_fa", "ساخت جمله"}};
-    if (!categoryId.isNull())
-        r.insert("category_id", categoryId);
-    return r;
-}
-
-inline QJsonObject matchState(const QString &etag, const QJsonValue &roundValue = QJsonValue::Null, bool opponent = true)
-{
-    QJsonObject s {{"etag", etag}, {"status", "active"}, {"you", player(5, "Sara", 1)}, {"round", roundValue},
-                   {"current_round", 1}, {"total_rounds", 6}, {"level", "A1"}, {"lang", "de"}, {"history", QJsonArray {}}};
-    if (opponent)
-        s.insert("opponent", player(9, "Reza", 0));
-    return s;
-}
+using qvtest::matchjson::choice;
+using qvtest::matchjson::matchState;
+using qvtest::matchjson::player;
+using qvtest::matchjson::round;
+using qvtest::matchjson::topic;
+using qvtest::matchjson::topics;
 
 struct MatchFixture : apitest::Fixture {
     explicit MatchFixture(bool signedIn = true, const QString &ui = "en")

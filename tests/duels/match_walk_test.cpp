@@ -4,6 +4,7 @@
 // and opens the round in the history. Run by CTest on a virtual display (match_walk); skipped
 // elsewhere.
 #include "match_fixture.h"
+#include "support/fixtures/match_routes.h"
 
 #include "duels/category_wheel.h"
 #include "duels/match_history_page.h"
@@ -31,11 +32,19 @@ private Q_SLOTS:
 
 namespace {
 
-QJsonObject walkRound(int answered)
+// Match 7 from Reza's invitation: a choice, a fill-in ("bin") and a choice of colours.
+qvtest::MatchRoutes::Match walkMatch()
 {
-    const QJsonObject fill {{"id", 102}, {"q_type", "fill"}, {"level", "A1"}, {"prompt_de", "Ich ___ müde."},
-                            {"prompt_en", "I am tired."}};
-    return round(0, {choice(101), fill, choice(103, {"rot", "blau", "grün"})}, answered, 2);
+    QJsonObject fill {{"id", 102}, {"q_type", "fill"}, {"level", "A1"}, {"prompt_de", "Ich ___ müde."},
+                      {"prompt_en", "I am tired."}, {"answer", "bin"}};
+    qvtest::MatchRoutes::Match m;
+    m.id = 7;
+    m.opponent = QJsonObject {{"id", 9}, {"name", "Reza"}};
+    m.questions = QJsonArray {choice(101), fill, choice(103, {"rot", "blau", "grün"})};
+    m.roundDetail = QJsonArray {QJsonObject {{"answered", true}, {"prompt_de", "Was bellt?"},
+                                             {"options", QJsonArray {"Hund", "Katze"}}, {"correct_index", 0},
+                                             {"your_chosen", 0}, {"opponent_chosen", 1}}};
+    return m;
 }
 
 void click(QWidget *w)
@@ -64,53 +73,10 @@ void MatchWalkTest::learnerPlaysARound()
     installKitToastPresenter();
 
     // The server's side of the match, step by step.
-    int stage = 0;
-    int answered = 0;
-    const auto stateNow = [&] {
-        QJsonObject s = matchState(QString("s%1_%2").arg(stage).arg(answered));
-        s.insert("current_round", 0);
-        s.insert("total_rounds", 1);
-        if (stage == 0) {
-            s.insert("invite_pending", true);
-            s.insert("invited_by", 9);
-        } else if (stage == 1) {
-            // The round waits for its topic: once picked, its questions start at once.
-            s.insert("your_turn_to_pick", true);
-            s.insert("round", round(0, {}, 0, QJsonValue::Null));
-        } else if (stage == 2) {
-            s.insert("round", walkRound(answered));
-        } else {
-            s.insert("status", "finished");
-            s.insert("winner_id", 5);
-            s.insert("you", player(5, "Sara", 2));
-            s.insert("opponent", player(9, "Reza", 1));
-            s.insert("history", QJsonArray {QJsonObject {{"round_index", 0}, {"you", QJsonArray {true, false, true}},
-                                                         {"opponent", QJsonArray {true, false, false}},
-                                                         {"category_name_fa", "غذا"}}});
-        }
-        return s;
-    };
-    f.server.on("match_state", [&](const qvtest::FakeApiServer::Request &) { return Reply::ok(stateNow()); });
-    f.server.on("match_invite_answer", [&](const qvtest::FakeApiServer::Request &) {
-        stage = 1;
-        return Reply::ok();
-    });
-    f.server.on("match_pick_category", [&](const qvtest::FakeApiServer::Request &) {
-        stage = 2;
-        return Reply::ok();
-    });
-    f.server.on("match_answer", [&](const qvtest::FakeApiServer::Request &r) {
-        ++answered;
-        const bool right = r.json().value("chosen").toInt() == 0;
-        return Reply::ok(QJsonObject {{"is_correct", right}, {"correct_index", 0}, {"correct_text", "bin"},
-                                      {"explanation_en", "Hunde bellen: dogs bark."}});
-    });
+    qvtest::MatchRoutes matches(5, "Sara");
+    matches.add(walkMatch());
+    matches.install(f.server);
     f.server.on("me", Reply::ok(QJsonObject {{"id", 5}, {"name", "Sara"}}));
-    f.server.on("match_round_detail",
-                Reply::ok(QJsonObject {{"questions", QJsonArray {QJsonObject {{"answered", true}, {"prompt_de", "Was bellt?"},
-                                                                             {"options", QJsonArray {"Hund", "Katze"}},
-                                                                             {"correct_index", 0}, {"your_chosen", 0},
-                                                                             {"opponent_chosen", 1}}}}}));
 
     qvtest::WalkWindow walk("match_walk", QSize(1280, 820));
     QVERIFY(walk.exposed);
@@ -154,7 +120,9 @@ void MatchWalkTest::learnerPlaysARound()
     QTest::keyClicks(field, "bi");
     // The clock has started on this question.
     QTRY_COMPARE(page->state()->questionKey.value_or(QString()), QString("7:0:102"));
-    f.clock.advanceSecs(31);
+    // Past the longest clock: the round takes the topic the wheel gave, and the slow topics
+    // (sentence building among them) give 60 s instead of 30.
+    f.clock.advanceSecs(61);
     QTRY_COMPARE(f.server.count("match_answer"), 2);
     QCOMPARE(f.server.last("match_answer").json().value("text").toString(), QString("bi"));
     QTRY_VERIFY(qvtest::shown(page, "bannerWrong"));
@@ -175,7 +143,10 @@ void MatchWalkTest::learnerPlaysARound()
     click(qvtest::shown<AppButton>(page, "matchNextQuestion"));
     QTRY_VERIFY(qvtest::shown<AppButton>(page, "matchImDone"));
     snap("round_done");
-    stage = 3;
+    matches.finish(7, 2, 1, 5,
+                   QJsonArray {QJsonObject {{"round_index", 0}, {"you", QJsonArray {true, false, true}},
+                                            {"opponent", QJsonArray {true, false, false}},
+                                            {"category_name_fa", "غذا"}}});
     click(qvtest::shown<AppButton>(page, "matchImDone"));
 
     // The result, and the round in the history.

@@ -12,6 +12,7 @@
 #include "ui/values/json_values.h"
 
 #include <QLabel>
+#include <QTimer>
 
 using namespace racetest;
 
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void failedSubmitShowsOverlayAndRetries();
     void answerButtons();
     void hiddenScreenStopsTheDriver();
+    void waitingSpinnerTurnsByItself();
 };
 
 class RaceSearchTest : public QObject {
@@ -335,6 +337,27 @@ void RainRaceTest::hiddenScreenStopsTheDriver()
     AppLifecycle::instance().setState(AppLifecycle::State::resumed);
     QVERIFY(rain->state()->tickerRunning());
     AppLifecycle::instance().followPlatform();
+}
+
+// Once the race is over the frame driver stops; the spinner shown while the answers are sent
+// keeps turning on frames of its own, which stop with the screen.
+void RainRaceTest::waitingSpinnerTurnsByItself()
+{
+    RaceFixture f;
+    f.on("answers", Reply::ok(QJsonObject {{"result", QJsonObject {{"outcome", "won"}}}}).delayed(60000));
+    f.open(rainGame(11000, 8000));
+    auto *rain = f.named<RaceRainPage>("raceRainPage");
+    QVERIFY(rain);
+    QTRY_VERIFY(rain->isVisible());
+    rain->state()->setFrameDriverEnabled(false);
+    rain->state()->tick();
+    QVERIFY(rain->state()->finished());
+    QVERIFY(!rain->state()->tickerRunning());
+    auto *frames = rain->findChild<QTimer *>("rainSpinFrames");
+    QVERIFY(frames);
+    QTRY_VERIFY(frames->isActive());
+    f.stack.hide();
+    QVERIFY(!frames->isActive());
 }
 
 // ---------------------------------------------------------------- word search

@@ -16,6 +16,7 @@
 #include "games/word_search_page.h"
 #include "home/home_feature_tiles.h"
 #include "support/qv_test.h"
+#include "support/fixtures/word_rain_routes.h"
 #include "support/walk_window.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
@@ -170,19 +171,10 @@ void WordGamesWalkTest::learnerFinishesOnline()
     installKitToastPresenter();
     const QJsonArray rows { QJsonObject { { "rank", 1 }, { "name", "Sara" }, { "stars", 3 }, { "score", 420 } },
         QJsonObject { { "rank", 2 }, { "name", "You" }, { "stars", 2 }, { "score", 160 }, { "is_me", true } } };
-    f.server.on("rain", [&](const qvtest::FakeApiServer::Request &r) {
-        if (r.method == "POST")
-            return Reply::ok(QJsonObject { { "stars", 2 }, { "points", 16 }, { "board", QJsonObject { { "rows", rows } } } });
-        const QString action = r.queryValue("action");
-        if (action == "lobby")
-            return Reply::ok(QJsonObject { { "enough_words", true }, { "streak", QJsonObject { { "current", 2 } } } });
-        if (action == "board")
-            return Reply::ok(QJsonObject { { "rows", rows } });
-        QJsonObject deal = rainDeal(1, 8);
-        deal.insert("mode", "daily");
-        return Reply::ok(deal);
-    });
-    f.server.on("wg_sync", Reply::ok(QJsonObject {}));
+    qvtest::WordRainRoutes rainRoutes;
+    rainRoutes.data().items = rainDeal(1, 8).value("items").toArray();
+    rainRoutes.data().boardRows = rows;
+    rainRoutes.install(f.server);
     qvtest::WalkWindow w(QStringLiteral("word_games_walk_learner"), QSize(1100, 860));
     QVERIFY(w.exposed);
     auto *menu = new WordRainMenuPage;

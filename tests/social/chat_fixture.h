@@ -13,6 +13,7 @@
 #include "social/chat_page_state.h"
 #include "social/social_pages.h"
 #include "support/fake_plugins.h"
+#include "support/fixtures/chat_routes.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
 #include "ui/kit/overlays.h"
@@ -29,10 +30,7 @@ using apitest::Reply;
 using Request = qvtest::FakeApiServer::Request;
 
 // A local time written as the server writes it (Iran time, no zone).
-inline QString serverTime(const QDateTime &local)
-{
-    return local.toOffsetFromUtc(12600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
+inline QString serverTime(const QDateTime &local) { return qvtest::chatServerTime(local); }
 
 inline QDateTime localAt(int y, int m, int d, int h = 12, int min = 0)
 {
@@ -42,10 +40,7 @@ inline QDateTime localAt(int y, int m, int d, int h = 12, int min = 0)
 inline QJsonObject message(int id, int from, const QString &body, const QJsonValue &createdAt = QJsonValue::Null,
                            const QJsonValue &editedAt = QJsonValue::Undefined)
 {
-    QJsonObject m{{"id", id}, {"from_user_id", from}, {"body", body}, {"created_at", createdAt}};
-    if (!editedAt.isUndefined())
-        m.insert("edited_at", editedAt);
-    return m;
+    return qvtest::chatMessage(id, from, body, createdAt, editedAt);
 }
 
 inline QJsonObject threadAnswer(const QJsonArray &messages, const QJsonObject &other = {{"id", 9}, {"name", "Reza"}},

@@ -3,6 +3,7 @@
 // their message, goes back, and starts a new chat from the friend picker. Run by CTest on a
 // virtual display (chat_walk); skipped elsewhere.
 #include "chat_fixture.h"
+#include "support/fixtures/chat_routes.h"
 #include "social/chat_hub_page.h"
 #include "social/chat_list_view.h"
 #include "social/chat_message_bubble.h"
@@ -30,36 +31,11 @@ void ChatWalkTest::learnerChats()
     ChatFixture f;
     setThemeBrightness(ThemeBrightness::light);
     const QDateTime now = f.clock.now();
-    QJsonArray thread{message(1, 9, "Hallo Sara! Wie geht's?", serverTime(now.addSecs(-3600)))};
-    const QJsonObject other{{"id", 9}, {"name", "Reza"}};
-    f.server.on("chat_conversations", [&](const Request &) {
-        return Reply::ok(QJsonArray{QJsonObject{{"other", other}, {"unread_count", 1},
-                                                {"last_message", thread.last().toObject().value("body")},
-                                                {"last_at", serverTime(now.addSecs(-3600))}}});
-    });
-    f.server.on("chat_messages", [&](const Request &r) {
-        if (r.queryValue("with") == "12")
-            return Reply::ok(threadAnswer({}, {{"id", 12}, {"name", "Mina"}}));
-        return Reply::ok(threadAnswer(thread, other));
-    });
-    int nextId = 2;
-    f.server.on("chat_send", [&](const Request &r) {
-        const QJsonObject m = message(nextId++, 5, r.json().value("body").toString(), serverTime(now));
-        thread.append(m);
-        return Reply::ok(m);
-    });
-    f.server.on("chat_message_edit", [&](const Request &r) {
-        for (int i = 0; i < thread.size(); ++i) {
-            QJsonObject m = thread.at(i).toObject();
-            if (m.value("id").toInt() == r.json().value("id").toInt()) {
-                m.insert("body", r.json().value("body"));
-                m.insert("edited_at", serverTime(now));
-                thread.replace(i, m);
-            }
-        }
-        return Reply::ok(QJsonObject{{"edited_at", serverTime(now)}});
-    });
-    f.server.on("friends", Reply::ok(QJsonObject{{"friends", QJsonArray{QJsonObject{{"id", 12}, {"name", "Mina"}, {"level", "A2"}}}}}));
+    qvtest::ChatRoutes chat(5, [now] { return now; });
+    chat.addThread({{"id", 9}, {"name", "Reza"}},
+                   {message(1, 9, "Hallo Sara! Wie geht's?", serverTime(now.addSecs(-3600)))}, 1);
+    chat.addFriend({{"id", 12}, {"name", "Mina"}, {"level", "A2"}});
+    chat.install(f.server);
     f.server.on("support_tickets", Reply::ok(QJsonArray{}));
     f.server.setDefault(Reply::ok(QJsonObject{}));
 
@@ -97,7 +73,7 @@ void ChatWalkTest::learnerChats()
     snap("sent");
 
     // The other user answers; the next poll brings it.
-    thread.append(message(nextId++, 9, "Super! Bis morgen.", serverTime(now)));
+    chat.receive(9, "Super! Bis morgen.");
     apitest::runVoid(page->state()->load(true));
     QTRY_COMPARE(page->bubbles().size(), 3);
     snap("reply");

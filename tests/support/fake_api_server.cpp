@@ -191,10 +191,13 @@ bool FakeApiServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
     static const QString apiPrefix = QStringLiteral("/api/");
     if (r.path.startsWith(apiPrefix) && r.path.endsWith(QLatin1String(".php")))
         r.action = r.path.mid(apiPrefix.size(), r.path.size() - apiPrefix.size() - 4);
-    m_log << r;
+    if (m_keepLog)
+        m_log << r;
 
     Reply reply = m_default;
-    if (!r.action.isEmpty()) {
+    if (std::optional<Reply> gated = m_gate ? m_gate(r) : std::nullopt) {
+        reply = *gated;
+    } else if (!r.action.isEmpty()) {
         auto q = m_queues.find(r.action);
         if (q != m_queues.end() && !q->isEmpty())
             reply = q->dequeue();

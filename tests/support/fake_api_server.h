@@ -12,6 +12,7 @@
 #include <QString>
 #include <QUrlQuery>
 #include <functional>
+#include <optional>
 
 class QTcpSocket;
 
@@ -86,6 +87,12 @@ public:
     // Any other path (downloads, media): exact path match, e.g. "/media/a.mp3".
     void onPath(const QString &path, Handler handler);
     void setDefault(const Reply &reply) { m_default = reply; }
+    // Asked before the scripted answers: a reply it gives goes out instead (e.g. a 401 for a
+    // request without the session's token).
+    using Gate = std::function<std::optional<Reply>(const Request &)>;
+    void setGate(Gate gate) { m_gate = std::move(gate); }
+    // A long-running server (the demo) keeps no log of the requests.
+    void setKeepLog(bool keep) { m_keepLog = keep; }
     // Sends the replies kept back by Reply::heldBack(), oldest first; gives how many went out.
     int releaseHeld();
     // The next `times` requests for the action lose their connection as soon as their request line
@@ -113,6 +120,8 @@ private:
     QHash<QString, QQueue<Reply>> m_queues;
     QHash<QString, Handler> m_paths;
     Reply m_default;
+    Gate m_gate;
+    bool m_keepLog = true;
     QList<Request> m_log;
     QList<QPair<QPointer<QTcpSocket>, Reply>> m_held;
     QHash<QString, int> m_dropBeforeBody;

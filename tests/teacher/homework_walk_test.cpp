@@ -4,6 +4,7 @@
 // attendance tab. Run by CTest on a virtual display (homework_walk); skipped elsewhere. Screens:
 // build/screens/homework_walk_*_en.png.
 #include "shell/main_shell.h"
+#include "support/fixtures/teacher_routes.h"
 #include "support/qv_test.h"
 #include "support/walk_window.h"
 #include "support/widget_steps.h"
@@ -28,65 +29,6 @@
 using namespace teachertest;
 
 namespace {
-
-// What the fake server keeps between the walk's requests.
-struct HomeworkWalkData {
-    QJsonArray homework;
-    QJsonArray sessions;
-    QHash<int, QString> marks; // student id → status of the roll call's session
-};
-
-QJsonObject walkQuestion(int id, const char *prompt)
-{
-    return {{"id", id}, {"prompt_de", prompt}, {"total_answered", 4}, {"percent_correct", 75}, {"percent_wrong", 25},
-        {"options", QJsonArray {"der", "die", "das"}}, {"correct_index", 0}};
-}
-
-void scriptServer(qvtest::FakeApiServer &server, std::shared_ptr<HomeworkWalkData> data)
-{
-    using Request = qvtest::FakeApiServer::Request;
-    server.on("my_courses", myCourses({courseMap(12)}));
-    server.on("course_announcements", Reply::ok(QJsonArray()));
-    server.on("homework_list", [data](const Request &) { return Reply::ok(data->homework); });
-    server.on("categories", Reply::ok(QJsonArray {QJsonObject {{"id", 5}, {"name_fa", "گرامر"}, {"name_en", "Grammar"}, {"name_de", "Grammatik"}}}));
-    server.on("subcategories", Reply::ok(QJsonArray()));
-    server.on("question_bank_browse", Reply::ok(QJsonObject {{"total", 4}, {"questions", QJsonArray {
-        walkQuestion(31, "___ Tisch ist neu."), walkQuestion(32, "___ Lampe ist hell."),
-        walkQuestion(33, "___ Buch liegt hier."), walkQuestion(34, "___ Stuhl ist alt.")}}}));
-    server.on("homework_create", [data](const Request &r) {
-        const QJsonObject body = r.json();
-        data->homework.prepend(QJsonObject {{"id", 70}, {"title", body.value("title")}, {"skill", body.value("skill")},
-            {"quiz", QJsonObject {{"question_ids", body.value("quiz_question_ids")}}}, {"created_at", "2026-03-01 13:30:00"},
-            {"student_results", QJsonArray()}});
-        return Reply::ok(QJsonObject {{"id", 70}});
-    });
-    server.on("attendance_session_list", [data](const Request &) {
-        QJsonArray out = data->sessions;
-        if (!out.isEmpty()) {
-            QJsonObject s = out.first().toObject();
-            int present = 0, absent = 0;
-            for (const QString &status : data->marks)
-                (status == QLatin1String("present") ? present : absent) += 1;
-            s.insert("present_count", present);
-            s.insert("absent_count", absent);
-            out.replace(0, s);
-        }
-        return Reply::ok(out);
-    });
-    server.on("attendance_session_create", [data](const Request &r) {
-        data->sessions.prepend(QJsonObject {{"id", 90}, {"session_date", r.json().value("session_date")},
-            {"present_count", 0}, {"absent_count", 0}});
-        return Reply::ok(QJsonObject {{"id", 90}});
-    });
-    server.on("attendance_roster", Reply::ok(QJsonArray {
-        QJsonObject {{"student_id", 41}, {"name", "Sara Ahmadi"}, {"level", "A2"}, {"points", 0}},
-        QJsonObject {{"student_id", 42}, {"name", "Reza Karimi"}, {"level", "A2"}, {"points", 0}},
-        QJsonObject {{"student_id", 43}, {"name", "Mina Rahimi"}, {"points", 0}}}));
-    server.on("attendance_mark", [data](const Request &r) {
-        data->marks.insert(r.json().value("student_id").toInt(), r.json().value("status").toString());
-        return Reply::ok(QJsonObject {{"status", r.json().value("status")}, {"points", 0}, {"record_id", 600}});
-    });
-}
 
 // Taps the pill of the course page's tab bar that has that value.
 void tapCourseTab(QWidget *root, int index)
@@ -128,8 +70,8 @@ void HomeworkWalkTest::teacherSetsHomeworkAndTakesRollCall()
         QSKIP("runs on a virtual X display (CTest homework_walk)");
     TeacherEnv env;
     env.window.hide();
-    auto data = std::make_shared<HomeworkWalkData>();
-    scriptServer(env.api.server, data);
+    qvtest::TeacherCourseRoutes courses;
+    courses.install(env.api.server);
     qvtest::WalkWindow walk(QStringLiteral("homework_walk"), QSize(1000, 900));
     QVERIFY(walk.exposed);
     QWidget *win = &walk.window;

@@ -7,6 +7,7 @@
 #include "api/api_test_util.h"
 #include "core/app_state.h"
 #include "support/fake_api_server.h"
+#include "support/fixtures/teacher_routes.h"
 #include "support/test_env.h"
 #include "ui/kit/overlays.h"
 #include "ui/ui_language.h"
@@ -25,22 +26,10 @@ using Reply = qvtest::FakeApiServer::Reply;
 
 inline QJsonObject courseMap(int id, const QString &status = QStringLiteral("active"), QJsonObject extra = {})
 {
-    QJsonObject c {{QStringLiteral("id"), id}, {QStringLiteral("title"), QStringLiteral("Deutsch A2 Abendkurs")},
-        {QStringLiteral("lang"), QStringLiteral("de")}, {QStringLiteral("level"), QStringLiteral("A2")},
-        {QStringLiteral("status"), status}, {QStringLiteral("format"), QStringLiteral("group")},
-        {QStringLiteral("capacity"), 12}, {QStringLiteral("accepted_count"), 5}, {QStringLiteral("pending_count"), 2},
-        {QStringLiteral("schedule_text"), QStringLiteral("دوشنبه‌ها ۱۸:۰۰")},
-        {QStringLiteral("price_info"), QStringLiteral("ماهانه ۲ میلیون تومان")},
-        {QStringLiteral("description"), QStringLiteral("گفت‌وگوهای روزمره و گرامر سطح A2")}};
-    for (auto it = extra.begin(); it != extra.end(); ++it)
-        c.insert(it.key(), it.value());
-    return c;
+    return qvtest::teacherCourse(id, status, extra);
 }
 
-inline Reply myCourses(const QJsonArray &courses)
-{
-    return Reply::ok(QJsonObject {{QStringLiteral("as_teacher"), courses}, {QStringLiteral("as_student"), QJsonArray()}});
-}
+inline Reply myCourses(const QJsonArray &courses) { return Reply::ok(qvtest::teacherCoursesAnswer(courses)); }
 
 struct TeacherEnv {
     explicit TeacherEnv(const QString &role = QStringLiteral("teacher"), const QString &lang = QStringLiteral("en"))

@@ -4,6 +4,7 @@
 // (teacher_walk); skipped elsewhere. Screens: build/screens/teacher_walk_*_en.png.
 #include "shell/main_shell.h"
 #include "shell/side_nav.h"
+#include "support/fixtures/teacher_routes.h"
 #include "support/qv_test.h"
 #include "support/walk_window.h"
 #include "support/widget_steps.h"
@@ -24,58 +25,6 @@
 using namespace teachertest;
 
 namespace {
-
-// What the fake server keeps between the walk's requests.
-struct WalkServerData {
-    QJsonArray courses {courseMap(12)};
-    QJsonArray announcements;
-    QJsonArray roster {QJsonObject {{"enrollment_id", 1}, {"student_id", 41}, {"status", "pending"}, {"name", "Sara Ahmadi"}},
-        QJsonObject {{"enrollment_id", 2}, {"student_id", 42}, {"status", "accepted"}, {"name", "Reza Karimi"}}};
-};
-
-void scriptWalkServer(qvtest::FakeApiServer &server, std::shared_ptr<WalkServerData> data)
-{
-    using Request = qvtest::FakeApiServer::Request;
-    server.on(QStringLiteral("my_courses"), [data](const Request &) { return myCourses(data->courses); });
-    server.on(QStringLiteral("course_create"), [data](const Request &r) {
-        data->courses.append(courseMap(30, QStringLiteral("active"),
-            {{"title", r.json().value("title")}, {"accepted_count", 1}, {"pending_count", 1}}));
-        return Reply::ok(QJsonObject {{"id", 30}});
-    });
-    server.on(QStringLiteral("course_update"), [data](const Request &r) {
-        for (int i = 0; i < data->courses.size(); ++i) {
-            QJsonObject c = data->courses.at(i).toObject();
-            if (c.value("id").toInt() == r.json().value("course_id").toInt() && r.json().contains("title"))
-                c.insert("title", r.json().value("title"));
-            data->courses.replace(i, c);
-        }
-        return Reply::ok(QJsonObject {{"ok", true}});
-    });
-    server.on(QStringLiteral("course_announcements"), [data](const Request &) { return Reply::ok(data->announcements); });
-    server.on(QStringLiteral("course_announcement_create"), [data](const Request &r) {
-        data->announcements.prepend(QJsonObject {{"message", r.json().value("message")}, {"created_at", "2026-03-01 13:29:00"}});
-        return Reply::ok(QJsonObject {{"id", data->announcements.size()}});
-    });
-    server.on(QStringLiteral("course_roster"), [data](const Request &) { return Reply::ok(data->roster); });
-    server.on(QStringLiteral("course_gradebook"), Reply::ok(QJsonObject {{"total_sessions", 0}, {"students", QJsonArray()}}));
-    server.on(QStringLiteral("course_respond"), [data](const Request &r) {
-        for (int i = 0; i < data->roster.size(); ++i) {
-            QJsonObject e = data->roster.at(i).toObject();
-            if (e.value("enrollment_id").toInt() == r.json().value("enrollment_id").toInt())
-                e.insert("status", r.json().value("accept").toBool() ? "accepted" : "rejected");
-            data->roster.replace(i, e);
-        }
-        return Reply::ok(QJsonObject {{"ok", true}});
-    });
-    server.on(QStringLiteral("course_remove_student"), [data](const Request &r) {
-        QJsonArray kept;
-        for (const QJsonValue &v : data->roster)
-            if (v.toObject().value("enrollment_id").toInt() != r.json().value("enrollment_id").toInt())
-                kept.append(v);
-        data->roster = kept;
-        return Reply::ok(QJsonObject {{"ok", true}});
-    });
-}
 
 // Scrolls w into view and taps it, as a user reaches it.
 void reachAndTap(QWidget *w)
@@ -126,8 +75,8 @@ void TeacherWalkTest::teacherRunsACourse()
         QSKIP("runs on a virtual X display (CTest teacher_walk)");
     TeacherEnv env;
     env.window.hide();
-    auto data = std::make_shared<WalkServerData>();
-    scriptWalkServer(env.api.server, data);
+    qvtest::TeacherCourseRoutes courses;
+    courses.install(env.api.server);
     qvtest::WalkWindow walk(QStringLiteral("teacher_walk"), QSize(1000, 900));
     QVERIFY(walk.exposed);
     QWidget *win = &walk.window;

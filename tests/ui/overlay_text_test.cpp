@@ -217,9 +217,9 @@ void OverlayTextTest::holdsItsKeysInMainOrder_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("size");
-    QTest::newRow("zh") << "zh" << 4000;
-    QTest::newRow("ar") << "ar" << 3672;
-    QTest::newRow("hi") << "hi" << 3672;
+    QTest::newRow("zh") << "zh" << 4001;
+    QTest::newRow("ar") << "ar" << 3673;
+    QTest::newRow("hi") << "hi" << 3673;
 }
 
 void OverlayTextTest::holdsItsKeysInMainOrder()

@@ -3,6 +3,7 @@
 #include "ui/texts/text_lookup.h"
 #include "ui/texts/text_tables.h"
 #include "ui/theme/palette.h"
+#include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 #include "ui/values/server_time.h"
 
@@ -175,4 +176,9 @@ QColor examOpenColor()
 QColor examHintColor()
 {
     return examOpenColor();
+}
+
+QString examTaskLabel(qint64 number)
+{
+    return QStringLiteral("Aufgabe ") + localizeDigits(QVariant(number));
 }

@@ -20,6 +20,10 @@ QString datePart(const QJsonValue &value);
 // "9 Mar 2024" in English (localDateText); text that is no date as it came.
 QString shownDate(const QJsonValue &value);
 
+// "Aufgabe <n>", the number in Persian digits in the Persian UI (the learner's exams and the
+// teacher's reviews label tasks alike).
+QString examTaskLabel(qint64 number);
+
 // The four skills of a mock exam; each keeps one icon, colour and German name on every screen.
 enum class ExamSkill { lesen, listening, writing, sprechen };
 

@@ -1,12 +1,14 @@
 // Times the play tab's rebuild (a refresh answer applied: build, lay out and draw at 820 × 1400)
 // with 50 running matches (all shown) and 30 open rooms, and the same for the board of all running
-// matches with 100 rows. Prints the median and the best run.
+// matches with 100 rows: a full build (nothing kept from the last one), a refresh that changed one
+// match, and a refresh that brought the same answer again. Prints the median and the best run.
 #include "api/api_client.h"
 #include "core/clock.h"
 #include "duels/active_matches_state.h"
 #include "duels/duels_pages.h"
 #include "duels/play_hub_page_state.h"
 #include "ui/app_fonts.h"
+#include "ui/kit/framed_avatar.h"
 #include "ui/theme/palette.h"
 #include "ui/ui_language.h"
 
@@ -22,10 +24,13 @@
 
 namespace {
 
-std::pair<double, double> measure(int runs, const std::function<void()> &step)
+// `setup`, when given, runs before each step outside the time.
+std::pair<double, double> measure(int runs, const std::function<void()> &step, const std::function<void()> &setup = {})
 {
     std::vector<qint64> ns;
     for (int r = 0; r < runs + 3; ++r) {
+        if (setup)
+            setup();
         QElapsedTimer t;
         t.start();
         step();
@@ -51,6 +56,14 @@ void drawOnce(QWidget &w)
     w.render(&p);
 }
 
+// Builds the page once in English and goes back to Persian, so that its next build keeps nothing.
+template <class Page> void buildInOtherLanguage(Page &page)
+{
+    setUiLanguageCode(QStringLiteral("en"));
+    page.rebuildNow();
+    setUiLanguageCode(QStringLiteral("fa"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -59,6 +72,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     AppFonts::load();
+    // The framed avatars the app installs at start.
+    installFramedAvatar();
     setThemeBrightness(ThemeBrightness::dark);
     setUiLanguageCode(QStringLiteral("fa"));
     // No token: the hub's own loads make it a guest's hub at once, then the bench fills it.
@@ -85,7 +100,31 @@ int main(int argc, char **argv)
     hub.state()->openRooms = rooms;
     hub.state()->showAllTheirTurn = true;
     hub.state()->matchStats = {{QStringLiteral("week"), {{QStringLiteral("win"), 3}}}, {QStringLiteral("total"), {{QStringLiteral("win"), 30}}}};
-    report(QStringLiteral("play hub rebuild, 50 matches and 30 rooms"), measure(20, [&] {
+    // A change of the UI language makes every part anew: the first build after it is a full one.
+    report(QStringLiteral("play hub full build, 50 matches (all shown) and 30 rooms"), measure(20, [&] {
+        hub.rebuildNow();
+        drawOnce(hub);
+    }, [&] { buildInOtherLanguage(hub); }));
+    int turn = 0;
+    const auto changeOneMatch = [&](QList<QJsonObject> &list) {
+        QJsonObject m = list[0];
+        m.insert(QStringLiteral("my_score"), ++turn);
+        list[0] = m;
+    };
+    report(QStringLiteral("play hub refresh, one match changed, all shown"), measure(20, [&] {
+        changeOneMatch(*hub.state()->activeMatches);
+        hub.rebuildNow();
+        drawOnce(hub);
+    }));
+    // A refresh that brings the same answer builds nothing; a build then keeps every part it can.
+    report(QStringLiteral("play hub build with nothing changed, all shown"), measure(20, [&] {
+        hub.rebuildNow();
+        drawOnce(hub);
+    }));
+    hub.state()->showAllTheirTurn = false;
+    hub.rebuildNow();
+    report(QStringLiteral("play hub refresh, one match changed, three of their turn shown"), measure(20, [&] {
+        changeOneMatch(*hub.state()->activeMatches);
         hub.rebuildNow();
         drawOnce(hub);
     }));
@@ -98,10 +137,28 @@ int main(int argc, char **argv)
         rows.append(QJsonObject {{"p1", QJsonObject {{"id", i}, {"name", QStringLiteral("سارا %1").arg(i)}, {"score", i % 9}}},
                                  {"p2", QJsonObject {{"id", 1000 + i}, {"name", QStringLiteral("Jonas %1").arg(i)}, {"score", (i * 5) % 9}}},
                                  {"level", "A2"}, {"lang", "de"}, {"current_round", i % 6}, {"total_rounds", 6}});
-    report(QStringLiteral("active matches board rebuild, 100 rows"), measure(20, [&] {
+    report(QStringLiteral("active matches board full build, 100 rows"), measure(20, [&] {
         board.state()->applyList(QJsonObject {{"matches", rows}, {"finished_total", 4321}});
         board.rebuildNow();
         drawOnce(board);
+    }, [&] { buildInOtherLanguage(board); }));
+    report(QStringLiteral("active matches board refresh, one row changed"), measure(20, [&] {
+        QJsonObject m = rows[0].toObject();
+        QJsonObject p1 = m.value(QStringLiteral("p1")).toObject();
+        p1.insert(QStringLiteral("score"), p1.value(QStringLiteral("score")).toInt() + 1);
+        m.insert(QStringLiteral("p1"), p1);
+        rows[0] = m;
+        board.state()->applyList(QJsonObject {{"matches", rows}, {"finished_total", 4321}});
+        QCoreApplication::processEvents();
+        drawOnce(board);
     }));
+    const int buildsBefore = board.buildCount();
+    const auto unchanged = measure(20, [&] {
+        board.state()->applyList(QJsonObject {{"matches", rows}, {"finished_total", 4321}});
+        QCoreApplication::processEvents();
+    });
+    report(QStringLiteral("active matches board refresh, same answer (builds: ") + QString::number(board.buildCount() - buildsBefore)
+               + QLatin1Char(')'),
+           unchanged);
     return 0;
 }

@@ -133,8 +133,13 @@ void ActiveMatchesPageState::tick()
 
 void ActiveMatchesPageState::applyList(const QJsonObject &answer)
 {
-    matches = asMapItems(answer.value(QStringLiteral("matches")));
-    finishedTotal = asInt(answer.value(QStringLiteral("finished_total")));
+    const QList<QJsonObject> next = asMapItems(answer.value(QStringLiteral("matches")));
+    const qint64 total = asInt(answer.value(QStringLiteral("finished_total")));
+    // A refresh that brings what is shown already changes nothing on screen.
+    if (!error && matches == next && finishedTotal == total)
+        return;
+    matches = next;
+    finishedTotal = total;
     error = nullptr;
     Q_EMIT changed();
 }
@@ -182,6 +187,11 @@ void ActiveMatchesPage::rebuildNow()
     m_slot->rebuildNow();
 }
 
+int ActiveMatchesPage::buildCount() const
+{
+    return m_slot->builds();
+}
+
 QWidget *ActiveMatchesPage::build()
 {
     ActiveMatchesPageState *st = m_state;
@@ -216,13 +226,19 @@ QWidget *ActiveMatchesPage::build()
             auto *rl = new QVBoxLayout(rows);
             rl->setContentsMargins(0, 0, 0, 0);
             rl->setSpacing(4);
-            for (const QJsonObject &m : *st->matches)
-                rl->addWidget(activeMatchBoardRow(m));
+            // A row shows its match in the UI language and the theme (and, for a match without a
+            // language, in the learned one): all of it is in the key.
+            const QString look = ReusedWidgets::lookKey() + learnLangCode(AppState::instance().currentLearnLang()) + QLatin1Char('/');
+            for (const QJsonObject &m : *st->matches) {
+                const QString key = look + ReusedWidgets::jsonKey(m);
+                rl->addWidget(m_rows.take(key, [&m] { return activeMatchBoardRow(m); }));
+            }
             auto *card = new AppCard(rows, QMargins(14, 8, 14, 8), 18);
             card->setObjectName(QStringLiteral("boardCard"));
             items << card;
         }
         next = new PageList(items, 560, QMargins(16, 12, 16, 32));
     }
+    m_rows.finish();
     return next;
 }

@@ -6,6 +6,7 @@
 #include "duels/open_chat.h"
 #include "duels/share_invite.h"
 #include "ui/kit/app_bar.h"
+#include "ui/kit/reused_widgets.h"
 #include "ui/kit/stand_in_page.h"
 
 #include <QJsonObject>
@@ -39,6 +40,8 @@ private:
     QWidget *build();
     PlayHubPageState *m_state;
     class BodySlot *m_slot;
+    // The match rows of the last build, taken again while their match is unchanged.
+    ReusedWidgets m_rows;
 };
 
 class ActiveMatchesPageState;
@@ -51,11 +54,15 @@ public:
     explicit ActiveMatchesPage(QWidget *parent = nullptr);
     ActiveMatchesPageState *state() const { return m_state; }
     void rebuildNow();
+    // How many times the body was built (tests, benches).
+    int buildCount() const;
 
 private:
     QWidget *build();
     ActiveMatchesPageState *m_state;
     class BodySlot *m_slot;
+    // The rows of the last build, taken again while their match is unchanged.
+    ReusedWidgets m_rows;
 };
 
 class MatchPageState;

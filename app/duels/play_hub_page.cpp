@@ -1,6 +1,7 @@
 #include "duels/duels_pages.h"
 
 #include "core/app_state.h"
+#include "core/clock.h"
 #include "core/detached_task.h"
 #include "core/ui_language_state.h"
 #include "ui/kit/body_slot.h"
@@ -20,6 +21,7 @@
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
+#include "ui/values/server_time.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,6 +69,13 @@ QWidget *hubActionTile(const QString &icon, const QString &label, const QColor &
     text->setWordWrap(true);
     col->addWidget(text);
     return tappableCard(new AppCard(content, QMargins(10, 14, 10, 12), 18), std::move(onTap));
+}
+
+// A match row shows the time since the last move and, once stale, its nudge: both are in the key.
+QString matchRowKey(const QString &section, const QJsonObject &m)
+{
+    return ReusedWidgets::lookKey() + section + QLatin1Char('/') + (isMatchStale(m, Clock::now()) ? QLatin1Char('s') : QLatin1Char('f'))
+        + timeAgoText(m.value(QStringLiteral("updated_at"))) + QLatin1Char('/') + ReusedWidgets::jsonKey(m);
 }
 
 void pushFromHub(QPointer<QWidget> context, std::function<QWidget *()> make)
@@ -129,8 +138,13 @@ QWidget *PlayHubPage::build()
     if (!st->openRooms.isEmpty()) {
         items << hubSectionHeader(QStringLiteral("meeting_room"), textFor(QStringLiteral("w_play_open_rooms_title")),
                                int(st->openRooms.size()), pal.accent2);
+        QString roomsKey = ReusedWidgets::lookKey() + QStringLiteral("rooms/") + QString::number(st->joiningRoomId.value_or(-1));
+        for (const QJsonObject &r : st->openRooms)
+            roomsKey += QLatin1Char('/') + ReusedWidgets::jsonKey(r);
         items << hubGap(8)
-              << new OpenRoomsList(st->openRooms, st->joiningRoomId, [st](qint64 id) { startDetached(st->joinRoom(id)); })
+              << m_rows.take(roomsKey, [st] {
+                     return new OpenRoomsList(st->openRooms, st->joiningRoomId, [st](qint64 id) { startDetached(st->joinRoom(id)); });
+                 })
               << hubGap(12);
     }
     const bool canPlay = !AppState::instance().allowedLevels(AppState::instance().currentLearnLang()).isEmpty();
@@ -192,9 +206,11 @@ QWidget *PlayHubPage::build()
               << hubSectionHeader(QStringLiteral("bolt"), textFor(QStringLiteral("match_your_turn_title")), int(mine.size()), pal.danger2);
         for (const QJsonObject &m : mine) {
             const qint64 id = asInt(m.value(QStringLiteral("id")));
-            auto *row = new ActiveMatchRow(m, [st, id] { startDetached(st->openMatch(id)); });
-            row->setObjectName(QStringLiteral("hubYourTurnRow"));
-            items << hubGap(8) << row;
+            items << hubGap(8) << m_rows.take(matchRowKey(QStringLiteral("mine"), m), [st, id, &m] {
+                auto *row = new ActiveMatchRow(m, [st, id] { startDetached(st->openMatch(id)); });
+                row->setObjectName(QStringLiteral("hubYourTurnRow"));
+                return row;
+            });
         }
     }
     const QList<QJsonObject> theirs = st->theirTurn();
@@ -209,9 +225,11 @@ QWidget *PlayHubPage::build()
             std::function<void()> nudge;
             if (m.contains(QStringLiteral("opponent_id")) && !m.value(QStringLiteral("opponent_id")).isNull())
                 nudge = [st, id] { startDetached(st->nudge(id)); };
-            auto *row = new ActiveMatchRow(m, [st, id] { startDetached(st->openMatch(id)); }, nudge);
-            row->setObjectName(QStringLiteral("hubTheirTurnRow"));
-            items << hubGap(8) << row;
+            items << hubGap(8) << m_rows.take(matchRowKey(QStringLiteral("theirs"), m), [st, id, &m, &nudge] {
+                auto *row = new ActiveMatchRow(m, [st, id] { startDetached(st->openMatch(id)); }, nudge);
+                row->setObjectName(QStringLiteral("hubTheirTurnRow"));
+                return row;
+            });
         }
         if (theirs.size() > 3) {
             const QString label = st->showAllTheirTurn
@@ -222,6 +240,7 @@ QWidget *PlayHubPage::build()
             items << hubGap(8) << more;
         }
     }
+    m_rows.finish();
     auto *list = new PageList(items, 760, QMargins(16, 8, 16, 32), 0, true);
     list->setObjectName(QStringLiteral("hubList"));
     return list;

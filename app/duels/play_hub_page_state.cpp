@@ -17,6 +17,7 @@
 
 #include <QJsonArray>
 #include <QTimer>
+#include <tuple>
 
 namespace {
 
@@ -144,6 +145,8 @@ QCoro::Task<void> PlayHubPageState::load(bool silent)
 {
     QPointer<PlayHubPageState> self(this);
     if (!hasToken()) {
+        if (activeMatches && activeMatches->isEmpty() && openRooms.isEmpty() && !loadError)
+            co_return;
         activeMatches = QList<QJsonObject>();
         openRooms.clear();
         loadError = nullptr;
@@ -211,6 +214,14 @@ QCoro::Task<void> PlayHubPageState::load(bool silent)
     }
     if (!self || !self->shown() || !self->m_order.take(seq))
         co_return;
+    // What the hub shows now: the record, the lists and the count. A refresh that brings the same
+    // again changes nothing on screen and rebuilds nothing, unless the time since a match's last
+    // move (or its nudge) now reads differently: that changes with the clock alone.
+    const auto shownNow = [this] {
+        return std::make_tuple(activeMatches, openRooms, duoOpenRooms, duoMyTurn, onlineCount, winCount, lossCount, drawCount,
+                               playedThisWeek, matchStats, bool(loadError));
+    };
+    const auto before = shownNow();
     openRooms = rooms;
     duoOpenRooms = duoOpen;
     duoMyTurn = duoMine;
@@ -246,7 +257,14 @@ QCoro::Task<void> PlayHubPageState::load(bool silent)
     }
     activeMatches = matches;
     loadError = nullptr;
-    Q_EMIT changed();
+    QStringList since;
+    const QDateTime now = Clock::now();
+    for (const QJsonObject &m : matches)
+        since << timeAgoText(m.value(QStringLiteral("updated_at"))) + (isMatchStale(m, now) ? QLatin1Char('s') : QLatin1Char('f'));
+    if (shownNow() != before || since != m_shownSince) {
+        m_shownSince = since;
+        Q_EMIT changed();
+    }
 }
 
 QCoro::Task<void> PlayHubPageState::openMatch(qint64 matchId)

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <exception>
 #include <optional>
@@ -80,4 +81,6 @@ private:
     QTimer *m_timer = nullptr;
     int m_loading = 0;
     SupportAnswerOrder m_order;
+    // The times since the last moves (and the nudges) the last answer was shown with.
+    QStringList m_shownSince;
 };

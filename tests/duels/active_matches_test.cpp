@@ -9,6 +9,7 @@
 #include "ui/theme/palette.h"
 
 #include <QLabel>
+#include <QPointer>
 
 using namespace playtest;
 
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void failedRefreshKeepsList();
     void firstFailureShowsError();
     void tickDuringLoadSendsNothing();
+    void refreshRebuildsOnlyWhatChanged();
 };
 
 void ActiveMatchesTest::emptyPanelKeepsFinishedPill()
@@ -136,6 +138,50 @@ void ActiveMatchesTest::tickDuringLoadSendsNothing()
     f.server.releaseHeld();
     QTRY_VERIFY(page->state()->matches.has_value());
     QCOMPARE(f.server.count("all_active_matches"), 1);
+}
+
+void ActiveMatchesTest::refreshRebuildsOnlyWhatChanged()
+{
+    PlayFixture f;
+    QJsonObject other = boardMatch();
+    other.insert("p1", QJsonObject {{"id", 21}, {"name", "Mina"}, {"score", 1}});
+    f.server.on("all_active_matches", Reply::ok(QJsonObject {{"matches", QJsonArray {boardMatch(), other}}, {"finished_total", 2}}));
+    ActiveMatchesPage *page = openBoard(f);
+    const auto refresh = [&](int calls) {
+        page->state()->tick();
+        const bool done = QTest::qWaitFor([&] { return f.server.count("all_active_matches") == calls && !page->state()->isLoading(); }, 5000);
+        QCoreApplication::processEvents();
+        return done;
+    };
+    const auto rowOf = [&](const QString &p1) -> QWidget * {
+        for (QWidget *row : f.all("boardRow"))
+            if (row->findChild<QLabel *>(QStringLiteral("boardP1Name"))->text() == p1)
+                return row;
+        return nullptr;
+    };
+    const int builds = page->buildCount();
+    QPointer<QWidget> sara = rowOf("Sara");
+    QPointer<QWidget> mina = rowOf("Mina");
+    QVERIFY(sara && mina);
+
+    // The same answer again: nothing is built.
+    QVERIFY(refresh(2));
+    QCOMPARE(page->buildCount(), builds);
+
+    // Mina scored: her row is new and shows it, Sara's is the one shown before.
+    other.insert("p1", QJsonObject {{"id", 21}, {"name", "Mina"}, {"score", 4}});
+    f.server.on("all_active_matches", Reply::ok(QJsonObject {{"matches", QJsonArray {boardMatch(), other}}, {"finished_total", 2}}));
+    QVERIFY(refresh(3));
+    QCOMPARE(page->buildCount(), builds + 1);
+    QCOMPARE(f.all("boardRow").size(), 2);
+    QCOMPARE(rowOf("Sara"), sara.data());
+    QVERIFY(rowOf("Mina") != mina.data());
+    QCOMPARE(rowOf("Mina")->findChild<QLabel *>(QStringLiteral("boardScore1"))->text(), QString("4"));
+
+    // Only the finished total changed: the pill follows.
+    f.server.on("all_active_matches", Reply::ok(QJsonObject {{"matches", QJsonArray {boardMatch(), other}}, {"finished_total", 3}}));
+    QVERIFY(refresh(4));
+    QCOMPARE(f.all<StatPill>("boardFinishedPill").first()->text(), QString("Finished 3"));
 }
 
 QV_TEST(ActiveMatchesTest)

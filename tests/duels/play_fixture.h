@@ -32,7 +32,7 @@ inline QJsonObject match(int id, bool yourTurn, const QString &name = QStringLit
                         {"total_rounds", 6}, {"current_round", 1}, {"my_score", 4}, {"opp_score", 2}, {"lang", "de"}, {"level", "A2"}};
 }
 
-inline QJsonObject room(int id, const QString &level, const QString &name = QStringLiteral("Mina"))
+inline QJsonObject waitingRoom(int id, const QString &level, const QString &name = QStringLiteral("Mina"))
 {
     return QJsonObject {{"id", id}, {"level", level}, {"lang", "de"}, {"creator", QJsonObject {{"id", 200 + id}, {"name", name}}}};
 }

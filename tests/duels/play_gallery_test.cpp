@@ -82,7 +82,7 @@ void PlayGalleryTest::screens()
     f.window.setStyleSheet(theme.styleSheet);
     installFramedAvatar();
     f.server.on("active_matches", Reply::ok(galleryMatches(f.clock)));
-    f.server.on("open_matches", Reply::ok(QJsonArray {room(7, "B1", "Mina"), room(9, "A1", "Ali Rezaei"), room(3, "A2", "Lea")}));
+    f.server.on("open_matches", Reply::ok(QJsonArray {waitingRoom(7, "B1", "Mina"), waitingRoom(9, "A1", "Ali Rezaei"), waitingRoom(3, "A2", "Lea")}));
     f.server.on("online_count", Reply::ok(QJsonObject {{"online", 128}}));
     const QJsonObject counts {{"win", 7}, {"draw", 2}, {"loss", 3}};
     f.server.on("history", Reply::ok(QJsonObject {{"matches", QJsonArray {}},

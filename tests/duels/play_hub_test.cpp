@@ -10,6 +10,8 @@
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 
+#include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 
 using namespace playtest;
@@ -34,6 +36,7 @@ private Q_SLOTS:
     void pausedStopsResumedLoads();
     void tickDuringLoadSendsNothing();
     void olderAnswerDoesNotReplaceNewer();
+    void refreshRebuildsOnlyWhatChanged();
 };
 
 void PlayHubTest::guestGetsEmptyListsAndNoRequest()
@@ -151,14 +154,14 @@ void PlayHubTest::nudgeOffered()
 
 void PlayHubTest::roomsByLevelThenId()
 {
-    QList<QJsonObject> sorted = sortedRooms({room(7, "B1"), room(9, "A1"), room(3, "A1")});
+    QList<QJsonObject> sorted = sortedRooms({waitingRoom(7, "B1"), waitingRoom(9, "A1"), waitingRoom(3, "A1")});
     QList<qint64> ids;
     for (const QJsonObject &r : sorted)
         ids << asInt(r.value("id"));
     QCOMPARE(ids, (QList<qint64> {3, 9, 7}));
 
     PlayFixture f;
-    f.server.on("open_matches", Reply::ok(QJsonArray {room(7, "B1"), room(9, "A1"), room(3, "A1")}));
+    f.server.on("open_matches", Reply::ok(QJsonArray {waitingRoom(7, "B1"), waitingRoom(9, "A1"), waitingRoom(3, "A1")}));
     f.openHub();
     const QList<OpenRoomCard *> cards = f.all<OpenRoomCard>("openRoomCard");
     QCOMPARE(cards.size(), 3);
@@ -173,7 +176,7 @@ void PlayHubTest::roomsByLevelThenId()
 void PlayHubTest::joiningDimsEveryRoomAndFailureRemovesIt()
 {
     PlayFixture f;
-    f.server.on("open_matches", Reply::ok(QJsonArray {room(7, "B1"), room(9, "A1"), room(3, "A1")}));
+    f.server.on("open_matches", Reply::ok(QJsonArray {waitingRoom(7, "B1"), waitingRoom(9, "A1"), waitingRoom(3, "A1")}));
     f.server.on("match_join", Reply::fail("Room is gone", 409).heldBack());
     PlayHubPage *hub = f.openHub();
     startDetached(hub->state()->joinRoom(9));
@@ -333,6 +336,51 @@ void PlayHubTest::olderAnswerDoesNotReplaceNewer()
     QTRY_COMPARE(f.server.count("history"), 3);
     QTRY_VERIFY(!hub->state()->isLoading());
     QCOMPARE(hub->state()->activeMatches->size(), 1);
+}
+
+void PlayHubTest::refreshRebuildsOnlyWhatChanged()
+{
+    PlayFixture f;
+    QJsonObject waiting = match(2, false);
+    waiting.insert("updated_at", serverTimeAgo(f.clock, 6 * 3600 - 60));
+    f.server.on("active_matches", Reply::ok(QJsonArray {match(1, true), waiting, match(3, false)}));
+    f.server.on("open_matches", Reply::ok(QJsonArray {waitingRoom(7, "A2")}));
+    PlayHubPage *hub = f.openHub();
+    // One quiet refresh, done when its last request was answered and its answer applied.
+    const auto refresh = [&](int historyCalls) {
+        hub->state()->tick();
+        const bool done = QTest::qWaitFor([&] { return f.server.count("history") == historyCalls && !hub->state()->isLoading(); }, 5000);
+        QCoreApplication::processEvents();
+        return done;
+    };
+    const int builds = hub->buildCount();
+    QPointer<QWidget> mine = f.all("hubYourTurnRow").value(0);
+    QPointer<QWidget> theirs = f.all("hubTheirTurnRow").value(0);
+    QPointer<QWidget> rooms = f.all("openRoomsList").value(0);
+    QVERIFY(mine && theirs && rooms);
+
+    // The same answer again: nothing is built.
+    QVERIFY(refresh(2));
+    QCOMPARE(hub->buildCount(), builds);
+
+    // One match changed: its row is new, the others are the ones shown before.
+    QJsonObject moved = match(1, true);
+    moved.insert("my_score", 5);
+    f.server.on("active_matches", Reply::ok(QJsonArray {moved, waiting, match(3, false)}));
+    QVERIFY(refresh(3));
+    QCOMPARE(hub->buildCount(), builds + 1);
+    QCOMPARE(f.all("hubYourTurnRow").size(), 1);
+    QVERIFY(f.all("hubYourTurnRow").first() != mine.data());
+    QCOMPARE(f.all("hubTheirTurnRow").size(), 2);
+    QVERIFY(f.all("hubTheirTurnRow").contains(theirs.data()));
+    QCOMPARE(f.all("openRoomsList"), QList<QWidget *> {rooms.data()});
+
+    // The same answer two minutes later: the waiting match is stale now and offers the nudge.
+    QCOMPARE(f.all("matchNudge").size(), 0);
+    f.clock.advanceSecs(120);
+    QVERIFY(refresh(4));
+    QCOMPARE(hub->buildCount(), builds + 2);
+    QCOMPARE(f.all("matchNudge").size(), 1);
 }
 
 QV_TEST(PlayHubTest)

@@ -49,8 +49,10 @@ void report(const QString &what, std::pair<double, double> t)
 
 void drawOnce(QWidget &w)
 {
+    // All that the event loop would deliver before the frame is drawn: the deletions, the layouts
+    // and the rest. Events left in the queue would make every later post and deletion slower.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents();
     QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
     w.render(&p);

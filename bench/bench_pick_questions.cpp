@@ -3,6 +3,7 @@
 // (level, category and subcategory) and as the mixed practice does (a level alone). It runs on the
 // UI thread, so the aim is well under a frame. Run it on a Release or RelWithDebInfo build:
 //   build/bench/bench_pick_questions
+#include "bench_timing.h"
 #include "core/app_paths.h"
 #include "db/content_repository.h"
 #include "db/local_db.h"
@@ -34,19 +35,6 @@ QString pickSentence(QRandomGenerator &rng, int words)
     for (int i = 0; i < words; ++i)
         out << QString::fromUtf8(pool[rng.bounded(int(std::size(pool)))]);
     return out.join(QLatin1Char(' '));
-}
-
-template <typename F> double pickMedianMs(F f)
-{
-    std::vector<qint64> ns;
-    for (int i = 0; i < kPickRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ns.push_back(t.nsecsElapsed());
-    }
-    std::sort(ns.begin(), ns.end());
-    return double(ns[ns.size() / 2]) / 1e6;
 }
 
 } // namespace
@@ -104,14 +92,14 @@ int main(int argc, char **argv)
     std::printf("pickQuestions on %lld questions, %d per level (median of %d runs)\n", static_cast<long long>(total),
         kPickPerLevel, kPickRuns);
     for (const char *ui : { "fa", "en", "de" }) {
-        std::printf("  path: level, category, subcategory (%s), 10       %8.3f ms\n", ui, pickMedianMs([&] {
+        std::printf("  path: level, category, subcategory (%s), 10       %8.3f ms\n", ui, bench::medianMs(kPickRuns, [&] {
             n += repo.pickQuestions(10, QString::fromLatin1(ui), QStringLiteral("B1"), 3, sub).size();
         }));
     }
     for (const char *ui : { "fa", "en" }) {
         std::printf("  level alone (%s), 30                              %8.3f ms\n", ui,
-            pickMedianMs([&] { n += repo.pickQuestions(30, QString::fromLatin1(ui), QStringLiteral("B1")).size(); }));
-        std::printf("  level alone, mode new (%s), 30                    %8.3f ms\n", ui, pickMedianMs([&] {
+            bench::medianMs(kPickRuns, [&] { n += repo.pickQuestions(30, QString::fromLatin1(ui), QStringLiteral("B1")).size(); }));
+        std::printf("  level alone, mode new (%s), 30                    %8.3f ms\n", ui, bench::medianMs(kPickRuns, [&] {
             n += repo.pickQuestions(30, QString::fromLatin1(ui), QStringLiteral("B1"), std::nullopt, std::nullopt,
                          QStringLiteral("new"))
                      .size();

@@ -4,6 +4,7 @@
 // cards, built and laid out offscreen. Prints the median of each; each should stay under 16 ms.
 //   build/bench/bench_practice_pages [questions=20000] [mistakes=3000]
 #include "bench_pack_data.h"
+#include "bench_timing.h"
 #include "core/app_paths.h"
 #include "db/content_repository.h"
 #include "db/local_db.h"
@@ -31,16 +32,8 @@ const char kPagesLevel[] = "B1";
 
 template <typename F> double pagesMedianMs(F f)
 {
-    f(); // warms the page cache and the statement path once
-    std::vector<qint64> ns;
-    for (int i = 0; i < kPagesRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ns.push_back(t.nsecsElapsed());
-    }
-    std::sort(ns.begin(), ns.end());
-    return double(ns[ns.size() / 2]) / 1e6;
+    // The first run warms the page cache and the statement path.
+    return bench::warmMedianMs(kPagesRuns, f);
 }
 
 void pagesPlan(const char *label, const QString &sql)
@@ -144,10 +137,19 @@ int main(int argc, char **argv)
     }));
     std::printf("    the whole list (mistakeQuestions)      %8.3f ms\n",
         pagesMedianMs([&] { sink += repo.mistakeQuestions().size(); }));
-    std::printf("    first paint of the page                %8.3f ms\n", pagesMedianMs([&] {
+    // The paint alone, once what the event loop does before it (showing the new content, its
+    // layout) is done.
+    std::vector<qint64> paints;
+    for (int i = 0; i < kPagesRuns; ++i) {
         buildMistakes();
+        QCoreApplication::sendPostedEvents();
+        QElapsedTimer t;
+        t.start();
         sink += page.grab().width();
-    }) - mistakes);
+        paints.push_back(t.nsecsElapsed());
+    }
+    std::sort(paints.begin(), paints.end());
+    std::printf("    first paint of the page                %8.3f ms\n", double(paints[paints.size() / 2]) / 1e6);
 
     pagesPlan("the mistakes list",
         QStringLiteral("SELECT q.*, s.en AS sub_en, s.de AS sub_de, w.chosen AS your_choice FROM questions q LEFT JOIN "

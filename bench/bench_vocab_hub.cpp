@@ -3,6 +3,7 @@
 // on a database of 20,000 words over five levels, 5,000 progress rows and 500 personal words.
 // Prints the median of each; each should stay under 16 ms.
 //   build/bench/bench_vocab_hub [words=20000] [progress=5000] [personal=500]
+#include "bench_timing.h"
 #include "core/app_paths.h"
 #include "core/clock.h"
 #include "db/content_repository.h"
@@ -21,20 +22,6 @@
 namespace {
 
 constexpr int kVocabBenchRuns = 40;
-
-template <typename F> double vocabBenchMedianMs(F f)
-{
-    f();
-    std::vector<qint64> ns;
-    for (int i = 0; i < kVocabBenchRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ns.push_back(t.nsecsElapsed());
-    }
-    std::sort(ns.begin(), ns.end());
-    return double(ns[ns.size() / 2]) / 1e6;
-}
 
 const char *const kVocabBenchLevels[] = { "A1", "A2", "B1", "B2", "C1" };
 
@@ -100,19 +87,19 @@ int main(int argc, char **argv)
     std::printf("database: %d words, %d progress rows, %d personal words (median of %d runs)\n", words, progress,
         personal, kVocabBenchRuns);
     qint64 sink = 0;
-    const double levels = vocabBenchMedianMs([&] { sink += packs.downloadedLevels().size(); });
-    const double own = vocabBenchMedianMs([&] { sink += repo.personalVocabAll().size(); });
-    const double ownRows = vocabBenchMedianMs([&] {
+    const double levels = bench::warmMedianMs(kVocabBenchRuns, [&] { sink += packs.downloadedLevels().size(); });
+    const double own = bench::warmMedianMs(kVocabBenchRuns, [&] { sink += repo.personalVocabAll().size(); });
+    const double ownRows = bench::warmMedianMs(kVocabBenchRuns, [&] {
         sink += LocalDb::instance().select(QStringLiteral("SELECT * FROM personal_vocab ORDER BY due_at, id")).size();
     });
-    const double counts = vocabBenchMedianMs([&] { sink += repo.vocabCounts(level).size(); });
-    const double build = vocabBenchMedianMs([&] {
+    const double counts = bench::warmMedianMs(kVocabBenchRuns, [&] { sink += repo.vocabCounts(level).size(); });
+    const double build = bench::warmMedianMs(kVocabBenchRuns, [&] {
         sink += packs.downloadedLevels().size();
         sink += repo.personalVocabAll().size();
         sink += repo.vocabCounts(level).size();
     });
     ContentRepository::TodayWords today;
-    const double due = vocabBenchMedianMs([&] {
+    const double due = bench::warmMedianMs(kVocabBenchRuns, [&] {
         today = repo.dueWords(level);
         sink += today.due.size();
     });

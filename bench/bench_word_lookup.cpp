@@ -1,8 +1,9 @@
 // Times the word look-up's hot paths: a German passage of 1,000 words cut into tappable pieces and
 // laid out at 700 px, and the local dictionary search and the inflected-form search on a table of
-// 20,000 words (every fifth one a verb with its forms). Aims: 16 ms, 16 ms, 50 ms.
+// 20,000 words (every fifth one a verb with its forms). Aims: 8 ms, 16 ms, 16 ms.
 #include "core/app_paths.h"
 #include "db/content_repository.h"
+#include "db/inflected_form_index.h"
 #include "db/local_db.h"
 #include "ui/learning/tappable_text.h"
 
@@ -14,6 +15,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <SQLiteCpp/SQLiteCpp.h>
 
 namespace {
@@ -103,6 +105,16 @@ int main(int argc, char **argv)
         tx.commit();
     }
     ContentRepository &repo = ContentRepository::instance();
+    // The look-up's index of forms is built on a worker once the words are in (the first look-up
+    // asks for it); a learner's later taps use it.
+    timer.restart();
+    (void)repo.matchInflectedForm(QStringLiteral("habe"));
+    const double firstMs = timer.nsecsElapsed() / 1e6;
+    while (!inflectedFormIndexFor(LocalDb::instance().filePath(), vocabChangeStamp(db)))
+        QThread::msleep(1);
+    const double indexMs = timer.nsecsElapsed() / 1e6;
+    out << "first matchInflectedForm (before the index): " << firstMs << " ms; the index of forms ready after "
+        << indexMs << " ms (on a worker)\n";
     double searchMs = 0;
     qsizetype hits = 0;
     for (int i = 0; i < rounds; ++i) {

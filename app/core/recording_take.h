@@ -41,6 +41,8 @@ public:
     int elapsed() const { return m_elapsed; }
     std::optional<QString> path() const { return m_path; }
     const QTimer &ticker() const { return m_ticker; }
+    // The ticker's period, one second; a test that drives the ticks itself sets a long one.
+    void setTickInterval(int ms) { m_ticker.setInterval(ms); }
     // One second of the running recording (the ticker calls it).
     void tick();
 

@@ -1,6 +1,7 @@
 #include "db/local_db.h"
 
 #include "core/app_paths.h"
+#include "db/inflected_form_index.h"
 #include "db/json_text.h"
 #include "db/sql_values.h"
 
@@ -130,6 +131,48 @@ const char kTallyRebuild[] =
     "FROM questions q LEFT JOIN mastered m ON m.question_id = q.id "
     "LEFT JOIN mistakes w ON w.question_id = q.id WHERE q.extra = 0 GROUP BY 1, 2, 3, 4, 5;";
 
+// The questions a practice round of a whole level draws from (extra = 0, a level set), keyed by
+// level and the two UI-language filters. A round reads only this table's keys: through the
+// questions table it read every row of the level (20,000 a level) for the filters alone.
+#define QV_DRAW_KEY(r) "level = " r ".level AND quote_ok = " QV_TALLY_QUOTE(r) " AND de_ok = " QV_TALLY_DE(r) " AND id = " r ".id"
+#define QV_DRAW_ROW(r) "SELECT " r ".level, " QV_TALLY_QUOTE(r) ", " QV_TALLY_DE(r) ", " r ".id"
+const char kDrawScript[] =
+    "CREATE TABLE IF NOT EXISTS question_draw (level TEXT NOT NULL, quote_ok INTEGER NOT NULL, "
+    "de_ok INTEGER NOT NULL, id INTEGER NOT NULL, PRIMARY KEY (level, quote_ok, de_ok, id)) WITHOUT ROWID;"
+    "CREATE TRIGGER IF NOT EXISTS draw_q_insert AFTER INSERT ON questions "
+    "WHEN NEW.extra = 0 AND NEW.level IS NOT NULL BEGIN "
+        "INSERT OR IGNORE INTO question_draw (level, quote_ok, de_ok, id) " QV_DRAW_ROW("NEW") "; "
+    "END;"
+    "CREATE TRIGGER IF NOT EXISTS draw_q_delete AFTER DELETE ON questions "
+    "WHEN OLD.extra = 0 AND OLD.level IS NOT NULL BEGIN "
+        "DELETE FROM question_draw WHERE " QV_DRAW_KEY("OLD") "; "
+    "END;"
+    "CREATE TRIGGER IF NOT EXISTS draw_q_update AFTER UPDATE ON questions BEGIN "
+        "DELETE FROM question_draw WHERE OLD.extra = 0 AND OLD.level IS NOT NULL AND " QV_DRAW_KEY("OLD") "; "
+        "INSERT OR IGNORE INTO question_draw (level, quote_ok, de_ok, id) " QV_DRAW_ROW("NEW")
+        " WHERE NEW.extra = 0 AND NEW.level IS NOT NULL; "
+    "END;";
+
+// A count of the writes to the vocabulary, so what is built from it elsewhere (the look-up's
+// index of forms) knows when it is out of date.
+const char kVocabStampScript[] =
+    "CREATE TABLE IF NOT EXISTS vocab_stamp (id INTEGER PRIMARY KEY CHECK (id = 1), n INTEGER NOT NULL);"
+    "INSERT OR IGNORE INTO vocab_stamp (id, n) VALUES (1, 0);"
+    "CREATE TRIGGER IF NOT EXISTS vocab_stamp_insert AFTER INSERT ON vocab BEGIN "
+        "UPDATE vocab_stamp SET n = n + 1; END;"
+    "CREATE TRIGGER IF NOT EXISTS vocab_stamp_delete AFTER DELETE ON vocab BEGIN "
+        "UPDATE vocab_stamp SET n = n + 1; END;"
+    "CREATE TRIGGER IF NOT EXISTS vocab_stamp_update AFTER UPDATE ON vocab BEGIN "
+        "UPDATE vocab_stamp SET n = n + 1; END;";
+
+// Fills the round keys afresh (files from before they existed).
+const char kDrawRebuild[] =
+    "DELETE FROM question_draw; "
+    "INSERT OR IGNORE INTO question_draw (level, quote_ok, de_ok, id) " QV_DRAW_ROW("q")
+    " FROM questions q WHERE q.extra = 0 AND q.level IS NOT NULL;";
+
+#undef QV_DRAW_KEY
+#undef QV_DRAW_ROW
 #undef QV_TALLY_DE
 #undef QV_TALLY_QUOTE
 #undef QV_TALLY_KEY
@@ -266,6 +309,10 @@ void LocalDb::migrate(SQLite::Database &db, int v)
     db.exec(kTallyScript);
     if (v < 7)
         db.exec(kTallyRebuild);
+    db.exec(kDrawScript);
+    db.exec(kVocabStampScript);
+    if (v < 9)
+        db.exec(kDrawRebuild);
     // Versions 1 to 4 kept only a strength per word; version 5 already scheduled words itself.
     if (v >= 1 && v <= 4) {
         db.exec(kBackfillVocabProgress);
@@ -314,6 +361,8 @@ QCoro::Task<void> LocalDb::open(QString languageCode)
     m_folder = dir;
     m_lang = languageCode;
     m_filePath = path;
+    // The look-up's index of forms is built once per file, on a worker, before the first tap.
+    prepareInflectedFormIndex(path);
 }
 
 QCoro::Task<void> LocalDb::switchLanguage(QString languageCode)

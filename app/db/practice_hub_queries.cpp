@@ -29,39 +29,55 @@ QList<Question> ContentRepository::pickQuestions(int count, const QString &uiLan
     // SQLite reads a negative limit as no limit at all: a negative count is no round, not the bank.
     if (count <= 0)
         return {};
-    QStringList where { QStringLiteral("q.extra = 0") };
+    // A level alone draws from the level's round keys (local_db.cpp), which hold the UI-language
+    // filters as flags; with a topic the questions' own index narrows the rows enough.
+    const bool byKeys = level && !categoryId && !subcategory;
+    const QString id = byKeys ? QStringLiteral("d.id") : QStringLiteral("q.id");
+    QStringList where;
     QVariantList binds;
+    if (byKeys) {
+        where << QStringLiteral("d.level = ?");
+        binds << *level;
+        if (uiLang != QLatin1String("fa"))
+            where << QStringLiteral("d.quote_ok = 1");
+        if (uiLang == QLatin1String("de"))
+            where << QStringLiteral("d.de_ok = 1");
+    } else {
+        where << QStringLiteral("q.extra = 0");
+        if (level) {
+            where << QStringLiteral("q.level = ?");
+            binds << *level;
+        }
+        if (categoryId) {
+            where << QStringLiteral("q.category_id = ?");
+            binds << *categoryId;
+        }
+        if (subcategory) {
+            where << QStringLiteral("q.subcategory = ?");
+            binds << *subcategory;
+        }
+        if (uiLang == QLatin1String("de"))
+            where << QString::fromUtf8(kHubDeCondition);
+        if (uiLang != QLatin1String("fa"))
+            where << QString::fromUtf8(kHubPersianQuoteCondition);
+    }
     if (mode) {
         if (*mode == QLatin1String("wrong"))
-            where << QStringLiteral("q.id IN (SELECT question_id FROM mistakes)");
+            where << id + QStringLiteral(" IN (SELECT question_id FROM mistakes)");
         else if (*mode == QLatin1String("correct"))
-            where << QStringLiteral(
-                "q.id IN (SELECT question_id FROM mastered) AND q.id NOT IN (SELECT question_id FROM mistakes)");
+            where << id + QStringLiteral(" IN (SELECT question_id FROM mastered) AND ") + id
+                    + QStringLiteral(" NOT IN (SELECT question_id FROM mistakes)");
         else
-            where << QStringLiteral(
-                "q.id NOT IN (SELECT question_id FROM mastered) AND q.id NOT IN (SELECT question_id FROM mistakes)");
+            where << id + QStringLiteral(" NOT IN (SELECT question_id FROM mastered) AND ") + id
+                    + QStringLiteral(" NOT IN (SELECT question_id FROM mistakes)");
     }
-    if (level) {
-        where << QStringLiteral("q.level = ?");
-        binds << *level;
-    }
-    if (categoryId) {
-        where << QStringLiteral("q.category_id = ?");
-        binds << *categoryId;
-    }
-    if (subcategory) {
-        where << QStringLiteral("q.subcategory = ?");
-        binds << *subcategory;
-    }
-    if (uiLang == QLatin1String("de"))
-        where << QString::fromUtf8(kHubDeCondition);
-    if (uiLang != QLatin1String("fa"))
-        where << QString::fromUtf8(kHubPersianQuoteCondition);
     binds << qint64(count);
     // The round's ids are drawn first and their rows read after: the random order then sorts ids,
     // not whole rows (a level alone is 20,000 questions).
-    const QString sql = QStringLiteral("SELECT q.id FROM questions q WHERE ") + where.join(QStringLiteral(" AND "))
-        + QStringLiteral(" ORDER BY (q.id IN (SELECT question_id FROM mastered)), RANDOM() LIMIT ?");
+    const QString sql = QStringLiteral("SELECT ") + id
+        + (byKeys ? QStringLiteral(" FROM question_draw d WHERE ") : QStringLiteral(" FROM questions q WHERE "))
+        + where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY (") + id
+        + QStringLiteral(" IN (SELECT question_id FROM mastered)), RANDOM() LIMIT ?");
     SQLite::Statement st(db().db(), utf8(sql));
     bindValues(st, binds);
     QList<qint64> ids;

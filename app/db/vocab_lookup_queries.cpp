@@ -2,9 +2,12 @@
 // a word as an inflected form of a vocabulary word.
 #include "db/content_repository.h"
 
+#include "db/inflected_form_index.h"
 #include "db/local_db.h"
+#include "db/sql_values.h"
 
 #include <QJsonValue>
+#include <SQLiteCpp/SQLiteCpp.h>
 
 #include <algorithm>
 #include <limits>
@@ -56,40 +59,56 @@ QList<QPair<VocabWord, QList<FormMatch>>> ContentRepository::matchInflectedForm(
     const QString whole = lookupLikeContains(QLatin1Char('"') + w + QLatin1Char('"'));
     const QString first = lookupLikeContains(QLatin1Char('"') + w + QLatin1Char(' '));
     const QString last = lookupLikeContains(QLatin1Char(' ') + w + QLatin1Char('"'));
-    // Rows that hold w without it being one of their forms are read past (by id, so no row is read
-    // twice) until enough words with a real form are found. Only the columns the forms need are
-    // read for that; the whole word is built for the rows that match.
     QList<QPair<qint64, QList<FormMatch>>> matched;
-    qint64 afterId = std::numeric_limits<qint64>::min();
-    while (matched.size() < kInflectedWantedRows) {
-        const auto rows = db().select(
-            QStringLiteral("SELECT v.id, v.word_de, v.plural, v.conj FROM vocab v WHERE (v.conj LIKE ? ESCAPE '\\' "
-                           "OR v.conj LIKE ? ESCAPE '\\' OR v.conj LIKE ? ESCAPE '\\' OR v.plural = ?) AND v.id > ? "
-                           "ORDER BY v.id LIMIT ?"),
-            { whole, first, last, typed, afterId, qint64(kInflectedBatchRows) });
-        for (const QVariantMap &row : rows) {
-            afterId = row.value(QStringLiteral("id")).toLongLong();
-            QList<FormMatch> forms;
-            const QVariant conj = row.value(QStringLiteral("conj"));
-            if (!conj.isNull()) {
-                if (const auto map = parseConjugation(QJsonValue::fromVariant(conj)))
-                    forms = matchConjugatedForms(*map, w);
-            }
-            const QString plural = row.value(QStringLiteral("plural")).toString();
-            if (plural.toLower() == w && row.value(QStringLiteral("word_de")).toString().toLower() != w) {
-                FormMatch m;
-                m.tense = QStringLiteral("plural");
-                m.form = plural;
-                forms << m;
-            }
-            if (forms.isEmpty())
-                continue;
-            matched.append({ afterId, std::move(forms) });
+    // A row's forms that are w, and its plural when that is w (and not the word itself).
+    const auto consider = [&](const QVariantMap &row) {
+        QList<FormMatch> forms;
+        const QVariant conj = row.value(QStringLiteral("conj"));
+        if (!conj.isNull()) {
+            if (const auto map = parseConjugation(QJsonValue::fromVariant(conj)))
+                forms = matchConjugatedForms(*map, w);
+        }
+        const QString plural = row.value(QStringLiteral("plural")).toString();
+        if (plural.toLower() == w && row.value(QStringLiteral("word_de")).toString().toLower() != w) {
+            FormMatch m;
+            m.tense = QStringLiteral("plural");
+            m.form = plural;
+            forms << m;
+        }
+        if (!forms.isEmpty())
+            matched.append({ row.value(QStringLiteral("id")).toLongLong(), std::move(forms) });
+    };
+    // The index of forms, when one of the current vocabulary is ready, names the few words to read.
+    if (const auto index = inflectedFormIndexFor(db().filePath(), vocabChangeStamp(db().db()))) {
+        SQLite::Statement st(db().db(), "SELECT v.id, v.word_de, v.plural, v.conj FROM vocab v WHERE v.id = ?");
+        for (const qint64 id : index->candidates(w, typed)) {
+            st.bind(1, int64_t(id));
+            if (st.executeStep())
+                consider(rowMap(st));
+            st.reset();
             if (matched.size() == kInflectedWantedRows)
                 break;
         }
-        if (rows.size() < kInflectedBatchRows)
-            break;
+    } else {
+        // Rows that hold w without it being one of their forms are read past (by id, so no row is
+        // read twice) until enough words with a real form are found. Only the columns the forms
+        // need are read for that; the whole word is built for the rows that match.
+        qint64 afterId = std::numeric_limits<qint64>::min();
+        while (matched.size() < kInflectedWantedRows) {
+            const auto rows = db().select(
+                QStringLiteral("SELECT v.id, v.word_de, v.plural, v.conj FROM vocab v WHERE (v.conj LIKE ? ESCAPE '\\' "
+                               "OR v.conj LIKE ? ESCAPE '\\' OR v.conj LIKE ? ESCAPE '\\' OR v.plural = ?) AND v.id > ? "
+                               "ORDER BY v.id LIMIT ?"),
+                { whole, first, last, typed, afterId, qint64(kInflectedBatchRows) });
+            for (const QVariantMap &row : rows) {
+                afterId = row.value(QStringLiteral("id")).toLongLong();
+                consider(row);
+                if (matched.size() == kInflectedWantedRows)
+                    break;
+            }
+            if (rows.size() < kInflectedBatchRows)
+                break;
+        }
     }
     auto exact = [&w](const QPair<qint64, QList<FormMatch>> &pair) {
         for (const FormMatch &m : pair.second) {

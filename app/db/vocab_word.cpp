@@ -65,6 +65,31 @@ std::pair<QStringView, QStringView> vocabFormEnds(QStringView form)
     return { form.first(firstEnd), form.sliced(lastStart) };
 }
 
+// How a tense's forms are looked up: by their first word, their last (the compound tenses), or
+// the last when the first is a form of würde.
+enum class FormBy { first, last, wuerd };
+const std::pair<const char *, FormBy> kFormTenses[] = {
+    { "present", FormBy::first },
+    { "praeteritum", FormBy::first },
+    { "konjunktiv1", FormBy::first },
+    { "perfekt", FormBy::last },
+    { "plusquamperfekt", FormBy::last },
+    { "futur1", FormBy::last },
+    { "konjunktiv2", FormBy::wuerd },
+};
+
+// The word of a stored form that a looked-up word is compared with (empty for a blank form).
+QStringView formComparedWord(QStringView form, FormBy by)
+{
+    const auto [firstWord, lastWord] = vocabFormEnds(form);
+    if (firstWord.isEmpty())
+        return {};
+    bool byLast = by == FormBy::last;
+    if (by == FormBy::wuerd)
+        byLast = firstWord.startsWith(QStringLiteral("würd"), Qt::CaseInsensitive);
+    return byLast ? lastWord : firstWord;
+}
+
 } // namespace
 
 FormMatch FormMatch::fromJson(const QJsonObject &map)
@@ -217,27 +242,12 @@ QList<FormMatch> matchConjugatedForms(const QJsonObject &conj, const QString &wo
             m.persons << person;
         out << m;
     };
-    enum class By { first, last, wuerd };
-    const std::pair<const char *, By> tenses[] = {
-        { "present", By::first },
-        { "praeteritum", By::first },
-        { "konjunktiv1", By::first },
-        { "perfekt", By::last },
-        { "plusquamperfekt", By::last },
-        { "futur1", By::last },
-        { "konjunktiv2", By::wuerd },
-    };
-    for (const auto &[key, by] : tenses) {
+    for (const auto &[key, by] : kFormTenses) {
         const QJsonArray items = conj.value(QLatin1String(key)).toArray();
         for (qsizetype i = 0; i < items.size(); ++i) {
             const QString form = vocabJsonTextForm(items.at(i)).value_or(QString());
-            const auto [firstWord, lastWord] = vocabFormEnds(form);
-            if (firstWord.isEmpty())
-                continue;
-            bool byLast = by == By::last;
-            if (by == By::wuerd)
-                byLast = firstWord.startsWith(QStringLiteral("würd"), Qt::CaseInsensitive);
-            if ((byLast ? lastWord : firstWord).compare(word, Qt::CaseInsensitive) == 0)
+            const QStringView compared = formComparedWord(form, by);
+            if (!compared.isEmpty() && compared.compare(word, Qt::CaseInsensitive) == 0)
                 add(QLatin1String(key), form, i < persons.size() ? persons.at(i) : QString());
         }
     }
@@ -250,7 +260,7 @@ QList<FormMatch> matchConjugatedForms(const QJsonObject &conj, const QString &wo
     }
     for (const QString &person : imperativePersons) {
         const QString form = vocabJsonTextForm(imperative.value(person)).value_or(QString());
-        const QStringView firstWord = vocabFormEnds(form).first;
+        const QStringView firstWord = formComparedWord(form, FormBy::first);
         if (!firstWord.isEmpty() && firstWord.compare(word, Qt::CaseInsensitive) == 0)
             add(QStringLiteral("imperativ"), form, person);
     }
@@ -258,4 +268,28 @@ QList<FormMatch> matchConjugatedForms(const QJsonObject &conj, const QString &wo
     if (!participle.isEmpty() && participle.toLower() == word)
         add(QStringLiteral("partizip2"), participle, QString());
     return out;
+}
+
+QStringList conjugationLookupKeys(const QJsonObject &conj)
+{
+    // The words matchConjugatedForms compares, each in the forms a case-blind comparison meets.
+    QStringList keys;
+    const auto add = [&keys](QStringView word) {
+        if (word.isEmpty())
+            return;
+        keys << word.toString().toLower();
+        const QString folded = word.toString().toCaseFolded();
+        if (folded != keys.last())
+            keys << folded;
+    };
+    for (const auto &[key, by] : kFormTenses) {
+        for (const QJsonValue &item : conj.value(QLatin1String(key)).toArray())
+            add(formComparedWord(vocabJsonTextForm(item).value_or(QString()), by));
+    }
+    const QJsonObject imperative = conj.value(QStringLiteral("imperativ")).toObject();
+    for (auto it = imperative.begin(); it != imperative.end(); ++it)
+        add(formComparedWord(vocabJsonTextForm(it.value()).value_or(QString()), FormBy::first));
+    add(vocabJsonTextForm(conj.value(QStringLiteral("partizip2"))).value_or(QString()));
+    keys.removeDuplicates();
+    return keys;
 }

@@ -95,3 +95,6 @@ QList<QStringList> parseStoredExamples(const QJsonValue &value);
 // er/sie/es, wir, ihr, sie/Sie. Nothing for an empty word or the infinitive itself. One match per
 // tense and form, in the order the forms were found.
 QList<FormMatch> matchConjugatedForms(const QJsonObject &conj, const QString &word);
+// The lower-cased (and case-folded) words by which matchConjugatedForms can find a form of conj:
+// a word it matches is among them, so an index of these keys finds every word it would.
+QStringList conjugationLookupKeys(const QJsonObject &conj);

@@ -51,6 +51,12 @@ PetState petActOfflineFor(qint64 userId, const QString &action, const QJsonObjec
     PetStore &store = PetStore::instance();
     const bool held = store.userId() == userId;
     const PetState base = held && store.state() ? *store.state() : PetState::defaults();
+    // What the server would refuse is refused here too, with its codes, and not queued: a full
+    // pet is not fed and a clean one not washed, so the pet reacts offline as it does online.
+    if (action == QLatin1String("feed") && base.need(QStringLiteral("food")) >= feedCap)
+        throw ApiError(QStringLiteral("pet_not_hungry"), 400, QStringLiteral("pet_not_hungry"));
+    if (action == QLatin1String("wash") && base.need(QStringLiteral("clean")) > washCap)
+        throw ApiError(QStringLiteral("pet_clean_already"), 400, QStringLiteral("pet_clean_already"));
     const PetState next = applyPetEvent(base, action, args);
 
     QList<QJsonObject> queue = PetService::loadQueue(userId);
@@ -182,6 +188,19 @@ QCoro::Task<PetState> PetService::actOffline(QString action, QJsonObject args)
     PetStore &store = PetStore::instance();
     store.followAppUser();
     co_return petActOfflineFor(store.userId(), action, args);
+}
+
+QCoro::Task<QJsonObject> PetService::fetchWeather(QString q)
+{
+    const QJsonValue data = co_await ApiClient::instance().get(QStringLiteral("weather"), { { QStringLiteral("q"), q } });
+    co_return data.isObject() ? data.toObject() : QJsonObject();
+}
+
+QCoro::Task<QJsonObject> PetService::fetchWeather(double lat, double lon, QString name)
+{
+    const QJsonValue data = co_await ApiClient::instance().get(QStringLiteral("weather"),
+        { { QStringLiteral("lat"), lat }, { QStringLiteral("lon"), lon }, { QStringLiteral("name"), name } });
+    co_return data.isObject() ? data.toObject() : QJsonObject();
 }
 
 QCoro::Task<std::optional<PetState>> PetService::callServer(QString action, QJsonObject args)

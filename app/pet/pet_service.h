@@ -42,7 +42,9 @@ public:
     // and std::invalid_argument, without any request, for an action with no server action.
     static QCoro::Task<PetState> act(QString action, QJsonObject args);
     // Queues the action for the held user and applies it to the held pet (or the defaults), then
-    // publishes the result. Throws the no-connection ApiError when no user is held.
+    // publishes the result. Throws the no-connection ApiError when no user is held, and the
+    // server's refusal (400 pet_not_hungry for a feed at food 88 or more, pet_clean_already for a
+    // wash above clean 88) without queuing anything; act's offline path does the same.
     static QCoro::Task<PetState> actOffline(QString action, QJsonObject args);
     // Posts one action and publishes a non-empty answer; none, without a request, for an action
     // with no server action.
@@ -64,6 +66,11 @@ public:
     // answer with a pet is published; one served from the response cache only while the store
     // holds no pet, so an old answer never covers a newer pet. Throws what the request throws.
     static QCoro::Task<PetStateReply> fetchState(int hour);
+
+    // The weather of a typed place (q) or of a stored city (lat, lon and its name): GET weather,
+    // the answer's data as a map (empty when it is no map). Throws what the request throws.
+    static QCoro::Task<QJsonObject> fetchWeather(QString q);
+    static QCoro::Task<QJsonObject> fetchWeather(double lat, double lon, QString name);
 
     // The care actions of the pet home.
     static QCoro::Task<PetState> feed(QString food);

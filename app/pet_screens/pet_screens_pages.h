@@ -6,18 +6,46 @@
 #include "ui/kit/stand_in_page.h"
 
 #include <QString>
+#include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
-// Pages of this part of the app that are still stand-ins: each has its final name and arguments,
-// and later releases fill in their bodies.
+class PetAvatar;
+class PetHomePageState;
+class PetNeedsPanel;
+class PetSky;
 
-class PetHomePage : public StandInPage {
+// Pages of this part of the app that are still stand-ins have their final name and arguments, and
+// later releases fill in their bodies.
+
+// The pet's own page: the pet in its room under the sky, its speech, the care actions room by
+// room, its needs, the weather city and the sound switch. openFromHome is the main shell's way to
+// another tab (absent when opened from a notification).
+class PetHomePage : public QWidget {
     Q_OBJECT
 public:
     explicit PetHomePage(std::function<void(int)> openFromHome = {}, QWidget *parent = nullptr);
+    ~PetHomePage() override;
     std::function<void(int)> openFromHome() const { return m_openFromHome; }
+    PetHomePageState *state() const { return m_state; }
+    // For tests and benches.
+    QWidget *sceneArea() const;
+    PetSky *sky() const;
+    PetNeedsPanel *needsPanel() const;
+    PetSpeechBubble *bubble() const;
+    PetAvatar *avatar() const;
+    QList<QWidget *> actionButtons() const;
+    void rebuild();
+
+protected:
+    void showEvent(QShowEvent *) override;
+    void hideEvent(QHideEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
 
 private:
+    struct Parts;
     std::function<void(int)> m_openFromHome;
+    PetHomePageState *m_state;
+    std::unique_ptr<Parts> m;
 };

@@ -52,7 +52,10 @@ public:
         const QString name = path.mid(slash + 1);
         auto it = m_dirs.find(dir);
         if (it == m_dirs.end()) {
-            const QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            // Unsorted: only membership is asked, and sorting a folder of thousands of clips by
+            // name costs more than listing it.
+            const QStringList names
+                = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
             it = m_dirs.insert(dir, QSet<QString>(names.begin(), names.end()));
         }
         return !name.isEmpty() && it->contains(name);

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void newFileHasWholeSchemaAtCurrentVersion();
     void oldFileIsMigrated_data();
     void oldFileIsMigrated();
+    void version8FileGetsRoundKeysAndVocabStamp();
     void currentOrNewerFileIsLeftAlone_data();
     void currentOrNewerFileIsLeftAlone();
     void switchLanguageKeepsOrReplacesConnection();
@@ -98,7 +99,7 @@ void LocalDbTest::newFileHasWholeSchemaAtCurrentVersion()
 {
     OpenDb open;
     SQLite::Database &db = open.db();
-    QCOMPARE(db.execAndGet("PRAGMA user_version").getInt(), 8);
+    QCOMPARE(db.execAndGet("PRAGMA user_version").getInt(), 9);
     QCOMPARE(text(db, "PRAGMA journal_mode"), QStringLiteral("wal"));
     QCOMPARE(db.execAndGet("PRAGMA synchronous").getInt(), 1); // NORMAL
     QCOMPARE(db.execAndGet("PRAGMA busy_timeout").getInt(), 5000);
@@ -134,6 +135,8 @@ void LocalDbTest::newFileHasWholeSchemaAtCurrentVersion()
         { "cache", { "key", "json", "updated_at" } },
         { "question_tally",
             { "level", "category_id", "subcategory", "de_ok", "quote_ok", "n", "mastered", "ok", "wrong" } },
+        { "question_draw", { "level", "quote_ok", "de_ok", "id" } },
+        { "vocab_stamp", { "id", "n" } },
     };
     QCOMPARE(schemaNames(db, "table"), QSet<QString>(expected.keyBegin(), expected.keyEnd()));
     for (auto it = expected.begin(); it != expected.end(); ++it) {
@@ -178,7 +181,7 @@ void LocalDbTest::oldFileIsMigrated()
     writeOldFile(path, version);
 
     auto db = openOfflineDb(path);
-    QCOMPARE(db->execAndGet("PRAGMA user_version").getInt(), 8);
+    QCOMPARE(db->execAndGet("PRAGMA user_version").getInt(), 9);
     QVERIFY(schemaNames(*db, "index").contains(QStringLiteral("idx_mistakes_recent")));
     QVERIFY(columnsOf(*db, "vocab").contains(QStringLiteral("pron")));
     QVERIFY(columnsOf(*db, "srs").contains(QStringLiteral("last_result")));
@@ -214,11 +217,43 @@ void LocalDbTest::oldFileIsMigrated()
     QCOMPARE(count(*again, "SELECT SUM(reps) FROM vocab_progress"), 0);
 }
 
+void LocalDbTest::version8FileGetsRoundKeysAndVocabStamp()
+{
+    qvtest::TempSupportDir dir;
+    const QString path = dir.filePath(QStringLiteral("v8.db"));
+    {
+        // A file of version 8: today's schema without the round keys and the vocabulary count.
+        auto db = openOfflineDb(path);
+        db->exec("DROP TRIGGER draw_q_insert; DROP TRIGGER draw_q_delete; DROP TRIGGER draw_q_update; "
+                 "DROP TABLE question_draw; DROP TRIGGER vocab_stamp_insert; DROP TRIGGER vocab_stamp_delete; "
+                 "DROP TRIGGER vocab_stamp_update; DROP TABLE vocab_stamp; PRAGMA user_version=8");
+        db->exec("INSERT INTO questions (id, level, category_id, prompt_de, de_unavailable, extra) VALUES "
+                 "(1, 'A1', 3, 'Frage', 0, 0), (2, 'A1', 3, 'Was heißt „خانه“?', 0, 0), "
+                 "(3, 'A1', 3, 'Frage', 1, 0), (4, 'A1', 3, 'Frage', 0, 1), (5, NULL, 3, 'Frage', 0, 0), "
+                 "(6, 'B1', 4, 'Frage', 0, 0)");
+        db->exec("INSERT INTO vocab (id, level, word_de) VALUES (1, 'A1', 'Haus')");
+    }
+    auto db = openOfflineDb(path);
+    QCOMPARE(db->execAndGet("PRAGMA user_version").getInt(), 9);
+    // Every question a round of a level can draw, with its two filters.
+    QCOMPARE(text(*db, "SELECT group_concat(level || ':' || id || ':' || quote_ok || de_ok, ' ') FROM "
+                       "(SELECT * FROM question_draw ORDER BY level, id)"),
+        QStringLiteral("A1:1:11 A1:2:01 A1:3:10 B1:6:11"));
+    // From now on the keys and the count follow the writes.
+    db->exec("INSERT INTO questions (id, level, category_id, prompt_de) VALUES (7, 'A1', 3, 'Frage')");
+    QCOMPARE(count(*db, "SELECT COUNT(*) FROM question_draw WHERE id = 7"), qint64(1));
+    const qint64 stamp = count(*db, "SELECT n FROM vocab_stamp");
+    db->exec("INSERT INTO vocab (id, level, word_de) VALUES (2, 'A1', 'Baum')");
+    db->exec("UPDATE vocab SET plural = 'Bäume' WHERE id = 2");
+    db->exec("DELETE FROM vocab WHERE id = 1");
+    QCOMPARE(count(*db, "SELECT n FROM vocab_stamp"), stamp + 3);
+}
+
 void LocalDbTest::currentOrNewerFileIsLeftAlone_data()
 {
     QTest::addColumn<int>("version");
-    QTest::newRow("8") << 8;
     QTest::newRow("9") << 9;
+    QTest::newRow("10") << 10;
 }
 
 void LocalDbTest::currentOrNewerFileIsLeftAlone()

@@ -65,6 +65,8 @@ private Q_SLOTS:
     void pickQuestionsFilters_data();
     void pickQuestionsFilters();
     void pickQuestionsPutsMasteredLast();
+    void levelRoundFollowsEdits_data();
+    void levelRoundFollowsEdits();
     void pickQuestionsTakesNoInputIntoTheStatement();
     void masteredPerCategoryCountsTheLevel();
     void dailyQuestionGoal_data();
@@ -112,6 +114,22 @@ void PracticeHubQueriesTest::pickQuestionsFilters_data()
     QTest::newRow("level alone") << 50 << "fa"
                                  << "A2" << qint64(0) << ""
                                  << "" << IdSet { 9 };
+    // A level alone draws through the round keys, which carry both language filters themselves.
+    QTest::newRow("level alone, en drops the quoted Persian") << 50 << "en"
+                                                             << "A1" << qint64(0) << ""
+                                                             << "" << IdSet { 1, 2, 3, 4, 6, 8, 10 };
+    QTest::newRow("level alone, de also drops de_unavailable") << 50 << "de"
+                                                              << "A1" << qint64(0) << ""
+                                                              << "" << IdSet { 1, 2, 3, 4, 8, 10 };
+    QTest::newRow("level alone, new") << 50 << "fa"
+                                      << "A1" << qint64(0) << ""
+                                      << "new" << IdSet { 1, 6, 7, 8, 10 };
+    QTest::newRow("level alone, wrong, de") << 50 << "de"
+                                            << "A1" << qint64(0) << ""
+                                            << "wrong" << IdSet { 3, 4 };
+    QTest::newRow("level alone, correct, en") << 50 << "en"
+                                              << "A1" << qint64(0) << ""
+                                              << "correct" << IdSet { 2 };
     QTest::newRow("category alone") << 50 << "fa"
                                     << "" << qint64(4) << ""
                                     << "" << IdSet { 10 };
@@ -173,6 +191,57 @@ void PracticeHubQueriesTest::pickQuestionsPutsMasteredLast()
         5, QStringLiteral("fa"), QStringLiteral("A2"), std::nullopt, QStringLiteral("s1"));
     QCOMPARE(named.size(), 1);
     QCOMPARE(named.first().subcategoryEn, std::optional<QString>(QStringLiteral("S-en")));
+}
+
+void PracticeHubQueriesTest::levelRoundFollowsEdits_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("ui");
+    QTest::addColumn<IdSet>("expected"); // a round of A1 alone
+    QTest::newRow("a prompt now quotes Persian")
+        << "UPDATE questions SET prompt_de = 'Was heißt \u201Eدر\u201C?' WHERE id = 1" << "en"
+        << IdSet { 2, 3, 4, 6, 8, 10 };
+    QTest::newRow("a prompt no longer quotes Persian")
+        << "UPDATE questions SET prompt_de = 'Was heißt Haus?' WHERE id = 7" << "en"
+        << IdSet { 1, 2, 3, 4, 6, 7, 8, 10 };
+    QTest::newRow("a prompt becomes empty") << "UPDATE questions SET prompt_de = NULL WHERE id = 1" << "en"
+                                            << IdSet { 2, 3, 4, 6, 8, 10 };
+    QTest::newRow("now available in German") << "UPDATE questions SET de_unavailable = 0 WHERE id = 6" << "de"
+                                             << IdSet { 1, 2, 3, 4, 6, 8, 10 };
+    QTest::newRow("moved to another level") << "UPDATE questions SET level = 'A2' WHERE id = 1" << "fa"
+                                            << IdSet { 2, 3, 4, 6, 7, 8, 10 };
+    QTest::newRow("moved into the level") << "UPDATE questions SET level = 'A1' WHERE id = 9" << "fa"
+                                          << IdSet { 1, 2, 3, 4, 6, 7, 8, 9, 10 };
+    QTest::newRow("no level any more") << "UPDATE questions SET level = NULL WHERE id = 10" << "fa"
+                                       << IdSet { 1, 2, 3, 4, 6, 7, 8 };
+    QTest::newRow("became extra") << "UPDATE questions SET extra = 1 WHERE id = 2" << "fa"
+                                  << IdSet { 1, 3, 4, 6, 7, 8, 10 };
+    QTest::newRow("no longer extra") << "UPDATE questions SET extra = 0 WHERE id = 5" << "fa"
+                                     << IdSet { 1, 2, 3, 4, 5, 6, 7, 8, 10 };
+    QTest::newRow("a pack's new copy replaces it")
+        << "INSERT OR REPLACE INTO questions (id, level, category_id, prompt_de, de_unavailable, extra) "
+           "VALUES (6, 'A1', 3, 'Frage', 0, 0)"
+        << "de" << IdSet { 1, 2, 3, 4, 6, 8, 10 };
+    QTest::newRow("a pack's copy in another level replaces it")
+        << "INSERT OR REPLACE INTO questions (id, level, category_id, prompt_de) VALUES (3, 'B1', 3, 'Frage')"
+        << "fa" << IdSet { 1, 2, 4, 6, 7, 8, 10 };
+    QTest::newRow("deleted") << "DELETE FROM questions WHERE id = 4" << "fa" << IdSet { 1, 2, 3, 6, 7, 8, 10 };
+    QTest::newRow("the level removed") << "DELETE FROM questions WHERE level = 'A1'" << "fa" << IdSet {};
+}
+
+void PracticeHubQueriesTest::levelRoundFollowsEdits()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, ui);
+    QFETCH(IdSet, expected);
+    OpenDb open;
+    hubFixture();
+    LocalDb::instance().execute(edit);
+    ContentRepository &repo = ContentRepository::instance();
+    QCOMPARE(idSetOf(repo.pickQuestions(50, ui, QStringLiteral("A1"))), expected);
+    // The keys hold each question once, so no round repeats one.
+    QCOMPARE(count(open.db(), "SELECT COUNT(*) FROM question_draw"),
+        count(open.db(), "SELECT COUNT(DISTINCT id) FROM question_draw"));
 }
 
 void PracticeHubQueriesTest::pickQuestionsTakesNoInputIntoTheStatement()

@@ -1,3 +1,4 @@
+#include "db/inflected_form_index.h"
 #include "db_fixture.h"
 #include "support/qv_test.h"
 
@@ -363,6 +364,9 @@ private Q_SLOTS:
     void inflectedFormByPlural();
     void inflectedFormReadsPastNearMisses();
     void inflectedFormExactFirst();
+    void inflectedFormThroughTheIndex_data();
+    void inflectedFormThroughTheIndex();
+    void inflectedFormIndexFollowsNewWords();
 };
 
 void VocabLookupQueriesTest::searchVocabShortestFirst()
@@ -513,6 +517,102 @@ void VocabLookupQueriesTest::inflectedFormExactFirst()
     QCOMPARE(hits.at(0).first.wordDe, QStringLiteral("gehen"));
     QCOMPARE(hits.at(1).first.wordDe, QStringLiteral("ausgehen"));
     QCOMPARE(hits.at(2).first.wordDe, QStringLiteral("weggehen"));
+}
+
+namespace {
+
+// Words whose forms are looked up by their first word, their last, würde's rule, the imperative,
+// the participle and the plural.
+void vwFormsFixture()
+{
+    vwVocab(1, QStringLiteral("gehen"), QVariant(), QVariant(),
+        vwVerbConj("gehen", vwGehenPresent, vwGehenPast,
+            { "bin gegangen", "bist gegangen", "ist gegangen", "sind gegangen", "seid gegangen", "sind gegangen" },
+            "gegangen"));
+    vwVocab(2, QStringLiteral("ausgehen"), QVariant(), QVariant(),
+        vwVerbConj("ausgehen", { "gehe aus", "gehst aus", "geht aus", "gehen aus", "geht aus", "gehen aus" },
+            { "ging aus" }));
+    vwVocab(3, QStringLiteral("machen"), QVariant(), QVariant(),
+        vwVerbConj("machen", { "mache", "machst", "macht", "machen", "macht", "machen" }, { "machte" },
+            { "habe gemacht", "hast gemacht", "hat gemacht", "haben gemacht", "habt gemacht", "haben gemacht" },
+            "gemacht", { "würde machen", "würdest machen" }));
+    vwVocab(4, QStringLiteral("werden"), QVariant(), QVariant(),
+        vwVerbConj("werden", { "werde", "wirst", "wird" }, { "wurde" }, {}, {}, { "würde", "würdest", "würde" }));
+    vwVocab(5, QStringLiteral("aufstehen"), QVariant(), QVariant(),
+        QStringLiteral("{\"imperativ\":{\"du\":\"steh auf\",\"ihr\":\"steht auf\",\"Sie\":\"stehen Sie auf\"}}"));
+    vwVocab(6, QStringLiteral("Haus"), QVariant(), QVariant(), QVariant(), QStringLiteral("Häuser"));
+    vwVocab(7, QStringLiteral("Zimmer"), QVariant(), QVariant(), QVariant(), QStringLiteral("Zimmer"));
+}
+
+QStringList vwFound(const QList<QPair<VocabWord, QList<FormMatch>>> &hits)
+{
+    QStringList out;
+    for (const auto &[word, forms] : hits)
+        for (const FormMatch &m : forms)
+            out << word.wordDe + QLatin1Char(' ') + m.tense + QLatin1Char(' ') + m.form + QLatin1Char(' ')
+                    + m.persons.join(QLatin1Char(','));
+    return out;
+}
+
+} // namespace
+
+void VocabLookupQueriesTest::inflectedFormThroughTheIndex_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("a present form, exact first") << "gehe"
+                                                 << QStringList { "gehen present gehe ich", "ausgehen present gehe aus ich" };
+    QTest::newRow("a past form") << "ging" << QStringList { "gehen praeteritum ging ich,er/sie/es", "ausgehen praeteritum ging aus ich" };
+    QTest::newRow("a perfect form by its last word")
+        << "gegangen" << QStringList { "gehen perfekt bin gegangen ich", "gehen perfekt bist gegangen du",
+                             "gehen perfekt ist gegangen er/sie/es", "gehen perfekt sind gegangen wir,sie/Sie",
+                             "gehen perfekt seid gegangen ihr", "gehen partizip2 gegangen " };
+    QTest::newRow("not by its first word") << "habe" << QStringList {};
+    QTest::newRow("würde of werden, not würde machen") << "würde"
+                                                        << QStringList { "werden konjunktiv2 würde ich,er/sie/es" };
+    QTest::newRow("würde machen by its last word") << "machen" << QStringList {};
+    QTest::newRow("an imperative by its first word") << "steh" << QStringList { "aufstehen imperativ steh auf du" };
+    QTest::newRow("typed in capitals") << "MACHTE" << QStringList { "machen praeteritum machte ich" };
+    QTest::newRow("a plural as typed") << "Häuser" << QStringList { "Haus plural Häuser " };
+    QTest::newRow("a plural in other letters") << "häuser" << QStringList {};
+    QTest::newRow("a plural that is the word") << "Zimmer" << QStringList {};
+    QTest::newRow("a word in no form") << "Baum" << QStringList {};
+    QTest::newRow("a pattern character") << "g%" << QStringList {};
+}
+
+void VocabLookupQueriesTest::inflectedFormThroughTheIndex()
+{
+    // The index names the words to read; what it finds is what reading every word finds.
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    OpenDb env;
+    vwFormsFixture();
+    ContentRepository &repo = ContentRepository::instance();
+    const QString path = LocalDb::instance().filePath();
+    QCOMPARE(vwFound(repo.matchInflectedForm(typed)), found);
+    QTRY_VERIFY(inflectedFormIndexFor(path, vocabChangeStamp(env.db())));
+    QCOMPARE(vwFound(repo.matchInflectedForm(typed)), found);
+}
+
+void VocabLookupQueriesTest::inflectedFormIndexFollowsNewWords()
+{
+    OpenDb env;
+    vwFormsFixture();
+    ContentRepository &repo = ContentRepository::instance();
+    const QString path = LocalDb::instance().filePath();
+    QTRY_VERIFY(inflectedFormIndexFor(path, vocabChangeStamp(env.db())));
+    // A word added, changed or removed after the index was built is seen at once.
+    vwVocab(9, QStringLiteral("laufen"), QVariant(), QVariant(), vwVerbConj("laufen", { "laufe" }, { "lief" }));
+    QCOMPARE(vwFound(repo.matchInflectedForm(QStringLiteral("lief"))), QStringList { "laufen praeteritum lief ich" });
+    LocalDb::instance().execute(
+        QStringLiteral("UPDATE vocab SET conj = ? WHERE id = 9"), { vwVerbConj("laufen", { "laufe" }, { "liefe" }) });
+    QVERIFY(repo.matchInflectedForm(QStringLiteral("lief")).isEmpty());
+    LocalDb::instance().execute(QStringLiteral("DELETE FROM vocab WHERE id = 1"));
+    QCOMPARE(vwFound(repo.matchInflectedForm(QStringLiteral("gehe"))), QStringList { "ausgehen present gehe aus ich" });
+    // And through the index built again.
+    QTRY_VERIFY(inflectedFormIndexFor(path, vocabChangeStamp(env.db())));
+    QCOMPARE(vwFound(repo.matchInflectedForm(QStringLiteral("liefe"))), QStringList { "laufen praeteritum liefe ich" });
+    QCOMPARE(vwFound(repo.matchInflectedForm(QStringLiteral("gehe"))), QStringList { "ausgehen present gehe aus ich" });
 }
 
 QV_TEST(VocabWordTest)

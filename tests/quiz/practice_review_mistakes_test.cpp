@@ -5,9 +5,12 @@
 #include "support/qv_test.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
+#include "ui/learning/tappable_text.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/ui_language.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 
 using reviewtest::ReviewFixture;
@@ -19,6 +22,15 @@ MistakesPage *openMistakes(ReviewFixture &f, bool embedded = false)
     auto *page = new MistakesPage(embedded);
     f.stack.push(page);
     return page;
+}
+
+// The prompt a card shows, or none while its content is not built.
+std::optional<QString> shownPrompt(QWidget *card)
+{
+    const auto *prompt = card->findChild<TappableText *>();
+    if (!prompt)
+        return std::nullopt;
+    return prompt->sourceText();
 }
 
 Question cardQuestion(const QString &type)
@@ -44,6 +56,7 @@ private Q_SLOTS:
     void emptyStates_data();
     void emptyStates();
     void showMoreAddsFortyCards();
+    void cardsAreBuiltAsTheyComeIntoView();
     void chipsOnlyWithTwoLevels_data();
     void chipsOnlyWithTwoLevels();
     void chipFiltersAndClearedFilterFallsBackToAll();
@@ -111,6 +124,33 @@ void PracticeReviewMistakesTest::showMoreAddsFortyCards()
     QTest::mouseClick(page->showMoreButton(), Qt::LeftButton);
     QTRY_COMPARE(page->cards().size(), 95);
     QVERIFY(!page->showMoreButton());
+}
+
+void PracticeReviewMistakesTest::cardsAreBuiltAsTheyComeIntoView()
+{
+    ReviewFixture f;
+    QVERIFY(f.started);
+    f.addPack();
+    for (int id = 1; id <= 40; ++id)
+        f.mistake(id, QStringLiteral("A1"));
+    MistakesPage *page = openMistakes(f);
+    // Every card holds its place at once; the first ones show their question, newest first.
+    QList<QWidget *> cards = page->cards();
+    QCOMPARE(cards.size(), 40);
+    QCOMPARE(shownPrompt(cards.first()), std::optional<QString>(QStringLiteral("Frage 40")));
+    QCOMPARE(shownPrompt(cards.at(1)), std::optional<QString>(QStringLiteral("Frage 39")));
+    QVERIFY(!shownPrompt(cards.last()));
+    // Scrolled to the end, the last cards are built before anything else runs.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto *scroll = page->findChild<QScrollArea *>();
+    QVERIFY(scroll);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QCOMPARE(shownPrompt(cards.last()), std::optional<QString>(QStringLiteral("Frage 1")));
+    // The rest follow on their own, each with its own question in order.
+    QTRY_VERIFY(std::all_of(cards.begin(), cards.end(), [](QWidget *c) { return shownPrompt(c).has_value(); }));
+    for (int i = 0; i < cards.size(); ++i)
+        QCOMPARE(shownPrompt(cards.at(i)), std::optional<QString>(QStringLiteral("Frage %1").arg(40 - i)));
+    QCOMPARE(page->cards(), cards);
 }
 
 void PracticeReviewMistakesTest::chipsOnlyWithTwoLevels_data()

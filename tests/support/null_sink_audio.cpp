@@ -46,7 +46,7 @@ QString startDaemon(NullSinkDaemon &daemon)
     qputenv("XDG_RUNTIME_DIR", daemon.runtime->path().toLocal8Bit());
     qputenv("PULSE_SERVER", ("unix:" + daemon.runtime->filePath(QStringLiteral("pulse/native"))).toLocal8Bit());
     const int started = runSinkTool(QStringLiteral("pulseaudio"),
-        { QStringLiteral("--daemonize=yes"), QStringLiteral("-n"), QStringLiteral("--exit-idle-time=10"),
+        { QStringLiteral("--daemonize=yes"), QStringLiteral("-n"), QStringLiteral("--exit-idle-time=300"),
             QStringLiteral("--load=module-native-protocol-unix"),
             QStringLiteral("--load=module-null-sink sink_name=qvnull") });
     QFile pid(daemon.runtime->filePath(QStringLiteral("pulse/pid")));
@@ -73,6 +73,14 @@ QString startNullSinkAudio()
 {
     static NullSinkDaemon daemon;
     static std::optional<QString> outcome;
+    // A daemon that went (idle between two test classes on a slow machine, or killed) is started
+    // afresh rather than leaving the next recording without a microphone. It stays while this
+    // program runs and is stopped when it ends; one left by a crashed run goes by itself after
+    // five idle minutes.
+    if (outcome && outcome->isEmpty() && daemon.pid > 0 && ::kill(pid_t(daemon.pid), 0) != 0) {
+        daemon.pid = 0;
+        outcome.reset();
+    }
     if (!outcome)
         outcome = startDaemon(daemon);
     return *outcome;

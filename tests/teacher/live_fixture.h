@@ -36,6 +36,9 @@ struct LiveEnv {
         AppState::resetInstance();
         api = std::make_unique<synctest::ServerDb>();
         sim = std::make_unique<qvtest::LiveServer>(api->server);
+        // The teacher's dashboard, the way into the host page, loads its figures first.
+        api->server.on(QStringLiteral("my_courses"), qvtest::FakeApiServer::Reply::ok(QJsonObject {
+            {QStringLiteral("as_teacher"), QJsonArray()}, {QStringLiteral("as_student"), QJsonArray()}}));
         Clock::setMonotonicSource([this] { return monoMs; });
         LivePollState::defaultIntervals() = { std::chrono::milliseconds(40), std::chrono::milliseconds(20) };
         hapticsEnabled = true;

@@ -7,6 +7,7 @@
 #include "support/screen_checks.h"
 #include "teacher/open_review_button.h"
 #include "core/recording_take.h"
+#include "teacher/dash_controls.h"
 #include "teacher/review_queue_page.h"
 #include "teacher/submission_review_pages.h"
 #include "ui/theme/palette.h"

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void owlEyesAndOtherCodes();
     void mascotTileVariants();
     void arcadeBackgroundThemes();
+    void arcadeSkyKeptMatchesFresh_data();
+    void arcadeSkyKeptMatchesFresh();
     void arcadeTitleShadow_data();
     void arcadeTitleShadow();
     void spotlightCardLayoutAndTap();
@@ -661,6 +663,52 @@ void PaintersTest::arcadeBackgroundThemes()
     QCOMPARE(bg->grab().toImage().pixelColor(250, 160), QColor(0xF2F1F6));
     setThemeBrightness(ThemeBrightness::dark);
     QVERIFY(bg->grab().toImage().pixelColor(2, 2) != QColor(0xF2F1F6));
+}
+
+void PaintersTest::arcadeSkyKeptMatchesFresh_data()
+{
+    QTest::addColumn<qreal>("dpr");
+    QTest::addColumn<QPointF>("origin");
+    QTest::newRow("1x") << qreal(1) << QPointF();
+    QTest::newRow("2x") << qreal(2) << QPointF();
+    QTest::newRow("1x, moved") << qreal(1) << QPointF(30, 20);
+    QTest::newRow("1.5x, moved") << qreal(1.5) << QPointF(7, 11);
+}
+
+void PaintersTest::arcadeSkyKeptMatchesFresh()
+{
+    // The sky is kept per size, pixel ratio and glow: a paint after other skies were kept must
+    // look exactly as the same sky drawn while nothing was kept.
+    QFETCH(qreal, dpr);
+    QFETCH(QPointF, origin);
+    const QSizeF size(420, 300);
+    const auto paint = [&](QColor glow, QSizeF area, qreal ratio) {
+        QImage img((QSizeF(size.width() + origin.x(), size.height() + origin.y()) * ratio).toSize(),
+            QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(ratio);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        ArcadeBackgroundPainter(glow, false).paint(p, QRectF(origin, area));
+        return img;
+    };
+    const QColor violet(0x8B5CF6), teal(0x14B8A6);
+    // Three other skies push anything kept out.
+    const auto evict = [&] {
+        for (int i = 1; i <= 3; ++i)
+            paint(violet, QSizeF(100 + i, 80), 1);
+    };
+    evict();
+    const QImage fresh = paint(violet, size, dpr);
+    const QImage freshTeal = paint(teal, size, dpr);
+    QVERIFY(fresh != freshTeal);
+    // Kept at the other ratio, the other glow and the same size; then the one asked for.
+    paint(violet, size, dpr == 1 ? 2 : 1);
+    QCOMPARE(paint(teal, size, dpr), freshTeal);
+    QCOMPARE(paint(violet, size, dpr), fresh);
+    // Nothing is drawn outside the area.
+    if (!origin.isNull())
+        QCOMPARE(fresh.pixelColor(int(origin.x() / 2), int(origin.y() / 2)).alpha(), 0);
+    QCOMPARE(at(fresh, origin.x() + 2, origin.y() + 2).alpha(), 255);
 }
 
 void PaintersTest::arcadeTitleShadow_data()

@@ -31,11 +31,14 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 constexpr int kMistakesColumn = 760;
 constexpr int kMistakesPracticeCount = 20;
+// The height whose cards are built with the list when the page has no size yet.
+constexpr int kMistakesFirstView = 1000;
 
 const char kMistakeCardProperty[] = "mistakeCard";
 const char kMistakeChipProperty[] = "mistakeLevelChip";
@@ -65,6 +68,40 @@ QString mistakesCounted(const QString &label, int n)
 {
     return label + QStringLiteral(" (") + localizeDigits(n) + QLatin1Char(')');
 }
+
+// A card of the list whose content is built when it comes near the view, or on a later turn of
+// the event loop: forty cards of text take many frames to build and lay out at once. Until then
+// it holds the card's place at a typical card's height.
+class MistakeCardSlot : public QWidget {
+public:
+    explicit MistakeCardSlot(MistakeItem item)
+        : m_item(std::move(item))
+    {
+        auto *box = new QVBoxLayout(this);
+        box->setContentsMargins(0, 0, 0, 0);
+        setProperty(kMistakeCardProperty, true);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setFixedHeight(kPlaceHeight);
+    }
+    bool filled() const { return m_filled; }
+    void fill()
+    {
+        if (m_filled)
+            return;
+        m_filled = true;
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        layout()->addWidget(MistakesPage::buildCard(m_item));
+    }
+
+    // About a card with a one-line prompt, its answers and a two-line explanation.
+    static constexpr int kPlaceHeight = 170;
+
+private:
+    MistakeItem m_item;
+    bool m_filled = false;
+};
 
 } // namespace
 
@@ -150,8 +187,12 @@ MistakesPage::MistakesPage(bool embedded, QWidget *parent)
     : TitledPage(textFor(QStringLiteral("home_mistakes")), new QWidget, parent)
     , m_embedded(embedded)
     , m_state(new MistakesPageState(this))
+    , m_fillTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("mistakesPage"));
+    m_fillTimer->setSingleShot(true);
+    m_fillTimer->setInterval(0);
+    connect(m_fillTimer, &QTimer::timeout, this, &MistakesPage::fillNextCard);
     if (m_embedded)
         setAppBarVisible(false);
     m_box = new QVBoxLayout(body());
@@ -261,11 +302,8 @@ QWidget *MistakesPage::buildContent(const MistakesView &view)
         }
 
         const int visible = qMin<int>(m_state->visibleCount(), int(view.shown.size()));
-        for (int i = 0; i < visible; ++i) {
-            QWidget *card = buildCard(view.shown.at(i));
-            card->setProperty(kMistakeCardProperty, true);
-            items << card;
-        }
+        for (int i = 0; i < visible; ++i)
+            items << new MistakeCardSlot(view.shown.at(i));
         if (view.shownTotal > visible) {
             const int rest = view.shownTotal - visible;
             const QString label = pickByUiLanguage(
@@ -280,7 +318,52 @@ QWidget *MistakesPage::buildContent(const MistakesView &view)
     auto *list = new PageList(items, kMistakesColumn, QMargins(16, 12, 16, 32), 12);
     m_scroll = list->scrollArea();
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The cards a first view shows are built now; the rest as the list scrolls to them, and one a
+    // turn of the event loop meanwhile.
+    int room = std::max(height(), kMistakesFirstView);
+    for (QWidget *w : items) {
+        if (auto *slot = dynamic_cast<MistakeCardSlot *>(w); slot && room > 0) {
+            slot->fill();
+            room -= MistakeCardSlot::kPlaceHeight;
+        }
+    }
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &MistakesPage::fillCardsInView);
+    m_fillTimer->start();
     return list;
+}
+
+void MistakesPage::fillCardsInView()
+{
+    if (!m_scroll || !m_scroll->widget())
+        return;
+    // The places are where the layout puts them.
+    if (QLayout *layout = m_scroll->widget()->layout())
+        layout->activate();
+    QWidget *viewport = m_scroll->viewport();
+    // The view and one more screen below it, so a flick finds its cards built.
+    const QRect near = viewport->rect().adjusted(0, 0, 0, viewport->height());
+    for (QWidget *w : m_scroll->widget()->findChildren<QWidget *>()) {
+        auto *slot = dynamic_cast<MistakeCardSlot *>(w);
+        if (!slot || slot->filled())
+            continue;
+        const QRect at(slot->mapTo(viewport, QPoint(0, 0)), slot->size());
+        if (at.intersects(near))
+            slot->fill();
+    }
+}
+
+void MistakesPage::fillNextCard()
+{
+    if (!m_scroll || !m_scroll->widget())
+        return;
+    for (QWidget *w : m_scroll->widget()->findChildren<QWidget *>()) {
+        auto *slot = dynamic_cast<MistakeCardSlot *>(w);
+        if (slot && !slot->filled()) {
+            slot->fill();
+            m_fillTimer->start();
+            return;
+        }
+    }
 }
 
 void MistakesPage::practise()

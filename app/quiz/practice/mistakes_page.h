@@ -13,6 +13,7 @@
 
 class AppButton;
 class QScrollArea;
+class QTimer;
 class QVBoxLayout;
 
 // What the mistakes page shows, read afresh from the local database on every build.
@@ -112,12 +113,16 @@ private:
     void scheduleRebuild();
     QWidget *buildContent(const MistakesView &view);
     void practise();
+    // Builds the content of the cards in or just below the view, or of the next card not built.
+    void fillCardsInView();
+    void fillNextCard();
 
     bool m_embedded;
     MistakesPageState *m_state;
     QVBoxLayout *m_box;
     QWidget *m_content = nullptr;
     QScrollArea *m_scroll = nullptr;
+    QTimer *m_fillTimer;
     bool m_rebuildQueued = false;
     int m_builds = 0;
 };

@@ -82,10 +82,24 @@ TappableText::~TappableText()
     closeWordPopupIfOwner(this);
 }
 
+qreal TappableText::advanceOf(const QString &text, const QFont &font)
+{
+    if (font != m_font)
+        return QFontMetricsF(font).horizontalAdvance(text);
+    const auto it = m_advances.constFind(text);
+    if (it != m_advances.constEnd())
+        return *it;
+    const qreal width = QFontMetricsF(m_font).horizontalAdvance(text);
+    m_advances.insert(text, width);
+    return width;
+}
+
 void TappableText::rebuild()
 {
     m_pieces.clear();
     m_boxes.clear();
+    m_advances.clear();
+    m_fontHeight = QFontMetricsF(m_font).height();
     m_laidOutWidth = -1;
     if (m_plain) {
         delete m_plain;
@@ -180,9 +194,8 @@ void TappableText::addPiece(const QString &text, bool tappable, bool highlighted
             p.underlineColor = kit::alpha(highlighted ? pal.accent : pal.textMuted, 0.5);
         }
     }
-    const QFontMetricsF fm(p.style.font);
-    p.width = fm.horizontalAdvance(text);
-    p.height = fm.height();
+    p.width = advanceOf(text, p.style.font);
+    p.height = p.style.font == m_font ? m_fontHeight : QFontMetricsF(p.style.font).height();
     m_pieces << p;
     if (m_groupStart < 0)
         m_groupStart = int(m_pieces.size()) - 1;
@@ -219,9 +232,8 @@ void TappableText::buildLatin()
             Piece blank;
             blank.text = run;
             blank.style = TappableStyle { m_font, m_color };
-            const QFontMetricsF fm(m_font);
-            blank.width = fm.horizontalAdvance(QLatin1Char(' '));
-            blank.height = fm.height();
+            blank.width = advanceOf(QStringLiteral(" "), m_font);
+            blank.height = m_fontHeight;
             m_pieces << blank;
             Box b;
             b.first = int(m_pieces.size()) - 1;

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -129,6 +130,7 @@ private:
     void buildChinese(const ZhLexicon &lexicon);
     void showPlain(bool rightToLeftAllowed);
     void addPiece(const QString &text, bool tappable, bool highlighted);
+    qreal advanceOf(const QString &text, const QFont &font);
     void closeGroup();
     // Lays the boxes out for a width; returns the height. Stores the rectangles when apply is set.
     qreal layoutFor(qreal width, bool apply) const;
@@ -145,6 +147,10 @@ private:
     mutable QList<Piece> m_pieces;
     QList<Box> m_boxes;
     int m_groupStart = -1;
+    // The widths of the texts measured in the text's own font during one build: a passage repeats
+    // its words, and each measure shapes the text again.
+    QHash<QString, qreal> m_advances;
+    qreal m_fontHeight = 0;
     QLabel *m_plain = nullptr;
     int m_pressed = -1;
     mutable int m_laidOutWidth = -1;

@@ -12,12 +12,15 @@
 #include <QHash>
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 // The pixels per logical pixel a cached frame needs: the screen's ratio, or more when the widget
@@ -26,6 +29,38 @@ qreal arcadePaintScale(const QPainter &p, const QWidget *w)
 {
     const QTransform t = p.deviceTransform();
     return std::max({ w->devicePixelRatioF(), std::abs(t.m11()), std::abs(t.m22()) });
+}
+
+// The kept skies: a few sizes at once (a window and a resized one, two pixel ratios), the least
+// recently drawn dropped first.
+QImage arcadeSkyImage(QSize pixels, qreal dpr, QColor glow, const std::function<void(QPainter &)> &draw)
+{
+    struct Kept {
+        QSize pixels;
+        qreal dpr;
+        QRgb glow;
+        QImage image;
+    };
+    constexpr std::size_t kKeptSkies = 3;
+    static QMutex mutex;
+    static std::vector<Kept> kept;
+    const QMutexLocker lock(&mutex);
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (it->pixels == pixels && it->dpr == dpr && it->glow == glow.rgba()) {
+            std::rotate(kept.begin(), it, it + 1);
+            return kept.front().image;
+        }
+    }
+    QImage image(pixels, QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    {
+        QPainter f(&image);
+        draw(f);
+    }
+    if (kept.size() == kKeptSkies)
+        kept.pop_back();
+    kept.insert(kept.begin(), Kept { pixels, dpr, glow.rgba(), image });
+    return image;
 }
 } // namespace
 
@@ -44,6 +79,24 @@ void ArcadeBackgroundPainter::paint(QPainter &p, const QRectF &rect) const
         p.fillRect(rect, QColor(0xF2F1F6));
         return;
     }
+    // The sky does not change between frames: its gradient, glows and glass cards are drawn once per
+    // size, pixel ratio and glow colour, and later paints copy that image. A rotated or sheared
+    // painter gets the sky drawn directly.
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxScale || rect.isEmpty()) {
+        paintSky(p, rect);
+        return;
+    }
+    const qreal dpr = std::max({ p.device() ? p.device()->devicePixelRatioF() : 1.0, std::abs(t.m11()),
+        std::abs(t.m22()) });
+    const QSize pixels(int(std::ceil(rect.width() * dpr)), int(std::ceil(rect.height() * dpr)));
+    p.drawImage(rect, arcadeSkyImage(pixels, dpr, m_glow, [this, &rect](QPainter &f) {
+        paintSky(f, QRectF(QPointF(0, 0), rect.size()));
+    }));
+}
+
+void ArcadeBackgroundPainter::paintSky(QPainter &p, const QRectF &rect) const
+{
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(rect.topLeft());
@@ -108,23 +161,10 @@ bool ArcadeBackground::eventFilter(QObject *watched, QEvent *event)
 
 void ArcadeBackground::paintEvent(QPaintEvent *)
 {
+    // The dark sky is large and its glows are costly to fill: the painter keeps it per size and
+    // pixel ratio, so a repaint only copies it.
     QPainter p(this);
-    const bool light = isLightTheme();
-    if (light) {
-        ArcadeBackgroundPainter(m_glow, true).paint(p, QRectF(rect()));
-        return;
-    }
-    // The sky is large and its glows are costly to fill; it is drawn again only for a new size or
-    // pixel ratio.
-    const qreal dpr = arcadePaintScale(p, this);
-    const QSize pixels = (QSizeF(size()) * dpr).toSize();
-    if (m_frame.size() != pixels || m_frame.devicePixelRatio() != dpr) {
-        m_frame = QImage(pixels, QImage::Format_RGB32);
-        m_frame.setDevicePixelRatio(dpr);
-        QPainter f(&m_frame);
-        ArcadeBackgroundPainter(m_glow, false).paint(f, QRectF(rect()));
-    }
-    p.drawImage(QPointF(0, 0), m_frame);
+    ArcadeBackgroundPainter(m_glow, isLightTheme()).paint(p, QRectF(rect()));
 }
 
 // ---------------------------------------------------------------- ArcadeTitle

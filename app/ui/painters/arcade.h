@@ -40,12 +40,14 @@ public:
     static const std::array<GlassCard, 6> &glassCards();
 
 private:
+    void paintSky(QPainter &p, const QRectF &rect) const;
+
     QColor m_glow;
     bool m_light;
 };
 
 // The backdrop element: with a parent it fills the parent and stays below its siblings; in a
-// layout it takes what it is given. Keeps its last frame while neither size nor look changes.
+// layout it takes what it is given. A repaint at an unchanged size and look copies the kept sky.
 class ArcadeBackground : public QWidget {
     Q_OBJECT
 public:
@@ -58,7 +60,6 @@ protected:
 
 private:
     QColor m_glow;
-    QImage m_frame;
 };
 
 // A heavy italic title drawn twice: a hard shadow in #7C2D12 three pixels down, and in front the

@@ -1,0 +1,39 @@
+// The yardstick of the program's first window: a bare Qt window of the same size, shown and
+// painted once. Prints "shown" on stderr after its first paint and quits, so a caller can time the
+// start of a process to its first frame the same way for both.
+//   build/bench/bench_bare_window
+#include <QApplication>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+namespace {
+
+class BareWindow : public QWidget {
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), QColor(0x0C0D2B));
+        if (m_shown)
+            return;
+        m_shown = true;
+        std::fputs("shown\n", stderr);
+        std::fflush(stderr);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+
+private:
+    bool m_shown = false;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    BareWindow window;
+    window.resize(1280, 800);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,48 @@
+// Times one whole frame of the pet home at 1280x800: a night in January with snow on the sky,
+// the room, the pet playing a clip and the speech bubble, 600 frames painted into an image as the
+// screen would be. Prints the median and the 99th percentile; the median is to stay below 2 ms
+// (the 99th percentile follows the load of the machine).
+#include "core/clock.h"
+#include "pet_screens/pet_home_state.h"
+#include "pet_screens/pet_screens_pages.h"
+#include "ui/kit/kit_style.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTextStream>
+#include <algorithm>
+#include <vector>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    kit::MotionSettings::instance().setTestRunForTest(true);
+    // 2 January 2024 at 02:00: night, and the local weather of that slot is snow.
+    Clock::setSource([] { return QDateTime(QDate(2024, 1, 2), QTime(2, 0), Qt::UTC); });
+    PetHomePage page;
+    page.state()->timers().setManual(true);
+    page.state()->setRoom(QStringLiteral("bed"));
+    page.resize(1280, 800);
+    page.show();
+    QCoreApplication::processEvents();
+    if (page.state()->scene().weather != QLatin1String("snow"))
+        return 2;
+    QImage screen(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    std::vector<qint64> ns;
+    for (int f = 0; f < 600; ++f) {
+        if (f % 60 == 0)
+            page.state()->react(QStringLiteral("hop"));
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        page.render(&screen);
+        ns.push_back(timer.nsecsElapsed());
+    }
+    std::sort(ns.begin(), ns.end());
+    const double median = ns[ns.size() / 2] / 1e6, p99 = ns[ns.size() * 99 / 100] / 1e6;
+    QTextStream(stdout) << "pet home frame at 1280x800, night, snow, a clip: median " << QString::number(median, 'f', 3)
+                        << " ms, p99 " << QString::number(p99, 'f', 3) << " ms\n";
+    return median < 2.0 ? 0 : 1;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// The median of a bench's repeated runs, shared by the bench programs.
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <vector>
+
+namespace bench {
+
+// Runs f runs times and returns the median wall time in milliseconds.
+template <typename F> double medianMs(int runs, F f)
+{
+    std::vector<qint64> ns;
+    ns.reserve(runs);
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        ns.push_back(t.nsecsElapsed());
+    }
+    std::sort(ns.begin(), ns.end());
+    return double(ns[ns.size() / 2]) / 1e6;
+}
+
+// The same after one untimed run, which fills the caches a learner's second visit finds filled.
+template <typename F> double warmMedianMs(int runs, F f)
+{
+    f();
+    return medianMs(runs, f);
+}
+
+} // namespace bench

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "duels/category_list.h"
+// Challenging a friend to a duel (the friends page and the profile).
+#include "duels/challenge_friend.h"
 #include "duels/open_chat.h"
 #include "duels/share_invite.h"
 #include "ui/kit/app_bar.h"
+#include "ui/kit/reused_widgets.h"
 #include "ui/kit/stand_in_page.h"
 
 #include <QJsonObject>
@@ -15,10 +18,51 @@
 // Pages of this part of the app that are still stand-ins: each has its final name and arguments,
 // and later releases fill in their bodies.
 
-class PlayHubPage : public StandInPage {
+class PlayHubPageState;
+
+// The play tab: running matches by whose turn it is, rooms waiting for an opponent, the start
+// card, the tiles to friends, the ranking and an invitation, the record card and the board of
+// all running matches. It refreshes every 6 s while the app is in the foreground.
+class PlayHubPage : public TitledPage {
     Q_OBJECT
 public:
     explicit PlayHubPage(QWidget *parent = nullptr);
+    PlayHubPageState *state() const { return m_state; }
+    // How many times the body was built (tests, benches).
+    int buildCount() const;
+    // Builds the body now instead of after the current event (tests, benches).
+    void rebuildNow();
+
+protected:
+    void showEvent(QShowEvent *) override;
+
+private:
+    QWidget *build();
+    PlayHubPageState *m_state;
+    class BodySlot *m_slot;
+    // The match rows of the last build, taken again while their match is unchanged.
+    ReusedWidgets m_rows;
+};
+
+class ActiveMatchesPageState;
+
+// The board of the matches running on the server between any two players, with the number of
+// finished ones; refreshed every 8 s while it is open.
+class ActiveMatchesPage : public TitledPage {
+    Q_OBJECT
+public:
+    explicit ActiveMatchesPage(QWidget *parent = nullptr);
+    ActiveMatchesPageState *state() const { return m_state; }
+    void rebuildNow();
+    // How many times the body was built (tests, benches).
+    int buildCount() const;
+
+private:
+    QWidget *build();
+    ActiveMatchesPageState *m_state;
+    class BodySlot *m_slot;
+    // The rows of the last build, taken again while their match is unchanged.
+    ReusedWidgets m_rows;
 };
 
 class MatchPageState;

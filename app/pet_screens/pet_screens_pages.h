@@ -1,6 +1,8 @@
 #pragma once
 
 #include "pet_screens/pet_speech_bubble.h"
+// The pet card of another user's profile.
+#include "pet_screens/pet_visit_card.h"
 #include "ui/kit/stand_in_page.h"
 
 #include <QString>

@@ -40,17 +40,17 @@ QCoro::Task<std::optional<QString>> pickFromChatSheet(QWidget *context, QList<Ch
     co_return result.toString();
 }
 
-QCoro::Task<std::optional<QString>> askChatReportReason(QWidget *context)
+QCoro::Task<std::optional<QString>> askChatReportReason(QWidget *context, std::optional<QString> title, std::optional<QString> hint)
 {
     if (!context || !context->window())
         co_return std::nullopt;
     const Palette &pal = appPalette();
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("chatReportDialog"));
-    QVBoxLayout *col = dialogColumn(content, QStringLiteral("flag"), pal.wrong, chatText(QStringLiteral("chat_report")), {});
+    QVBoxLayout *col = dialogColumn(content, QStringLiteral("flag"), pal.wrong, title.value_or(chatText(QStringLiteral("chat_report"))), {});
     auto *reason = new QPlainTextEdit(content);
     reason->setObjectName(QStringLiteral("chatReportReason"));
-    reason->setPlaceholderText(chatText(QStringLiteral("chat_report_why")));
+    reason->setPlaceholderText(hint.value_or(chatText(QStringLiteral("chat_report_why"))));
     reason->setFixedHeight(QFontMetrics(reason->font()).lineSpacing() * 3 + 16);
     QObject::connect(reason, &QPlainTextEdit::textChanged, reason, [reason] {
         const QString text = reason->toPlainText();
@@ -69,7 +69,7 @@ QCoro::Task<std::optional<QString>> askChatReportReason(QWidget *context)
             overlayRef->finish(false);
     }, BtnKind::ghost, content);
     cancel->setObjectName(QStringLiteral("cancel"));
-    auto *send = new AppButton(chatText(QStringLiteral("chat_report")), [&overlayRef] {
+    auto *send = new AppButton(title.value_or(chatText(QStringLiteral("chat_report"))), [&overlayRef] {
         if (overlayRef)
             overlayRef->finish(true);
     }, BtnKind::primary, content);

@@ -20,5 +20,7 @@ struct ChatSheetEntry {
 QCoro::Task<std::optional<QString>> pickFromChatSheet(QWidget *context, QList<ChatSheetEntry> entries);
 
 // The report dialog: a reason of at most 1000 characters; the text (untrimmed) when "Report
-// user" was pressed, none for cancel or any other way out.
-QCoro::Task<std::optional<QString>> askChatReportReason(QWidget *context);
+// user" was pressed, none for cancel or any other way out. The title (also the send button's
+// label) and the field's hint default to the chat's texts.
+QCoro::Task<std::optional<QString>> askChatReportReason(
+    QWidget *context, std::optional<QString> title = std::nullopt, std::optional<QString> hint = std::nullopt);

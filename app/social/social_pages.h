@@ -15,20 +15,50 @@
 // Pages of this part of the app that are still stand-ins: each has its final name and arguments,
 // and later releases fill in their bodies.
 
-class FriendsPage : public StandInPage {
+class FriendsPageState;
+class SearchField;
+
+// Friends, incoming requests and a search for other users, with the referral card at the top;
+// rows open profiles, continue a running duel or challenge a friend. Refreshed every 30 s.
+class FriendsPage : public TitledPage {
     Q_OBJECT
 public:
     explicit FriendsPage(QWidget *parent = nullptr);
+    FriendsPageState *state() const { return m_state; }
+    SearchField *searchField() const { return m_search; }
+    // Builds the changing parts now instead of after the current event (tests, benches).
+    void rebuildNow();
+
+private:
+    QWidget *referralCard();
+    QWidget *searchArea();
+    QWidget *lists();
+    FriendsPageState *m_state;
+    QWidget *m_shown = nullptr;
+    QWidget *m_content = nullptr;
+    SearchField *m_search = nullptr;
+    QWidget *m_searchHost = nullptr;
+    QWidget *m_listsHost = nullptr;
+    bool m_pending = false;
 };
 
-class UserProfilePage : public StandInPage {
+class UserProfilePageState;
+
+// A user's public profile: cover, header with the relation and its actions, the block note, the
+// duel statistics, the pet (for friends) and the duels the two have played.
+class UserProfilePage : public TitledPage {
     Q_OBJECT
 public:
     UserProfilePage(int userId, QWidget *parent = nullptr);
     int userId() const { return m_userId; }
+    UserProfilePageState *state() const { return m_state; }
+    void rebuildNow();
 
 private:
+    QWidget *build();
     int m_userId;
+    UserProfilePageState *m_state;
+    class BodySlot *m_slot;
 };
 
 class LoaderView;

@@ -83,6 +83,15 @@ struct SocialFixture : synctest::ServerDb {
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         return true;
     }
+    // The widgets of that name that a user sees in the window.
+    template <typename W = QWidget> QList<W *> all(const QString &name) const
+    {
+        QList<W *> out;
+        for (W *w : window.findChildren<W *>(name))
+            if (w->isVisibleTo(&window))
+                out << w;
+        return out;
+    }
     QStringList toasts(bool errorsOnly = false) const
     {
         QStringList out;

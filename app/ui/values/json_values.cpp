@@ -170,3 +170,14 @@ std::optional<qint64> userIdOf(const QJsonObject &record)
         v = record.value(QLatin1String("id"));
     return intOf(v);
 }
+
+bool asFlag(const QJsonValue &value)
+{
+    return value == QJsonValue(true) || (value.isDouble() && value.toDouble() == 1.0);
+}
+
+std::optional<QString> asTextOrNone(const QJsonValue &value)
+{
+    const QString text = asText(value);
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}

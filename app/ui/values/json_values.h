@@ -68,6 +68,11 @@ QList<QJsonObject> asMapItems(const QJsonValue &value);
 // As asMapItems, but a value that is neither a list nor null throws JsonTypeError.
 QList<QJsonObject> asMapItemsStrict(const QJsonValue &value);
 
+// A JSON true, or the number 1 (some records write their flags as 0 and 1).
+bool asFlag(const QJsonValue &value);
+// The text of a value (as asText reads it), or none when that is empty.
+std::optional<QString> asTextOrNone(const QJsonValue &value);
+
 // A record's user id: user_id, or id when user_id is null or absent; a number truncated or a
 // decimal text; none when it cannot be read.
 std::optional<qint64> userIdOf(const QJsonObject &record);

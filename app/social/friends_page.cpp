@@ -1,0 +1,226 @@
+#include "social/social_pages.h"
+
+#include "core/app_state.h"
+#include "core/detached_task.h"
+#include "core/ui_language_state.h"
+#include "social/friends_page_state.h"
+#include "social/friends_parts.h"
+#include "ui/kit/app_button.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/elements.h"
+#include "ui/kit/error_views.h"
+#include "ui/kit/kit_style.h"
+#include "ui/painters/arcade.h"
+#include "ui/texts/text_lookup.h"
+#include "ui/theme/palette.h"
+#include "ui/values/digits.h"
+#include "ui/values/json_values.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget *friendsColumn(QList<QWidget *> items, int spacing)
+{
+    auto *box = new QWidget;
+    auto *l = new QVBoxLayout(box);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(spacing);
+    for (QWidget *w : items)
+        if (w)
+            l->addWidget(w);
+    return box;
+}
+
+void friendsReplaceChild(QWidget *host, QWidget *child)
+{
+    auto *l = host->layout();
+    while (QLayoutItem *item = l->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    if (child) {
+        l->addWidget(child);
+        child->show();
+    }
+}
+
+QWidget *friendsHost()
+{
+    auto *host = new QWidget;
+    auto *l = new QVBoxLayout(host);
+    l->setContentsMargins(0, 0, 0, 0);
+    return host;
+}
+
+QLabel *friendsMuted(const QString &text)
+{
+    auto *label = kit::label(text, 13, 500, appPalette().textMuted);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+FriendsPage::FriendsPage(QWidget *parent) : TitledPage(textFor(QStringLiteral("w_nav_friends")), new QWidget, parent)
+{
+    setObjectName(QStringLiteral("friendsPage"));
+    auto *host = new QVBoxLayout(body());
+    host->setContentsMargins(0, 0, 0, 0);
+    m_state = new FriendsPageState(this);
+    auto *refresh = new IconButton(QStringLiteral("refresh"), textFor(QStringLiteral("a11y_refresh")), [this] {
+        startDetached(m_state->load(false));
+    });
+    refresh->setObjectName(QStringLiteral("friendsRefresh"));
+    appBar()->addAction(refresh);
+    connect(m_state, &FriendsPageState::changed, this, [this] {
+        if (m_pending)
+            return;
+        m_pending = true;
+        QTimer::singleShot(0, this, [this] {
+            if (m_pending)
+                rebuildNow();
+        });
+    });
+    // The page follows the UI language: everything is built anew, the query kept in the state.
+    connect(&UiLanguageState::instance(), &UiLanguageState::changed, this, [this] {
+        appBar()->setTitle(textFor(QStringLiteral("w_nav_friends")));
+        if (m_content) {
+            if (m_shown == m_content)
+                m_shown = nullptr;
+            m_content->hide();
+            m_content->deleteLater();
+            m_content = nullptr;
+        }
+        rebuildNow();
+    });
+    rebuildNow();
+}
+
+void FriendsPage::rebuildNow()
+{
+    m_pending = false;
+    FriendsPageState *st = m_state;
+    QWidget *next = nullptr;
+    if (st->loadError) {
+        next = new ErrorView(st->loadError, [st] { startDetached(st->load(false)); });
+    } else if (!st->data) {
+        next = new LoadingView;
+    } else {
+        if (!m_content) {
+            // Built once: the search field keeps its text and focus while the lists change.
+            m_search = new SearchField(textFor(QStringLiteral("w_friends_search_placeholder")),
+                                       [st](const QString &text) { st->onQueryChanged(text); });
+            m_search->setObjectName(QStringLiteral("friendsSearch"));
+            m_search->edit()->setText(st->query);
+            m_searchHost = friendsHost();
+            m_listsHost = friendsHost();
+            auto *heading = new PageHeading(textFor(QStringLiteral("w_nav_friends")), textFor(QStringLiteral("w_friends_subtitle")));
+            QWidget *referral = referralCard();
+            m_content = new PageList({heading, referral, m_search, m_searchHost, m_listsHost}, 760, QMargins(16, 8, 16, 32), 12, true);
+            m_content->setObjectName(QStringLiteral("friendsList"));
+        }
+        friendsReplaceChild(m_searchHost, searchArea());
+        m_searchHost->setVisible(st->query.trimmed().size() >= 2);
+        friendsReplaceChild(m_listsHost, lists());
+        next = m_content;
+    }
+    if (next != m_shown) {
+        if (m_shown && m_shown != m_content) {
+            m_shown->hide();
+            m_shown->deleteLater();
+        } else if (m_shown) {
+            m_shown->hide();
+        }
+        if (next->parentWidget() != body())
+            body()->layout()->addWidget(next);
+        next->show();
+        m_shown = next;
+    }
+}
+
+QWidget *FriendsPage::referralCard()
+{
+    const QString link = FriendsPageState::referralLink();
+    if (link.isEmpty()) {
+        auto *none = new QWidget;
+        none->setFixedHeight(0);
+        return none;
+    }
+    FriendsPageState *st = m_state;
+    return makeReferralCard(link, [st] { startDetached(st->shareReferralLink()); }, [st] { startDetached(st->copyReferralLink()); });
+}
+
+QWidget *FriendsPage::searchArea()
+{
+    FriendsPageState *st = m_state;
+    QWidget *content = nullptr;
+    if (st->searching) {
+        content = friendsMuted(textFor(QStringLiteral("w_friends_searching")));
+        content->setObjectName(QStringLiteral("friendsSearching"));
+    } else if (st->results && !st->results->isEmpty()) {
+        QList<QWidget *> rows;
+        for (const QJsonObject &u : *st->results) {
+            const qint64 id = asInt(u.value(QStringLiteral("id")));
+            rows << searchResultRow(u, st->isBusy(FriendsPageState::RowKind::searchResult, id),
+                                    [st, id] { startDetached(st->sendFriendRequest(id)); },
+                                    [st, id] { startDetached(st->openProfile(id)); });
+        }
+        content = friendsColumn(rows, 4);
+    } else {
+        content = friendsMuted(textFor(QStringLiteral("w_friends_no_user_found")));
+        content->setObjectName(QStringLiteral("friendsNoUser"));
+    }
+    return new AppCard(content, QMargins(10, 10, 10, 10), 18);
+}
+
+QWidget *FriendsPage::lists()
+{
+    FriendsPageState *st = m_state;
+    const Palette &pal = appPalette();
+    QList<QWidget *> items;
+    const QList<QJsonObject> requests = st->requests();
+    if (!requests.isEmpty()) {
+        auto *pill = new StatPill(localizeDigits(requests.size()), pal.wrong);
+        pill->setObjectName(QStringLiteral("friendsRequestCount"));
+        items << new SectionHeader(textFor(QStringLiteral("w_friends_requests_title")), {}, pill);
+        QList<QWidget *> rows;
+        for (const QJsonObject &r : requests) {
+            const qint64 id = asInt(r.value(QStringLiteral("id")));
+            const qint64 from = asInt(r.value(QStringLiteral("from_user_id")));
+            rows << requestRow(r, st->isBusy(FriendsPageState::RowKind::request, id),
+                               [st, id](bool accept) { startDetached(st->respondToRequest(id, accept)); },
+                               [st, from] { startDetached(st->openProfile(from)); });
+        }
+        items << new AppCard(friendsColumn(rows, 4), QMargins(10, 10, 10, 10), 18);
+    }
+    items << new SectionHeader(textFor(QStringLiteral("w_friends_list_title")));
+    const QList<QJsonObject> friends = st->friends();
+    if (friends.isEmpty()) {
+        auto *panel = new MessagePanel(QStringLiteral("group_add"), textFor(QStringLiteral("w_friends_empty_title")),
+                                       textFor(QStringLiteral("w_friends_empty_subtitle")));
+        panel->setObjectName(QStringLiteral("friendsEmpty"));
+        items << panel;
+    } else {
+        QList<QWidget *> rows;
+        for (const QJsonObject &f : friends) {
+            const qint64 id = asInt(f.value(QStringLiteral("id")));
+            const qint64 matchId = asInt(f.value(QStringLiteral("active_match_id")));
+            const QString lang = asText(f.value(QStringLiteral("learn_lang")));
+            const std::optional<QString> learnLang = lang.isEmpty() ? std::nullopt : std::optional<QString>(lang);
+            rows << friendRow(f, st->isBusy(FriendsPageState::RowKind::friendRow, id),
+                              [st, matchId] { startDetached(st->continueMatch(matchId)); },
+                              [st, id, learnLang] { startDetached(st->challengeFromRow(id, learnLang)); },
+                              [st, id] { startDetached(st->openProfile(id)); });
+        }
+        items << new AppCard(friendsColumn(rows, 4), QMargins(10, 10, 10, 10), 18);
+    }
+    return friendsColumn(items, 10);
+}

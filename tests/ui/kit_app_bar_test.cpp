@@ -6,6 +6,7 @@
 #include "ui/kit/app_button.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/navigator.h"
+#include "ui/kit/stand_in_page.h"
 
 #include <QImage>
 #include <QLabel>
@@ -145,11 +146,24 @@ void KitAppBarTest::latinTitleStartsOnTheUiSide()
         Qt::AlignLeft | Qt::AlignAbsolute);
 }
 
+namespace {
+// A page whose screens come later, opened with an id.
+class LaterPage : public StandInPage {
+    Q_OBJECT
+public:
+    explicit LaterPage(int id) : StandInPage("پروفایل", "Profile", "Profil"), m_id(id) { setDetail(QString::number(id)); }
+    int userId() const { return m_id; }
+
+private:
+    int m_id;
+};
+} // namespace
+
 void KitAppBarTest::standInFollowsLanguageAndShell()
 {
     kittest::Host host(QSize(900, 700), QStringLiteral("fa"));
     auto *col = new QVBoxLayout(host.w());
-    auto *pushed = new UserProfilePage(42);
+    auto *pushed = new LaterPage(42);
     auto *scope = new ShellScope;
     auto *tabCol = new QVBoxLayout(scope);
     auto *tab = new ChatHubPage;
@@ -157,7 +171,7 @@ void KitAppBarTest::standInFollowsLanguageAndShell()
     col->addWidget(pushed);
     col->addWidget(scope);
     QTRY_VERIFY(tab->isVisible());
-    QCOMPARE(pushed->metaObject()->className(), "UserProfilePage");
+    QCOMPARE(pushed->metaObject()->className(), "LaterPage");
     QCOMPARE(pushed->userId(), 42);
     QCOMPARE(pushed->appBar()->title(), QStringLiteral("پروفایل"));
     QVERIFY(pushed->appBar()->isVisible());

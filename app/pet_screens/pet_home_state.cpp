@@ -340,6 +340,11 @@ QCoro::Task<bool> PetHomePageState::pause(int ms)
     co_return self && self->mounted();
 }
 
+bool PetHomePageState::pausing() const
+{
+    return std::any_of(m_pauses.begin(), m_pauses.end(), [](const QPointer<QObject> &p) { return !p.isNull(); });
+}
+
 void PetHomePageState::endPauses()
 {
     // Waiting steps resume from the event loop and find the page gone.

@@ -136,6 +136,8 @@ public:
     const PetHomeTimers &timers() const { return *m_timers; }
     bool clockTimerActive() const;
     bool smallTalkTimerActive() const;
+    // A step of the quick care (or another sequence) is waiting out its pause.
+    bool pausing() const;
 
     // --- Hooks the page (or a test) sets ---
     // The widget sheets and toasts open over.

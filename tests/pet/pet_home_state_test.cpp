@@ -179,17 +179,22 @@ void PetHomeStateTest::quickCareRunsEveryStepApart()
     };
     auto task = run();
     QVERIFY(f.state->quickCareRunning());
+    // Each pause starts when the step's answer has come back: time moves only once it runs.
     QTRY_COMPARE(f.sent(), QStringList { "pet_gift" });
+    QTRY_VERIFY(f.state->pausing());
     f.advance(1399);
     QCoreApplication::processEvents();
     QCOMPARE(f.server.count("pet_feed"), 0);
     f.advance(1);
     QTRY_COMPARE(f.server.count("pet_feed"), 1);
     QCOMPARE(f.server.last("pet_feed").json(), (QJsonObject { { "food", "tea" } }));
+    QTRY_VERIFY(f.state->pausing());
     f.advance(1400);
     QTRY_COMPARE(f.server.count("pet_wash"), 1);
+    QTRY_VERIFY(f.state->pausing());
     f.advance(1400);
     QTRY_COMPARE(f.server.count("pet_sleep"), 1);
+    QTRY_VERIFY(f.state->pausing());
     QVERIFY(!done);
     f.advance(1400);
     QTRY_VERIFY(done);

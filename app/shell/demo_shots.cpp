@@ -128,8 +128,9 @@ void runStep(const std::shared_ptr<ShotRun> &run)
             nav->push(page);
             done = true;
         }
-    } else if (kind == QLatin1String("tap") && nav) {
-        done = tapNamed(nav->top(), arg);
+    } else if (kind == QLatin1String("tap")) {
+        // The whole window: sheets and tutorials lie over the page stack.
+        done = tapNamed(run->shell->window(), arg);
     } else if (kind == QLatin1String("back") && nav) {
         done = nav->pop();
     } else if (kind == QLatin1String("shot") && isPlainName(arg)) {
@@ -168,7 +169,8 @@ QStringList demoShotSteps(const QString &role, const QString &override)
             QStringLiteral("tap:courseTabs@0.62"), QStringLiteral("shot:teacher_homework") };
     return { QStringLiteral("shot:home"), QStringLiteral("tab:1"), QStringLiteral("shot:play"), QStringLiteral("tab:0"),
         QStringLiteral("open:board"), QStringLiteral("shot:board"), QStringLiteral("back"), QStringLiteral("open:duo"),
-        QStringLiteral("shot:duo"), QStringLiteral("tap:duoActiveCard"), QStringLiteral("shot:duo_game"), QStringLiteral("back"),
+        QStringLiteral("shot:duo_tutorial"), QStringLiteral("tap:duoTutClose"), QStringLiteral("shot:duo"),
+        QStringLiteral("tap:duoActiveCard"), QStringLiteral("shot:duo_game"), QStringLiteral("back"),
         QStringLiteral("back"), QStringLiteral("open:chat"), QStringLiteral("shot:chat"), QStringLiteral("back"),
         QStringLiteral("open:duel"), QStringLiteral("shot:duel"), QStringLiteral("back"), QStringLiteral("open:pet"),
         QStringLiteral("shot:pet"), QStringLiteral("back"), QStringLiteral("open:notifications"),

@@ -224,8 +224,8 @@ void DemoWorldTest::duoGuess_data()
     QTest::newRow("an agent: the turn goes on") << QList<int> { 9 } << "guess" << 1 << 2;
     QTest::newRow("a neutral: the turn ends") << QList<int> { 0 } << "clue" << 0 << 0;
     QTest::newRow("the same agent twice counts once") << QList<int> { 9, 9 } << "guess" << 1 << 2;
-    QTest::newRow("three agents use the guesses up") << QList<int> { 9, 10, 11 } << "clue" << 3 << 0;
-    QTest::newRow("the bomb loses") << QList<int> { 10, 20 } << "lost" << 1 << 2;
+    QTest::newRow("three agents use the guesses up") << QList<int> { 18, 21, 22 } << "clue" << 3 << 0;
+    QTest::newRow("the bomb loses") << QList<int> { 22, 20 } << "lost" << 1 << 2;
     QTest::newRow("off the board: nothing moves") << QList<int> { 25, -1 } << "guess" << 0 << 3;
 }
 

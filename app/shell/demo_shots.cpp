@@ -83,17 +83,6 @@ bool tapNamed(QWidget *root, const QString &target)
     return false;
 }
 
-// A file name of letters, digits, "_" and "-" only: the steps never reach outside the folder.
-bool isPlainName(const QString &name)
-{
-    if (name.isEmpty() || name.size() > 64)
-        return false;
-    for (const QChar c : name)
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_') && c != QLatin1Char('-'))
-            return false;
-    return true;
-}
-
 struct ShotRun {
     QPointer<QWidget> shell;
     QString folder;
@@ -133,7 +122,7 @@ void runStep(const std::shared_ptr<ShotRun> &run)
         done = tapNamed(run->shell->window(), arg);
     } else if (kind == QLatin1String("back") && nav) {
         done = nav->pop();
-    } else if (kind == QLatin1String("shot") && isPlainName(arg)) {
+    } else if (kind == QLatin1String("shot") && isDemoShotName(arg)) {
         QWidget *window = run->shell->window();
         const QString path = QDir(run->folder).filePath(arg + QStringLiteral(".png"));
         done = window->grab().toImage().save(path, "PNG");
@@ -153,6 +142,16 @@ bool isLocalApiBase(const QString &baseUrl)
         return true;
     const QHostAddress address(url.host());
     return !address.isNull() && address.isLoopback();
+}
+
+bool isDemoShotName(const QString &name)
+{
+    if (name.isEmpty() || name.size() > 64)
+        return false;
+    for (const QChar c : name)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_') && c != QLatin1Char('-'))
+            return false;
+    return true;
 }
 
 QStringList demoShotSteps(const QString &role, const QString &override)

@@ -22,3 +22,6 @@ void startDemoShots(QWidget *shell);
 QStringList demoShotSteps(const QString &role, const QString &override);
 // Whether a base address points at this machine (the only case the pictures are taken in).
 bool isLocalApiBase(const QString &baseUrl);
+// Whether a picture's name is a plain file name (ASCII letters, digits, "_", "-"), so that no
+// step writes outside the folder.
+bool isDemoShotName(const QString &name);

@@ -2,7 +2,7 @@
 
 #include "pet/pet_pages.h"
 #include "ui/learning/pet_avatar_look.h"
-#include "ui/texts/text_lookup.h"
+#include "ui/texts/fill_placeholders.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,5 +1,6 @@
 #include "ui/texts/text_lookup.h"
 
+#include "ui/texts/fill_placeholders.h"
 #include "ui/texts/text_tables.h"
 #include "ui/values/digits.h"
 

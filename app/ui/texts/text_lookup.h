@@ -24,11 +24,6 @@ QString trWeb(const QString &key);
 // says "German"; number arguments in Persian digits for fa; placeholders filled.
 QString lookupText(Lang lang, const QString &key, const TextArgs &args = {});
 
-// Fills every {name} of word characters in an already looked-up text from args: the argument's
-// text (numbers in Persian digits in a Persian UI), or nothing when args has no such name. Unlike
-// the lookups above, an unknown placeholder never stays in the text.
-QString fillPlaceholders(const QString &text, const TextArgs &args);
-
 // Texts of the miscellaneous part, which is searched alone before the general lookup.
 QString miscText(const QString &key, const TextArgs &args = {});
 QString lookupMiscText(Lang lang, const QString &key, const TextArgs &args = {});

@@ -252,20 +252,20 @@ void PetLessonTest::feedback_data()
     QTest::addColumn<QString>("rightTile");
     QTest::addColumn<QString>("wrongTile");
     const QJsonValue none(QJsonValue::Undefined);
-    QTest::newRow("right") << "lesson" << 0 << 0 << none << "Correct!" << "" << "chew" << "in einem Haus" << "";
+    QTest::newRow("right") << "lesson" << 0 << 0 << none << "Correct!" << "" << "chew" << "right" << "in einem Haus" << "";
     QTest::newRow("right with a crown") << "lesson" << 0 << 0 << QJsonValue(QJsonObject { { "gained", true }, { "after", 2 } })
-                                        << "Correct!" << "🏆 You earned crown 2!" << "cheer" << "in einem Haus" << "";
+                                        << "Correct!" << "🏆 You earned crown 2!" << "cheer" << "crown" << "in einem Haus" << "";
     QTest::newRow("right, mastered") << "lesson" << 0 << 0 << QJsonValue(QJsonObject { { "mastered", true }, { "after", 3 } })
-                                     << "Correct!" << "🏆 Lesson mastered — all crowns collected!" << "cheer" << "in einem Haus" << "";
+                                     << "Correct!" << "🏆 Lesson mastered — all crowns collected!" << "cheer" << "crown" << "in einem Haus" << "";
     QTest::newRow("crown map without news") << "lesson" << 0 << 0 << QJsonValue(QJsonObject { { "gained", "yes" } })
-                                            << "Correct!" << "" << "chew" << "in einem Haus" << "";
-    QTest::newRow("wrong") << "lesson" << 1 << 0 << none << "The right answer: in einem Haus" << "" << "oops" << "in einem Haus"
+                                            << "Correct!" << "" << "chew" << "right" << "in einem Haus" << "";
+    QTest::newRow("wrong") << "lesson" << 1 << 0 << none << "The right answer: in einem Haus" << "" << "oops" << "wrong" << "in einem Haus"
                            << "in einem Baum";
-    QTest::newRow("wrong, right index outside the options") << "lesson" << 2 << 7 << none << "The right answer: " << "" << "oops"
+    QTest::newRow("wrong, right index outside the options") << "lesson" << 2 << 7 << none << "The right answer: " << "" << "oops" << "wrong"
                                                             << "" << "im Meer";
-    QTest::newRow("word question, wrong") << "word" << 1 << 0 << none << "Not quite — it's: in einem Haus" << "" << "oops"
+    QTest::newRow("word question, wrong") << "word" << 1 << 0 << none << "Not quite — it's: in einem Haus" << "" << "oops" << "wrong"
                                           << "in einem Haus" << "in einem Baum";
-    QTest::newRow("word question, right") << "word" << 0 << 0 << none << "Right!" << "" << "chew" << "in einem Haus" << "";
+    QTest::newRow("word question, right") << "word" << 0 << 0 << none << "Right!" << "" << "chew" << "right" << "in einem Haus" << "";
 }
 
 void PetLessonTest::feedback()
@@ -316,7 +316,7 @@ void PetLessonTest::feedback()
     QCOMPARE(f.page->avatar()->look().mood, choice == correctIndex ? QStringLiteral("happy") : QStringLiteral("ok"));
     QCOMPARE(f.page->avatar()->look().want, QStringLiteral("happy"));
     QVERIFY(f.page->avatar()->look().noTouch);
-    Q_UNUSED(sound);
+    QCOMPARE(f.sounds, QStringList { sound });
 }
 
 void PetLessonTest::hintAndTranslation()
@@ -386,7 +386,7 @@ void PetLessonTest::answerInFlightWhenClosed()
         f.page->closeSheet();
         QCOMPARE(f.closes, 1);
     }
-    QCOMPARE(f.speechStops, destroy ? 0 : 1);
+    QCOMPARE(f.speechStops, 1);
     QCOMPARE(f.server.releaseHeld(), 1);
     // A request sent after the held one comes back after it: by then the answer has arrived and
     // was dropped, counted nowhere and handed to no one.

@@ -171,7 +171,16 @@ PetLessonPage::PetLessonPage(PetState pet, QString uiLang, QString talkLang,
     m_bodyHolder = lessonHolder();
     m_reviewHolder = lessonHolder();
     m_footerHolder = lessonHolder();
-    auto *sheet = new SheetHeader(QString(), { top, m_bodyHolder, m_reviewHolder }, m_footerHolder, [self] {
+    // One column that keeps its parts at their own height and leaves the rest of the sheet empty
+    // below them, instead of spreading them over a tall sheet.
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("lessonContent"));
+    auto *contentCol = lessonColumn(content, 12);
+    contentCol->addWidget(top);
+    contentCol->addWidget(m_bodyHolder);
+    contentCol->addWidget(m_reviewHolder);
+    contentCol->addStretch(1);
+    auto *sheet = new SheetHeader(QString(), { content }, m_footerHolder, [self] {
         if (self)
             self->closeSheet();
     });
@@ -367,17 +376,25 @@ QWidget *PetLessonPage::buildQuestion()
     }
     if (q.isLesson()) {
         if (!q.prompt().isEmpty()) {
-            auto *promptRow = new QHBoxLayout;
+            // The prompt's row reads in the prompt's direction: the speaker follows its end.
+            auto *promptBox = new QWidget;
+            promptBox->setLayoutDirection(lineDirectionOf(q.prompt()));
+            auto *promptRow = new QHBoxLayout(promptBox);
+            promptRow->setContentsMargins(0, 0, 0, 0);
             promptRow->setSpacing(8);
             QLabel *prompt = petlesson::text(q.prompt(), 19, 900, pal.text);
             prompt->setObjectName(QStringLiteral("lessonPrompt"));
-            promptRow->addWidget(prompt, 1);
-            if (!q.word().isEmpty()) {
-                auto *listen = new ListenButton(q.word());
-                listen->setObjectName(QStringLiteral("promptListen"));
-                promptRow->addWidget(listen, 0, Qt::AlignVCenter);
+            const bool listen = !q.word().isEmpty();
+            if (listen)
+                prompt->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+            promptRow->addWidget(prompt, listen ? 0 : 1);
+            if (listen) {
+                auto *button = new ListenButton(q.word());
+                button->setObjectName(QStringLiteral("promptListen"));
+                promptRow->addWidget(button, 0, Qt::AlignVCenter);
+                promptRow->addStretch(1);
             }
-            col->addLayout(promptRow);
+            col->addWidget(promptBox);
         }
         if (const std::optional<QString> translation = q.promptUi()) {
             if (s.translationShown()) {

@@ -12,6 +12,10 @@
 
 namespace petlesson {
 
+QColor rightTextColor() { return appPalette().isDark ? kRightGreen : QColor(0x05, 0x96, 0x69); }
+
+QColor wrongTextColor() { return appPalette().isDark ? kWrongRose : QColor(0xE1, 0x1D, 0x48); }
+
 QLabel *text(const QString &text, qreal size, int weight, const QColor &color)
 {
     QLabel *l = kit::label(text, size, weight, color);
@@ -53,10 +57,12 @@ QWidget *optionTile(const QString &text, PetTileTone tone, std::function<void()>
     QColor fill = pal.surface;
     QColor border = pal.border;
     if (tone != PetTileTone::neutral) {
-        const QColor c = tone == PetTileTone::right ? kRightGreen : kWrongRose;
+        const bool right = tone == PetTileTone::right;
+        const QColor c = right ? kRightGreen : kWrongRose;
         fill = kit::alpha(c, pal.isDark ? 0.18 : 0.14);
         border = c;
-        row->addWidget(new IconView(tone == PetTileTone::right ? QStringLiteral("check") : QStringLiteral("close"), c, 20),
+        row->addWidget(new IconView(right ? QStringLiteral("check") : QStringLiteral("close"),
+                           right ? rightTextColor() : wrongTextColor(), 20),
             0, Qt::AlignVCenter);
     }
     auto *card = new TapCard(fill, border, QColor(), 16, 1.5, QMargins(14, 12, 14, 12), std::move(onTap), content);

@@ -16,6 +16,11 @@ inline const QColor kRightGreen = QColor(0x34, 0xD3, 0x99);
 inline const QColor kWrongRose = QColor(0xFB, 0x71, 0x85);
 inline const QColor kCrownAmber = QColor(0xFB, 0xBF, 0x24);
 
+// The right answer's green for text: the bright green on dark, a deeper one that stays readable
+// on the light surface.
+QColor rightTextColor();
+QColor wrongTextColor();
+
 // Plain text that wraps, in the theme font.
 QLabel *text(const QString &text, qreal size, int weight, const QColor &color);
 // Outside text inside a sentence of the UI language, kept one unit in either direction.

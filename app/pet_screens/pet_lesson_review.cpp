@@ -6,6 +6,7 @@
 #include "ui/kit/small_controls.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
+#include "ui/values/line_direction.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -157,17 +158,26 @@ QWidget *PetLessonReview::buildOverview()
         QLabel *question = petlesson::text(PetLessonReviewState::questionText(item), 15, 800, pal.text);
         question->setObjectName(QStringLiteral("reviewQuestion"));
         cardCol->addWidget(question);
-        auto *answerRow = new QHBoxLayout;
+        // The answer's row reads in the answer's own direction, as the question above it does.
+        auto *answerBox = new QWidget;
+        answerBox->setLayoutDirection(lineDirectionOf(PetLessonReviewState::rightAnswer(item)));
+        auto *answerRow = new QHBoxLayout(answerBox);
+        answerRow->setContentsMargins(0, 0, 0, 0);
         answerRow->setSpacing(8);
-        QLabel *answer = petlesson::text(PetLessonReviewState::rightAnswer(item), 15, 800, petlesson::kRightGreen);
+        QLabel *answer = petlesson::text(PetLessonReviewState::rightAnswer(item), 15, 800, petlesson::rightTextColor());
         answer->setObjectName(QStringLiteral("reviewAnswer"));
-        answerRow->addWidget(answer, 1);
-        if (PetLessonReviewState::hasListenButton(item)) {
-            auto *listen = new ListenButton(PetLessonReviewState::rightAnswer(item), true);
-            listen->setObjectName(QStringLiteral("reviewListen"));
-            answerRow->addWidget(listen, 0, Qt::AlignVCenter);
+        const bool listen = PetLessonReviewState::hasListenButton(item);
+        // The speaker sits right beside the answer it reads.
+        if (listen)
+            answer->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        answerRow->addWidget(answer, listen ? 0 : 1);
+        if (listen) {
+            auto *button = new ListenButton(PetLessonReviewState::rightAnswer(item), true);
+            button->setObjectName(QStringLiteral("reviewListen"));
+            answerRow->addWidget(button, 0, Qt::AlignVCenter);
+            answerRow->addStretch(1);
         }
-        cardCol->addLayout(answerRow);
+        cardCol->addWidget(answerBox);
         if (item.explanation && !item.explanation->isEmpty()) {
             QLabel *why = petlesson::text(*item.explanation, 12.5, 500, pal.textSecondary);
             why->setObjectName(QStringLiteral("reviewExplanation"));
@@ -210,7 +220,7 @@ QWidget *PetLessonReview::buildRetry()
         row->setSpacing(10);
         const bool ok = m_state->chosenIsRight();
         QLabel *verdict = petlesson::text(textFor(ok ? QStringLiteral("pet_lesson_retry_ok") : QStringLiteral("pet_lesson_retry_no")),
-            15, 800, ok ? petlesson::kRightGreen : petlesson::kWrongRose);
+            15, 800, ok ? petlesson::rightTextColor() : petlesson::wrongTextColor());
         verdict->setObjectName(QStringLiteral("reviewVerdict"));
         row->addWidget(verdict, 1);
         auto *next = new AppButton(textFor(QStringLiteral("pet_q_next")), [this] { m_state->next(); }, BtnKind::primary);

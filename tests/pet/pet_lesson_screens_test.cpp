@@ -4,6 +4,7 @@
 #include "ui/theme/palette.h"
 
 #include <QFile>
+#include <QVBoxLayout>
 
 using namespace pettest;
 
@@ -56,9 +57,17 @@ void PetLessonScreensTest::screenshots()
     setThemeBrightness(dark ? ThemeBrightness::dark : ThemeBrightness::light);
     const QString suffix = dark ? QStringLiteral("_dark") : QString();
     const QSize size(720, 1040);
+    // The page on the sheet's card, with the card's padding, as the pet home shows it.
     const auto snap = [&](LessonFixture &f, const QString &name) {
+        QWidget card;
+        auto *col = new QVBoxLayout(&card);
+        col->setContentsMargins(18, 18, 18, 16);
+        col->addWidget(f.page.get());
         qvtest::settleEventsAndLayouts();
-        const QString path = qvtest::saveScreenshot(f.page.get(), name + suffix, lang, size);
+        const QString path = qvtest::saveScreenshot(&card, name + suffix, lang, size);
+        f.page->setParent(&f.host);
+        f.page->resize(f.host.size());
+        f.page->show();
         QVERIFY(QFile::exists(path));
     };
     const auto prepare = [&](LessonFixture &f) {

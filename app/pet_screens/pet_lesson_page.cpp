@@ -31,9 +31,7 @@ constexpr int kLessonImageHeight = 176;
 QWidget *lessonHolder()
 {
     auto *w = new QWidget;
-    auto *col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    petlesson::column(w, 0);
     return w;
 }
 
@@ -46,14 +44,6 @@ void swapLessonPart(QWidget *holderWidget, QPointer<QWidget> &current, QWidget *
     current = next;
     if (next)
         holderWidget->layout()->addWidget(next);
-}
-
-QVBoxLayout *lessonColumn(QWidget *w, int spacing)
-{
-    auto *col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(spacing);
-    return col;
 }
 
 // One of the unit's three crowns, amber when earned.
@@ -175,7 +165,7 @@ PetLessonPage::PetLessonPage(PetState pet, QString uiLang, QString talkLang,
     // below them, instead of spreading them over a tall sheet.
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("lessonContent"));
-    auto *contentCol = lessonColumn(content, 12);
+    auto *contentCol = petlesson::column(content, 12);
     contentCol->addWidget(top);
     contentCol->addWidget(m_bodyHolder);
     contentCol->addWidget(m_reviewHolder);
@@ -184,7 +174,7 @@ PetLessonPage::PetLessonPage(PetState pet, QString uiLang, QString talkLang,
         if (self)
             self->closeSheet();
     });
-    auto *col = lessonColumn(this, 0);
+    auto *col = petlesson::column(this, 0);
     col->addWidget(sheet);
 
     connect(m_state, &PetLessonPageState::changed, this, &PetLessonPage::rebuild);
@@ -245,7 +235,7 @@ QWidget *PetLessonPage::buildTitle()
     const Palette &pal = appPalette();
     const PetLessonPageState &s = *m_state;
     auto *box = new QWidget;
-    auto *col = lessonColumn(box, 4);
+    auto *col = petlesson::column(box, 4);
     if (s.done()) {
         QLabel *done = petlesson::text(textFor(QStringLiteral("pet_lesson_done")), 24, 900, pal.text);
         done->setObjectName(QStringLiteral("lessonDone"));
@@ -319,7 +309,7 @@ QWidget *PetLessonPage::buildTitle()
 QWidget *PetLessonPage::buildBody()
 {
     auto *body = new QWidget;
-    auto *col = lessonColumn(body, 12);
+    auto *col = petlesson::column(body, 12);
     const PetLessonPageState &s = *m_state;
     if (!s.done() && s.unit() && s.phase() != PetLessonPageState::Phase::none)
         col->addWidget(buildCrowns());
@@ -337,7 +327,7 @@ QWidget *PetLessonPage::buildCrowns()
     const Palette &pal = appPalette();
     const PetLessonUnit unit = *m_state->unit();
     auto *inner = new QWidget;
-    auto *col = lessonColumn(inner, 8);
+    auto *col = petlesson::column(inner, 8);
     auto *icons = new QHBoxLayout;
     icons->setSpacing(4);
     for (int i = 0; i < 3; ++i)
@@ -362,7 +352,7 @@ QWidget *PetLessonPage::buildQuestion()
     const PetQuestion &q = *s.question();
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("lessonQuestion"));
-    auto *col = lessonColumn(box, 10);
+    auto *col = petlesson::column(box, 10);
 
     const QString image = q.image().value_or(QString());
     if (!image.isEmpty()) {
@@ -443,7 +433,7 @@ QWidget *PetLessonPage::buildFeedback()
     const bool right = r.correct();
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("lessonFeedback"));
-    auto *col = lessonColumn(box, 10);
+    auto *col = petlesson::column(box, 10);
 
     const QString answer = petlesson::isolated(s.question() ? s.question()->optionText(int(r.correctIndex())) : QString());
     QString verdict;

@@ -9,12 +9,21 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace petlesson {
 
 QColor rightTextColor() { return appPalette().isDark ? kRightGreen : QColor(0x05, 0x96, 0x69); }
 
 QColor wrongTextColor() { return appPalette().isDark ? kWrongRose : QColor(0xE1, 0x1D, 0x48); }
+
+QVBoxLayout *column(QWidget *w, int spacing)
+{
+    auto *col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(spacing);
+    return col;
+}
 
 QLabel *text(const QString &text, qreal size, int weight, const QColor &color)
 {

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 
 // Pieces the pet lesson and its review draw alike.
@@ -21,6 +22,8 @@ inline const QColor kCrownAmber = QColor(0xFB, 0xBF, 0x24);
 QColor rightTextColor();
 QColor wrongTextColor();
 
+// A column without margins on w, its items spacing apart.
+QVBoxLayout *column(QWidget *w, int spacing);
 // Plain text that wraps, in the theme font.
 QLabel *text(const QString &text, qreal size, int weight, const QColor &color);
 // Outside text inside a sentence of the UI language, kept one unit in either direction.

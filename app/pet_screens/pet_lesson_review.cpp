@@ -111,9 +111,7 @@ PetLessonReview::PetLessonReview(QList<PetReviewItem> items, QWidget *parent)
     , m_state(new PetLessonReviewState(std::move(items), this))
 {
     setObjectName(QStringLiteral("petLessonReview"));
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(10);
+    m_column = petlesson::column(this, 10);
     QLabel *heading = petlesson::text(textFor(QStringLiteral("pet_lesson_review")), 13, 800, appPalette().textMuted);
     heading->setObjectName(QStringLiteral("reviewHeading"));
     m_column->addWidget(heading);
@@ -147,14 +145,10 @@ QWidget *PetLessonReview::buildOverview()
     const Palette &pal = appPalette();
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("reviewOverview"));
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
+    auto *col = petlesson::column(body, 10);
     for (const PetReviewItem &item : m_state->items()) {
         auto *inner = new QWidget;
-        auto *cardCol = new QVBoxLayout(inner);
-        cardCol->setContentsMargins(0, 0, 0, 0);
-        cardCol->setSpacing(6);
+        auto *cardCol = petlesson::column(inner, 6);
         QLabel *question = petlesson::text(PetLessonReviewState::questionText(item), 15, 800, pal.text);
         question->setObjectName(QStringLiteral("reviewQuestion"));
         cardCol->addWidget(question);
@@ -201,9 +195,7 @@ QWidget *PetLessonReview::buildRetry()
     const PetReviewItem &item = *m_state->current();
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("reviewRetryItem"));
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
+    auto *col = petlesson::column(body, 10);
     QLabel *question = petlesson::text(PetLessonReviewState::questionText(item), 19, 900, pal.text);
     question->setObjectName(QStringLiteral("reviewQuestion"));
     col->addWidget(question);

@@ -363,14 +363,17 @@ void PetLessonTest::answerWithoutPetKeepsThePet()
 
 void PetLessonTest::answerInFlightWhenClosed_data()
 {
-    QTest::addColumn<bool>("destroy");
-    QTest::newRow("sheet closed") << false;
-    QTest::newRow("page gone") << true;
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("stops");
+    QTest::newRow("sheet closed") << "close" << 1;
+    QTest::newRow("page gone") << "destroy" << 1;
+    QTest::newRow("another learner signed in") << "switch" << 0;
 }
 
 void PetLessonTest::answerInFlightWhenClosed()
 {
-    QFETCH(bool, destroy);
+    QFETCH(QString, how);
+    QFETCH(int, stops);
     LessonFixture f;
     f.server.on("pet_answer", Reply::ok(QJsonObject { { "correct", true }, { "pet", petWith({}) } }).heldBack());
     f.open();
@@ -379,14 +382,17 @@ void PetLessonTest::answerInFlightWhenClosed()
     qvtest::tap(f.tiles().value(0));
     QTRY_COMPARE(f.server.count("pet_answer"), 1);
     QVERIFY(state->answering());
-    if (destroy) {
+    if (how == "destroy") {
         f.page.reset();
         QVERIFY(!state);
-    } else {
+    } else if (how == "close") {
         f.page->closeSheet();
         QCOMPARE(f.closes, 1);
+    } else {
+        AppState::instance().setUserAndNotify(userRecord(8));
+        QVERIFY(!state->isOpen());
     }
-    QCOMPARE(f.speechStops, 1);
+    QCOMPARE(f.speechStops, stops);
     QCOMPARE(f.server.releaseHeld(), 1);
     // A request sent after the held one comes back after it: by then the answer has arrived and
     // was dropped, counted nowhere and handed to no one.

@@ -2,6 +2,9 @@
 
 #include "pet/pet_pages.h"
 #include "ui/kit/stand_in_page.h"
+// The voice game and the wardrobe have their own screens.
+#include "pet_screens/pet_voice_game.h"
+#include "pet_screens/pet_wardrobe_page.h"
 
 #include <QString>
 #include <functional>
@@ -32,16 +35,6 @@ private:
     PetChangedCallback m_onPetChanged;
 };
 
-class PetVoiceGame : public StandInPage {
-    Q_OBJECT
-public:
-    PetVoiceGame(QString talkLang, QString uiLang, PetLook look, PetChangedCallback onPetChanged, QWidget *parent = nullptr);
-
-private:
-    PetLook m_look;
-    PetChangedCallback m_onPetChanged;
-};
-
 class PetLessonPage : public StandInPage {
     Q_OBJECT
 public:
@@ -65,13 +58,4 @@ public:
 private:
     std::function<void(const PetState &, bool)> m_onResult;
     std::function<void()> m_onLeave;
-};
-
-class PetWardrobePage : public StandInPage {
-    Q_OBJECT
-public:
-    PetWardrobePage(PetState pet, PetChangedCallback onPetChanged, QWidget *parent = nullptr);
-
-private:
-    PetChangedCallback m_onPetChanged;
 };

@@ -903,7 +903,11 @@ void PetHomePageState::openWardrobe()
         if (self)
             self->setPet(s);
     };
-    startDetached(showSheet([=](std::function<void()>) -> QWidget * { return new PetWardrobePage(p, changed); }));
+    startDetached(showSheet([=](std::function<void()> close) -> QWidget * {
+        auto *page = new PetWardrobePage(p, changed);
+        page->setCloser(close);
+        return page;
+    }));
 }
 
 void PetHomePageState::leaveTo(int target)

@@ -294,17 +294,17 @@ void PetVoiceGameState::pass()
     // The server hears about the first five talks of an opening only.
     if (m_stars > 5)
         return;
-    const PetChangedCallback onPet = m_onPetChanged;
     const quint64 generation = AppState::instance().generation();
-    startDetached([](PetChangedCallback onPet, quint64 generation) -> QCoro::Task<void> {
+    startDetached([](QPointer<PetVoiceGameState> self, quint64 generation) -> QCoro::Task<void> {
         try {
             const PetState s = co_await PetService::act(QStringLiteral("note"), QJsonObject { { "event", "talk" } });
-            if (onPet && AppState::instance().isCurrent(generation))
-                onPet(s);
+            // The callback belongs to the open game: a closed one hands nothing on.
+            if (self && !self->m_closed && self->m_onPetChanged && AppState::instance().isCurrent(generation))
+                self->m_onPetChanged(s);
         } catch (...) {
             // Offline the note is queued by the service; any other failure is of no concern here.
         }
-    }(onPet, generation));
+    }(QPointer<PetVoiceGameState>(this), generation));
 }
 
 void PetVoiceGameState::next()

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <cmath>
 #include <QSet>
+#include <memory>
 
 using namespace pettest;
 using namespace std::chrono_literals;
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void recognisedRecordingPasses();
     void humAfterOpeningAndNext();
     void closingStopsTheHum();
+    void noteAnsweredAfterCloseHandsNothingBack();
     void offlinePassQueuesTheNote();
     void screens();
 };
@@ -380,6 +382,22 @@ void PetVoiceGameTest::closingStopsTheHum()
     // Nothing a late verdict could change.
     g.state.onChecked(true);
     QCOMPARE(g.state.stars(), 0);
+}
+
+void PetVoiceGameTest::noteAnsweredAfterCloseHandsNothingBack()
+{
+    Fixture f;
+    f.store().setUserId(7);
+    f.server.on("pet_note", Reply::ok(petWith({ { "name", "Late" } })).heldBack());
+    QList<PetState> pets;
+    auto game = std::make_unique<PetVoiceGameState>("de", "en", lookOf(1), [&](const PetState &s) { pets << s; });
+    game->declareSaid();
+    QTRY_COMPARE(f.server.count("pet_note"), 1);
+    game.reset();
+    QCOMPARE(f.server.releaseHeld(), 1);
+    // The service still stores the answer; the closed game passes nothing on.
+    QTRY_COMPARE(f.store().state() ? f.store().state()->name() : QString(), QStringLiteral("Late"));
+    QVERIFY(pets.isEmpty());
 }
 
 void PetVoiceGameTest::offlinePassQueuesTheNote()

@@ -612,6 +612,11 @@ PetWardrobePage::PetWardrobePage(PetState pet, PetChangedCallback onPetChanged, 
         children << chipSection(QStringLiteral("pet_slot_") + slot, chips, taps, selected);
     }
 
+    // Takes what height is left, so the sections keep their own heights on a tall sheet.
+    auto *filler = new QWidget;
+    filler->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    children << filler;
+
     m_save = new AppButton(textFor(QStringLiteral("pet_save")), [state] {
         if (state)
             startDetached(state->save());

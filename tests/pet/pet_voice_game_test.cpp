@@ -418,8 +418,9 @@ void PetVoiceGameTest::screens()
     f.store().setUserId(7);
     f.server.on("pet_note", Reply::ok(PetState::defaults().map()));
     for (const char *lang : { "fa", "en" }) {
-        for (const char *phase : { "pass", "miss" }) {
+        for (const char *phase : { "pass", "miss", "miss_dark" }) {
             setUiLanguageCode(QString::fromLatin1(lang));
+            setThemeBrightness(QString::fromLatin1(phase).endsWith("dark") ? ThemeBrightness::dark : ThemeBrightness::light);
             auto *game = new PetVoiceGame("de", QString::fromLatin1(lang), lookOf(4), [](const PetState &) {});
             game->state()->setRandom([] { return 0.55; });
             game->setLayoutDirection(QString::fromLatin1(lang) == "fa" ? Qt::RightToLeft : Qt::LeftToRight);
@@ -438,6 +439,7 @@ void PetVoiceGameTest::screens()
             delete game;
         }
     }
+    setThemeBrightness(ThemeBrightness::light);
 }
 
 QV_TEST(PetVoiceGameTest)

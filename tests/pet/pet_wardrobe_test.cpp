@@ -9,6 +9,7 @@
 #include "ui/learning/customize_item_tile.h"
 #include "ui/learning/pet_avatar.h"
 #include "ui/texts/text_lookup.h"
+#include "ui/theme/palette.h"
 #include "ui/ui_language.h"
 
 #include <QJsonArray>
@@ -407,13 +408,18 @@ void PetWardrobeTest::screens()
                                                          { "rhythm", "owl" }, { "teased", true } } },
         { "langs", QJsonArray { QJsonObject { { "lang", "de" }, { "level", "A2" } }, QJsonObject { { "lang", "en" } } } } });
     for (const char *lang : { "fa", "en" }) {
-        setUiLanguageCode(QString::fromLatin1(lang));
-        PetWardrobePage page { PetState(pet), {} };
-        page.setLayoutDirection(QString::fromLatin1(lang) == "fa" ? Qt::RightToLeft : Qt::LeftToRight);
-        page.state()->chooseItem("face", QStringLiteral("shades"));
-        const QString path = qvtest::saveScreenshot(&page, QStringLiteral("pet_wardrobe"), QString::fromLatin1(lang), QSize(560, 1500));
-        QVERIFY(QFile::exists(path));
+        for (const bool dark : { false, true }) {
+            setUiLanguageCode(QString::fromLatin1(lang));
+            setThemeBrightness(dark ? ThemeBrightness::dark : ThemeBrightness::light);
+            PetWardrobePage page { PetState(pet), {} };
+            page.setLayoutDirection(QString::fromLatin1(lang) == "fa" ? Qt::RightToLeft : Qt::LeftToRight);
+            page.state()->chooseItem("face", QStringLiteral("shades"));
+            const QString path = qvtest::saveScreenshot(
+                &page, dark ? QStringLiteral("pet_wardrobe_dark") : QStringLiteral("pet_wardrobe"), QString::fromLatin1(lang), QSize(560, 1500));
+            QVERIFY(QFile::exists(path));
+        }
     }
+    setThemeBrightness(ThemeBrightness::light);
 }
 
 QV_TEST(PetWardrobeTest)

@@ -903,11 +903,7 @@ void PetHomePageState::openWardrobe()
         if (self)
             self->setPet(s);
     };
-    startDetached(showSheet([=](std::function<void()> close) -> QWidget * {
-        auto *page = new PetWardrobePage(p, changed);
-        page->setCloser(close);
-        return page;
-    }));
+    startDetached(showSheet([=](std::function<void()>) -> QWidget * { return new PetWardrobePage(p, changed); }));
 }
 
 void PetHomePageState::leaveTo(int target)

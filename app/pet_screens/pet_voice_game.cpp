@@ -1,5 +1,8 @@
 #include "pet_screens/pet_voice_game.h"
 
+#include "pet_screens/pet_game_avatar.h"
+#include "pet_screens/pet_game_common.h"
+
 #include "core/app_state.h"
 #include "core/detached_task.h"
 #include "core/user_profile.h"
@@ -19,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QJsonObject>
 #include <QLabel>
-#include <QRandomGenerator>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -160,37 +162,6 @@ QString voiceSpeechLang(const QString &phrase, const QString &learnLang, const Q
 
 // ---------------------------------------------------------------- the state
 
-namespace {
-
-// The pet games' pet: the look's pet, awake and untouchable, in the plain day scene.
-PetAvatarLook voiceGameAvatarLook(const PetLook &look, const PetReaction &reaction, double size, const QString &mood)
-{
-    PetAvatarLook l;
-    l.size = size;
-    l.stage = look.stage;
-    l.species = look.species;
-    l.skin = look.skin;
-    l.hat = look.hat;
-    l.face = look.face;
-    l.neck = look.neck;
-    l.language = look.talkLang.isEmpty() ? QStringLiteral("de") : look.talkLang;
-    l.mood = mood;
-    l.reaction = reaction;
-    l.noTouch = true;
-    return l;
-}
-
-PetAvatar *makeVoiceGameAvatar(const PetLook &look, const PetReaction &reaction, double size, const QString &mood, QWidget *parent)
-{
-    return new PetAvatar(voiceGameAvatarLook(look, reaction, size, mood), parent);
-}
-
-double voiceGameRandom()
-{
-    return QRandomGenerator::global()->generateDouble();
-}
-
-} // namespace
 
 PetVoiceGameState::PetVoiceGameState(
     QString talkLang, QString uiLang, PetLook look, PetChangedCallback onPetChanged, QObject *parent)
@@ -199,7 +170,7 @@ PetVoiceGameState::PetVoiceGameState(
     , m_uiLang(std::move(uiLang))
     , m_look(std::move(look))
     , m_onPetChanged(std::move(onPetChanged))
-    , m_random(voiceGameRandom)
+    , m_random(petGameRandom)
     , m_sound([](const QString &name) { playPetSound(name); })
 {
     m_hum.setSingleShot(true);
@@ -345,7 +316,7 @@ PetVoiceGame::PetVoiceGame(QString talkLang, QString uiLang, PetLook look, PetCh
     title->setAlignment(Qt::AlignCenter);
     col->addWidget(title);
 
-    m_avatar = makeVoiceGameAvatar(m_state->look(), m_state->reaction(), 140, m_state->mood(), this);
+    m_avatar = petGameAvatar(m_state->look(), m_state->reaction(), 140, m_state->mood(), this);
     m_avatar->setObjectName(QStringLiteral("petVoiceAvatar"));
     col->addWidget(m_avatar, 0, Qt::AlignHCenter);
 
@@ -431,7 +402,7 @@ void PetVoiceGame::rebuild()
     const bool passed = phase == QLatin1String("pass");
     const VoicePhrase &p = m_state->phrase();
 
-    m_avatar->setLook(voiceGameAvatarLook(m_state->look(), m_state->reaction(), 140, m_state->mood()));
+    m_avatar->setLook(petGameAvatarLook(m_state->look(), m_state->reaction(), 140, m_state->mood()));
 
     // The phrase reads in its own direction, also inside a right-to-left sheet.
     m_phrase->setLayoutDirection(lineDirectionOf(p.phrase));

@@ -1,5 +1,7 @@
 #include "pet_screens/pet_wardrobe_page.h"
 
+#include "pet_screens/pet_game_common.h"
+
 #include "api/api_errors.h"
 #include "core/detached_task.h"
 #include "core/ui_language_state.h"
@@ -383,6 +385,10 @@ PetWardrobePage::PetWardrobePage(PetState pet, PetChangedCallback onPetChanged, 
 {
     setObjectName(QStringLiteral("petWardrobePage"));
     m_state->setContext(this);
+    m_state->setCloser([page = QPointer<PetWardrobePage>(this)] {
+        if (page)
+            closePetSheet(page);
+    });
     const Palette &pal = appPalette();
     const PetState &p = m_state->pet();
     QPointer<PetWardrobePageState> state = m_state;
@@ -624,22 +630,13 @@ PetWardrobePage::PetWardrobePage(PetState pet, PetChangedCallback onPetChanged, 
     m_save->setObjectName(QStringLiteral("petSave"));
     m_save->setExpand(true);
 
-    auto *sheet = new SheetHeader(textFor(QStringLiteral("pet_custom_title")), children, m_save, [this] {
-        if (m_close)
-            m_close();
-    });
+    auto *sheet = new SheetHeader(textFor(QStringLiteral("pet_custom_title")), children, m_save, [this] { closePetSheet(this); });
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->addWidget(sheet);
 
     connect(m_state, &PetWardrobePageState::changed, this, &PetWardrobePage::refresh);
     refresh();
-}
-
-void PetWardrobePage::setCloser(std::function<void()> close)
-{
-    m_close = close;
-    m_state->setCloser(std::move(close));
 }
 
 void PetWardrobePage::refresh()

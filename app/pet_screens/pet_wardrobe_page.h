@@ -82,6 +82,7 @@ public:
     // the error over context and keeps the choices.
     QCoro::Task<void> save();
     void setContext(QWidget *context) { m_context = context; }
+    // How the sheet closes after a save (the page closes the sheet it sits in).
     void setCloser(std::function<void()> close) { m_close = std::move(close); }
 
 Q_SIGNALS:
@@ -113,8 +114,6 @@ class PetWardrobePage : public QWidget {
 public:
     PetWardrobePage(PetState pet, PetChangedCallback onPetChanged, QWidget *parent = nullptr);
     PetWardrobePageState *state() const { return m_state; }
-    // How the sheet around the page closes (its close button, and a successful save).
-    void setCloser(std::function<void()> close);
     AppButton *saveButton() const { return m_save; }
     QLineEdit *nameField() const { return m_nameField; }
     PetAvatar *preview() const { return m_preview; }
@@ -123,7 +122,6 @@ private:
     void refresh();
 
     PetWardrobePageState *m_state;
-    std::function<void()> m_close;
     AppButton *m_save = nullptr;
     QLineEdit *m_nameField = nullptr;
     PetAvatar *m_preview = nullptr;

@@ -245,6 +245,28 @@ void PetWardrobePageState::chooseItem(const QString &slot, const std::optional<Q
     Q_EMIT changed();
 }
 
+bool PetWardrobePageState::isChosen(const QString &key) const
+{
+    const qsizetype colon = key.indexOf(QLatin1Char(':'));
+    const QString kind = key.left(colon);
+    const QString value = key.mid(colon + 1);
+    const std::optional<QString> now = current(kind);
+    return value.isEmpty() ? !now.has_value() : now == value;
+}
+
+void PetWardrobePageState::choose(const QString &key)
+{
+    const qsizetype colon = key.indexOf(QLatin1Char(':'));
+    const QString kind = key.left(colon);
+    const QString value = key.mid(colon + 1);
+    if (kind == QLatin1String("species"))
+        chooseSpecies(value);
+    else if (kind == QLatin1String("skin"))
+        chooseSkin(value);
+    else
+        chooseItem(kind, value.isEmpty() ? std::nullopt : std::optional<QString>(value));
+}
+
 QStringList PetWardrobePageState::changedKeys() const
 {
     QStringList out;
@@ -336,6 +358,18 @@ QLabel *wardrobeSectionTitle(const QString &key, QWidget *parent = nullptr)
     auto *l = kit::label(textFor(key), 13, 800, appPalette().text, parent);
     l->setObjectName(QStringLiteral("petSection_") + key);
     return l;
+}
+
+// A section: its title, then its content.
+QWidget *wardrobeSection(const QString &titleKey, QWidget *content)
+{
+    auto *box = new QWidget;
+    auto *col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(8);
+    col->addWidget(wardrobeSectionTitle(titleKey, box));
+    col->addWidget(content);
+    return box;
 }
 
 // A round colour dot before a skin chip's name.
@@ -495,12 +529,7 @@ PetWardrobePage::PetWardrobePage(PetState pet, PetChangedCallback onPetChanged, 
     // Languages.
     const QList<QJsonObject> langs = p.langs();
     if (!langs.isEmpty()) {
-        auto *langBox = new QWidget;
-        auto *langCol = new QVBoxLayout(langBox);
-        langCol->setContentsMargins(0, 0, 0, 0);
-        langCol->setSpacing(8);
-        langCol->addWidget(wardrobeSectionTitle(QStringLiteral("pet_langs_title"), langBox));
-        auto *chips = new QWidget(langBox);
+        auto *chips = new QWidget;
         auto *flow = new FlowLayout(chips, 6, 6);
         for (const QJsonObject &entry : langs) {
             const std::optional<PetLangChip> chip = petLangChip(entry.value(QStringLiteral("lang")).toString());
@@ -513,16 +542,10 @@ PetWardrobePage::PetWardrobePage(PetState pet, PetChangedCallback onPetChanged, 
             pill->setObjectName(QStringLiteral("petLang_") + chip->code);
             flow->addWidget(pill);
         }
-        langCol->addWidget(chips);
-        children << langBox;
+        children << wardrobeSection(QStringLiteral("pet_langs_title"), chips);
     }
 
     // Species.
-    auto *speciesBox = new QWidget;
-    auto *speciesCol = new QVBoxLayout(speciesBox);
-    speciesCol->setContentsMargins(0, 0, 0, 0);
-    speciesCol->setSpacing(8);
-    speciesCol->addWidget(wardrobeSectionTitle(QStringLiteral("pet_slot_species"), speciesBox));
     QList<QWidget *> speciesTiles;
     for (const QString &species : petWardrobeSpecies()) {
         auto *body = new QWidget;
@@ -542,7 +565,7 @@ PetWardrobePage::PetWardrobePage(PetState pet, PetChangedCallback onPetChanged, 
         auto *name = new ClampedText(textFor(QStringLiteral("pet_species_") + species), kit::font(11, 700), pal.text, 2, 1.0,
             Qt::AlignHCenter, body);
         col->addWidget(name);
-        auto *tile = new CustomizeItemTile(m_state->species() == species, false, [state, species] {
+        auto *tile = new CustomizeItemTile(m_state->isChosen(QStringLiteral("species:") + species), false, [state, species] {
             if (state)
                 state->chooseSpecies(species);
         }, body, 0);
@@ -551,71 +574,43 @@ PetWardrobePage::PetWardrobePage(PetState pet, PetChangedCallback onPetChanged, 
         m_speciesAvatars.append({ species, avatar });
         speciesTiles << tile;
     }
-    speciesCol->addWidget(new TileGrid(speciesTiles, 3, 5, 8));
-    children << speciesBox;
+    children << wardrobeSection(QStringLiteral("pet_slot_species"), new TileGrid(speciesTiles, 3, 5, 8));
 
-    // A wrapping row of choice chips under a section title.
-    const auto chipSection = [&](const QString &titleKey, const QList<std::pair<QString, QWidget *>> &chips,
-                                 const QList<std::function<void()>> &taps, const QList<bool> &selected) {
-        auto *box = new QWidget;
-        auto *col = new QVBoxLayout(box);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(8);
-        col->addWidget(wardrobeSectionTitle(titleKey, box));
-        auto *wrap = new QWidget(box);
+    // A wrapping row of choice chips under a section title; a chip's key says what it chooses.
+    const auto chipSection = [&](const QString &titleKey, const QList<std::pair<QString, QWidget *>> &chips) {
+        auto *wrap = new QWidget;
         auto *flow = new FlowLayout(wrap, 6, 6);
-        for (int i = 0; i < chips.size(); ++i) {
-            auto *tile = new CustomizeItemTile(selected.at(i), false, taps.at(i), chips.at(i).second, 0, wrap);
-            tile->setObjectName(QStringLiteral("petChoice_") + QString(chips.at(i).first).replace(QLatin1Char(':'), QLatin1Char('_')));
-            m_tiles.append({ chips.at(i).first, tile });
+        for (const auto &[key, body] : chips) {
+            auto *tile = new CustomizeItemTile(m_state->isChosen(key), false, [state, key = key] {
+                if (state)
+                    state->choose(key);
+            }, body, 0, wrap);
+            tile->setObjectName(QStringLiteral("petChoice_") + QString(key).replace(QLatin1Char(':'), QLatin1Char('_')));
+            m_tiles.append({ key, tile });
             flow->addWidget(tile);
         }
-        col->addWidget(wrap);
-        return box;
+        return wardrobeSection(titleKey, wrap);
     };
 
     // Skin.
     {
         QList<std::pair<QString, QWidget *>> chips;
-        QList<std::function<void()>> taps;
-        QList<bool> selected;
-        for (const PetSkinChoice &skin : petWardrobeSkins()) {
+        for (const PetSkinChoice &skin : petWardrobeSkins())
             chips.append({ QStringLiteral("skin:") + skin.key, wardrobeChipBody(textFor(QStringLiteral("pet_skin_") + skin.key), skin.dot) });
-            const QString key = skin.key;
-            taps << [state, key] {
-                if (state)
-                    state->chooseSkin(key);
-            };
-            selected << (m_state->skin() == skin.key);
-        }
-        children << chipSection(QStringLiteral("pet_slot_skin"), chips, taps, selected);
+        children << chipSection(QStringLiteral("pet_slot_skin"), chips);
     }
 
     // Theme, hat, face, neck.
     for (const QString &slot : petWardrobeSlots()) {
         QList<std::pair<QString, QWidget *>> chips;
-        QList<std::function<void()>> taps;
-        QList<bool> selected;
-        const std::optional<QString> chosen = m_state->choice(slot);
-        if (slot != QLatin1String("theme")) {
-            chips.append({ slot + QStringLiteral(":"), wardrobeChipBody(QStringLiteral("✖️ ") + textFor(QStringLiteral("pet_none"))) });
-            taps << [state, slot] {
-                if (state)
-                    state->chooseItem(slot, std::nullopt);
-            };
-            selected << !chosen.has_value();
-        }
+        if (slot != QLatin1String("theme"))
+            chips.append({ slot + QLatin1Char(':'), wardrobeChipBody(QStringLiteral("✖️ ") + textFor(QStringLiteral("pet_none"))) });
         for (const QString &item : petWardrobeItems(p, slot)) {
             const QString emoji = petItemEmoji(item);
             const QString label = (emoji.isEmpty() ? QString() : emoji + QLatin1Char(' ')) + textFor(QStringLiteral("pet_item_") + item);
             chips.append({ slot + QLatin1Char(':') + item, wardrobeChipBody(label) });
-            taps << [state, slot, item] {
-                if (state)
-                    state->chooseItem(slot, item);
-            };
-            selected << (chosen == item);
         }
-        children << chipSection(QStringLiteral("pet_slot_") + slot, chips, taps, selected);
+        children << chipSection(QStringLiteral("pet_slot_") + slot, chips);
     }
 
     // Takes what height is left, so the sections keep their own heights on a tall sheet.
@@ -649,19 +644,8 @@ void PetWardrobePage::refresh()
             avatar->setLook(look);
         }
     }
-    for (const auto &[key, tile] : m_tiles) {
-        const qsizetype colon = key.indexOf(QLatin1Char(':'));
-        const QString kind = key.left(colon);
-        const QString value = key.mid(colon + 1);
-        bool on = false;
-        if (kind == QLatin1String("species"))
-            on = m_state->species() == value;
-        else if (kind == QLatin1String("skin"))
-            on = m_state->skin() == value;
-        else
-            on = value.isEmpty() ? !m_state->choice(kind).has_value() : m_state->choice(kind) == value;
-        tile->setSelected(on);
-    }
+    for (const auto &[key, tile] : m_tiles)
+        tile->setSelected(m_state->isChosen(key));
     m_nameField->setEnabled(!m_state->isSaving());
     if (m_nameField->text() != m_state->nameText())
         m_nameField->setText(m_state->nameText());

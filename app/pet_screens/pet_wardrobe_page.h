@@ -68,6 +68,9 @@ public:
     void chooseSpecies(const QString &species);
     void chooseSkin(const QString &skin);
     void chooseItem(const QString &slot, const std::optional<QString> &item);
+    // By a choice key: "species:<key>", "skin:<key>", "<slot>:<item>", "<slot>:" for nothing worn.
+    void choose(const QString &key);
+    bool isChosen(const QString &key) const;
 
     // The keys whose choice differs from the pet, in the order name, species, skin, theme, hat,
     // face, neck.

@@ -195,16 +195,8 @@ void PetWardrobeTest::sendsOnlyTheChanges()
     PetWardrobePageState s { PetState(dressedPet()), [&](const PetState &p) { handed << p; } };
     s.setCloser([&] { ++closes; });
     s.setNameText(name);
-    for (const QString &pick : picks) {
-        const QString kind = pick.section(':', 0, 0);
-        const QString value = pick.section(':', 1);
-        if (kind == "species")
-            s.chooseSpecies(value);
-        else if (kind == "skin")
-            s.chooseSkin(value);
-        else
-            s.chooseItem(kind, value.isEmpty() ? std::nullopt : std::optional<QString>(value));
-    }
+    for (const QString &pick : picks)
+        s.choose(pick);
     QCOMPARE(s.changedKeys(), keys);
     qvtest::awaitTask(s.save());
     QCOMPARE(f.server.count("pet_customize"), 1);

@@ -444,5 +444,8 @@ void PetVoiceGame::rebuild()
     m_said->setVisible(!passed);
 
     m_stars->setVisible(m_state->stars() > 0);
-    m_stars->setText(QStringLiteral("⭐ ") + localizeDigits(m_state->stars()));
+    // A right-to-left mark keeps the star before the count in a right-to-left interface, where the
+    // line holds no letter to take its direction from.
+    const bool rtl = m_state->uiLang() == QLatin1String("fa") || m_state->uiLang() == QLatin1String("ar");
+    m_stars->setText((rtl ? QString(QChar(0x200F)) : QString()) + QStringLiteral("⭐ ") + localizeDigits(m_state->stars()));
 }

@@ -1,13 +1,15 @@
 #include "pet_screens/pet_game_common.h"
 
+#include "ui/kit/kit_style.h"
 #include "ui/kit/overlays.h"
 
 #include <QRandomGenerator>
 #include <QWidget>
+#include <cmath>
 
 namespace {
 
-QRandomGenerator &generator()
+QRandomGenerator &petGameGenerator()
 {
     static QRandomGenerator g = QRandomGenerator::securelySeeded();
     return g;
@@ -17,20 +19,46 @@ QRandomGenerator &generator()
 
 double petGameRandom()
 {
-    return generator().generateDouble();
+    return petGameGenerator().generateDouble();
 }
 
 void seedPetGameRandom(quint32 seed)
 {
-    generator().seed(seed);
+    petGameGenerator().seed(seed);
 }
+
+namespace {
+
+ModalOverlay *petSheetOf(QWidget *inside)
+{
+    for (QWidget *w = inside; w; w = w->parentWidget())
+        if (auto *overlay = qobject_cast<ModalOverlay *>(w))
+            return overlay;
+    return nullptr;
+}
+
+} // namespace
 
 void closePetSheet(QWidget *inside)
 {
-    for (QWidget *w = inside; w; w = w->parentWidget()) {
-        if (auto *overlay = qobject_cast<ModalOverlay *>(w)) {
-            overlay->finish();
-            return;
-        }
-    }
+    if (ModalOverlay *overlay = petSheetOf(inside))
+        overlay->finish();
+}
+
+bool watchPetSheetClose(QWidget *inside, std::function<void()> onClose)
+{
+    ModalOverlay *overlay = petSheetOf(inside);
+    if (!overlay)
+        return false;
+    QObject::connect(overlay, &ModalOverlay::finished, inside, [onClose = std::move(onClose)] { onClose(); },
+        Qt::SingleShotConnection);
+    return true;
+}
+
+QFont petEmojiFont(qreal px)
+{
+    QFont f = kit::font(10);
+    f.setFamilies({ QStringLiteral("Noto Color Emoji"), f.family() });
+    f.setPixelSize(int(std::round(px)));
+    return f;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFont>
 #include <QtGlobal>
+#include <functional>
 
 class QWidget;
 
@@ -14,3 +16,9 @@ void seedPetGameRandom(quint32 seed);
 
 // Closes the pet sheet the widget sits in; nothing when it sits in none.
 void closePetSheet(QWidget *inside);
+// Runs onClose (once, while the widget lives) when the pet sheet the widget sits in closes, by
+// any way: its close button, the backdrop, Escape. False when it sits in no sheet (yet).
+bool watchPetSheetClose(QWidget *inside, std::function<void()> onClose);
+
+// The colour emoji face at a pixel size, the theme font behind it for anything it lacks.
+QFont petEmojiFont(qreal px);

@@ -14,26 +14,8 @@
 
 using PetChangedCallback = std::function<void(const PetState &)>;
 
-class PetCatchGame : public StandInPage {
-    Q_OBJECT
-public:
-    PetCatchGame(QString uiLang, PetLook look, PetChangedCallback onPetChanged, QWidget *parent = nullptr);
-    PetLook look() const { return m_look; }
-
-private:
-    PetLook m_look;
-    PetChangedCallback m_onPetChanged;
-};
-
-class PetWalk : public StandInPage {
-    Q_OBJECT
-public:
-    PetWalk(QString talkLang, QString uiLang, PetLook look, PetChangedCallback onPetChanged, QWidget *parent = nullptr);
-
-private:
-    PetLook m_look;
-    PetChangedCallback m_onPetChanged;
-};
+#include "pet_screens/pet_catch_game.h"
+#include "pet_screens/pet_walk.h"
 
 class PetLessonPage : public StandInPage {
     Q_OBJECT

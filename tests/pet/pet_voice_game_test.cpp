@@ -1,4 +1,4 @@
-#include "pet_fixture.h"
+#include "pet_home_fixture.h"
 #include "pet_screens/pet_game_stand_ins.h"
 #include "support/fake_plugins.h"
 #include "support/qv_test.h"
@@ -45,6 +45,7 @@ private Q_SLOTS:
     void closingStopsTheHum();
     void noteAnsweredAfterCloseHandsNothingBack();
     void offlinePassQueuesTheNote();
+    void petHomeOpensItAndGetsThePetBack();
     void screens();
 };
 
@@ -410,6 +411,28 @@ void PetVoiceGameTest::offlinePassQueuesTheNote()
     QTRY_COMPARE(g.pets.size(), 1);
     QCOMPARE(f.queuedActions(7), QStringList { "note" });
     QCOMPARE(PetService::loadQueue(7).first().value("args").toObject().value("event").toString(), QStringLiteral("talk"));
+}
+
+void PetVoiceGameTest::petHomeOpensItAndGetsThePetBack()
+{
+    HomeFixture f;
+    f.load(petWith({ { "name", "Before" }, { "stage", 2 } }));
+    f.server.on("pet_note", Reply::ok(petWith({ { "name", "After" }, { "stage", 2 } })));
+    f.state->openGame("voice");
+    QTRY_COMPARE(f.sheets().size(), 1);
+    auto *game = f.sheets().first()->findChild<PetVoiceGame *>();
+    QVERIFY(game);
+    QCOMPARE(game->state()->talkLang(), QStringLiteral("de"));
+    QCOMPARE(game->state()->uiLang(), QStringLiteral("en"));
+    QCOMPARE(game->look().stage, 2);
+    QCOMPARE(game->findChild<QLabel *>("petVoiceMeaning")->text(), game->state()->phrase().en);
+    QCOMPARE(game->findChild<QLabel *>("petVoicePhrase")->layoutDirection(), Qt::LeftToRight);
+    game->state()->declareSaid();
+    QTRY_COMPARE(f.state->shownPet().name(), QStringLiteral("After"));
+    // Closing the sheet ends the game's hum.
+    QPointer<PetVoiceGame> gone = game;
+    f.sheets().first()->finish();
+    QTRY_VERIFY(!gone);
 }
 
 void PetVoiceGameTest::screens()

@@ -360,6 +360,14 @@ QLabel *wardrobeSectionTitle(const QString &key, QWidget *parent = nullptr)
     return l;
 }
 
+// The text of a key built from a server value; the fallback when no table knows the key, so an
+// unknown value never shows as a raw key.
+QString wardrobeTextOr(const QString &key, const QString &fallback)
+{
+    const QString text = textFor(key);
+    return text == key ? fallback : text;
+}
+
 // A section: its title, then its content.
 QWidget *wardrobeSection(const QString &titleKey, QWidget *content)
 {
@@ -511,13 +519,17 @@ PetWardrobePage::PetWardrobePage(PetState pet, PetChangedCallback onPetChanged, 
     auto *bondBar = new ProgressBar(bondFill / 100, QColor(0xF4, 0x72, 0xB6), 8, bondBody);
     bondBar->setObjectName(QStringLiteral("petBondBar"));
     bondRow->addWidget(bondBar, 1);
-    auto *closeness = kit::label(textFor(QStringLiteral("pet_close_") + p.closeness()), 12, 700, pal.text, bondBody);
+    auto *closeness = kit::label(wardrobeTextOr(QStringLiteral("pet_close_") + p.closeness(), textFor(QStringLiteral("pet_close_friendly"))),
+        12, 700, pal.text, bondBody);
     closeness->setObjectName(QStringLiteral("petCloseness"));
     bondRow->addWidget(closeness);
     bondCol->addLayout(bondRow);
-    QString traitLine = textFor(QStringLiteral("pet_style_") + p.style());
-    if (const std::optional<QString> rhythm = p.rhythm())
-        traitLine += QStringLiteral(" · ") + textFor(QStringLiteral("pet_rhythm_") + *rhythm);
+    QString traitLine = wardrobeTextOr(QStringLiteral("pet_style_") + p.style(), textFor(QStringLiteral("pet_style_new")));
+    if (const std::optional<QString> rhythm = p.rhythm()) {
+        const QString rhythmText = wardrobeTextOr(QStringLiteral("pet_rhythm_") + *rhythm, QString());
+        if (!rhythmText.isEmpty())
+            traitLine += QStringLiteral(" · ") + rhythmText;
+    }
     if (p.isTeased())
         traitLine += QStringLiteral(" · ") + textFor(QStringLiteral("pet_teased"));
     auto *traits = kit::label(traitLine, 12, 500, pal.textSecondary, bondBody);
@@ -607,7 +619,7 @@ PetWardrobePage::PetWardrobePage(PetState pet, PetChangedCallback onPetChanged, 
             chips.append({ slot + QLatin1Char(':'), wardrobeChipBody(QStringLiteral("✖️ ") + textFor(QStringLiteral("pet_none"))) });
         for (const QString &item : petWardrobeItems(p, slot)) {
             const QString emoji = petItemEmoji(item);
-            const QString label = (emoji.isEmpty() ? QString() : emoji + QLatin1Char(' ')) + textFor(QStringLiteral("pet_item_") + item);
+            const QString label = (emoji.isEmpty() ? QString() : emoji + QLatin1Char(' ')) + wardrobeTextOr(QStringLiteral("pet_item_") + item, item);
             chips.append({ slot + QLatin1Char(':') + item, wardrobeChipBody(label) });
         }
         children << chipSection(QStringLiteral("pet_slot_") + slot, chips);

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void barsFillAtLeastThreePercent_data();
     void barsFillAtLeastThreePercent();
     void langsOfOtherLanguagesSkipped();
+    void unknownServerValuesShowNoKeys();
     void refusedSaveKeepsTheSheet();
     void offlineSaveQueuesOneCustomize();
     void savedPetReachesThePetHome();
@@ -319,6 +320,19 @@ void PetWardrobeTest::langsOfOtherLanguagesSkipped()
     // No list: no section.
     PetWardrobePage none { PetState(dressedPet()), {} };
     QVERIFY(!none.findChild<QLabel *>("petSection_pet_langs_title"));
+}
+
+void PetWardrobeTest::unknownServerValuesShowNoKeys()
+{
+    QJsonObject pet = dressedPet({ { "traits", QJsonObject { { "closeness", "sworn" }, { "style", "mystic" }, { "rhythm", "bat" } } } });
+    QJsonObject unlock = pet.value("unlock").toObject();
+    unlock.insert("hat", QJsonObject { { "cape", 1 } });
+    pet.insert("unlock", unlock);
+    PetWardrobePage page { PetState(pet), {} };
+    QCOMPARE(page.findChild<QLabel *>("petCloseness")->text(), textFor("pet_close_friendly"));
+    QCOMPARE(page.findChild<QLabel *>("petTraits")->text(), textFor("pet_style_new"));
+    // An item without a text or an emoji is shown by its own name.
+    QCOMPARE(tile(&page, "petChoice_hat_cape")->findChild<QLabel *>("chipLabel")->text(), QStringLiteral("cape"));
 }
 
 void PetWardrobeTest::refusedSaveKeepsTheSheet()

@@ -62,3 +62,8 @@ QFont petEmojiFont(qreal px)
     f.setPixelSize(int(std::round(px)));
     return f;
 }
+
+QString petReadingLine(const QString &text, Qt::LayoutDirection direction)
+{
+    return direction == Qt::RightToLeft ? QChar(0x200F) + text : text;
+}

@@ -34,12 +34,12 @@ QEasingCurve walkPopCurve()
     return c;
 }
 
-// The name of a thing in the pet's language: its own direction, whatever the UI reads in.
-QLabel *walkWordLabel(const QString &text, qreal size, int weight, const QColor &colour)
+// The name of a thing in the pet's language: left to right in its own isolate, at the reading
+// start of the line.
+QLabel *walkWordLabel(const QString &text, Qt::LayoutDirection direction, qreal size, int weight, const QColor &colour)
 {
-    QLabel *l = kit::label(isolated(text), size, weight, colour);
+    QLabel *l = kit::label(petReadingLine(isolated(text), direction), size, weight, colour);
     l->setTextFormat(Qt::PlainText);
-    l->setLayoutDirection(Qt::LeftToRight);
     return l;
 }
 
@@ -243,11 +243,13 @@ PetWalk::PetWalk(QString talkLang, QString uiLang, PetLook look, PetChangedCallb
     m_scene = new PetWalkScene(m_state, m_look);
     m_info = new QWidget;
     m_info->setObjectName(QStringLiteral("petWalkInfo"));
+    m_info->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *infoCol = new QVBoxLayout(m_info);
     infoCol->setContentsMargins(0, 0, 0, 0);
     m_progress = kit::label(QString(), 13, 700, pal.textSecondary);
     m_progress->setObjectName(QStringLiteral("petWalkProgress"));
     m_progress->setAlignment(Qt::AlignCenter);
+    m_progress->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_home = new AppButton(textFor(QStringLiteral("pet_walk_home")), [this] { closePetSheet(this); });
     m_home->setObjectName(QStringLiteral("petWalkHome"));
     m_home->setExpand(true);
@@ -274,10 +276,19 @@ void PetWalk::showEvent(QShowEvent *e)
     m_state->start();
 }
 
+void PetWalk::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::LayoutDirectionChange) {
+        m_shownFound = -1;
+        sync();
+    }
+}
+
 void PetWalk::sync()
 {
     m_scene->sync();
-    m_progress->setText(m_state->progressText());
+    m_progress->setText(petReadingLine(m_state->progressText(), layoutDirection()));
     m_home->setVisible(m_state->done());
     const int found = int(m_state->found().size());
     if (found == m_shownFound)
@@ -285,8 +296,11 @@ void PetWalk::sync()
     m_shownFound = found;
     QLayout *col = m_info->layout();
     while (QLayoutItem *item = col->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
+            // Off the screen at once; deleted once the event that rebuilt it has returned.
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
     const Palette &pal = appPalette();
@@ -310,7 +324,7 @@ void PetWalk::sync()
     auto *words = new QVBoxLayout;
     words->setSpacing(2);
     const QString name = last->name(m_state->talkLang());
-    QLabel *nameLabel = walkWordLabel(name, 18, 900, pal.text);
+    QLabel *nameLabel = walkWordLabel(name, layoutDirection(), 18, 900, pal.text);
     nameLabel->setObjectName(QStringLiteral("petWalkName"));
     words->addWidget(nameLabel);
     QLabel *meaning = kit::label(last->meaning(m_state->uiLang()), 12, 500, pal.textMuted);

@@ -81,6 +81,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *) override;
+    void changeEvent(QEvent *) override;
 
 private:
     void sync();

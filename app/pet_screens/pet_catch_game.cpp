@@ -92,12 +92,10 @@ void PetCatchBall::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(pose.opacity);
-    const double side = 40;
+    const double side = 38; // the 30-px emoji's own square, drawn unscaled at full size
     p.translate(width() / 2.0, height() - pose.bottom - side / 2);
     p.scale(pose.scale, pose.scale);
-    p.setFont(petEmojiFont(30));
-    p.setPen(Qt::black);
-    p.drawText(QRectF(-side / 2, -side / 2, side, side), Qt::AlignCenter, QStringLiteral("⚽"));
+    drawPetEmoji(p, QRectF(-side / 2, -side / 2, side, side), QStringLiteral("⚽"), 30);
 }
 
 // ---------------------------------------------------------------- tiles

@@ -106,9 +106,7 @@ void PetWalkItemButton::paintEvent(QPaintEvent *)
     p.drawEllipse(disc.translated(0, 2.5));
     p.setBrush(QColor(255, 255, 255, 179));
     p.drawEllipse(disc);
-    p.setFont(petEmojiFont(24));
-    p.setPen(Qt::black);
-    p.drawText(disc, Qt::AlignCenter, m_emoji);
+    drawPetEmoji(p, QRectF(-15, -15, 30, 30), m_emoji, 24);
 }
 
 void PetWalkItemButton::mouseReleaseEvent(QMouseEvent *e)
@@ -146,7 +144,10 @@ PetWalkScene::PetWalkScene(PetWalkState *state, const PetLook &look, QWidget *pa
         m_buttons.append(b);
     }
     if (QVariantAnimation *scenery = m_state->scenery())
-        connect(scenery, &QVariantAnimation::valueChanged, this, [this] { update(); });
+        connect(scenery, &QVariantAnimation::valueChanged, this, [this] {
+            // Only the band the scenery moves in.
+            update(QRect(0, int(height() - 89.6 - 46), width(), 47));
+        });
     sync();
 }
 
@@ -206,28 +207,34 @@ void PetWalkScene::place()
 void PetWalkScene::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = rect();
-    QPainterPath clip;
-    clip.addRoundedRect(r, 16, 16);
-    p.setClipPath(clip);
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, QColor(0x9F, 0xD8, 0xFF));
-    g.setColorAt(0.55, QColor(0xD9, 0xF1, 0xFF));
-    g.setColorAt(0.56, QColor(0x7C, 0xCF, 0x6A));
-    g.setColorAt(1, QColor(0x5F, 0xB6, 0x53));
-    p.fillRect(r, g);
-    // The scenery: 36-px emoji 64 apart, standing just under the horizon.
-    p.setFont(petEmojiFont(36));
-    p.setPen(Qt::black);
+    // The sky and the grass change only with the size: drawn once, then copied every frame.
+    const qreal dpr = devicePixelRatioF();
+    if (m_backdrop.isNull() || m_backdrop.deviceIndependentSize() != r.size() || m_backdrop.devicePixelRatio() != dpr) {
+        m_backdrop = QPixmap((r.size() * dpr).toSize());
+        m_backdrop.setDevicePixelRatio(dpr);
+        m_backdrop.fill(Qt::transparent);
+        QPainter b(&m_backdrop);
+        b.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient g(r.topLeft(), r.bottomLeft());
+        g.setColorAt(0, QColor(0x9F, 0xD8, 0xFF));
+        g.setColorAt(0.55, QColor(0xD9, 0xF1, 0xFF));
+        g.setColorAt(0.56, QColor(0x7C, 0xCF, 0x6A));
+        g.setColorAt(1, QColor(0x5F, 0xB6, 0x53));
+        b.setPen(Qt::NoPen);
+        b.setBrush(g);
+        b.drawRoundedRect(r, 16, 16);
+    }
+    p.drawPixmap(0, 0, m_backdrop);
+    // The scenery (it stays clear of the rounded corners): 36-px emoji 64 apart, standing just under the horizon.
     const double left = petwalk::sceneryLeft(m_state->sceneryValue(), r.width());
     const double bottom = r.height() - 89.6;
     const QStringList &row = petwalk::sceneryRow();
     for (int i = 0; i < row.size(); ++i) {
-        const QRectF box(left + 64.0 * i, bottom - 44, 44, 44);
+        const QRectF box(left + 64.0 * i, bottom - 45, 45, 45);
         if (box.right() < 0 || box.left() > r.width())
             continue;
-        p.drawText(box, Qt::AlignHCenter | Qt::AlignBottom, row.at(i));
+        drawPetEmoji(p, box, row.at(i), 36);
     }
 }
 

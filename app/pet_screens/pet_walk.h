@@ -3,6 +3,7 @@
 #include "pet/pet_pages.h"
 
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -64,6 +65,7 @@ private:
     PetLook m_look;
     PetAvatar *m_avatar;
     QList<QPointer<PetWalkItemButton>> m_buttons;
+    QPixmap m_backdrop;
 };
 
 // The pet walk in its pet sheet: the meadow, the card of the last thing found with its name in

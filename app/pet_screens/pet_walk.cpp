@@ -1,5 +1,6 @@
 #include "pet_screens/pet_walk.h"
 
+#include "core/detached_task.h"
 #include "pet_screens/pet_game_avatar.h"
 #include "pet_screens/pet_game_common.h"
 #include "pet_screens/pet_walk_state.h"
@@ -9,6 +10,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/small_controls.h"
 #include "ui/learning/pet_avatar.h"
+#include "ui/speech/tts_service.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/ui_language.h"
@@ -275,11 +277,27 @@ PetWalk::~PetWalk()
     m_state->dispose();
 }
 
+void PetWalk::closed()
+{
+    m_state->dispose();
+    // The name the speaker read out ends with the sheet.
+    if (m_spoke)
+        startDetached(TtsService::instance().stop());
+}
+
+bool PetWalk::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched->objectName() == QLatin1String("petWalkListen")
+        && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyPress))
+        m_spoke = true;
+    return QWidget::eventFilter(watched, event);
+}
+
 void PetWalk::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     if (!m_watchingSheet)
-        m_watchingSheet = watchPetSheetClose(this, [this] { m_state->dispose(); });
+        m_watchingSheet = watchPetSheetClose(this, [this] { closed(); });
     m_state->start();
 }
 
@@ -343,6 +361,7 @@ void PetWalk::sync()
     listen->setObjectName(QStringLiteral("petWalkListen"));
     listen->setToolTip(textFor(QStringLiteral("pet_voice_listen")));
     listen->setAccessibleName(listen->toolTip());
+    listen->installEventFilter(this);
     row->addWidget(listen, 0, Qt::AlignVCenter);
     auto *card = new AppCard(body, QMargins(14, 12, 14, 12));
     card->setObjectName(QStringLiteral("petWalkCard"));

@@ -84,9 +84,11 @@ public:
 protected:
     void showEvent(QShowEvent *) override;
     void changeEvent(QEvent *) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void sync();
+    void closed();
     PetLook m_look;
     PetWalkState *m_state;
     PetWalkScene *m_scene;
@@ -95,4 +97,5 @@ private:
     AppButton *m_home;
     int m_shownFound = -1;
     bool m_watchingSheet = false;
+    bool m_spoke = false;
 };

@@ -298,14 +298,17 @@ void PetWalkTest::finding()
 void PetWalkTest::closing_data()
 {
     QTest::addColumn<bool>("beforeCheer");
-    QTest::newRow("closed on the way") << false;
-    QTest::newRow("closed between the last find and the cheer") << true;
+    QTest::addColumn<QString>("button");
+    QTest::newRow("closed on the way") << false << "close";
+    QTest::newRow("closed between the last find and the cheer") << true << "close";
+    QTest::newRow("home after the last find, before the cheer") << true << "petWalkHome";
 }
 
 // Closing the sheet stops every timer and the scenery; a cheer still due is skipped.
 void PetWalkTest::closing()
 {
     QFETCH(bool, beforeCheer);
+    QFETCH(QString, button);
     Fixture f;
     setUiLanguageCode("en");
     AppState::instance().setUserAndNotify(userRecord(7));
@@ -333,8 +336,9 @@ void PetWalkTest::closing()
         QTRY_COMPARE(f.server.count("pet_note"), 1);
     }
     const int reactions = state->reaction().counter;
-    // The sheet's own close button.
-    QWidget *close = qvtest::shown<QWidget>(walk, "close");
+    // The sheet's own close button, or the way home once everything is found.
+    qvtest::settleEventsAndLayouts();
+    QWidget *close = qvtest::shown<QWidget>(walk, button);
     QVERIFY(close);
     qvtest::tap(close);
     QVERIFY(state);

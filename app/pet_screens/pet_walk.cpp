@@ -96,19 +96,35 @@ void PetWalkItemButton::paintEvent(QPaintEvent *)
 {
     if (m_scale <= 0)
         return;
+    // The raised disc with its emoji is drawn once per thing and size; a frame copies it.
+    const qreal dpr = devicePixelRatioF();
+    if (m_face.isNull() || m_face.devicePixelRatio() != dpr) {
+        m_face = QPixmap((QSizeF(size()) * dpr).toSize());
+        m_face.setDevicePixelRatio(dpr);
+        m_face.fill(Qt::transparent);
+        QPainter f(&m_face);
+        f.setRenderHint(QPainter::Antialiasing);
+        const double d = petwalk::kItemSize;
+        const QRectF disc(3, 1, d, d);
+        f.setPen(Qt::NoPen);
+        f.setBrush(QColor(0, 0, 0, 38));
+        f.drawEllipse(disc.translated(0, 2.5));
+        f.setBrush(QColor(255, 255, 255, 179));
+        f.drawEllipse(disc);
+        drawPetEmoji(f, QRectF(disc.center() - QPointF(15, 15), QSizeF(30, 30)), m_emoji, 24);
+    }
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double d = petwalk::kItemSize;
-    // Centred in the widget, leaving room below for the raised disc's shadow.
-    p.translate(d / 2 + 3, d / 2 + 1);
+    if (m_scale == 1) {
+        p.drawPixmap(0, 0, m_face);
+        return;
+    }
+    // Growing from the disc's centre while it pops in.
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QPointF centre(3 + petwalk::kItemSize / 2, 1 + petwalk::kItemSize / 2);
+    p.translate(centre);
     p.scale(m_scale, m_scale);
-    const QRectF disc(-d / 2, -d / 2, d, d);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 38));
-    p.drawEllipse(disc.translated(0, 2.5));
-    p.setBrush(QColor(255, 255, 255, 179));
-    p.drawEllipse(disc);
-    drawPetEmoji(p, QRectF(-15, -15, 30, 30), m_emoji, 24);
+    p.translate(-centre);
+    p.drawPixmap(0, 0, m_face);
 }
 
 void PetWalkItemButton::mouseReleaseEvent(QMouseEvent *e)

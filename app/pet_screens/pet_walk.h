@@ -40,6 +40,7 @@ private:
     std::function<void()> m_onTap;
     double m_scale = 0;
     QVariantAnimation *m_pop = nullptr;
+    QPixmap m_face;
 };
 
 // The meadow of the walk, 224 high: sky and grass, the moving scenery, the pet in the middle and

@@ -92,12 +92,10 @@ void PetCatchBall::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(pose.opacity);
-    const double side = 40;
+    const double side = 38; // the 30-px emoji's own square, drawn unscaled at full size
     p.translate(width() / 2.0, height() - pose.bottom - side / 2);
     p.scale(pose.scale, pose.scale);
-    p.setFont(petEmojiFont(30));
-    p.setPen(Qt::black);
-    p.drawText(QRectF(-side / 2, -side / 2, side, side), Qt::AlignCenter, QStringLiteral("⚽"));
+    drawPetEmoji(p, QRectF(-side / 2, -side / 2, side, side), QStringLiteral("⚽"), 30);
 }
 
 // ---------------------------------------------------------------- tiles
@@ -235,6 +233,7 @@ PetCatchGame::PetCatchGame(QString uiLang, PetLook look, PetChangedCallback onPe
     m_ball->raise();
     m_body = new QWidget;
     m_body->setObjectName(QStringLiteral("petCatchBody"));
+    m_body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *bodyCol = new QVBoxLayout(m_body);
     bodyCol->setContentsMargins(0, 0, 0, 0);
     bodyCol->setSpacing(10);
@@ -260,6 +259,13 @@ void PetCatchGame::showEvent(QShowEvent *e)
         m_watchingSheet = watchPetSheetClose(this, [this] { m_state->dispose(); });
 }
 
+void PetCatchGame::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::LayoutDirectionChange)
+        sync();
+}
+
 QList<PetCatchTile *> PetCatchGame::tiles() const
 {
     return m_grid ? m_grid->tiles() : QList<PetCatchTile *>();
@@ -280,8 +286,11 @@ void PetCatchGame::sync()
 
     QLayout *col = m_body->layout();
     while (QLayoutItem *item = col->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
+            // Off the screen at once; deleted once the event that rebuilt it has returned.
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
     m_grid = nullptr;
@@ -289,7 +298,7 @@ void PetCatchGame::sync()
     using Phase = PetCatchGameState::Phase;
     const Phase phase = m_state->phase();
     if (phase == Phase::end) {
-        QLabel *score = kit::label(m_state->scoreText(), 24, 900, pal.text);
+        QLabel *score = kit::label(petReadingLine(m_state->scoreText(), layoutDirection()), 24, 900, pal.text);
         score->setObjectName(QStringLiteral("petCatchScore"));
         score->setAlignment(Qt::AlignCenter);
         col->addWidget(score);
@@ -336,7 +345,7 @@ void PetCatchGame::sync()
     m_grid = new PetCatchGrid(tiles);
     m_grid->setObjectName(QStringLiteral("petCatchGrid"));
     col->addWidget(m_grid);
-    QLabel *progress = kit::label(m_state->progressText(), 12, 700, pal.textSecondary);
+    QLabel *progress = kit::label(petReadingLine(m_state->progressText(), layoutDirection()), 12, 700, pal.textSecondary);
     progress->setObjectName(QStringLiteral("petCatchProgress"));
     progress->setAlignment(Qt::AlignCenter);
     col->addWidget(progress);

@@ -99,6 +99,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *) override;
+    void changeEvent(QEvent *) override;
 
 private:
     void sync();

@@ -1,5 +1,6 @@
 #include "pet_screens/pet_walk.h"
 
+#include "core/detached_task.h"
 #include "pet_screens/pet_game_avatar.h"
 #include "pet_screens/pet_game_common.h"
 #include "pet_screens/pet_walk_state.h"
@@ -9,6 +10,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/small_controls.h"
 #include "ui/learning/pet_avatar.h"
+#include "ui/speech/tts_service.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/ui_language.h"
@@ -34,12 +36,12 @@ QEasingCurve walkPopCurve()
     return c;
 }
 
-// The name of a thing in the pet's language: its own direction, whatever the UI reads in.
-QLabel *walkWordLabel(const QString &text, qreal size, int weight, const QColor &colour)
+// The name of a thing in the pet's language: left to right in its own isolate, at the reading
+// start of the line.
+QLabel *walkWordLabel(const QString &text, Qt::LayoutDirection direction, qreal size, int weight, const QColor &colour)
 {
-    QLabel *l = kit::label(isolated(text), size, weight, colour);
+    QLabel *l = kit::label(petReadingLine(isolated(text), direction), size, weight, colour);
     l->setTextFormat(Qt::PlainText);
-    l->setLayoutDirection(Qt::LeftToRight);
     return l;
 }
 
@@ -94,21 +96,35 @@ void PetWalkItemButton::paintEvent(QPaintEvent *)
 {
     if (m_scale <= 0)
         return;
+    // The raised disc with its emoji is drawn once per thing and size; a frame copies it.
+    const qreal dpr = devicePixelRatioF();
+    if (m_face.isNull() || m_face.devicePixelRatio() != dpr) {
+        m_face = QPixmap((QSizeF(size()) * dpr).toSize());
+        m_face.setDevicePixelRatio(dpr);
+        m_face.fill(Qt::transparent);
+        QPainter f(&m_face);
+        f.setRenderHint(QPainter::Antialiasing);
+        const double d = petwalk::kItemSize;
+        const QRectF disc(3, 1, d, d);
+        f.setPen(Qt::NoPen);
+        f.setBrush(QColor(0, 0, 0, 38));
+        f.drawEllipse(disc.translated(0, 2.5));
+        f.setBrush(QColor(255, 255, 255, 179));
+        f.drawEllipse(disc);
+        drawPetEmoji(f, QRectF(disc.center() - QPointF(15, 15), QSizeF(30, 30)), m_emoji, 24);
+    }
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double d = petwalk::kItemSize;
-    // Centred in the widget, leaving room below for the raised disc's shadow.
-    p.translate(d / 2 + 3, d / 2 + 1);
+    if (m_scale == 1) {
+        p.drawPixmap(0, 0, m_face);
+        return;
+    }
+    // Growing from the disc's centre while it pops in.
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QPointF centre(3 + petwalk::kItemSize / 2, 1 + petwalk::kItemSize / 2);
+    p.translate(centre);
     p.scale(m_scale, m_scale);
-    const QRectF disc(-d / 2, -d / 2, d, d);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 38));
-    p.drawEllipse(disc.translated(0, 2.5));
-    p.setBrush(QColor(255, 255, 255, 179));
-    p.drawEllipse(disc);
-    p.setFont(petEmojiFont(24));
-    p.setPen(Qt::black);
-    p.drawText(disc, Qt::AlignCenter, m_emoji);
+    p.translate(-centre);
+    p.drawPixmap(0, 0, m_face);
 }
 
 void PetWalkItemButton::mouseReleaseEvent(QMouseEvent *e)
@@ -146,7 +162,10 @@ PetWalkScene::PetWalkScene(PetWalkState *state, const PetLook &look, QWidget *pa
         m_buttons.append(b);
     }
     if (QVariantAnimation *scenery = m_state->scenery())
-        connect(scenery, &QVariantAnimation::valueChanged, this, [this] { update(); });
+        connect(scenery, &QVariantAnimation::valueChanged, this, [this] {
+            // Only the band the scenery moves in.
+            update(QRect(0, int(height() - 89.6 - 46), width(), 47));
+        });
     sync();
 }
 
@@ -206,28 +225,34 @@ void PetWalkScene::place()
 void PetWalkScene::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = rect();
-    QPainterPath clip;
-    clip.addRoundedRect(r, 16, 16);
-    p.setClipPath(clip);
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, QColor(0x9F, 0xD8, 0xFF));
-    g.setColorAt(0.55, QColor(0xD9, 0xF1, 0xFF));
-    g.setColorAt(0.56, QColor(0x7C, 0xCF, 0x6A));
-    g.setColorAt(1, QColor(0x5F, 0xB6, 0x53));
-    p.fillRect(r, g);
-    // The scenery: 36-px emoji 64 apart, standing just under the horizon.
-    p.setFont(petEmojiFont(36));
-    p.setPen(Qt::black);
+    // The sky and the grass change only with the size: drawn once, then copied every frame.
+    const qreal dpr = devicePixelRatioF();
+    if (m_backdrop.isNull() || m_backdrop.deviceIndependentSize() != r.size() || m_backdrop.devicePixelRatio() != dpr) {
+        m_backdrop = QPixmap((r.size() * dpr).toSize());
+        m_backdrop.setDevicePixelRatio(dpr);
+        m_backdrop.fill(Qt::transparent);
+        QPainter b(&m_backdrop);
+        b.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient g(r.topLeft(), r.bottomLeft());
+        g.setColorAt(0, QColor(0x9F, 0xD8, 0xFF));
+        g.setColorAt(0.55, QColor(0xD9, 0xF1, 0xFF));
+        g.setColorAt(0.56, QColor(0x7C, 0xCF, 0x6A));
+        g.setColorAt(1, QColor(0x5F, 0xB6, 0x53));
+        b.setPen(Qt::NoPen);
+        b.setBrush(g);
+        b.drawRoundedRect(r, 16, 16);
+    }
+    p.drawPixmap(0, 0, m_backdrop);
+    // The scenery (it stays clear of the rounded corners): 36-px emoji 64 apart, standing just under the horizon.
     const double left = petwalk::sceneryLeft(m_state->sceneryValue(), r.width());
     const double bottom = r.height() - 89.6;
     const QStringList &row = petwalk::sceneryRow();
     for (int i = 0; i < row.size(); ++i) {
-        const QRectF box(left + 64.0 * i, bottom - 44, 44, 44);
+        const QRectF box(left + 64.0 * i, bottom - 45, 45, 45);
         if (box.right() < 0 || box.left() > r.width())
             continue;
-        p.drawText(box, Qt::AlignHCenter | Qt::AlignBottom, row.at(i));
+        drawPetEmoji(p, box, row.at(i), 36);
     }
 }
 
@@ -243,11 +268,13 @@ PetWalk::PetWalk(QString talkLang, QString uiLang, PetLook look, PetChangedCallb
     m_scene = new PetWalkScene(m_state, m_look);
     m_info = new QWidget;
     m_info->setObjectName(QStringLiteral("petWalkInfo"));
+    m_info->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *infoCol = new QVBoxLayout(m_info);
     infoCol->setContentsMargins(0, 0, 0, 0);
     m_progress = kit::label(QString(), 13, 700, pal.textSecondary);
     m_progress->setObjectName(QStringLiteral("petWalkProgress"));
     m_progress->setAlignment(Qt::AlignCenter);
+    m_progress->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_home = new AppButton(textFor(QStringLiteral("pet_walk_home")), [this] { closePetSheet(this); });
     m_home->setObjectName(QStringLiteral("petWalkHome"));
     m_home->setExpand(true);
@@ -266,18 +293,43 @@ PetWalk::~PetWalk()
     m_state->dispose();
 }
 
+void PetWalk::closed()
+{
+    m_state->dispose();
+    // The name the speaker read out ends with the sheet.
+    if (m_spoke)
+        startDetached(TtsService::instance().stop());
+}
+
+bool PetWalk::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched->objectName() == QLatin1String("petWalkListen")
+        && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyPress))
+        m_spoke = true;
+    return QWidget::eventFilter(watched, event);
+}
+
 void PetWalk::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     if (!m_watchingSheet)
-        m_watchingSheet = watchPetSheetClose(this, [this] { m_state->dispose(); });
+        m_watchingSheet = watchPetSheetClose(this, [this] { closed(); });
     m_state->start();
+}
+
+void PetWalk::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::LayoutDirectionChange) {
+        m_shownFound = -1;
+        sync();
+    }
 }
 
 void PetWalk::sync()
 {
     m_scene->sync();
-    m_progress->setText(m_state->progressText());
+    m_progress->setText(petReadingLine(m_state->progressText(), layoutDirection()));
     m_home->setVisible(m_state->done());
     const int found = int(m_state->found().size());
     if (found == m_shownFound)
@@ -285,8 +337,11 @@ void PetWalk::sync()
     m_shownFound = found;
     QLayout *col = m_info->layout();
     while (QLayoutItem *item = col->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
+            // Off the screen at once; deleted once the event that rebuilt it has returned.
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
     const Palette &pal = appPalette();
@@ -310,7 +365,7 @@ void PetWalk::sync()
     auto *words = new QVBoxLayout;
     words->setSpacing(2);
     const QString name = last->name(m_state->talkLang());
-    QLabel *nameLabel = walkWordLabel(name, 18, 900, pal.text);
+    QLabel *nameLabel = walkWordLabel(name, layoutDirection(), 18, 900, pal.text);
     nameLabel->setObjectName(QStringLiteral("petWalkName"));
     words->addWidget(nameLabel);
     QLabel *meaning = kit::label(last->meaning(m_state->uiLang()), 12, 500, pal.textMuted);
@@ -322,6 +377,7 @@ void PetWalk::sync()
     listen->setObjectName(QStringLiteral("petWalkListen"));
     listen->setToolTip(textFor(QStringLiteral("pet_voice_listen")));
     listen->setAccessibleName(listen->toolTip());
+    listen->installEventFilter(this);
     row->addWidget(listen, 0, Qt::AlignVCenter);
     auto *card = new AppCard(body, QMargins(14, 12, 14, 12));
     card->setObjectName(QStringLiteral("petWalkCard"));

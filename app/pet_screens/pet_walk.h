@@ -3,6 +3,7 @@
 #include "pet/pet_pages.h"
 
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -39,6 +40,7 @@ private:
     std::function<void()> m_onTap;
     double m_scale = 0;
     QVariantAnimation *m_pop = nullptr;
+    QPixmap m_face;
 };
 
 // The meadow of the walk, 224 high: sky and grass, the moving scenery, the pet in the middle and
@@ -64,6 +66,7 @@ private:
     PetLook m_look;
     PetAvatar *m_avatar;
     QList<QPointer<PetWalkItemButton>> m_buttons;
+    QPixmap m_backdrop;
 };
 
 // The pet walk in its pet sheet: the meadow, the card of the last thing found with its name in
@@ -81,9 +84,12 @@ public:
 
 protected:
     void showEvent(QShowEvent *) override;
+    void changeEvent(QEvent *) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void sync();
+    void closed();
     PetLook m_look;
     PetWalkState *m_state;
     PetWalkScene *m_scene;
@@ -92,4 +98,5 @@ private:
     AppButton *m_home;
     int m_shownFound = -1;
     bool m_watchingSheet = false;
+    bool m_spoke = false;
 };

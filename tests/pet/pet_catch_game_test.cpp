@@ -63,6 +63,7 @@ public:
             [this](const PetState &s) { handed << s.name(); });
         state()->timers().setManual(true);
         state()->setSoundHook([this](const QString &s) { sounds << s; });
+        game->setLayoutDirection(uiLang == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
         game->resize(560, 720);
         game->show();
     }
@@ -131,7 +132,7 @@ void PetCatchGameTest::rounds_data()
     QTest::addColumn<QString>("score");
     QTest::newRow("r r r w r, Persian") << "fa" << "rrrwr"
                                        << QStringList { "hop", "hop", "backflip", "oops", "backflip" } << "cheer"
-                                       << "۴ / ۵";
+                                       << "\u200F۴ / ۵";
     QTest::newRow("r r r w r, English") << "en" << "rrrwr"
                                         << QStringList { "hop", "hop", "backflip", "oops", "backflip" } << "cheer"
                                         << "4 / 5";
@@ -162,7 +163,7 @@ void PetCatchGameTest::rounds()
         f.server.enqueue("pet_answer", Reply::ok(answerOf(a == 'r', a == 'r' ? 0 : 1)));
     const bool fa = ui == QLatin1String("fa");
     QTRY_VERIFY(f.state()->takesTaps());
-    QCOMPARE(f.label("petCatchProgress"), fa ? QStringLiteral("۱ / ۵ · ⭐ ۰") : QStringLiteral("1 / 5 · ⭐ 0"));
+    QCOMPARE(f.label("petCatchProgress"), fa ? QStringLiteral("\u200F۱ / ۵ · ⭐ ۰") : QStringLiteral("1 / 5 · ⭐ 0"));
     QCOMPARE(f.label("petCatchWord"), QStringLiteral("der Apfel"));
     QStringList seen;
     int counter = f.state()->reaction().counter;
@@ -174,7 +175,7 @@ void PetCatchGameTest::rounds()
         if (turn == 0) {
             const QString right = answers.at(0) == 'r' ? QStringLiteral("1") : QStringLiteral("0");
             QCOMPARE(f.label("petCatchProgress"),
-                fa ? QStringLiteral("۲ / ۵ · ⭐ ") + toPersianDigits(right) : QStringLiteral("2 / 5 · ⭐ ") + right);
+                fa ? QStringLiteral("\u200F۲ / ۵ · ⭐ ") + toPersianDigits(right) : QStringLiteral("2 / 5 · ⭐ ") + right);
         }
         // The pause: the tiles are shut until it ends.
         QVERIFY(!f.state()->takesTaps());
@@ -454,7 +455,8 @@ void PetCatchGameTest::endScreens()
             f.state()->timers().advance(PetCatchGameState::kPauseMs);
         }
         QCOMPARE(f.state()->phase(), PetCatchGameState::Phase::end);
-        QVERIFY(QFile::exists(qvtest::saveScreenshot(f.game.get(), "pet_catch_end", QString::fromLatin1(lang), QSize(560, 520))));
+        qvtest::settleEventsAndLayouts();
+        QVERIFY(QFile::exists(qvtest::saveScreenshot(f.game.get(), "pet_catch_end", QString::fromLatin1(lang), QSize(560, 560))));
     }
 }
 

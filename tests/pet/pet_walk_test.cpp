@@ -39,6 +39,8 @@ public:
         walk = std::make_unique<PetWalk>(talk, ui, kWalkLook, [this](const PetState &s) { handed << s.name(); });
         state()->timers().setManual(true);
         state()->setSoundHook([this](const QString &s) { sounds << s; });
+        // The direction the app root gives every screen.
+        walk->setLayoutDirection(ui == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
         walk->resize(560, 640);
         walk->show();
         qvtest::settleEventsAndLayouts();
@@ -75,7 +77,7 @@ public:
 
 QString walkPlain(QString s)
 {
-    return s.remove(QChar(0x200C)).remove(QChar(0x2066)).remove(QChar(0x2069));
+    return s.remove(QChar(0x200C)).remove(QChar(0x200F)).remove(QChar(0x2066)).remove(QChar(0x2069));
 }
 
 } // namespace
@@ -254,7 +256,7 @@ void PetWalkTest::revealsAndStrolls()
 void PetWalkTest::finding()
 {
     WalkFixture f(QStringLiteral("de"), QStringLiteral("fa"));
-    QCOMPARE(f.label("petWalkProgress"), QStringLiteral("۰ / ۴ ") + textFor("pet_walk_found"));
+    QCOMPARE(f.label("petWalkProgress"), QStringLiteral("\u200F۰ / ۴ ") + textFor("pet_walk_found"));
     f.advance(3 * petwalk::kRevealMs);
     const int start = f.state()->reaction().counter;
     PetWalkItemButton *first = f.walk->scene()->itemButton(0);
@@ -266,13 +268,13 @@ void PetWalkTest::finding()
     QCOMPARE(f.state()->found().size(), 1);
     QCOMPARE(f.gasps(), 1);
     QCOMPARE(f.state()->reaction(), (PetReaction { start + 1, "gasp" }));
-    QCOMPARE(f.label("petWalkProgress"), QStringLiteral("۱ / ۴ ") + textFor("pet_walk_found"));
+    QCOMPARE(f.label("petWalkProgress"), QStringLiteral("\u200F۱ / ۴ ") + textFor("pet_walk_found"));
     QVERIFY(!qvtest::shown<QWidget>(f.walk.get(), "petWalkHome"));
     for (int i = 1; i < 4; ++i)
         QVERIFY(f.tapItem(i));
     QVERIFY(f.state()->done());
     QCOMPARE(f.state()->found(), f.state()->items());
-    QCOMPARE(f.label("petWalkProgress"), QStringLiteral("۴ / ۴ ") + textFor("pet_walk_found"));
+    QCOMPARE(f.label("petWalkProgress"), QStringLiteral("\u200F۴ / ۴ ") + textFor("pet_walk_found"));
     QVERIFY(qvtest::shown<QWidget>(f.walk.get(), "petWalkHome"));
     QTRY_COMPARE(f.server.count("pet_note"), 1);
     QCOMPARE(f.server.last("pet_note").json(), (QJsonObject { { "event", "walk" } }));
@@ -296,14 +298,17 @@ void PetWalkTest::finding()
 void PetWalkTest::closing_data()
 {
     QTest::addColumn<bool>("beforeCheer");
-    QTest::newRow("closed on the way") << false;
-    QTest::newRow("closed between the last find and the cheer") << true;
+    QTest::addColumn<QString>("button");
+    QTest::newRow("closed on the way") << false << "close";
+    QTest::newRow("closed between the last find and the cheer") << true << "close";
+    QTest::newRow("home after the last find, before the cheer") << true << "petWalkHome";
 }
 
 // Closing the sheet stops every timer and the scenery; a cheer still due is skipped.
 void PetWalkTest::closing()
 {
     QFETCH(bool, beforeCheer);
+    QFETCH(QString, button);
     Fixture f;
     setUiLanguageCode("en");
     AppState::instance().setUserAndNotify(userRecord(7));
@@ -331,8 +336,9 @@ void PetWalkTest::closing()
         QTRY_COMPARE(f.server.count("pet_note"), 1);
     }
     const int reactions = state->reaction().counter;
-    // The sheet's own close button.
-    QWidget *close = qvtest::shown<QWidget>(walk, "close");
+    // The sheet's own close button, or the way home once everything is found.
+    qvtest::settleEventsAndLayouts();
+    QWidget *close = qvtest::shown<QWidget>(walk, button);
     QVERIFY(close);
     qvtest::tap(close);
     QVERIFY(state);
@@ -392,6 +398,7 @@ void PetWalkTest::screens()
         f.advance(3 * petwalk::kRevealMs);
         QVERIFY(f.tapItem(0));
         QVERIFY(f.tapItem(2));
+        qvtest::settleEventsAndLayouts();
         QVERIFY(QFile::exists(qvtest::saveScreenshot(f.walk.get(), "pet_walk_two_found", QString::fromLatin1(lang), QSize(640, 560))));
     }
 }

@@ -5,6 +5,7 @@
 #include "social/chat_hub_page.h"
 #include "social/chat_list_view.h"
 #include "social/chat_message_bubble.h"
+#include "support/widget_steps.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/paragraph_text.h"
 #include "ui/kit/pull_to_refresh.h"
@@ -295,6 +296,7 @@ private Q_SLOTS:
             }
             shot = hub;
         }
+        qvtest::settleEventsAndLayouts();
         const QString path = qvtest::saveScreenshot(shot, QString("chat_looks_%1%2").arg(screen, dark ? "_dark" : ""), lang,
                                                     QSize(760, 900));
         QVERIFY(QFileInfo::exists(path));

@@ -54,21 +54,29 @@ int ParagraphText::lineCountFor(qreal width) const
 {
     if (m_text.isEmpty())
         return 1;
-    QTextLayout layout(m_laid, m_font, const_cast<ParagraphText *>(this));
+    // Layouts ask again and again for the same width; a long thread has many of these.
+    if (width == m_countedWidth)
+        return m_countedLines;
+    QTextLayout layout(m_laid, m_font, this);
     layOut(layout, qMax<qreal>(1, width));
-    return qMax(1, layout.lineCount());
+    m_countedWidth = width;
+    m_countedLines = qMax(1, layout.lineCount());
+    return m_countedLines;
 }
 
 int ParagraphText::naturalWidth() const
 {
     if (m_text.isEmpty())
         return 0;
-    QTextLayout layout(m_laid, m_font, const_cast<ParagraphText *>(this));
-    layOut(layout, kUnwrapped);
-    qreal widest = 0;
-    for (int i = 0; i < layout.lineCount(); ++i)
-        widest = qMax(widest, layout.lineAt(i).naturalTextWidth());
-    return qCeil(widest) + 1;
+    if (m_natural < 0) {
+        QTextLayout layout(m_laid, m_font, this);
+        layOut(layout, kUnwrapped);
+        qreal widest = 0;
+        for (int i = 0; i < layout.lineCount(); ++i)
+            widest = qMax(widest, layout.lineAt(i).naturalTextWidth());
+        m_natural = qCeil(widest) + 1;
+    }
+    return m_natural;
 }
 
 QSize ParagraphText::sizeHint() const

@@ -44,4 +44,7 @@ private:
     QColor m_color;
     qreal m_lineHeight;
     Qt::LayoutDirection m_direction;
+    mutable int m_natural = -1;
+    mutable qreal m_countedWidth = -1;
+    mutable int m_countedLines = 1;
 };

@@ -3,7 +3,6 @@
 #include "ui/kit/app_bar.h"
 
 #include <QObject>
-
 #include <QString>
 #include <QWidget>
 #include <functional>

@@ -169,7 +169,7 @@ void ChatMessageBubble::setScreenWidth(int screenWidth)
     const int max = maxBubbleWidth(screenWidth);
     m_card->setMaximumWidth(max);
     if (m_body) {
-        // A wrapped label asks for a narrow box; the bubble takes the text's width up to its maximum.
+        // The bubble takes the width of the text's longest line, up to its maximum.
         const QMargins m = m_card->layout()->contentsMargins();
         m_body->setMinimumWidth(qMin(m_body->naturalWidth(), max - m.left() - m.right()));
     }

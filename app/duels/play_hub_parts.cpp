@@ -64,9 +64,6 @@ public:
         auto *l = new QHBoxLayout(this);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(child);
-        // A button's children would inherit its button-text role (the dark ink of filled
-        // buttons): the labels inside keep the window text their own colour is set on.
-        setForegroundRole(QPalette::WindowText);
         setCursor(Qt::PointingHandCursor);
         connect(this, &QAbstractButton::clicked, this, [this] {
             if (m_onTap)

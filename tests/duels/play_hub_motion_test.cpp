@@ -14,7 +14,9 @@
 #include "ui/theme/palette.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHash>
+#include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -49,6 +51,14 @@ double drawnContrast(const QImage &shot, const QRect &area)
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         best = std::max(best, contrastRatio(QColor(it.key()), QColor(ground)));
     return best;
+}
+
+// A change runs its course, or with reduced motion shows its end at once.
+void addMotionRows()
+{
+    QTest::addColumn<bool>("reduced");
+    QTest::newRow("animated") << false;
+    QTest::newRow("reduced motion") << true;
 }
 
 } // namespace
@@ -101,9 +111,7 @@ void PlayHubMotionTest::findingShowsTurningSpinner()
 
 void PlayHubMotionTest::periodSwitchFades_data()
 {
-    QTest::addColumn<bool>("reduced");
-    QTest::newRow("animated") << false;
-    QTest::newRow("reduced motion") << true;
+    addMotionRows();
 }
 
 void PlayHubMotionTest::periodSwitchFades()
@@ -142,9 +150,7 @@ void PlayHubMotionTest::periodSwitchFades()
 
 void PlayHubMotionTest::joinButtonsDim_data()
 {
-    QTest::addColumn<bool>("reduced");
-    QTest::newRow("animated") << false;
-    QTest::newRow("reduced motion") << true;
+    addMotionRows();
 }
 
 void PlayHubMotionTest::joinButtonsDim()
@@ -190,7 +196,10 @@ void PlayHubMotionTest::historyLinkReads()
     QFETCH(bool, dark);
     PlayFixture f(true, lang);
     setThemeBrightness(dark ? ThemeBrightness::dark : ThemeBrightness::light);
+    // The theme as the app root sets it: on the window and as the application's palette.
     const AppTheme theme = buildAppTheme();
+    const QPalette appPaletteBefore = QGuiApplication::palette();
+    QGuiApplication::setPalette(theme.palette);
     f.window.setPalette(theme.palette);
     f.window.setStyleSheet(theme.styleSheet);
     f.openHub();
@@ -199,8 +208,13 @@ void PlayHubMotionTest::historyLinkReads()
     QVERIFY(card && link);
     qvtest::settleEventsAndLayouts();
     const QImage shot = card->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect area(link->mapTo(card, QPoint(0, 0)), link->size());
-    QVERIFY(drawnContrast(shot, area) >= 4.5);
+    // The link's words (its icon is drawn in its own colour).
+    auto *words = link->findChild<QLabel *>();
+    QVERIFY(words);
+    const QRect area(words->mapTo(card, QPoint(0, 0)), words->size());
+    const double contrast = drawnContrast(shot, area);
+    QGuiApplication::setPalette(appPaletteBefore);
+    QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
 }
 
 void PlayHubMotionTest::refreshUpdatesListInPlace()

@@ -125,6 +125,7 @@ private:
     void rebuild();
     void refreshClock();
     QWidget *buildConnections();
+    void updateConnections();
     QWidget *buildPairs();
     QWidget *buildResult();
 

@@ -48,6 +48,7 @@ private:
     ReusedWidgets m_rows;
     // The list of the loaded hub, updated in place by each build.
     QPointer<PageList> m_list;
+    QString m_listLook;
     std::unique_ptr<PlayHubLooks> m_looks;
 };
 

@@ -307,7 +307,11 @@ QWidget *PlayHubPage::build()
     }
     m_rows.finish();
     // The list stays from one refresh to the next: what did not change is neither made nor laid
-    // out again, and the learner keeps their place in it.
+    // out again, and the learner keeps their place in it. Another language or theme makes all
+    // anew, the list's offline banner too.
+    if (m_list && m_listLook != look)
+        m_list.clear();
+    m_listLook = look;
     if (m_list) {
         m_list->setItems(items);
         return m_list;

@@ -265,6 +265,13 @@ void PlayHubMotionTest::refreshUpdatesListInPlace()
             fresh = w;
     QVERIFY(fresh);
     QVERIFY(top(rowsBefore[2]) < top(fresh) && top(fresh) < top(rowsBefore[4]));
+
+    // Another UI language makes the list anew, its offline banner with it.
+    setUiLanguageCode("de");
+    hub->rebuildNow();
+    const QList<PageList *> lists = f.all<PageList>("hubList");
+    QCOMPARE(lists.size(), 1);
+    QVERIFY(lists.first() != list.data());
 }
 
 QV_TEST(PlayHubMotionTest)

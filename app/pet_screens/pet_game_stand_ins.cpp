@@ -19,14 +19,6 @@ PetVoiceGame::PetVoiceGame(QString, QString, PetLook look, PetChangedCallback on
     setObjectName(QStringLiteral("petVoiceGame"));
 }
 
-PetLessonPage::PetLessonPage(PetState, QString, QString, std::function<void(const PetState &, bool)> onResult,
-    std::function<void()> onLeave, QWidget *parent)
-    : StandInPage("درس با حیوان", "Pet lesson", "Lektion mit dem Haustier", parent), m_onResult(std::move(onResult)),
-      m_onLeave(std::move(onLeave))
-{
-    setObjectName(QStringLiteral("petLessonPage"));
-}
-
 PetWardrobePage::PetWardrobePage(PetState, PetChangedCallback onPetChanged, QWidget *parent)
     : StandInPage("کمد لباس", "Wardrobe", "Kleiderschrank", parent), m_onPetChanged(std::move(onPetChanged))
 {

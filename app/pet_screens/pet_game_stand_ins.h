@@ -42,30 +42,7 @@ private:
     PetChangedCallback m_onPetChanged;
 };
 
-class PetLessonPage : public StandInPage {
-    Q_OBJECT
-public:
-    // onResult gets the new pet and whether it grew; onLeave (only when the pet home can reach the
-    // learning path) leaves for it.
-    PetLessonPage(PetState pet, QString uiLang, QString talkLang, std::function<void(const PetState &, bool)> onResult,
-        std::function<void()> onLeave, QWidget *parent = nullptr);
-    bool canLeave() const { return bool(m_onLeave); }
-    // What the lesson hands back when a question was answered, and its way to the learning path.
-    void report(const PetState &state, bool grew)
-    {
-        if (m_onResult)
-            m_onResult(state, grew);
-    }
-    void leave()
-    {
-        if (m_onLeave)
-            m_onLeave();
-    }
-
-private:
-    std::function<void(const PetState &, bool)> m_onResult;
-    std::function<void()> m_onLeave;
-};
+#include "pet_screens/pet_lesson_page.h"
 
 class PetWardrobePage : public StandInPage {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "pet_fixture.h"
 #include "pet_screens/pet_screens_pages.h"
+#include "praise_letters.h"
 #include "support/qv_test.h"
 #include "ui/kit/kit_style.h"
 #include "ui/learning/pet_avatar.h"
@@ -9,45 +10,10 @@
 #include <QTest>
 
 using namespace pettest;
+using namespace praisetest;
 using namespace std::chrono_literals;
 
 namespace {
-
-// One letter an answer: R right, W wrong.
-QList<bool> answersOf(const QString &letters)
-{
-    QList<bool> out;
-    for (const QChar c : letters)
-        out << (c == QLatin1Char('R'));
-    return out;
-}
-
-QString clipListLetter(const QString &clip)
-{
-    using L = PetAnswerBuddyState::ClipList;
-    if (PetAnswerBuddyState::clipsOf(L::streak).contains(clip))
-        return QStringLiteral("s");
-    if (PetAnswerBuddyState::clipsOf(L::wrong).contains(clip))
-        return QStringLiteral("w");
-    return PetAnswerBuddyState::clipsOf(L::right).contains(clip) ? QStringLiteral("r") : QStringLiteral("?");
-}
-
-QString listLetter(std::optional<WordToastList> list)
-{
-    if (!list)
-        return QStringLiteral("-");
-    switch (*list) {
-    case WordToastList::praise:
-        return QStringLiteral("p");
-    case WordToastList::streak:
-        return QStringLiteral("s");
-    case WordToastList::comfort:
-        return QStringLiteral("c");
-    case WordToastList::encourage:
-        break;
-    }
-    return QStringLiteral("e");
-}
 
 // The test-run flag put back after a test turned it.
 struct TestRunScope {

@@ -1,4 +1,5 @@
 #include "db/sync_fixture.h"
+#include "pet/praise_letters.h"
 #include "pet_screens/pet_screens_pages.h"
 #include "quiz/quiz_page_state.h"
 #include "quiz/quiz_pages.h"
@@ -17,6 +18,7 @@
 
 using quiztest::choiceQuestion;
 using quiztest::ScriptedSource;
+using namespace praisetest;
 
 namespace {
 
@@ -81,33 +83,6 @@ struct PraiseFixture {
     synctest::ServerDb api;
     QPointer<QuizPage> page;
 };
-
-QString letterOf(std::optional<WordToastList> list)
-{
-    if (!list)
-        return QStringLiteral("-");
-    switch (*list) {
-    case WordToastList::praise:
-        return QStringLiteral("p");
-    case WordToastList::streak:
-        return QStringLiteral("s");
-    case WordToastList::comfort:
-        return QStringLiteral("c");
-    case WordToastList::encourage:
-        break;
-    }
-    return QStringLiteral("e");
-}
-
-QString clipLetterOf(const QString &clip)
-{
-    using L = PetAnswerBuddyState::ClipList;
-    if (PetAnswerBuddyState::clipsOf(L::streak).contains(clip))
-        return QStringLiteral("s");
-    if (PetAnswerBuddyState::clipsOf(L::wrong).contains(clip))
-        return QStringLiteral("w");
-    return QStringLiteral("r");
-}
 
 } // namespace
 
@@ -189,12 +164,12 @@ void QuizPraiseTest::answersDriveBuddyAndBubble()
             QVERIFY(f.next());
         QVERIFY(f.answer(answers.at(i) == QLatin1Char('R')));
         QCOMPARE(f.buddy()->answerCount(), i + 1);
-        seenLines += letterOf(f.bubble()->shownList());
+        seenLines += listLetter(f.bubble()->shownList());
         QVERIFY(!f.bubble()->phraseText().isEmpty());
         const PetAvatarLook look = f.buddy()->avatar()->look();
         QVERIFY(look.reaction);
         QCOMPARE(look.reaction->counter, i + 1);
-        seenClips += clipLetterOf(look.reaction->clip);
+        seenClips += clipListLetter(look.reaction->clip);
     }
     QCOMPARE(seenLines, lines);
     QCOMPARE(seenClips, clips);

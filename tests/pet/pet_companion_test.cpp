@@ -250,6 +250,8 @@ void PetCompanionTest::mascotBeforeAnyPetThenTheLoadedOne()
     mascot->setReaction(QuoriReaction::cheer);
     QCOMPARE(mascot->look().mood, QStringLiteral("happy"));
     QCOMPARE(mascot->state()->trigger().counter, 0);
+    // The fixture drops the store: the load has ended by then.
+    QTRY_VERIFY(!PetStore::instance().loading());
 }
 
 void PetCompanionTest::buddyDrawsTheLoadedPet()
@@ -271,6 +273,7 @@ void PetCompanionTest::buddyDrawsTheLoadedPet()
     buddy->setAnswers(2, false);
     QCOMPARE(buddy->avatar()->look().mood, QStringLiteral("sad"));
     QCOMPARE(buddy->avatar()->look().reaction->counter, 2);
+    QTRY_VERIFY(!PetStore::instance().loading());
 }
 
 QV_TEST(PetCompanionTest)

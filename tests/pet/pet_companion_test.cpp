@@ -1,3 +1,4 @@
+#include "core/ui_language_state.h"
 #include "pet_fixture.h"
 #include "pet_screens/pet_screens_pages.h"
 #include "praise_letters.h"
@@ -5,7 +6,9 @@
 #include "ui/kit/kit_style.h"
 #include "ui/learning/pet_avatar.h"
 #include "ui/speech/pet_praise_bubble.h"
+#include "ui/ui_language.h"
 
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -33,6 +36,7 @@ private Q_SLOTS:
     void bubbleListsFollowTheAnswers();
     void bubbleRepeatsALineOnlyOnceItWentAway();
     void newEventReplacesTheLineAndRestartsItsTime();
+    void phraseReadsLeftToRightOnRightToLeftPages();
     void mascotReactions_data();
     void mascotReactions();
     void mascotBeforeAnyPetThenTheLoadedOne_data();
@@ -155,6 +159,39 @@ void PetCompanionTest::newEventReplacesTheLineAndRestartsItsTime()
     QCOMPARE(changed.count(), 2);
     QTRY_VERIFY(!bubble.line());
     QCOMPARE(changed.count(), 3);
+}
+
+void PetCompanionTest::phraseReadsLeftToRightOnRightToLeftPages()
+{
+    // An English learner with a Persian UI ("Great!" over its meaning ...).
+    const QString uiBefore = uiLanguageCode();
+    const Qt::LayoutDirection directionBefore = QGuiApplication::layoutDirection();
+    setUiLanguageCode(QStringLiteral("fa"));
+    UiLanguageState::instance().setLearnLangCode(QStringLiteral("en"));
+    const auto bubbleImage = [](Qt::LayoutDirection direction) {
+        // As the app sets it for Persian.
+        QGuiApplication::setLayoutDirection(direction);
+        PetPraiseBubble bubble;
+        bubble.setRandomSeed(5);
+        bubble.resize(400, 80);
+        bubble.setEvent(1, true);
+        bubble.resize(400, bubble.heightForWidth(400));
+        QImage image(bubble.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        bubble.render(&image);
+        // The phrase's line, above its Persian meaning.
+        QRect phrase = bubble.bubbleRect().toAlignedRect();
+        phrase.setHeight(9 + QFontMetrics(kit::font(15, 800)).height());
+        return image.copy(phrase);
+    };
+    const QImage ltr = bubbleImage(Qt::LeftToRight);
+    const QImage rtl = bubbleImage(Qt::RightToLeft);
+    QGuiApplication::setLayoutDirection(directionBefore);
+    UiLanguageState::instance().setLearnLangCode(QStringLiteral("de"));
+    setUiLanguageCode(uiBefore);
+    QVERIFY(!ltr.isNull());
+    // The same picture: the mark stays at the end of the phrase on a right-to-left page.
+    QCOMPARE(rtl, ltr);
 }
 
 void PetCompanionTest::mascotReactions_data()

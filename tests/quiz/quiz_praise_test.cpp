@@ -195,6 +195,8 @@ void QuizPraiseTest::screens()
     QFETCH(QString, answers);
     PraiseFixture f(Auth::signedIn, lang);
     setThemeBrightness(dark ? ThemeBrightness::dark : ThemeBrightness::light);
+    // The page is built in its direction, as the app root gives it.
+    f.host.w()->setLayoutDirection(lang == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
     f.open(4);
     for (int i = 0; i < answers.size(); ++i) {
         if (i > 0)
@@ -206,7 +208,7 @@ void QuizPraiseTest::screens()
         = QStringLiteral("quiz_praise_%1_%2")
               .arg(answers.contains(QLatin1Char('W')) ? QStringLiteral("comfort") : QStringLiteral("streak"),
                   dark ? QStringLiteral("dark") : QStringLiteral("light"));
-    QVERIFY(!QImage(qvtest::saveScreenshot(f.page, name, lang, QSize(900, 760))).isNull());
+    QVERIFY(!QImage(qvtest::saveScreenshot(f.host.w(), name, lang, QSize(900, 760))).isNull());
 }
 
 QV_TEST(QuizPraiseTest)

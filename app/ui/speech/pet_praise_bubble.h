@@ -109,6 +109,8 @@ public:
     QColor meaningColor() const;
     // How far the entrance of the current bubble has come (0 … 1).
     qreal entranceProgress() const { return m_progress; }
+    // Where the bubble is drawn at the current width (empty without a line).
+    QRectF bubbleRect() const { return layoutFor(width()).bubble; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -1,7 +1,8 @@
 // Times the pet's drawing: one avatar frame (the frame step and its paint) at 340 logical px at
 // pixel ratio 1 and 2 in the heaviest state (hat, glasses, scarf, a moving prop, five emoji,
 // asleep so the colour layer runs), the first such frame while the caches fill, the sky at
-// 1280 × 800 at night with snow, and one room pixmap build. Prints medians.
+// 1280 × 800 at night with snow, painted whole and as a frame over its cached still part, and
+// one room pixmap build. Prints medians.
 #include "core/clock.h"
 #include "pet_screens/pet_room.h"
 #include "ui/app_fonts.h"
@@ -143,6 +144,11 @@ int main(int argc, char **argv)
         report(QStringLiteral("sky 1280x800 night snow @%1x").arg(dpr), medianMs(100, [&](int r) {
             QPainter p(&sky);
             PetSkyPainter(QStringLiteral("night"), QStringLiteral("snow"), false, r * 0.016).paint(p, QRectF(0, 0, 1280, 800));
+        }));
+        // As the page draws it: the still part from its cached pixmap, the moving part over it.
+        report(QStringLiteral("sky frame 1280x800 night snow @%1x (still part cached)").arg(dpr), medianMs(100, [&](int r) {
+            QPainter p(&sky);
+            PetSkyPainter(QStringLiteral("night"), QStringLiteral("snow"), false, r * 0.016).paintFrame(p, QRect(0, 0, 1280, 800));
         }));
     }
     report(QStringLiteral("room pixmap build, garden 1280x560 @2x"), medianMs(40, [&](int r) {

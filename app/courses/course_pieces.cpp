@@ -16,6 +16,7 @@
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
+#include "ui/values/server_time.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -153,7 +154,7 @@ QString courseDateText(const QJsonValue &value)
     const QString text = asText(value);
     if (text.size() < 10)
         return {};
-    return localizeDigits(text.left(10));
+    return localDateText(QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")));
 }
 
 // ---------------------------------------------------------------- CourseCard

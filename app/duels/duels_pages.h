@@ -118,6 +118,7 @@ private:
     void rebuild();
     void refreshClock();
     QWidget *buildConnections();
+    void updateConnections();
     QWidget *buildPairs();
     QWidget *buildResult();
 

@@ -29,6 +29,14 @@ void RaceTapTile::setTappable(bool tappable)
     setEnabled(tappable);
 }
 
+void RaceTapTile::setLook(Look look)
+{
+    m_look = std::move(look);
+    m_from.reset();
+    m_progress = {};
+    update();
+}
+
 void RaceTapTile::setChange(Look from, std::function<qreal()> progress)
 {
     m_from = std::move(from);
@@ -118,6 +126,20 @@ RaceAllowanceDots::RaceAllowanceDots(int total, int left, QWidget *parent)
 {
     setObjectName(QStringLiteral("raceAllowanceDots"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void RaceAllowanceDots::setCounts(int total, int left)
+{
+    total = qMax(0, total);
+    left = qBound(0, left, total);
+    if (total == m_total && left == m_left)
+        return;
+    const bool wider = total != m_total;
+    m_total = total;
+    m_left = left;
+    if (wider)
+        updateGeometry();
+    update();
 }
 
 QSize RaceAllowanceDots::sizeHint() const

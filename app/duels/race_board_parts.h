@@ -34,6 +34,8 @@ public:
     QString text() const { return m_text; }
     QString sub() const { return m_sub; }
     const Look &look() const { return m_look; }
+    // A new look at once (a change started before is dropped).
+    void setLook(Look look);
     // Taps reach the callback only while enabled (a finished board, a request in flight).
     void setTappable(bool tappable);
     bool tappable() const { return m_tappable; }
@@ -76,6 +78,7 @@ public:
     RaceAllowanceDots(int total, int left, QWidget *parent = nullptr);
     int total() const { return m_total; }
     int left() const { return m_left; }
+    void setCounts(int total, int left);
     QSize sizeHint() const override;
 
 protected:

@@ -29,6 +29,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QTimer>
@@ -109,10 +110,39 @@ QVBoxLayout *raceBoardColumn(QWidget *board, const QString &name, double raceTim
 
 } // namespace
 
-// A Connections tile's selection changes over 120 ms.
+// The Connections board is kept between changes and updated in place: a selection repaints one
+// tile, a solved group adds one card and takes four tiles away. A tile's selection changes over
+// 120 ms.
 struct RaceGamePage::TileMemory {
     LookChanges<RaceTapTile::Look> changes { 120 };
+    QPointer<QWidget> board;
+    QVBoxLayout *column = nullptr;
+    RaceAllowanceDots *dots = nullptr;
+    QList<RaceTapTile *> cards;
+    QStringList cardKeys;
+    QWidget *panel = nullptr;
+    QGridLayout *grid = nullptr;
+    QHash<qint64, RaceSquareTile *> tiles;
+    QList<qint64> order;
+    QLabel *feedback = nullptr;
+    QWidget *controls = nullptr;
+    QWidget *deselect = nullptr;
+    QWidget *submit = nullptr;
 };
+
+namespace {
+
+// Takes a part off the board at once (a lookup no longer finds it) and frees it later.
+void dropPart(QWidget *w)
+{
+    if (!w)
+        return;
+    w->hide();
+    w->setParent(nullptr);
+    w->deleteLater();
+}
+
+} // namespace
 
 RaceGamePage::RaceGamePage(int matchId, QWidget *parent)
     : QWidget(parent)
@@ -281,7 +311,9 @@ void RaceGamePage::rebuild()
         return;
     QVBoxLayout *col = m_scrollColumn;
     // The Connections and pairs boards are drawn from the state: rebuilt on every change.
-    if (kind == QLatin1String("flip") || kind == QLatin1String("connections")) {
+    if (kind == QLatin1String("connections") && m_board && m_board == m_tileMemory->board) {
+        updateConnections();
+    } else if (kind == QLatin1String("flip") || kind == QLatin1String("connections")) {
         QWidget *next = kind == QLatin1String("flip") ? buildPairs() : buildConnections();
         if (m_board) {
             col->replaceWidget(m_board, next);
@@ -301,17 +333,51 @@ void RaceGamePage::rebuild()
 QWidget *RaceGamePage::buildConnections()
 {
     const Palette &pal = appPalette();
-    const ThemeBrightness b = themeBrightness();
+    TileMemory &m = *m_tileMemory;
     auto *board = new QWidget;
     QHBoxLayout *top = nullptr;
-    QVBoxLayout *col = raceBoardColumn(board, QStringLiteral("raceConnections"), m_state->raceTime(), top);
-
+    m.board = board;
+    m.column = raceBoardColumn(board, QStringLiteral("raceConnections"), m_state->raceTime(), top);
     top->addWidget(kit::label(textFor(QStringLiteral("match_race_mistakes")), 12, 700, pal.textSecondary));
-    const int total = int(m_state->maxMistakes());
-    top->addWidget(new RaceAllowanceDots(total, int(qMax<qint64>(0, total - m_state->mistakes()))));
+    m.dots = new RaceAllowanceDots(0, 0);
+    top->addWidget(m.dots);
+    m.cards.clear();
+    m.cardKeys.clear();
+    m.panel = nullptr;
+    m.grid = nullptr;
+    m.tiles.clear();
+    m.order.clear();
+    m.feedback = nullptr;
+    m.controls = nullptr;
+    m.deselect = nullptr;
+    m.submit = nullptr;
+    updateConnections();
+    return board;
+}
 
-    int g = 0;
-    for (const QJsonObject &group : m_state->solvedGroups()) {
+void RaceGamePage::updateConnections()
+{
+    const Palette &pal = appPalette();
+    const ThemeBrightness b = themeBrightness();
+    TileMemory &m = *m_tileMemory;
+    const int total = int(m_state->maxMistakes());
+    m.dots->setCounts(total, int(qMax<qint64>(0, total - m_state->mistakes())));
+
+    // The solved groups: new ones join below the others; a list that changed otherwise is built
+    // again.
+    const QList<QJsonObject> solved = m_state->solvedGroups();
+    QStringList keys;
+    for (const QJsonObject &group : solved)
+        keys << asText(group.value(QStringLiteral("color"))) + QLatin1Char('\n') + asText(group.value(QStringLiteral("label")))
+                + QLatin1Char('\n') + raceGroupWords(group);
+    if (keys.mid(0, m.cardKeys.size()) != m.cardKeys) {
+        for (RaceTapTile *card : std::as_const(m.cards))
+            dropPart(card);
+        m.cards.clear();
+        m.cardKeys.clear();
+    }
+    for (qsizetype g = m.cards.size(); g < solved.size(); ++g) {
+        const QJsonObject &group = solved.at(g);
         const ConnectionsGroupColour colour = ConnectionsGroupColour::of(asText(group.value(QStringLiteral("color"))));
         RaceTapTile::Look look;
         look.fill = colour.face;
@@ -322,26 +388,46 @@ QWidget *RaceGamePage::buildConnections()
         look.textSize = 13;
         look.textWeight = 900;
         look.subSize = 12;
-        auto *card = new RaceTapTile(QStringLiteral("race-group-") + QString::number(g++), asText(group.value(QStringLiteral("label"))),
+        auto *card = new RaceTapTile(QStringLiteral("race-group-") + QString::number(g), asText(group.value(QStringLiteral("label"))),
             raceGroupWords(group), look, {});
         card->setFixedHeight(66);
         card->setTappable(false);
-        col->addWidget(card);
+        m.column->insertWidget(int(1 + g), card);
+        m.cards.append(card);
+        m.cardKeys.append(keys.at(g));
     }
 
     const bool playing = !m_state->gridIds().isEmpty() && !m_state->result();
+    if (playing && !m.panel) {
+        m.panel = new QWidget;
+        m.panel->setObjectName(QStringLiteral("raceConnectionsGrid"));
+        m.panel->setLayoutDirection(Qt::LeftToRight);
+        m.panel->setAttribute(Qt::WA_StyledBackground);
+        m.panel->setStyleSheet(QStringLiteral("QWidget#raceConnectionsGrid{background:%1;border-radius:18px;}")
+                                   .arg(b == ThemeBrightness::dark ? QStringLiteral("rgba(0,0,0,70)") : QStringLiteral("#2E2A5A")));
+        m.grid = new QGridLayout(m.panel);
+        m.grid->setContentsMargins(10, 10, 10, 10);
+        m.grid->setSpacing(8);
+        m.column->insertWidget(int(1 + m.cards.size()), m.panel);
+    } else if (!playing && m.panel) {
+        dropPart(m.panel);
+        m.panel = nullptr;
+        m.grid = nullptr;
+        m.tiles.clear();
+        m.order.clear();
+    }
     if (playing) {
-        auto *panel = new QWidget;
-        panel->setObjectName(QStringLiteral("raceConnectionsGrid"));
-        panel->setLayoutDirection(Qt::LeftToRight);
-        panel->setAttribute(Qt::WA_StyledBackground);
-        panel->setStyleSheet(QStringLiteral("QWidget#raceConnectionsGrid{background:%1;border-radius:18px;}")
-                                 .arg(b == ThemeBrightness::dark ? QStringLiteral("rgba(0,0,0,70)") : QStringLiteral("#2E2A5A")));
-        auto *grid = new QGridLayout(panel);
-        grid->setContentsMargins(10, 10, 10, 10);
-        grid->setSpacing(8);
-        int k = 0;
-        for (qint64 id : m_state->gridIds()) {
+        const QList<qint64> ids = m_state->gridIds();
+        for (auto it = m.tiles.begin(); it != m.tiles.end();) {
+            if (ids.contains(it.key())) {
+                ++it;
+                continue;
+            }
+            m.grid->removeWidget(it.value());
+            dropPart(it.value());
+            it = m.tiles.erase(it);
+        }
+        for (qint64 id : ids) {
             const QJsonObject tile = m_state->tilesById().value(id);
             const QString word = asText(tile.value(QStringLiteral("word")));
             const bool selected = m_state->selected().contains(id);
@@ -353,48 +439,89 @@ QWidget *RaceGamePage::buildConnections()
             look.textWeight = 900;
             look.maxLines = 3;
             look.lift = selected ? 2 : 0;
-            auto *cell = new RaceSquareTile(QStringLiteral("race-tile-") + QString::number(id), word,
-                asText(tile.value(QStringLiteral("sub"))), look, [this, id] { m_state->toggleTile(id); });
-            const auto change = m_tileMemory->changes.note(QString::number(id), look);
-            if (!(change.from == change.to)) {
-                const LookChanges<RaceTapTile::Look> *changes = &m_tileMemory->changes;
+            RaceSquareTile *cell = m.tiles.value(id);
+            if (cell && (cell->text() != word || cell->sub() != asText(tile.value(QStringLiteral("sub"))))) {
+                m.grid->removeWidget(cell);
+                dropPart(cell);
+                cell = nullptr;
+                m.order.clear();
+            }
+            const bool fresh = !cell;
+            bool changed = false;
+            if (!cell) {
+                cell = new RaceSquareTile(QStringLiteral("race-tile-") + QString::number(id), word,
+                    asText(tile.value(QStringLiteral("sub"))), look, [this, id] { m_state->toggleTile(id); });
+                cell->setHint(QSize(100, 100));
+                cell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+                m.tiles.insert(id, cell);
+                m.order.clear();
+            } else if (!(cell->look() == look)) {
+                cell->setLook(look);
+                changed = true;
+            }
+            const auto change = m.changes.note(QString::number(id), look);
+            if ((fresh || changed) && !(change.from == change.to)) {
+                const LookChanges<RaceTapTile::Look> *changes = &m.changes;
                 cell->setChange(change.from, [changes, change] { return changes->progress(change); });
             }
-            cell->setHint(QSize(100, 100));
-            cell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-            grid->addWidget(cell, k / 4, k % 4);
-            ++k;
         }
-        col->addWidget(panel);
+        if (m.order != ids) {
+            for (RaceSquareTile *cell : std::as_const(m.tiles))
+                m.grid->removeWidget(cell);
+            for (qsizetype k = 0; k < ids.size(); ++k)
+                m.grid->addWidget(m.tiles.value(ids.at(k)), int(k / 4), int(k % 4));
+            m.order = ids;
+        }
     }
-    if (const std::optional<QString> feedback = m_state->feedback()) {
-        QLabel *f = kit::label(*feedback, 14, 900, wgAccentColor(b));
-        f->setObjectName(QStringLiteral("raceFeedback"));
-        f->setAlignment(Qt::AlignCenter);
-        col->addWidget(f);
+
+    const std::optional<QString> feedback = m_state->feedback();
+    if (feedback && !m.feedback) {
+        m.feedback = kit::label(*feedback, 14, 900, wgAccentColor(b));
+        m.feedback->setObjectName(QStringLiteral("raceFeedback"));
+        m.feedback->setAlignment(Qt::AlignCenter);
+        m.column->insertWidget(int(1 + m.cards.size() + (m.panel ? 1 : 0)), m.feedback);
+    } else if (feedback) {
+        m.feedback->setText(*feedback);
+    } else if (m.feedback) {
+        dropPart(m.feedback);
+        m.feedback = nullptr;
     }
-    if (playing) {
+
+    if (playing && !m.controls) {
+        m.controls = new QWidget;
+        auto *controls = new QVBoxLayout(m.controls);
+        controls->setContentsMargins(0, 0, 0, 0);
+        controls->setSpacing(m.column->spacing());
         QLabel *hint = kit::label(textFor(QStringLiteral("match_race_pick")), 12.5, 600, pal.textSecondary);
         hint->setAlignment(Qt::AlignCenter);
         hint->setWordWrap(true);
-        col->addWidget(hint);
+        controls->addWidget(hint);
         auto *buttons = new QHBoxLayout;
         buttons->setSpacing(8);
         auto *shuffle = GameButton::slate(textFor(QStringLiteral("match_race_shuffle")), [this] { m_state->shuffle(); }, true);
         shuffle->setObjectName(QStringLiteral("raceShuffle"));
         auto *deselect = GameButton::slate(textFor(QStringLiteral("match_race_deselect")), [this] { m_state->deselect(); }, true);
         deselect->setObjectName(QStringLiteral("raceDeselect"));
-        deselect->setEnabled(!m_state->selected().isEmpty());
         auto *submit = GameButton::green(textFor(QStringLiteral("match_race_submit")),
             [this] { startDetached(m_state->guess()); }, true, true);
         submit->setObjectName(QStringLiteral("raceSubmit"));
-        submit->setEnabled(m_state->selected().size() == 4 && !m_state->guessBusy());
         buttons->addWidget(shuffle, 1);
         buttons->addWidget(deselect, 1);
         buttons->addWidget(submit, 1);
-        col->addLayout(buttons);
+        controls->addLayout(buttons);
+        m.deselect = deselect;
+        m.submit = submit;
+        m.column->addWidget(m.controls);
+    } else if (!playing && m.controls) {
+        dropPart(m.controls);
+        m.controls = nullptr;
+        m.deselect = nullptr;
+        m.submit = nullptr;
     }
-    return board;
+    if (m.controls) {
+        m.deselect->setEnabled(!m_state->selected().isEmpty());
+        m.submit->setEnabled(m_state->selected().size() == 4 && !m_state->guessBusy());
+    }
 }
 
 QWidget *RaceGamePage::buildPairs()

@@ -203,6 +203,17 @@ QCoro::Task<QJsonObject> PetService::fetchWeather(double lat, double lon, QStrin
     co_return data.isObject() ? data.toObject() : QJsonObject();
 }
 
+QCoro::Task<QJsonObject> PetService::visit(qint64 userId, std::optional<QString> text)
+{
+    const QString action = QStringLiteral("pet_visit");
+    QJsonValue data;
+    if (text)
+        data = co_await ApiClient::instance().post(action, { { QStringLiteral("user"), userId }, { QStringLiteral("text"), *text } });
+    else
+        data = co_await ApiClient::instance().get(action, { { QStringLiteral("user"), userId } });
+    co_return data.isObject() ? data.toObject() : QJsonObject();
+}
+
 QCoro::Task<std::optional<PetState>> PetService::callServer(QString action, QJsonObject args)
 {
     PetStore &store = PetStore::instance();

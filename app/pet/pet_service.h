@@ -72,6 +72,12 @@ public:
     static QCoro::Task<QJsonObject> fetchWeather(QString q);
     static QCoro::Task<QJsonObject> fetchWeather(double lat, double lon, QString name);
 
+    // Another user's pet with its owner and guest book (pet_visit): with no text a GET for the
+    // user, with a text a POST signing the guest book ({user, text}; the caller trims it). The
+    // answer's data as a map (empty when it is no map); throws what the request throws. Never
+    // queued: a guest-book entry that cannot be sent stays with the visitor.
+    static QCoro::Task<QJsonObject> visit(qint64 userId, std::optional<QString> text = std::nullopt);
+
     // The care actions of the pet home.
     static QCoro::Task<PetState> feed(QString food);
     static QCoro::Task<PetState> wash();

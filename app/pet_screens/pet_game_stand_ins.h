@@ -1,77 +1,8 @@
 #pragma once
 
-#include "pet/pet_pages.h"
-#include "ui/kit/stand_in_page.h"
-
-#include <QString>
-#include <functional>
-
-// The pet's games, lesson and wardrobe as the pet home opens them in its sheets. Later releases
-// fill in their bodies; the inputs are already the final ones.
-
-using PetChangedCallback = std::function<void(const PetState &)>;
-
-class PetCatchGame : public StandInPage {
-    Q_OBJECT
-public:
-    PetCatchGame(QString uiLang, PetLook look, PetChangedCallback onPetChanged, QWidget *parent = nullptr);
-    PetLook look() const { return m_look; }
-
-private:
-    PetLook m_look;
-    PetChangedCallback m_onPetChanged;
-};
-
-class PetWalk : public StandInPage {
-    Q_OBJECT
-public:
-    PetWalk(QString talkLang, QString uiLang, PetLook look, PetChangedCallback onPetChanged, QWidget *parent = nullptr);
-
-private:
-    PetLook m_look;
-    PetChangedCallback m_onPetChanged;
-};
-
-class PetVoiceGame : public StandInPage {
-    Q_OBJECT
-public:
-    PetVoiceGame(QString talkLang, QString uiLang, PetLook look, PetChangedCallback onPetChanged, QWidget *parent = nullptr);
-
-private:
-    PetLook m_look;
-    PetChangedCallback m_onPetChanged;
-};
-
-class PetLessonPage : public StandInPage {
-    Q_OBJECT
-public:
-    // onResult gets the new pet and whether it grew; onLeave (only when the pet home can reach the
-    // learning path) leaves for it.
-    PetLessonPage(PetState pet, QString uiLang, QString talkLang, std::function<void(const PetState &, bool)> onResult,
-        std::function<void()> onLeave, QWidget *parent = nullptr);
-    bool canLeave() const { return bool(m_onLeave); }
-    // What the lesson hands back when a question was answered, and its way to the learning path.
-    void report(const PetState &state, bool grew)
-    {
-        if (m_onResult)
-            m_onResult(state, grew);
-    }
-    void leave()
-    {
-        if (m_onLeave)
-            m_onLeave();
-    }
-
-private:
-    std::function<void(const PetState &, bool)> m_onResult;
-    std::function<void()> m_onLeave;
-};
-
-class PetWardrobePage : public StandInPage {
-    Q_OBJECT
-public:
-    PetWardrobePage(PetState pet, PetChangedCallback onPetChanged, QWidget *parent = nullptr);
-
-private:
-    PetChangedCallback m_onPetChanged;
-};
+// The pet's games, lesson and wardrobe as the pet home opens them in its sheets.
+#include "pet_screens/pet_catch_game.h"
+#include "pet_screens/pet_lesson_page.h"
+#include "pet_screens/pet_voice_game.h"
+#include "pet_screens/pet_walk.h"
+#include "pet_screens/pet_wardrobe_page.h"

@@ -133,8 +133,7 @@ void PetSky::paintEvent(QPaintEvent *)
 {
     ++m_paints;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    painter().paint(p, rect());
+    painter().paintFrame(p, rect());
 }
 
 // ---------------------------------------------------------------- pop effect

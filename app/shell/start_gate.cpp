@@ -5,6 +5,7 @@
 #include "core/app_trace.h"
 #include "db/local_db.h"
 #include "offline/offline_pages.h"
+#include "shell/demo_shots.h"
 #include "shell/learn_lang_chooser_page.h"
 #include "shell/main_shell.h"
 #include "ui/app_state_scope.h"
@@ -129,6 +130,7 @@ void StartGate::rebuild()
     }
     case StartChoice::shell:
         screen = new MainShell;
+        startDemoShots(screen);
         break;
     }
     m_screen = screen;

@@ -13,6 +13,7 @@
 #include "ui/kit/error_views.h"
 #include "ui/kit/framed_avatar.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/reused_widgets.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/ui_language.h"
@@ -275,8 +276,17 @@ QWidget *UserProfilePage::build()
     sl->addWidget(profileStatCell(u.value(QStringLiteral("draws")), QStringLiteral("w_match_outcome_draw"), pal.gold), 1);
     items << new AppCard(stats, QMargins(12, 14, 12, 14), 20);
 
-    if (asText(u.value(QStringLiteral("relation"))) == QLatin1String("friend") && !self && !blockedByMe)
-        items << new PetVisitCard(m_userId);
+    if (asText(u.value(QStringLiteral("relation"))) == QLatin1String("friend") && !self && !blockedByMe) {
+        // The pet card of the last build moves over, with its loaded pet and the entry being
+        // typed, while the language and theme it was made in still hold.
+        const QString look = ReusedWidgets::lookKey();
+        auto *pet = m_slot->current() ? m_slot->current()->findChild<PetVisitCard *>() : nullptr;
+        if (!pet || pet->property("qvLook").toString() != look) {
+            pet = new PetVisitCard(m_userId);
+            pet->setProperty("qvLook", look);
+        }
+        items << pet;
+    }
 
     const QString suffix = textFor(QStringLiteral("w_profile_shared_history_subtitle_suffix"));
     QString subtitle = textFor(QStringLiteral("w_profile_shared_history_subtitle_prefix")) + QLatin1Char(' ') + name;

@@ -83,11 +83,11 @@ QString homeworkDueDateText(const QString &dueAt)
     // A day alone is the day the teacher set, whatever the zone of the one who reads it.
     const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     if (text.size() == 10 && day.isValid())
-        return formatIsoDate(day);
+        return localDateText(day);
     const std::optional<QDateTime> moment = parseServerDateTime(text);
     if (!moment)
         return QString();
-    return formatIsoDate(moment->toLocalTime().date());
+    return localDateText(moment->toLocalTime().date());
 }
 
 // ---------------------------------------------------------------- state
@@ -422,11 +422,8 @@ QWidget *CourseHomeworkTab::buildCard(const QJsonObject &item)
     top->addWidget(remove, 0, Qt::AlignTop);
     col->addLayout(top);
 
-    const QString dueAt = asText(item.value(QStringLiteral("due_at")));
-    if (!dueAt.isEmpty()) {
-        auto *due = captionText(trWeb(QStringLiteral("teacher_dash_due_prefix")) + QLatin1Char(' ')
-                + localizeDigits(homeworkDueDateText(dueAt)),
-            pal.gold);
+    if (const QString dueText = homeworkDueDateText(asText(item.value(QStringLiteral("due_at")))); !dueText.isEmpty()) {
+        auto *due = captionText(trWeb(QStringLiteral("teacher_dash_due_prefix")) + QLatin1Char(' ') + dueText, pal.gold);
         due->setObjectName(QStringLiteral("homeworkDue"));
         col->addWidget(due);
     }

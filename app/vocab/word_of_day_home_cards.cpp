@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -42,6 +43,16 @@ std::optional<QJsonObject> homeWodReveal(const std::optional<QJsonObject> &puzzl
         return std::nullopt;
     const QJsonValue v = puzzle->value(QLatin1String("reveal"));
     return v.isObject() ? std::optional<QJsonObject>(v.toObject()) : std::nullopt;
+}
+
+// One blank tile per letter when the server tells the word's length; the card's own row
+// (fallback) otherwise, which stands for a word without saying how long it is.
+int homeWodBlankTileCount(const std::optional<QJsonObject> &puzzle, int fallback)
+{
+    constexpr qint64 kMostTiles = 30;
+    const QJsonValue length = puzzle ? puzzle->value(QLatin1String("word_length")) : QJsonValue();
+    const qint64 n = length.isDouble() ? asInt(length) : 0;
+    return n >= 1 ? int(std::min(n, kMostTiles)) : fallback;
 }
 
 QLabel *homeWodLabel(const QString &text, qreal size, int weight, const QColor &colour)
@@ -220,7 +231,7 @@ void WordOfDayHomeCard::rebuild()
     text->setSpacing(6);
     if (!reveal) {
         text->addWidget(
-            homeWodAtStart(new WotdBlankTiles(6, 30, 6, kit::alpha(pal.text, 0.04), kit::alpha(pal.accent, 0.25), 12)));
+            homeWodAtStart(new WotdBlankTiles(homeWodBlankTileCount(puzzle, 6), 30, 6, kit::alpha(pal.text, 0.04), kit::alpha(pal.accent, 0.25), 12)));
         auto *cta = new StatPill(textFor(QStringLiteral("wod_solve_cta")), pal.accent);
         cta->setObjectName(QStringLiteral("wodSolveCta"));
         text->addWidget(cta, 0, Qt::AlignLeading);
@@ -344,7 +355,7 @@ void WordOfDayMiniCard::rebuild()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(6);
     if (!reveal) {
-        auto *tiles = new WotdBlankTiles(7, 30, 6, QColor(0xF3F4F8), QColor(0xD9DCE6), 9);
+        auto *tiles = new WotdBlankTiles(homeWodBlankTileCount(puzzle, 7), 30, 6, QColor(0xF3F4F8), QColor(0xD9DCE6), 9);
         tiles->setMaximumWidth(260);
         col->addWidget(homeWodAtStart(tiles));
         if (const qint64 solved = puzzle ? asInt(puzzle->value(QLatin1String("solved_count"))) : 0; solved >= 1) {

@@ -41,6 +41,14 @@ private Q_SLOTS:
     void signIn();
     void learnerChangesStick();
     void teacherChangesStick();
+    void playHubFollowsTheDuel();
+    void duoGuess_data();
+    void duoGuess();
+    void petWeather_data();
+    void petWeather();
+    void teacherAnalytics_data();
+    void teacherAnalytics();
+    void teacherSuggestionsAndRooms();
 
 private:
     // The client pointed at the world, with the token (none when empty).
@@ -174,6 +182,161 @@ void DemoWorldTest::teacherChangesStick()
     const auto roster = run(api.get("course_roster", ApiQuery { { "course_id", 12 } }));
     QVERIFY(!roster.failed());
     QCOMPARE(roster.value->toArray().first().toObject().value("status").toString(), QStringLiteral("accepted"));
+}
+
+void DemoWorldTest::playHubFollowsTheDuel()
+{
+    DemoWorld world(DemoWorld::Account::Learner, kToken, kPassword);
+    QVERIFY(world.start());
+    useWorld(world, kToken);
+    ApiClient &api = ApiClient::instance();
+    const auto weekOf = [&api] {
+        const auto history = run(api.get("history"));
+        const QJsonObject week = history.value->toObject().value("match_stats").toObject().value("week").toObject();
+        return week.value("win").toInt() * 100 + week.value("draw").toInt() * 10 + week.value("loss").toInt();
+    };
+    const auto activeIds = [&api] {
+        QList<int> ids;
+        for (const QJsonValue &m : run(api.get("active_matches")).value->toArray())
+            ids << m.toObject().value("id").toInt();
+        return ids;
+    };
+    QCOMPARE(activeIds(), QList<int> { 7 });
+    const int weekBefore = weekOf();
+    for (int id : { 101, 102, 103 })
+        QVERIFY(!run(api.post("match_answer",
+                         QJsonObject { { "match_id", 7 }, { "question_id", id }, { "chosen", 0 }, { "text", "bin" } }))
+                     .failed());
+    // Won 3 to 2: off the running list, one more win this week, at the top of the history.
+    QCOMPARE(activeIds(), QList<int> {});
+    QCOMPARE(weekOf(), weekBefore + 100);
+    const QJsonObject newest = run(api.get("history")).value->toObject().value("matches").toArray().first().toObject();
+    QCOMPARE(newest.value("id").toInt(), 7);
+    QCOMPARE(newest.value("outcome").toString(), QStringLiteral("win"));
+}
+
+void DemoWorldTest::duoGuess_data()
+{
+    QTest::addColumn<QList<int>>("cells");
+    QTest::addColumn<QString>("phase");
+    QTest::addColumn<int>("agentsFound");
+    QTest::addColumn<int>("guessesLeft");
+    QTest::newRow("an agent: the turn goes on") << QList<int> { 9 } << "guess" << 1 << 2;
+    QTest::newRow("a neutral: the turn ends") << QList<int> { 0 } << "clue" << 0 << 0;
+    QTest::newRow("the same agent twice counts once") << QList<int> { 9, 9 } << "guess" << 1 << 2;
+    QTest::newRow("three agents use the guesses up") << QList<int> { 18, 21, 22 } << "clue" << 3 << 0;
+    QTest::newRow("the bomb loses") << QList<int> { 22, 20 } << "lost" << 1 << 2;
+    QTest::newRow("off the board: nothing moves") << QList<int> { 25, -1 } << "guess" << 0 << 3;
+}
+
+void DemoWorldTest::duoGuess()
+{
+    QFETCH(QList<int>, cells);
+    QFETCH(QString, phase);
+    QFETCH(int, agentsFound);
+    QFETCH(int, guessesLeft);
+    DemoWorld world(DemoWorld::Account::Learner, kToken, kPassword);
+    QVERIFY(world.start());
+    useWorld(world, kToken);
+    ApiClient &api = ApiClient::instance();
+    const auto lobby = run(api.get("duo", ApiQuery { { "action", "list" } }));
+    QVERIFY(!lobby.failed());
+    QCOMPARE(lobby.value->toObject().value("mine").toArray().first().toObject().value("id").toInt(), 77);
+    QCOMPARE(lobby.value->toObject().value("open").toArray().size(), 1);
+    for (int cell : cells)
+        QVERIFY(!run(api.post("duo", QJsonObject { { "action", "guess" }, { "id", 77 }, { "cell", cell } })).failed());
+    const auto state = run(api.get("duo", ApiQuery { { "action", "state" }, { "id", 77 } }));
+    QVERIFY(!state.failed());
+    const QJsonObject game = state.value->toObject();
+    QCOMPARE(game.value("phase").toString(), phase);
+    QCOMPARE(game.value("agents_found").toInt(), agentsFound);
+    QCOMPARE(game.value("guesses_left").toInt(), guessesLeft);
+    // The partner's key shows only once the game is lost.
+    QCOMPARE(game.value("partner_key").isString(), phase == QLatin1String("lost"));
+}
+
+void DemoWorldTest::petWeather_data()
+{
+    QTest::addColumn<ApiQuery>("query");
+    QTest::addColumn<QString>("city");
+    QTest::addColumn<QString>("weather");
+    QTest::newRow("a city by the start of its name") << ApiQuery { { "q", "ham" } } << "Hamburg" << "rain";
+    QTest::newRow("another city") << ApiQuery { { "q", " Wien " } } << "Wien" << "snow";
+    QTest::newRow("one letter finds nothing") << ApiQuery { { "q", "B" } } << "" << "";
+    QTest::newRow("an unknown city") << ApiQuery { { "q", "Atlantis" } } << "" << "";
+    QTest::newRow("the learner's city by its place") << ApiQuery { { "lat", 53.55 }, { "lon", 9.99 }, { "name", "Hamburg" } }
+                                                     << "Hamburg" << "rain";
+    QTest::newRow("a place without a city") << ApiQuery { { "lat", 0 }, { "lon", 0 } } << "" << "";
+}
+
+void DemoWorldTest::petWeather()
+{
+    QFETCH(ApiQuery, query);
+    QFETCH(QString, city);
+    QFETCH(QString, weather);
+    DemoWorld world(DemoWorld::Account::Learner, kToken, kPassword);
+    QVERIFY(world.start());
+    useWorld(world, kToken);
+    const auto out = run(ApiClient::instance().get("weather", query));
+    QVERIFY(!out.failed());
+    QCOMPARE(out.value->toObject().value("city").toString(), city);
+    QCOMPARE(out.value->toObject().value("weather").toString(), weather);
+    QCOMPARE(world.weatherCity().value("city").toString(), QStringLiteral("Hamburg"));
+}
+
+void DemoWorldTest::teacherAnalytics_data()
+{
+    QTest::addColumn<ApiQuery>("query");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("all") << ApiQuery {} << QStringList { "Sara Ahmadi", "Reza Karimi", "Mina Rahimi" };
+    QTest::newRow("A1 only") << ApiQuery { { "level", "A1" } } << QStringList { "Mina Rahimi" };
+    QTest::newRow("her course") << ApiQuery { { "course_id", 12 } } << QStringList { "Sara Ahmadi", "Reza Karimi", "Mina Rahimi" };
+    QTest::newRow("a course of nobody") << ApiQuery { { "course_id", 99 } } << QStringList {};
+}
+
+void DemoWorldTest::teacherAnalytics()
+{
+    QFETCH(ApiQuery, query);
+    QFETCH(QStringList, names);
+    DemoWorld world(DemoWorld::Account::Teacher, kToken, kPassword);
+    QVERIFY(world.start());
+    useWorld(world, kToken);
+    const auto out = run(ApiClient::instance().get("teacher_analytics", query));
+    QVERIFY(!out.failed());
+    QStringList shown;
+    for (const QJsonValue &s : out.value->toObject().value("students").toArray()) {
+        shown << s.toObject().value("name").toString();
+        QVERIFY(!s.toObject().contains("course_ids"));
+    }
+    QCOMPARE(shown, names);
+    QCOMPARE(out.value->toObject().value("courses").toArray().size(), 1);
+}
+
+void DemoWorldTest::teacherSuggestionsAndRooms()
+{
+    DemoWorld world(DemoWorld::Account::Teacher, kToken, kPassword);
+    QVERIFY(world.start());
+    useWorld(world, kToken);
+    ApiClient &api = ApiClient::instance();
+    // A suggested question waits for review at the top of her list; one without text is refused.
+    QVERIFY(!run(api.post("question_submit", QJsonObject { { "level", "A2" }, { "category_id", 5 }, { "q_type", "fill" },
+                              { "prompt_de", "Wir ___ morgen nach Berlin." } }))
+                 .failed());
+    QCOMPARE(statusOf(run(api.post("question_submit", QJsonObject { { "category_id", 5 }, { "prompt_de", "  " } }))), 422);
+    const QJsonArray mine = run(api.get("question_submissions", ApiQuery { { "mine", 1 } })).value->toArray();
+    QCOMPARE(mine.size(), 3);
+    QCOMPARE(mine.first().toObject().value("prompt_de").toString(), QStringLiteral("Wir ___ morgen nach Berlin."));
+    QCOMPARE(mine.first().toObject().value("status").toString(), QStringLiteral("pending"));
+    QCOMPARE(mine.first().toObject().value("category_name_fa").toString(), QStringLiteral("گرامر"));
+    // The rooms' overview counts the rooms it lists; each opens by its id.
+    const QJsonObject rooms = run(api.get("admin_video_calls_overview")).value->toObject().value("sprechen_partner").toObject();
+    QCOMPARE(rooms.value("ongoing").toInt(), 1);
+    QCOMPARE(rooms.value("ended").toInt(), 1);
+    QCOMPARE(rooms.value("recent").toArray().size(), rooms.value("total").toInt());
+    const auto room = run(api.get("admin_sprechen_partner_room", ApiQuery { { "id", 9 } }));
+    QVERIFY(!room.failed());
+    QCOMPARE(room.value->toObject().value("chat").toArray().size(), 2);
+    QCOMPARE(statusOf(run(api.get("admin_sprechen_partner_room", ApiQuery { { "id", 404 } }))), 404);
 }
 
 QV_TEST(DemoWorldTest)

@@ -95,12 +95,17 @@ void MyCourseDetailTest::dates_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("19 characters") << "en"
                                    << "2024-05-01 10:00:00"
-                                   << "2024-05-01";
-    QTest::newRow("Persian digits") << "fa"
-                                    << "2024-05-01 10:00:00" << QStringLiteral("۲۰۲۴-۰۵-۰۱");
+                                   << "1 May 2024";
+    QTest::newRow("Persian: the solar date") << "fa"
+                                    << "2024-05-01 10:00:00" << QStringLiteral("۱۴۰۳/۰۲/۱۲");
+    QTest::newRow("German") << "de"
+                            << "2024-05-01" << "01.05.2024";
     QTest::newRow("exactly 10") << "en"
                                 << "2024-05-01"
-                                << "2024-05-01";
+                                << "1 May 2024";
+    QTest::newRow("no date") << "en"
+                             << "2024-13-45"
+                             << "";
     QTest::newRow("under 10") << "en"
                               << "2024-5-1"
                               << "";

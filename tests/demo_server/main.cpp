@@ -53,7 +53,7 @@ bool writeSignedInDevice(const QString &folder, const qvtest::DemoWorld &world, 
         return false;
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QJsonObject user = world.user();
-    const QJsonObject values {
+    QJsonObject values {
         { QStringLiteral("qv_lang"), entry("string", lang) },
         { QStringLiteral("guest_learn_lang"), entry("string", QStringLiteral("de")) },
         { QStringLiteral("setup_done_device"), entry("bool", true) },
@@ -61,6 +61,9 @@ bool writeSignedInDevice(const QString &folder, const qvtest::DemoWorld &world, 
         { QStringLiteral("qv_last_user_id"), entry("int", user.value(QLatin1String("id"))) },
         { QStringLiteral("qv_token"), entry("string", token) },
     };
+    if (const QJsonObject city = world.weatherCity(); !city.isEmpty())
+        values.insert(QStringLiteral("qv_weather_city"),
+            entry("string", QString::fromUtf8(QJsonDocument(city).toJson(QJsonDocument::Compact))));
     QSaveFile file(folder + QStringLiteral("/preferences.json"));
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -10,6 +10,7 @@
 #include "social/friends_page_state.h"
 #include "social/social_pages.h"
 #include "social/user_profile_state.h"
+#include "support/fixtures/play_routes.h"
 #include "support/qv_test.h"
 #include "support/walk_window.h"
 #include "support/widget_steps.h"
@@ -38,7 +39,11 @@ void PlayWalkTest::learnerFindsAndChallenges()
     QVERIFY(f.started);
     const QJsonArray all {"A1", "A2", "B1", "B2", "C1"};
     AppState::instance().applyLangLevels(QJsonObject {{"de", all}, {"zh", all}, {"en", all}, {"tr", all}});
-    f.server.on("active_matches", Reply::ok(QJsonArray {match(3, true, "Reza")}));
+    // The hub's lists from the shared route set: Reza's match running, the rest empty.
+    qvtest::PlayRoutes lists;
+    lists.data().activeMatches = QJsonArray {match(3, true, "Reza")};
+    lists.data().online = 12;
+    lists.install(f.server);
     f.server.on("match_find", Reply::ok(QJsonObject {{"match_id", 12}}));
     bool accepted = false;
     const QJsonObject jonas {{"id", 9}, {"name", "Jonas"}, {"status", "online"}, {"level", "B1"}, {"level_lang", "de"}, {"learn_lang", "de"}};

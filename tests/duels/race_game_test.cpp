@@ -50,6 +50,7 @@ private Q_SLOTS:
     void revealsAndResultTiming_data();
     void revealsAndResultTiming();
     void correctAndDone();
+    void solvedGroupKeepsTheOtherTiles();
     void failedGuessCanBeSentAgain();
     void unknownColourIsBlue();
     void wordWithoutIdCountsAsZero();
@@ -520,6 +521,35 @@ void RaceConnectionsTest::correctAndDone()
     settle();
     QCOMPARE(f.named<QLabel>("raceResultMessage")->property("textKey").toString(), QString("match_race_won"));
     QVERIFY(!f.named<QWidget>("raceConnectionsGrid"));
+}
+
+// A solved group joins the cards and leaves the grid; the board and the other tiles stay the
+// same widgets, in their places.
+void RaceConnectionsTest::solvedGroupKeepsTheOtherTiles()
+{
+    RaceFixture f;
+    f.open(connectionsGame());
+    f.on("guess", Reply::ok(QJsonObject {{"mistakes", 0}, {"correct", true}, {"group", group("C", "blue", {9, 10, 11, 12})}}));
+    settle();
+    QWidget *board = f.page->board();
+    auto *kept = f.named<QWidget>("race-tile-13");
+    QVERIFY(board && kept);
+    const QPoint place = kept->mapTo(board, QPoint());
+    for (qint64 id : {9, 10, 11, 12})
+        f.st()->toggleTile(id);
+    QCoro::waitFor(f.st()->guess());
+    settle();
+    QCOMPARE(f.page->board(), board);
+    QCOMPARE(f.named<QWidget>("race-tile-13"), kept);
+    QVERIFY(!f.named<QWidget>("race-tile-9"));
+    QCOMPARE(f.page->findChildren<QWidget *>(QRegularExpression("^race-tile-")).size(), 12);
+    auto *card = f.page->findChild<RaceTapTile *>("race-group-0");
+    QVERIFY(card);
+    QCOMPARE(card->text(), QString("C"));
+    // The card takes a row above the grid: the kept tile moved down, not sideways.
+    QCOMPARE(kept->mapTo(board, QPoint()).x(), place.x());
+    QVERIFY(kept->mapTo(board, QPoint()).y() > place.y());
+    QVERIFY(!f.named<QWidget>("raceSubmit")->isEnabled());
 }
 
 void RaceConnectionsTest::failedGuessCanBeSentAgain()

@@ -17,6 +17,30 @@ template <typename P> QImage render(const P &painter, QSize size)
     return img;
 }
 
+// The largest difference of any channel between two images of one size.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb u = a.pixel(x, y), v = b.pixel(x, y);
+            most = std::max({ most, std::abs(qRed(u) - qRed(v)), std::abs(qGreen(u) - qGreen(v)),
+                std::abs(qBlue(u) - qBlue(v)), std::abs(qAlpha(u) - qAlpha(v)) });
+        }
+    return most;
+}
+
+double meanDifference(const QImage &a, const QImage &b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb u = a.pixel(x, y), v = b.pixel(x, y);
+            sum += std::abs(qRed(u) - qRed(v)) + std::abs(qGreen(u) - qGreen(v)) + std::abs(qBlue(u) - qBlue(v));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
 bool blank(const QImage &img)
 {
     for (int y = 0; y < img.height(); ++y)
@@ -95,6 +119,63 @@ private Q_SLOTS:
         const QImage img = render(PetSkyPainter(QStringLiteral("meadow"), QStringLiteral("snow"), false, 12), size);
         for (const QPoint p : { QPoint(0, 0), QPoint(size.width() - 1, size.height() - 1), QPoint(size.width() / 2, 0) })
             QCOMPARE(qAlpha(img.pixel(p)), 255);
+    }
+
+    // A frame on screen takes the still part from a cached pixmap and draws only what moves over
+    // it, with the overlays already in the pixmap: it is to show the picture painted whole.
+    void frameOverTheCachedStillPartIsTheWholePicture_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<QString>("weather");
+        QTest::addColumn<bool>("dim");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<qreal>("dpr");
+        QTest::addColumn<double>("t");
+        QTest::newRow("night snow, flat overlay") << "night" << "snow" << false << QSize(200, 300) << 1.0 << 3.3;
+        QTest::newRow("night snow asleep, two overlays") << "night" << "snow" << true << QSize(320, 200) << 1.0 << 7.1;
+        QTest::newRow("night clear, a star under the moon's bite") << "night" << "clear" << false << QSize(200, 300) << 2.0 << 1.2;
+        QTest::newRow("day rain, graded overlay") << "day" << "rain" << false << QSize(240, 300) << 1.0 << 2.4;
+        QTest::newRow("dawn snow, three-stop overlay") << "dawn" << "snow" << false << QSize(200, 360) << 1.0 << 5.5;
+        QTest::newRow("meadow clear, no overlay") << "meadow" << "clear" << false << QSize(300, 200) << 2.0 << 9.0;
+        QTest::newRow("galaxy rain") << "galaxy" << "rain" << false << QSize(200, 300) << 1.0 << 4.0;
+    }
+    void frameOverTheCachedStillPartIsTheWholePicture()
+    {
+        QFETCH(QString, scene);
+        QFETCH(QString, weather);
+        QFETCH(bool, dim);
+        QFETCH(QSize, size);
+        QFETCH(qreal, dpr);
+        QFETCH(double, t);
+        const PetSkyPainter sky(scene, weather, dim, t);
+        QImage whole(size * dpr, QImage::Format_ARGB32_Premultiplied), frame = whole;
+        whole.setDevicePixelRatio(dpr);
+        frame.setDevicePixelRatio(dpr);
+        whole.fill(Qt::transparent);
+        frame.fill(Qt::transparent);
+        {
+            QPainter p(&whole);
+            sky.paint(p, QRectF(QPointF(0, 0), QSizeF(size)));
+        }
+        for (int i = 0; i < 2; ++i) { // once filling the cache, once from it
+            QPainter p(&frame);
+            sky.paintFrame(p, QRect(QPoint(0, 0), size));
+        }
+        // The small moving shapes are copied from sprites placed within a quarter pixel, so edges
+        // differ a little pixel by pixel; to the eye it is the same picture: on average under one
+        // level in 255, and at a quarter of the size no colour more than 20 levels off.
+        const double mean = meanDifference(whole, frame);
+        QVERIFY2(mean <= 1.0, qPrintable(QString::number(mean)));
+        const auto quarter = [](const QImage &img) {
+            return img.scaled(img.size() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        };
+        const int most = largestDifference(quarter(whole), quarter(frame));
+        QVERIFY2(most <= 20, qPrintable(QString::number(most)));
+        // The still part is kept per input: another time reuses it, another weather does not.
+        QVERIFY(PetSkyPainter(scene, weather, dim, t + 1).stillPixmap(size, dpr).cacheKey()
+            == sky.stillPixmap(size, dpr).cacheKey());
+        QVERIFY(PetSkyPainter(scene, weather == QLatin1String("snow") ? "rain" : "snow", dim, t).stillPixmap(size, dpr).cacheKey()
+            != sky.stillPixmap(size, dpr).cacheKey());
     }
 
     void motionIsAFunctionOfTime()

@@ -121,12 +121,13 @@ void UserProfileTest::ownProfileShowsNoControls()
 void UserProfileTest::friendShowsPetAndMessage()
 {
     ProfileFixture f;
+    f.server.on("pet_visit", Reply::ok(QJsonObject {}));
     f.openProfile(9, profileAnswer({{"relation", "friend"}},
                                    {QJsonObject {{"id", 5}, {"outcome", "win"}, {"created_at", "2024-03-05 07:09:00"},
                                                  {"your_score", 9}, {"their_score", 4}}}));
     QCOMPARE(f.all("profileMessage").size(), 1);
     QCOMPARE(f.all<AppButton>("profileRelation").first()->text(), QString("Challenge"));
-    QCOMPARE(f.all("petVisitCard").size(), 1);
+    QTRY_COMPARE(f.all("petVisitCard").size(), 1);
     QCOMPARE(f.all("profileSharedRow").size(), 1);
 }
 

@@ -147,7 +147,8 @@ void FakeWordOfDay::install()
         const QJsonObject state = stateFor(*p, letters);
         return Reply::ok(QJsonObject { { "puzzle",
             QJsonObject {
-                { "id", p->id }, { "solved_count", p->solvedCount }, { "reveal", state.value("reveal") } } } });
+                { "id", p->id }, { "solved_count", p->solvedCount }, { "word_length", int(p->word.size()) },
+                { "reveal", state.value("reveal") } } } });
     });
 }
 

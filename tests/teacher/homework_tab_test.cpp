@@ -95,6 +95,7 @@ private Q_SLOTS:
     void editFormStartsFromItem();
     void shortTitleRefused();
     void clearedFieldsSentEmpty();
+    void dateAloneShownAsWritten_data();
     void dateAloneShownAsWritten();
     void twoSavesKeepTheirButtons();
     void deleteAfterConfirm();
@@ -253,16 +254,30 @@ void HomeworkTabTest::clearedFieldsSentEmpty()
     QCOMPARE(body.keys(), (QStringList {"homework_id", "title"}));
 }
 
+void HomeworkTabTest::dateAloneShownAsWritten_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("dueAt");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a day, English") << "en" << "2025-03-01" << "1 Mar 2025";
+    // 23:00 at +03:30 is 04:30 the next day in Tokyo.
+    QTest::newRow("a moment, the next day in Tokyo") << "en" << "2025-03-01 23:00:00" << "2 Mar 2025";
+    QTest::newRow("a day, German") << "de" << "2025-03-01" << "01.03.2025";
+    QTest::newRow("a day, Persian: the solar date") << "fa" << "2025-03-01" << QStringLiteral("۱۴۰۳/۱۲/۱۱");
+    QTest::newRow("no date") << "en" << "soon" << "";
+}
+
 void HomeworkTabTest::dateAloneShownAsWritten()
 {
+    QFETCH(QString, lang);
+    QFETCH(QString, dueAt);
+    QFETCH(QString, shown);
     ZoneScope zone("Asia/Tokyo");
-    QCOMPARE(homeworkDueDateText(QStringLiteral("2025-03-01")), QStringLiteral("2025-03-01"));
-    // 23:00 at +03:30 is 04:30 the next day in Tokyo.
-    QCOMPARE(homeworkDueDateText(QStringLiteral("2025-03-01 23:00:00")), QStringLiteral("2025-03-02"));
-    TabEnv env({QJsonObject {{"id", 3}, {"title", "Brief"}, {"due_at", "2025-03-01"}}});
+    TabEnv env({QJsonObject {{"id", 3}, {"title", "Brief"}, {"due_at", dueAt}}}, lang);
+    QCOMPARE(homeworkDueDateText(dueAt), shown);
     QTRY_COMPARE(env.cards().size(), 1);
-    QCOMPARE(env.cards().first()->findChild<QLabel *>("homeworkDue")->text(),
-        trWeb("teacher_dash_due_prefix") + QStringLiteral(" 2025-03-01"));
+    auto *due = env.cards().first()->findChild<QLabel *>("homeworkDue");
+    QCOMPARE(due ? due->text() : QString(), shown.isEmpty() ? QString() : trWeb("teacher_dash_due_prefix") + u' ' + shown);
 }
 
 void HomeworkTabTest::twoSavesKeepTheirButtons()

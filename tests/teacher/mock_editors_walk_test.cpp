@@ -7,6 +7,7 @@
 #include "shell/main_shell.h"
 #include "shell/side_nav.h"
 #include "support/fake_plugins.h"
+#include "support/fixtures/teacher_hub_routes.h"
 #include "support/qv_test.h"
 #include "support/walk_window.h"
 #include "support/widget_steps.h"
@@ -24,72 +25,10 @@
 
 #include <QAbstractButton>
 #include <QFileInfo>
-#include <memory>
 
 using namespace teachertest;
 
 namespace {
-
-// What the fake server keeps between the walk's requests.
-struct MockWalkData {
-    QJsonArray questions {mocktest::question(31, "Wohin fährt der Zug?", {"Nach Berlin", "Nach Hamburg", "Nach München", "Nach Köln"}, 2)};
-    QJsonArray pairs;
-    QJsonArray tasks {mocktest::task(51, 1, "Sich vorstellen", "Erzählen Sie über sich.", 90)};
-    int nextId = 100;
-};
-
-QJsonArray withoutKey(const QJsonArray &list, const QString &key, const QJsonValue &value)
-{
-    QJsonArray kept;
-    for (const QJsonValue &v : list)
-        if (v.toObject().value(key).toInt() != value.toInt())
-            kept.append(v);
-    return kept;
-}
-
-void scriptMockServer(qvtest::FakeApiServer &server, std::shared_ptr<MockWalkData> d)
-{
-    using Request = qvtest::FakeApiServer::Request;
-    server.on(QStringLiteral("listening_admin_list"), [d](const Request &r) {
-        return Reply::ok(QJsonArray {QJsonObject {{"id", 11}, {"title", "Hören B1: Am Bahnhof"},
-            {"level", r.queryValue("level")}, {"question_count", d->questions.size() + d->pairs.size()}}});
-    });
-    server.on(QStringLiteral("sprechen_admin_list"), [d](const Request &r) {
-        return Reply::ok(QJsonArray {QJsonObject {{"id", 21}, {"title", "Sprechen B1: Über sich erzählen"},
-            {"level", r.queryValue("level")}, {"task_count", d->tasks.size()}}});
-    });
-    server.on(QStringLiteral("listening_admin_questions"),
-        [d](const Request &) { return Reply::ok(mocktest::listeningData(d->questions, d->pairs)); });
-    server.on(QStringLiteral("listening_question_create"), [d](const Request &r) {
-        QJsonObject q = r.json();
-        q.remove("listening_id");
-        q.insert("id", ++d->nextId);
-        d->questions.append(q);
-        return Reply::ok(QJsonObject {{"id", d->nextId}});
-    });
-    server.on(QStringLiteral("listening_question_update"), [d](const Request &r) {
-        for (int i = 0; i < d->questions.size(); ++i)
-            if (d->questions.at(i).toObject().value("id").toInt() == r.json().value("id").toInt())
-                d->questions.replace(i, r.json());
-        return Reply::ok(QJsonObject {{"ok", true}});
-    });
-    server.on(QStringLiteral("listening_matching_pair_create"), [d](const Request &r) {
-        d->pairs.append(mocktest::pair(int(d->pairs.size()) + 1, r.json().value("left_text").toString(),
-            r.json().value("right_text").toString(), QStringLiteral("k%1").arg(d->pairs.size() + 1)));
-        return Reply::ok(QJsonObject {{"number", d->pairs.size()}});
-    });
-    server.on(QStringLiteral("listening_matching_pair_delete"), [d](const Request &r) {
-        d->pairs = withoutKey(d->pairs, QStringLiteral("number"), r.json().value("number"));
-        return Reply::ok(QJsonObject {{"ok", true}});
-    });
-    server.on(QStringLiteral("sprechen_admin_tasks"), [d](const Request &) { return Reply::ok(mocktest::speakingData(d->tasks)); });
-    server.on(QStringLiteral("sprechen_task_create"), [d](const Request &r) {
-        const QJsonObject b = r.json();
-        d->tasks.append(mocktest::task(++d->nextId, int(d->tasks.size()) + 1, b.value("reading_title_de").toString(),
-            b.value("reading_text_de").toString(), b.value("time_limit_seconds")));
-        return Reply::ok(QJsonObject {{"id", d->nextId}});
-    });
-}
 
 void typeInto(QWidget *root, const QString &name, const QString &text)
 {
@@ -115,8 +54,11 @@ void MockEditorsWalkTest::teacherEditsAndTriesMockExams()
     TeacherEnv env;
     env.window.hide();
     qvtest::FakePlatform platform;
-    auto data = std::make_shared<MockWalkData>();
-    scriptMockServer(env.api.server, data);
+    qvtest::MockExamRoutes exams;
+    exams.data().questions = QJsonArray { mocktest::question(
+        31, "Wohin fährt der Zug?", { "Nach Berlin", "Nach Hamburg", "Nach München", "Nach Köln" }, 2) };
+    exams.data().tasks = QJsonArray { mocktest::task(51, 1, "Sich vorstellen", "Erzählen Sie über sich.", 90) };
+    exams.install(env.api.server);
     qvtest::WalkWindow walk(QStringLiteral("mock_editors_walk"), QSize(1000, 900));
     QVERIFY(walk.exposed);
     QWidget *win = &walk.window;

@@ -297,7 +297,8 @@ void TeacherHubTest::tilesInOrder()
     env.waitLoaded();
     QStringList expected { "hubProfileLink", "hubCoursesLink", "hubReviewsLink", "hubMockExamsLink", "hubSuggestLink", "hubClipsLink",
         "hubLiveQuizLink", "hubAnalyticsLink", "hubRoomsLink" };
-    QCOMPARE(env.tileNames(), expected);
+    // The mock exams tile follows the load's last answer, which may still be on its way.
+    QTRY_COMPARE(env.tileNames(), expected);
     // The live class tile's texts are app texts; the others the web texts.
     auto *live = env.hub->findChild<QWidget *>("hubLiveQuizLink");
     QCOMPARE(live->findChild<ClampedText *>("title")->text(), textFor("live_host_title"));

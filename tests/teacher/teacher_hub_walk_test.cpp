@@ -5,6 +5,7 @@
 // elsewhere. Screens: build/screens/teacher_hub_walk_*_en.png.
 #include "shell/main_shell.h"
 #include "shell/side_nav.h"
+#include "support/fixtures/teacher_hub_routes.h"
 #include "support/qv_test.h"
 #include "support/walk_window.h"
 #include "support/widget_steps.h"
@@ -32,19 +33,17 @@ void scriptHubWalkServer(qvtest::FakeApiServer &server, std::shared_ptr<HubWalkD
             { { "title", r.json().value("title") }, { "accepted_count", 0 }, { "pending_count", 3 } }));
         return Reply::ok(QJsonObject { { "id", 30 } });
     });
-    server.on(QStringLiteral("teacher_pending_count"), Reply::ok(QJsonObject { { "sprechen", 1 }, { "writing", 1 } }));
-    server.on(QStringLiteral("listening_admin_list"), Reply::ok(QJsonArray { QJsonObject { { "id", 1 } } }));
-    server.on(QStringLiteral("teacher_analytics"),
-        Reply::ok(QJsonObject { { "students",
-            QJsonArray { QJsonObject { { "id", 41 }, { "name", "Sara" }, { "overall_rating", 80 } } } } }));
-    server.on(QStringLiteral("teacher_profile"),
-        Reply::ok(QJsonObject {
-            { "teacher", QJsonObject { { "bio_fa", "ده سال است آلمانی درس می‌دهم." } } } }));
+    // The hub's figures and its tools' screens from the shared route sets.
+    qvtest::TeacherHubRoutes hub;
+    hub.data().pendingCounts = QJsonObject { { "sprechen", 1 }, { "writing", 1 } };
+    hub.data().students = QJsonArray { QJsonObject { { "id", 41 }, { "name", "Sara" }, { "overall_rating", 80 } } };
+    hub.data().profile = QJsonObject { { "bio_fa", "ده سال است آلمانی درس می‌دهم." } };
+    hub.install(server);
+    qvtest::MockExamRoutes exams;
+    exams.data().questions = QJsonArray { QJsonObject { { "id", 1 } } };
+    exams.install(server);
     server.on(
         QStringLiteral("categories"), Reply::ok(QJsonArray { QJsonObject { { "id", 5 }, { "name_fa", "گرامر" } } }));
-    server.on(QStringLiteral("question_submissions"), Reply::ok(QJsonArray {}));
-    server.on(QStringLiteral("admin_video_calls_overview"),
-        Reply::ok(QJsonObject { { "sprechen_partner", QJsonObject { { "total", 0 } } } }));
 }
 
 QString figureOf(QWidget *root, const char *name)

@@ -34,6 +34,10 @@ public:
 private:
     void look()
     {
+        // Every third look says so: a reader that waits for controls to stand still counts looks,
+        // not its own clock, so a program that stalls mid-animation is never taken for a still one.
+        if (++m_looks % 3 == 0)
+            appTrace(QStringLiteral("controls looked"));
         for (const QString &name : m_names) {
             QString place = QStringLiteral("gone");
             if (m_screen && m_screen->isVisible()) {
@@ -56,6 +60,7 @@ private:
     QPointer<QWidget> m_screen;
     QStringList m_names;
     QHash<QString, QString> m_last;
+    int m_looks = 0;
 };
 
 } // namespace

@@ -55,9 +55,11 @@ private:
 };
 
 // Repaints `widget` every frame until `settled` says its change has ended. The timer is the
-// widget's child, so it goes with it.
+// widget's child, so it goes with it; a widget kept across changes has one such timer at a time.
 inline void repaintUntilSettled(QWidget *widget, std::function<bool()> settled)
 {
+    for (QTimer *old : widget->findChildren<QTimer *>(QStringLiteral("lookChangeFrames"), Qt::FindDirectChildrenOnly))
+        delete old;
     if (settled())
         return;
     auto *frames = new QTimer(widget);

@@ -142,6 +142,7 @@ void PetAvatar::rebuild()
         m_state->rig(), petSpeciesRecord(species), petTintPaint(species, l.skin), petPathCache(), in);
     const bool repaint = !m_painter || next->shouldRepaint(*m_painter);
     m_painter = std::move(next);
+    ++m_painterBuilds;
     setAttribute(Qt::WA_TransparentForMouseEvents, !isInteractive());
     setCursor(isInteractive() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setAccessibleName(isInteractive() ? l.name.value_or(QString()) : QString());
@@ -261,5 +262,25 @@ bool PetAvatar::eventFilter(QObject *watched, QEvent *event)
 void PetAvatar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    m_painter->paint(p, petBox());
+    const qreal dpr = devicePixelRatioF();
+    const PetRig &rig = m_state->rig();
+    const FrameKey key { m_state->repaintCounter(), m_painterBuilds, size(), dpr, rig.time, rig.emojis.size() };
+    if (key != m_lastFrame) {
+        // A new frame is drawn straight onto the page: copying it as well would only add work.
+        m_lastFrame = key;
+        m_frameKept = false;
+        m_painter->paint(p, petBox());
+        return;
+    }
+    if (!m_frameKept) {
+        const QSize px = (QSizeF(size()) * dpr).toSize();
+        if (m_frame.size() != px)
+            m_frame = QImage(px, QImage::Format_ARGB32_Premultiplied);
+        m_frame.setDevicePixelRatio(dpr);
+        m_frame.fill(Qt::transparent);
+        QPainter fp(&m_frame);
+        m_painter->paint(fp, petBox());
+        m_frameKept = true;
+    }
+    p.drawImage(QPointF(0, 0), m_frame);
 }

@@ -2,6 +2,7 @@
 
 #include "ui/learning/pet_avatar_look.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -52,4 +53,19 @@ private:
     std::unique_ptr<PetAvatarPainter> m_painter;
     QPointer<QObject> m_watchedWindow;
     QPointer<QObject> m_watchedHandle;
+    // The last frame, kept once it was painted twice unchanged (the page behind repaints more
+    // often than the pet moves): then only copied.
+    struct FrameKey {
+        int repaint = -1;
+        int painter = 0;
+        QSize size;
+        qreal dpr = 0;
+        double time = 0;
+        qsizetype emojis = 0;
+        bool operator==(const FrameKey &other) const = default;
+    };
+    FrameKey m_lastFrame;
+    QImage m_frame;
+    bool m_frameKept = false;
+    int m_painterBuilds = 0;
 };

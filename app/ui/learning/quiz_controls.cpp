@@ -469,6 +469,7 @@ void QuestionImage::showImage(const QImage &image)
     m_shown = Shown::image;
     updateGeometry();
     update();
+    Q_EMIT shownChanged(m_shown);
 }
 
 void QuestionImage::showUnavailable()
@@ -477,6 +478,7 @@ void QuestionImage::showUnavailable()
     m_shown = Shown::unavailable;
     updateGeometry();
     update();
+    Q_EMIT shownChanged(m_shown);
 }
 
 int QuestionImage::heightForWidth(int width) const

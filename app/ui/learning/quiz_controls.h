@@ -135,6 +135,11 @@ public:
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 
+Q_SIGNALS:
+    // The picture arrived or turned out unavailable. What the constructor already knew is not
+    // signalled: read shown() first.
+    void shownChanged(QuestionImage::Shown shown);
+
 protected:
     void paintEvent(QPaintEvent *) override;
 

@@ -140,6 +140,9 @@ void TappableText::rebuild()
         return;
     }
     m_mode = Mode::latin;
+    // About a word and a blank for every six characters: room for them at once, not by growing.
+    m_pieces.reserve(m_text.size() / 3 + 8);
+    m_boxes.reserve(m_text.size() / 3 + 8);
     buildLatin();
 }
 
@@ -196,7 +199,7 @@ void TappableText::addPiece(const QString &text, bool tappable, bool highlighted
     }
     p.width = advanceOf(text, p.style.font);
     p.height = p.style.font == m_font ? m_fontHeight : QFontMetricsF(p.style.font).height();
-    m_pieces << p;
+    m_pieces.append(std::move(p));
     if (m_groupStart < 0)
         m_groupStart = int(m_pieces.size()) - 1;
 }
@@ -234,14 +237,14 @@ void TappableText::buildLatin()
             blank.style = TappableStyle { m_font, m_color };
             blank.width = advanceOf(QStringLiteral(" "), m_font);
             blank.height = m_fontHeight;
-            m_pieces << blank;
             Box b;
-            b.first = int(m_pieces.size()) - 1;
+            b.first = int(m_pieces.size());
             b.count = 1;
             b.blank = true;
             b.lineBreak = run.contains(QLatin1Char('\n'));
             b.width = blank.width;
             b.height = blank.height;
+            m_pieces.append(std::move(blank));
             m_boxes << b;
         }
     };

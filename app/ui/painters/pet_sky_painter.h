@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QList>
+#include <QPixmap>
 #include <QRectF>
 #include <QString>
 #include <optional>
 
 class QPainter;
+class QRect;
 
 // The sky behind the pet home: a gradient background with sun, moon, stars, nebulae, hills,
 // flowers and drifting clouds by scene, rain streaks and snowflakes by weather, overcast and snow
@@ -18,6 +20,11 @@ public:
     // background alone); weather: clear, rain, snow, anything else overcast.
     PetSkyPainter(QString scene, QString weather, bool dim, double seconds = 0);
     void paint(QPainter &p, const QRectF &rect) const;
+    // The same picture for a frame on screen: what does not move (background, sun, moon, hills,
+    // overlays) from a cached pixmap, and only stars, clouds, rain and snow drawn over it.
+    void paintFrame(QPainter &p, const QRect &rect) const;
+    // The cached still picture for an area of that size at that pixel ratio.
+    QPixmap stillPixmap(QSize size, qreal dpr) const;
     bool shouldRepaint(const PetSkyPainter &old) const;
 
     // What a frame shows, for tests.
@@ -39,6 +46,11 @@ public:
     static std::optional<double> rainFactor(int j, double seconds);
 
 private:
+    void paintStill(QPainter &p, const QRectF &rect) const;
+    // Over the overlays already drawn, each colour is mapped through them instead.
+    void paintMoving(QPainter &p, const QRectF &rect, bool underOverlays) const;
+    void paintOverlays(QPainter &p, const QRectF &rect) const;
+
     QString m_scene;
     QString m_weather;
     bool m_dim;

@@ -1,5 +1,6 @@
 #include "ui/texts/text_lookup.h"
 
+#include "ui/texts/fill_placeholders.h"
 #include "ui/texts/text_tables.h"
 #include "ui/values/digits.h"
 
@@ -213,6 +214,27 @@ QString lookupText(Lang lang, const QString &key, const TextArgs &args)
             text = swapLearnLangName(text, key, lang);
     }
     return fillPlaceholders(text, args, lang == Lang::fa);
+}
+
+QString fillPlaceholders(const QString &text, const TextArgs &args)
+{
+    static const QRegularExpression placeholder(QStringLiteral("\\{(\\w+)\\}"), QRegularExpression::UseUnicodePropertiesOption);
+    const bool persianDigits = uiLang() == Lang::fa;
+    QString out;
+    out.reserve(text.size());
+    qsizetype done = 0;
+    auto it = placeholder.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(done, m.capturedStart() - done);
+        const QString name = m.captured(1);
+        const auto arg = std::find_if(args.begin(), args.end(), [&name](const auto &a) { return a.first == name; });
+        if (arg != args.end())
+            out += argumentText(arg->second, persianDigits);
+        done = m.capturedEnd();
+    }
+    out += QStringView(text).mid(done);
+    return out;
 }
 
 QString textFor(const QString &key, const TextArgs &args) { return lookupText(uiLang(), key, args); }

@@ -8,7 +8,7 @@
 #include "support/test_paths.h"
 #include "virtual_display.h"
 
-#include <QElapsedTimer>
+#include <algorithm>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -113,26 +113,30 @@ std::optional<QRect> SignInWalkTest::placeOf(Run &run, const QByteArray &name)
         QStringLiteral("^app: control %1 (gone|(-?\\d+) (-?\\d+) (\\d+) (\\d+))$").arg(QString::fromLatin1(name)),
         QRegularExpression::MultilineOption);
     std::optional<QRect> place;
-    qsizetype seen = -1;
-    QElapsedTimer still;
-    // Shown, and at the same place for a while (no animation moving it, no rebuild under way).
+    // Shown, and at the same place through two of the program's own "controls looked" marks since
+    // it was asked for (a third of a second each of its event loop): no animation moving it, no
+    // rebuild under way, and what was done just before (a scroll, a click) has been seen. The
+    // program's looks count, not this side's clock: under load it may stall in mid-slide.
+    const QLatin1String looked("app: controls looked");
+    const qsizetype asked = QString::fromUtf8(run.err()).size();
     [[maybe_unused]] const bool settled = QTest::qWaitFor(
         [&] {
-            std::optional<QRect> last;
-            for (auto it = re.globalMatch(QString::fromUtf8(run.err())); it.hasNext();) {
+            const QString text = QString::fromUtf8(run.err());
+            place.reset();
+            qsizetype changed = -1;
+            for (auto it = re.globalMatch(text); it.hasNext();) {
                 const auto m = it.next();
+                changed = m.capturedEnd();
                 if (m.captured(1) == QLatin1String("gone"))
-                    last.reset();
+                    place.reset();
                 else
-                    last = QRect(
+                    place = QRect(
                         m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5).toInt());
             }
-            if (last != place || run.err().size() != seen) {
-                place = last;
-                seen = run.err().size();
-                still.start();
-            }
-            return place && still.elapsed() >= 400;
+            if (!place)
+                return false;
+            const qsizetype first = text.indexOf(looked, std::max(changed, asked));
+            return first >= 0 && text.indexOf(looked, first + looked.size()) >= 0;
         },
         kWalkStepMs);
     if (!place)

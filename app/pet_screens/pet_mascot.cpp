@@ -4,6 +4,7 @@
 #include "core/detached_task.h"
 #include "core/user_profile.h"
 #include "pet/pet_pages.h"
+#include "pet_screens/pet_game_avatar.h"
 #include "ui/learning/pet_avatar.h"
 #include "ui/learning/pet_avatar_state.h"
 
@@ -24,25 +25,20 @@ QString companionTalkLang()
 
 PetAvatarLook petCompanionLook(const PetSummary *summary, double size, const QString &mood, const PetReaction &reaction)
 {
-    PetAvatarLook l;
-    l.size = size;
-    l.stage = summary ? summary->stage : 4;
-    l.species = summary ? summary->species : QStringLiteral("panda");
+    PetLook look;
+    look.species = summary ? summary->species : QStringLiteral("panda");
+    look.stage = summary ? summary->stage : 4;
     if (summary) {
-        l.skin = summary->skin;
-        l.hat = summary->hat;
-        l.face = summary->face;
-        l.neck = summary->neck;
+        look.skin = summary->skin;
+        look.hat = summary->hat;
+        look.face = summary->face;
+        look.neck = summary->neck;
     }
-    l.mood = mood;
-    l.asleep = false;
-    l.timeOfDay = QStringLiteral("day");
-    l.weather = QStringLiteral("clear");
-    l.want = QStringLiteral("happy");
-    l.reaction = reaction;
-    l.language = companionTalkLang();
+    look.talkLang = companionTalkLang();
+    // As the games show the pet, awake by day; silent and at a capped frame rate beside a page's
+    // own work.
+    PetAvatarLook l = petGameAvatarLook(look, reaction, size, mood);
     l.silent = true;
-    l.noTouch = true;
     l.frameCap = kCompanionFrameCap;
     return l;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pet/pet_pages.h"
+#include "pet_screens/pet_lesson_review.h"
 
 #include <QPointer>
 #include <QString>

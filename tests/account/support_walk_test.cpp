@@ -144,8 +144,9 @@ void SupportWalkTest::walk()
     navigatorKey()->pop();
 
     // A ticket with a picture.
-    server.enqueue(QStringLiteral("support_tickets"), Reply::ok(QJsonArray {}));
-    server.on(QStringLiteral("support_tickets"), Reply::ok(QJsonArray { walkTicket(QStringLiteral("open")) }));
+    // No tickets until one is created: the chat tab's own tickets list may ask as well, so the
+    // answer changes with the creation, not with the number of asks.
+    server.on(QStringLiteral("support_tickets"), Reply::ok(QJsonArray {}));
     server.on(QStringLiteral("support_ticket_create"), Reply::ok(QJsonObject { { "id", 41 } }));
     server.on(QStringLiteral("support_ticket_reply_image"), Reply::ok(QJsonObject {}));
     server.on(QStringLiteral("support_ticket_reply"), Reply::ok(QJsonObject {}));
@@ -162,6 +163,7 @@ void SupportWalkTest::walk()
     tap(shown(root, QStringLiteral("supportAttach")));
     QTRY_VERIFY(shown<SupportImagePreview>(root, QStringLiteral("supportImagePreview")));
     snap(QStringLiteral("new_ticket"));
+    server.on(QStringLiteral("support_tickets"), Reply::ok(QJsonArray { walkTicket(QStringLiteral("open")) }));
     tap(shown(root, QStringLiteral("supportSend")));
     QTRY_COMPARE(server.count(QStringLiteral("support_ticket_reply_image")), 1);
     QTRY_VERIFY(shown(root, QStringLiteral("ticketRow")));

@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using namespace pettest;
 
@@ -168,7 +169,9 @@ void PetHomeWalkTest::learnerCaresOnlineThenOffline()
     f.server.clearLog();
     state->setRoom("bath");
     qvtest::awaitTask(state->wash());
-    QCOMPARE(f.sent().mid(0, 2), (QStringList { "pet_feed", "pet_wash" }));
+    // The shell's other screens (the chat tab's ticket list) may ask in between.
+    const QStringList petSent = f.sent().filter(QRegularExpression(QStringLiteral("^pet_")));
+    QCOMPARE(petSent.mid(0, 2), (QStringList { "pet_feed", "pet_wash" }));
     QVERIFY(f.queuedActions(7).isEmpty());
     w.snap("online_again");
     setThemeBrightness(ThemeBrightness::light);

@@ -102,8 +102,10 @@ void TelegramWalkTest::learnerLinksTheBot()
     auto find = [win](const QString &name) { return accounttest::shown<QWidget>(win, name); };
     auto tapNamed = [&find](const QString &name) {
         accounttest::settleLayouts();
+        // A control may turn on only once the answer it waits for has come (the add button
+        // once the categories are there).
+        QTRY_VERIFY2(find(name) && find(name)->isEnabled(), qPrintable(name));
         QWidget *w = find(name);
-        QVERIFY2(w && w->isEnabled(), qPrintable(name));
         scrollTo(w);
         accounttest::tap(w);
     };

@@ -19,8 +19,6 @@ using namespace pettest;
 
 namespace {
 
-QString withoutZwnj(QString s) { return s.remove(QChar(0x200C)); }
-
 // The visible text of a label, without the isolates put around outside text.
 QString plain(QString s) { return s.remove(QChar(0x2068)).remove(QChar(0x2069)); }
 

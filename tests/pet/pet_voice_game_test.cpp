@@ -51,11 +51,6 @@ private Q_SLOTS:
 
 namespace {
 
-QString withoutZwnj(QString s)
-{
-    return s.remove(QChar(0x200C));
-}
-
 QStringList phrasesOf(const QList<VoicePhrase> &rows)
 {
     QStringList out;

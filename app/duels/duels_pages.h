@@ -10,6 +10,7 @@
 #include "ui/kit/stand_in_page.h"
 
 #include <QJsonObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -19,6 +20,8 @@
 // and later releases fill in their bodies.
 
 class PlayHubPageState;
+class PageList;
+struct PlayHubLooks;
 
 // The play tab: running matches by whose turn it is, rooms waiting for an opponent, the start
 // card, the tiles to friends, the ranking and an invitation, the record card and the board of
@@ -27,6 +30,7 @@ class PlayHubPage : public TitledPage {
     Q_OBJECT
 public:
     explicit PlayHubPage(QWidget *parent = nullptr);
+    ~PlayHubPage() override;
     PlayHubPageState *state() const { return m_state; }
     // How many times the body was built (tests, benches).
     int buildCount() const;
@@ -40,8 +44,12 @@ private:
     QWidget *build();
     PlayHubPageState *m_state;
     class BodySlot *m_slot;
-    // The match rows of the last build, taken again while their match is unchanged.
+    // The items of the last build, taken again while what they show is unchanged.
     ReusedWidgets m_rows;
+    // The list of the loaded hub, updated in place by each build.
+    QPointer<PageList> m_list;
+    QString m_listLook;
+    std::unique_ptr<PlayHubLooks> m_looks;
 };
 
 class ActiveMatchesPageState;

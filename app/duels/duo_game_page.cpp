@@ -17,6 +17,7 @@
 #include "ui/kit/overlays.h"
 #include "ui/kit/round_icon_button.h"
 #include "ui/kit/small_controls.h"
+#include "ui/kit/spinner.h"
 #include "ui/learning/word_game_look.h"
 #include "ui/learning/word_popup.h"
 #include "ui/painters/arcade.h"
@@ -665,7 +666,9 @@ QWidget *DuoGamePage::buildWaiting()
     const Palette &pal = appPalette();
     auto *inner = new QWidget;
     auto *col = duoBoxColumn(inner, 0, 10);
-    col->addWidget(new ProgressRing(0.3, QColor(0xA855F7), 26, 3), 0, Qt::AlignHCenter);
+    auto *spinner = new Spinner(QColor(0xA855F7), 26, 3);
+    spinner->setObjectName(QStringLiteral("duoWaitingSpinner"));
+    col->addWidget(spinner, 0, Qt::AlignHCenter);
     col->addWidget(duoWrapped(textFor(QStringLiteral("duo_waiting_hint")), 13, 600, pal.textSecondary));
     auto *copy = new AppButton(textFor(QStringLiteral("duo_copy_link")), [this] { copyShareLink(); });
     copy->setObjectName(QStringLiteral("duoCopyLink"));
@@ -704,8 +707,10 @@ QWidget *DuoGamePage::buildClueEntry()
     col->addLayout(row);
     AppButton *send = nullptr;
     if (m_state->busy) {
-        send = new AppButton(textFor(QStringLiteral("duo_clue_send")), {});
-        send->setLoading(true);
+        // No label while busy: the face holds a small white spinner instead.
+        send = new AppButton(QString(), {});
+        send->setAccessibleName(textFor(QStringLiteral("duo_clue_send")));
+        Spinner::centredOn(send, Qt::white, 20, 2.5)->setObjectName(QStringLiteral("duoClueSendSpinner"));
     } else {
         send = new AppButton(textFor(QStringLiteral("duo_clue_send")), [this] { startDetached(m_state->sendClue()); });
         send->setIconName(QStringLiteral("send"));

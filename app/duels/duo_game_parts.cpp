@@ -6,6 +6,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/small_controls.h"
+#include "ui/kit/spinner.h"
 #include "ui/learning/word_game_look.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
@@ -71,7 +72,7 @@ DuoPlayerCard::DuoPlayerCard(int player, const QJsonObject &partner, bool isMe, 
         args.userId = asInt(partner.value(QStringLiteral("id")));
         row->addWidget(makeFramedAvatar(args));
     } else {
-        auto *spinner = new ProgressRing(0.3, colour, 24, 3);
+        auto *spinner = new Spinner(colour, 24, 3);
         spinner->setObjectName(QStringLiteral("duoPartnerSpinner"));
         row->addWidget(spinner);
     }

@@ -36,6 +36,8 @@ namespace {
 
 const QColor kDuoLobbyBlue(0x4F8CFF);
 const QColor kDuoLobbyPurple(0xA855F7);
+// The dark blue of the room join button's soft shadow, under its lighter blue face and side.
+const QColor kDuoJoinShadow(0x1E3A8A);
 
 QLabel *duoLobbyHeading(const QString &key, const QString &name)
 {
@@ -345,7 +347,7 @@ QWidget *DuoLobbyPage::buildRoomRow(const QJsonObject &room, bool joinBlocked)
                      readableInk(kDuoLobbyBlue, themeBrightness())),
         1);
     auto *join = new GameButton(textFor(QStringLiteral("duo_join")), [this, id] { startDetached(m_state->join(id)); }, QColor(0x60A5FA),
-        QColor(0x60A5FA), QColor(0x2563EB), true, false);
+        QColor(0x60A5FA), QColor(0x2563EB), kDuoJoinShadow, true, false);
     join->setObjectName(QStringLiteral("duoJoin"));
     join->setEnabled(!joinBlocked);
     r->addWidget(join);

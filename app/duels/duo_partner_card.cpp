@@ -12,6 +12,7 @@
 #include "ui/kit/overlays.h"
 #include "ui/kit/sign_in_gates.h"
 #include "ui/kit/small_controls.h"
+#include "ui/kit/spinner.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/ui_language.h"
@@ -69,7 +70,7 @@ private:
     std::function<void()> m_onTap;
 };
 
-// The join pill: a blue-to-rose gradient with the text, or a white ring while its join runs.
+// The join pill: a blue-to-rose gradient with the text, or a turning white ring while its join runs.
 class DuoJoinPill : public QWidget {
 public:
     DuoJoinPill(bool joining, bool blocked, std::function<void()> onTap)
@@ -78,6 +79,8 @@ public:
     {
         setFixedSize(86, 32);
         setEnabled(!blocked);
+        if (m_joining)
+            Spinner::centredOn(this, Qt::white, 18, 2.2)->setObjectName(QStringLiteral("duoJoinSpinner"));
         setCursor(Qt::PointingHandCursor);
         m_text = lookupText(uiLang(), QStringLiteral("duo_join"));
         setAccessibleName(m_text);
@@ -95,12 +98,8 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(g);
         p.drawRoundedRect(QRectF(rect()), 16, 16);
-        if (m_joining) {
-            p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
-            p.setBrush(Qt::NoBrush);
-            p.drawArc(QRectF(width() / 2.0 - 8, height() / 2.0 - 8, 16, 16), 90 * 16, -270 * 16);
+        if (m_joining)
             return;
-        }
         QFont f = font();
         f.setPointSizeF(11);
         f.setBold(true);

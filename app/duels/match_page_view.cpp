@@ -432,11 +432,11 @@ QWidget *MatchPageView::buildScoreboard()
     row->addWidget(scoreboardPlayer(you, hasOpp && theirs < mine, true), 1);
     auto *middle = new QWidget;
     auto *mcol = matchColumn(middle, 6);
+    // "n of total" is a phrase of the UI language and reads in its direction: forced left to
+    // right, the Persian "۱ از ۱" came out as "از ۱۱".
     auto *roundBox = new QLabel(countOfTotal(shown, total));
     roundBox->setObjectName(QStringLiteral("roundCounter"));
     roundBox->setTextFormat(Qt::PlainText);
-    roundBox->setLayoutDirection(Qt::LeftToRight);
-    roundBox->setText(QString(QChar(0x2066)) + roundBox->text() + QChar(0x2069));
     roundBox->setAlignment(Qt::AlignCenter);
     roundBox->setFont(kit::font(15, 800));
     roundBox->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:12px;padding:8px 12px;")

@@ -86,7 +86,14 @@ void pushFromHub(QPointer<QWidget> context, std::function<QWidget *()> make)
 
 } // namespace
 
-PlayHubPage::PlayHubPage(QWidget *parent) : TitledPage(textFor(QStringLiteral("match_title")), new QWidget, parent)
+// The looks the hub's controls change between, remembered across its rebuilds.
+struct PlayHubLooks {
+    LookChanges<HubSegmentLook> periods {kHubPeriodChangeMs};
+    RoomJoinChanges joins {kRoomJoinChangeMs};
+};
+
+PlayHubPage::PlayHubPage(QWidget *parent)
+    : TitledPage(textFor(QStringLiteral("match_title")), new QWidget, parent), m_looks(std::make_unique<PlayHubLooks>())
 {
     setObjectName(QStringLiteral("playHubPage"));
     auto *refresh = new IconButton(QStringLiteral("refresh"), textFor(QStringLiteral("a11y_refresh")), [this] {
@@ -104,6 +111,8 @@ PlayHubPage::PlayHubPage(QWidget *parent) : TitledPage(textFor(QStringLiteral("m
     });
     rebuildNow();
 }
+
+PlayHubPage::~PlayHubPage() = default;
 
 void PlayHubPage::showEvent(QShowEvent *e)
 {
@@ -125,62 +134,98 @@ QWidget *PlayHubPage::build()
 {
     PlayHubPageState *st = m_state;
     const Palette &pal = appPalette();
-    if (st->loadError && !st->activeMatches)
+    if (st->loadError && !st->activeMatches) {
+        m_list.clear();
+        m_rows.clear();
         return new ErrorView(st->loadError, [st] { startDetached(st->load(false)); });
-    if (!st->activeMatches)
+    }
+    if (!st->activeMatches) {
+        m_list.clear();
+        m_rows.clear();
         return new LoadingView(textFor(QStringLiteral("loading")));
+    }
 
     QPointer<PlayHubPage> self(this);
+    const QString look = ReusedWidgets::lookKey();
     QList<QWidget *> items;
+    // Every item is kept under a key that holds all it shows, so a refresh makes only what changed.
+    const auto keep = [&](const QString &key, const std::function<QWidget *()> &make) {
+        items << m_rows.take(look + key, make);
+    };
+    const auto gap = [&](int height) {
+        keep(QStringLiteral("gap/%1/%2").arg(items.size()).arg(height), [height] { return hubGap(height); });
+    };
     if (!st->duoOpenRooms.isEmpty() || !st->duoMyTurn.isEmpty()) {
-        items << new DuoPartnerCard(st->duoOpenRooms, st->duoMyTurn, [st] { startDetached(st->load(true)); }) << hubGap(12);
+        QString key = QStringLiteral("duo");
+        for (const QJsonObject &r : st->duoOpenRooms)
+            key += QLatin1Char('/') + ReusedWidgets::jsonKey(r);
+        key += QStringLiteral("/mine");
+        for (const QJsonObject &g : st->duoMyTurn)
+            key += QLatin1Char('/') + ReusedWidgets::jsonKey(g);
+        keep(key, [st] { return new DuoPartnerCard(st->duoOpenRooms, st->duoMyTurn, [st] { startDetached(st->load(true)); }); });
+        gap(12);
     }
     if (!st->openRooms.isEmpty()) {
-        items << hubSectionHeader(QStringLiteral("meeting_room"), textFor(QStringLiteral("w_play_open_rooms_title")),
-                               int(st->openRooms.size()), pal.accent2);
-        QString roomsKey = ReusedWidgets::lookKey() + QStringLiteral("rooms/") + QString::number(st->joiningRoomId.value_or(-1));
+        const int count = int(st->openRooms.size());
+        keep(QStringLiteral("roomsHeader/%1").arg(count), [&pal, count] {
+            return hubSectionHeader(QStringLiteral("meeting_room"), textFor(QStringLiteral("w_play_open_rooms_title")), count, pal.accent2);
+        });
+        QString roomsKey = QStringLiteral("rooms/") + QString::number(st->joiningRoomId.value_or(-1));
         for (const QJsonObject &r : st->openRooms)
             roomsKey += QLatin1Char('/') + ReusedWidgets::jsonKey(r);
-        items << hubGap(8)
-              << m_rows.take(roomsKey, [st] {
-                     return new OpenRoomsList(st->openRooms, st->joiningRoomId, [st](qint64 id) { startDetached(st->joinRoom(id)); });
-                 })
-              << hubGap(12);
+        gap(8);
+        RoomJoinChanges *joinChanges = &m_looks->joins;
+        keep(roomsKey, [st, joinChanges] {
+            return new OpenRoomsList(st->openRooms, st->joiningRoomId, [st](qint64 id) { startDetached(st->joinRoom(id)); }, joinChanges);
+        });
+        gap(12);
     }
     const bool canPlay = !AppState::instance().allowedLevels(AppState::instance().currentLearnLang()).isEmpty();
     if (!canPlay) {
-        auto *panel = new MessagePanel(QStringLiteral("hourglass_empty"), textFor(QStringLiteral("learnlang_empty_title")),
-                                       textFor(QStringLiteral("learnlang_empty_sub")));
-        panel->setObjectName(QStringLiteral("hubNoContent"));
-        items << panel << hubGap(12);
+        keep(QStringLiteral("noContent"), [] {
+            auto *panel = new MessagePanel(QStringLiteral("hourglass_empty"), textFor(QStringLiteral("learnlang_empty_title")),
+                                           textFor(QStringLiteral("learnlang_empty_sub")));
+            panel->setObjectName(QStringLiteral("hubNoContent"));
+            return panel;
+        });
+        gap(12);
     }
-    items << new PlayStartCard(
-        st->level, st->finding, canPlay, st->onlineCount, [st] { startDetached(st->findOpponent()); },
-        [st] { startDetached(st->pickLevel()); },
-        [self] { pushFromHub(self.data(), [] { return new ActivityHistoryPage(QStringLiteral("match")); }); });
-    items << hubGap(12);
+    const QString startKey = QStringLiteral("start/%1/%2/%3/%4/%5")
+                                 .arg(st->level, learnLangCode(AppState::instance().currentLearnLang()))
+                                 .arg(int(st->finding))
+                                 .arg(int(canPlay))
+                                 .arg(st->onlineCount ? QString::number(*st->onlineCount) : QStringLiteral("-"));
+    keep(startKey, [st, canPlay, self] {
+        return new PlayStartCard(
+            st->level, st->finding, canPlay, st->onlineCount, [st] { startDetached(st->findOpponent()); },
+            [st] { startDetached(st->pickLevel()); },
+            [self] { pushFromHub(self.data(), [] { return new ActivityHistoryPage(QStringLiteral("match")); }); });
+    });
+    gap(12);
 
-    auto *tiles = new QWidget;
-    tiles->setObjectName(QStringLiteral("hubTiles"));
-    auto *tl = new QHBoxLayout(tiles);
-    tl->setContentsMargins(0, 0, 0, 0);
-    tl->setSpacing(10);
-    QWidget *friends = hubActionTile(QStringLiteral("people"), textFor(QStringLiteral("w_play_manage_friends")), pal.accent, [self] {
-        pushFromHub(self.data(), [] { return new FriendsPage; });
+    keep(QStringLiteral("tiles"), [&pal, self] {
+        auto *tiles = new QWidget;
+        tiles->setObjectName(QStringLiteral("hubTiles"));
+        auto *tl = new QHBoxLayout(tiles);
+        tl->setContentsMargins(0, 0, 0, 0);
+        tl->setSpacing(10);
+        QWidget *friends = hubActionTile(QStringLiteral("people"), textFor(QStringLiteral("w_play_manage_friends")), pal.accent, [self] {
+            pushFromHub(self.data(), [] { return new FriendsPage; });
+        });
+        friends->setObjectName(QStringLiteral("hubFriendsTile"));
+        QWidget *ranking = hubActionTile(QStringLiteral("emoji_events"), textFor(QStringLiteral("w_home_leaderboard_cta")), pal.gold, [self] {
+            pushFromHub(self.data(), [] { return new RankingPage; });
+        });
+        ranking->setObjectName(QStringLiteral("hubRankingTile"));
+        QWidget *invite = hubActionTile(QStringLiteral("person_add"), textFor(QStringLiteral("match_invite")), pal.accent2, [self] {
+            startDetached(shareInviteLink(QPointer<QWidget>(self.data())));
+        });
+        invite->setObjectName(QStringLiteral("hubInviteTile"));
+        tl->addWidget(friends, 1);
+        tl->addWidget(ranking, 1);
+        tl->addWidget(invite, 1);
+        return tiles;
     });
-    friends->setObjectName(QStringLiteral("hubFriendsTile"));
-    QWidget *ranking = hubActionTile(QStringLiteral("emoji_events"), textFor(QStringLiteral("w_home_leaderboard_cta")), pal.gold, [self] {
-        pushFromHub(self.data(), [] { return new RankingPage; });
-    });
-    ranking->setObjectName(QStringLiteral("hubRankingTile"));
-    QWidget *invite = hubActionTile(QStringLiteral("person_add"), textFor(QStringLiteral("match_invite")), pal.accent2, [self] {
-        startDetached(shareInviteLink(QPointer<QWidget>(self.data())));
-    });
-    invite->setObjectName(QStringLiteral("hubInviteTile"));
-    tl->addWidget(friends, 1);
-    tl->addWidget(ranking, 1);
-    tl->addWidget(invite, 1);
-    items << tiles;
 
     const int weekGoal = matchWeekGoal();
     if (!st->matchStats.isEmpty() || st->winCount + st->lossCount + st->drawCount > 0 || weekGoal > 0) {
@@ -190,23 +235,37 @@ QWidget *PlayHubPage::build()
                                                   {QStringLiteral("draw"), st->drawCount},
                                                   {QStringLiteral("loss"), st->lossCount}});
         const QString period = stats.contains(st->selectedPeriod) ? st->selectedPeriod : QStringLiteral("week");
-        items << hubGap(12) << new MatchRecordCard(stats, period, [st](const QString &p) { st->setPeriod(p); }, weekGoal);
+        QString recordKey = QStringLiteral("record/%1/%2").arg(period).arg(weekGoal);
+        for (auto it = stats.cbegin(); it != stats.cend(); ++it)
+            for (auto c = it->cbegin(); c != it->cend(); ++c)
+                recordKey += QStringLiteral("/%1.%2=%3").arg(it.key(), c.key()).arg(c.value());
+        gap(12);
+        LookChanges<HubSegmentLook> *periodChanges = &m_looks->periods;
+        keep(recordKey, [st, stats, period, weekGoal, periodChanges] {
+            return new MatchRecordCard(stats, period, [st](const QString &p) { st->setPeriod(p); }, weekGoal, periodChanges);
+        });
     }
 
-    items << hubGap(12);
-    QWidget *board = hubActionTile(QStringLiteral("sports_esports"), textFor(QStringLiteral("play_active_matches_title")), pal.accent, [self] {
-        pushFromHub(self.data(), [] { return new ActiveMatchesPage; });
+    gap(12);
+    keep(QStringLiteral("boardTile"), [&pal, self] {
+        QWidget *board = hubActionTile(QStringLiteral("sports_esports"), textFor(QStringLiteral("play_active_matches_title")), pal.accent, [self] {
+            pushFromHub(self.data(), [] { return new ActiveMatchesPage; });
+        });
+        board->setObjectName(QStringLiteral("hubBoardTile"));
+        return board;
     });
-    board->setObjectName(QStringLiteral("hubBoardTile"));
-    items << board;
 
     const QList<QJsonObject> mine = st->yourTurn();
     if (!mine.isEmpty()) {
-        items << hubGap(8)
-              << hubSectionHeader(QStringLiteral("bolt"), textFor(QStringLiteral("match_your_turn_title")), int(mine.size()), pal.danger2);
+        gap(8);
+        const int count = int(mine.size());
+        keep(QStringLiteral("mineHeader/%1").arg(count), [&pal, count] {
+            return hubSectionHeader(QStringLiteral("bolt"), textFor(QStringLiteral("match_your_turn_title")), count, pal.danger2);
+        });
         for (const QJsonObject &m : mine) {
             const qint64 id = asInt(m.value(QStringLiteral("id")));
-            items << hubGap(8) << m_rows.take(matchRowKey(QStringLiteral("mine"), m), [st, id, &m] {
+            gap(8);
+            items << m_rows.take(matchRowKey(QStringLiteral("mine"), m), [st, id, &m] {
                 auto *row = new ActiveMatchRow(m, [st, id] { startDetached(st->openMatch(id)); });
                 row->setObjectName(QStringLiteral("hubYourTurnRow"));
                 return row;
@@ -215,9 +274,11 @@ QWidget *PlayHubPage::build()
     }
     const QList<QJsonObject> theirs = st->theirTurn();
     if (!theirs.isEmpty()) {
-        items << hubGap(8)
-              << hubSectionHeader(QStringLiteral("hourglass_empty"), textFor(QStringLiteral("match_their_turn_title")),
-                               int(theirs.size()), pal.textMuted);
+        gap(8);
+        const int count = int(theirs.size());
+        keep(QStringLiteral("theirsHeader/%1").arg(count), [&pal, count] {
+            return hubSectionHeader(QStringLiteral("hourglass_empty"), textFor(QStringLiteral("match_their_turn_title")), count, pal.textMuted);
+        });
         const qsizetype shownCount = st->showAllTheirTurn ? theirs.size() : std::min<qsizetype>(3, theirs.size());
         for (qsizetype i = 0; i < shownCount; ++i) {
             const QJsonObject &m = theirs[i];
@@ -225,7 +286,8 @@ QWidget *PlayHubPage::build()
             std::function<void()> nudge;
             if (m.contains(QStringLiteral("opponent_id")) && !m.value(QStringLiteral("opponent_id")).isNull())
                 nudge = [st, id] { startDetached(st->nudge(id)); };
-            items << hubGap(8) << m_rows.take(matchRowKey(QStringLiteral("theirs"), m), [st, id, &m, &nudge] {
+            gap(8);
+            items << m_rows.take(matchRowKey(QStringLiteral("theirs"), m), [st, id, &m, &nudge] {
                 auto *row = new ActiveMatchRow(m, [st, id] { startDetached(st->openMatch(id)); }, nudge);
                 row->setObjectName(QStringLiteral("hubTheirTurnRow"));
                 return row;
@@ -235,13 +297,26 @@ QWidget *PlayHubPage::build()
             const QString label = st->showAllTheirTurn
                 ? textFor(QStringLiteral("w_play_ongoing_show_less"))
                 : textFor(QStringLiteral("w_play_ongoing_show_all")) + QStringLiteral(" (") + localizeDigits(theirs.size()) + QLatin1Char(')');
-            auto *more = new AppButton(label, [st] { st->toggleShowAll(); }, BtnKind::ghost);
-            more->setObjectName(QStringLiteral("hubShowAll"));
-            items << hubGap(8) << more;
+            gap(8);
+            keep(QStringLiteral("showAll/") + label, [st, label] {
+                auto *more = new AppButton(label, [st] { st->toggleShowAll(); }, BtnKind::ghost);
+                more->setObjectName(QStringLiteral("hubShowAll"));
+                return more;
+            });
         }
     }
     m_rows.finish();
-    auto *list = new PageList(items, 760, QMargins(16, 8, 16, 32), 0, true);
-    list->setObjectName(QStringLiteral("hubList"));
-    return list;
+    // The list stays from one refresh to the next: what did not change is neither made nor laid
+    // out again, and the learner keeps their place in it. Another language or theme makes all
+    // anew, the list's offline banner too.
+    if (m_list && m_listLook != look)
+        m_list.clear();
+    m_listLook = look;
+    if (m_list) {
+        m_list->setItems(items);
+        return m_list;
+    }
+    m_list = new PageList(items, 760, QMargins(16, 8, 16, 32), 0, true);
+    m_list->setObjectName(QStringLiteral("hubList"));
+    return m_list;
 }

@@ -8,6 +8,8 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/levels.h"
 #include "ui/kit/press_controls.h"
+#include "ui/kit/reused_widgets.h"
+#include "ui/kit/spinner.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/cefr_level.h"
@@ -76,10 +78,15 @@ private:
     std::function<void()> m_onTap;
 };
 
-// The round face of the start card: a play icon, an ellipsis while searching.
+// The round face of the start card: a play icon, a turning spinner while searching.
 class HubStartFace : public QWidget {
 public:
-    HubStartFace(bool finding, bool canPlay) : m_finding(finding), m_canPlay(canPlay) { setFixedSize(52, 52); }
+    HubStartFace(bool finding, bool canPlay) : m_finding(finding), m_canPlay(canPlay)
+    {
+        setFixedSize(52, 52);
+        if (m_finding)
+            Spinner::centredOn(this, appPalette().onAccent, 28, 3)->setObjectName(QStringLiteral("playFindingSpinner"));
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -90,48 +97,64 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(m_canPlay ? pal.accent : (pal.isDark ? QColor(0x2A, 0x2A, 0x31) : QColor(0xEB, 0xEA, 0xF3)));
         p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-        if (m_finding) {
-            p.setPen(pal.onAccent);
-            p.setFont(kit::font(16, 900));
-            p.drawText(rect(), Qt::AlignCenter, QStringLiteral("…"));
-            return;
-        }
-        kit::paintIcon(p, QRectF(11, 11, 30, 30), QStringLiteral("play_arrow"), m_canPlay ? pal.onAccent : pal.textMuted);
+        if (!m_finding)
+            kit::paintIcon(p, QRectF(11, 11, 30, 30), QStringLiteral("play_arrow"), m_canPlay ? pal.onAccent : pal.textMuted);
     }
 
 private:
     bool m_finding, m_canPlay;
 };
 
-// One segment of the record card's period switch.
+HubSegmentLook hubSegmentLookOf(bool selected)
+{
+    const Palette &pal = appPalette();
+    return {selected ? pal.accent : kit::alpha(pal.accent, 0), selected ? pal.onAccent : pal.textMuted};
+}
+
+// One segment of the record card's period switch. Its fill comes and goes over 180 ms, carried
+// on from the last build through the hub's remembered looks.
 class HubPeriodSegment : public QAbstractButton {
 public:
-    HubPeriodSegment(const QString &text, bool selected) : m_selected(selected)
+    HubPeriodSegment(const QString &text, bool selected, const QString &key, LookChanges<HubSegmentLook> *changes)
+        : m_selected(selected), m_changes(changes)
     {
         setText(text);
         setMinimumHeight(32);
         setCursor(Qt::PointingHandCursor);
+        if (m_changes) {
+            m_change = m_changes->note(key, hubSegmentLookOf(selected));
+            repaintUntilSettled(this, [this] { return m_changes->progress(*m_change) >= 1.0; });
+        }
+    }
+
+    HubSegmentLook shownLook() const
+    {
+        const HubSegmentLook to = hubSegmentLookOf(m_selected);
+        if (!m_changes || !m_change)
+            return to;
+        const qreal t = m_changes->progress(*m_change);
+        return {mixColours(m_change->from.fill, to.fill, t), mixColours(m_change->from.ink, to.ink, t)};
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        const Palette &pal = appPalette();
+        const HubSegmentLook look = shownLook();
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        if (m_selected) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(pal.accent);
-            p.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), height() / 2.0 - 2, height() / 2.0 - 2);
-        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(look.fill);
+        p.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), height() / 2.0 - 2, height() / 2.0 - 2);
         p.setOpacity(isEnabled() || m_selected ? 1.0 : 0.55);
-        p.setPen(m_selected ? pal.onAccent : pal.textMuted);
+        p.setPen(look.ink);
         p.setFont(kit::font(12, 700));
         p.drawText(rect(), Qt::AlignCenter, text());
     }
 
 private:
     bool m_selected;
+    LookChanges<HubSegmentLook> *m_changes;
+    std::optional<LookChanges<HubSegmentLook>::Change> m_change;
 };
 
 class HubPeriodTrack : public QWidget {
@@ -355,7 +378,7 @@ std::optional<QString> MatchRecordCard::goalLine(const QMap<QString, qint64> &co
 }
 
 MatchRecordCard::MatchRecordCard(MatchStats stats, QString period, std::function<void(const QString &)> onPeriod, int weekGoal,
-                                 QWidget *parent)
+                                 LookChanges<HubSegmentLook> *changes, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("matchRecordCard"));
@@ -371,7 +394,8 @@ MatchRecordCard::MatchRecordCard(MatchStats stats, QString period, std::function
         tl->setContentsMargins(2, 2, 2, 2);
         tl->setSpacing(0);
         for (const QString key : {QStringLiteral("week"), QStringLiteral("month"), QStringLiteral("total")}) {
-            auto *seg = new HubPeriodSegment(textFor(QStringLiteral("match_period_") + key), key == period);
+            auto *seg = new HubPeriodSegment(textFor(QStringLiteral("match_period_") + key), key == period,
+                                             ReusedWidgets::lookKey() + key, changes);
             seg->setObjectName(QStringLiteral("recordPeriod_") + key);
             seg->setEnabled(stats.contains(key));
             connect(seg, &QAbstractButton::clicked, seg, [onPeriod, key] {
@@ -425,8 +449,16 @@ QAbstractButton *MatchRecordCard::segment(const QString &period) const
     return m_segments.value(period);
 }
 
-RoomJoinButton::RoomJoinButton(QString level, LearnLang lang, bool joining, std::function<void()> onTap, QWidget *parent)
-    : QAbstractButton(parent), m_level(std::move(level)), m_onTap(std::move(onTap))
+std::optional<HubSegmentLook> MatchRecordCard::segmentLook(const QString &period) const
+{
+    if (auto *seg = static_cast<HubPeriodSegment *>(m_segments.value(period)))
+        return seg->shownLook();
+    return std::nullopt;
+}
+
+RoomJoinButton::RoomJoinButton(QString level, LearnLang lang, bool joining, std::function<void()> onTap,
+                               RoomJoinChanges *changes, const QString &changeKey, QWidget *parent)
+    : QAbstractButton(parent), m_level(std::move(level)), m_onTap(std::move(onTap)), m_changes(changes)
 {
     setObjectName(QStringLiteral("roomJoinButton"));
     setText(joining ? QStringLiteral("…") : hskLevelName(m_level, lang));
@@ -436,6 +468,24 @@ RoomJoinButton::RoomJoinButton(QString level, LearnLang lang, bool joining, std:
         if (m_onTap)
             m_onTap();
     });
+    if (m_changes) {
+        m_change = m_changes->note(changeKey, targetLook());
+        repaintUntilSettled(this, [this] { return m_changes->progress(*m_change) >= 1.0; });
+    }
+}
+
+RoomJoinLook RoomJoinButton::targetLook() const
+{
+    return {fillColor(), isEnabled() ? 1.0 : 0.5};
+}
+
+RoomJoinLook RoomJoinButton::shownLook() const
+{
+    const RoomJoinLook to = targetLook();
+    if (!m_changes || !m_change)
+        return to;
+    const qreal t = m_changes->progress(*m_change);
+    return {mixColours(m_change->from.fill, to.fill, t), m_change->from.opacity + (to.opacity - m_change->from.opacity) * t};
 }
 
 QColor RoomJoinButton::fillColor() const
@@ -454,9 +504,10 @@ void RoomJoinButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(isEnabled() ? 1.0 : 0.5);
+    const RoomJoinLook look = shownLook();
+    p.setOpacity(look.opacity);
     p.setPen(Qt::NoPen);
-    p.setBrush(fillColor());
+    p.setBrush(look.fill);
     p.drawRoundedRect(QRectF(rect()), 12, 12);
     QFont f = kit::font(13.5, 700);
     f.setFamily(QStringLiteral("Vazirmatn"));
@@ -471,7 +522,8 @@ void RoomJoinButton::paintEvent(QPaintEvent *)
     p.drawText(textBox, Qt::AlignCenter, text());
 }
 
-OpenRoomCard::OpenRoomCard(QJsonObject room, bool joining, bool busy, std::function<void()> onJoin, QWidget *parent)
+OpenRoomCard::OpenRoomCard(QJsonObject room, bool joining, bool busy, std::function<void()> onJoin, RoomJoinChanges *changes,
+                           QWidget *parent)
     : QWidget(parent), m_id(asInt(room.value(QStringLiteral("id"))))
 {
     setObjectName(QStringLiteral("openRoomCard"));
@@ -490,7 +542,8 @@ OpenRoomCard::OpenRoomCard(QJsonObject room, bool joining, bool busy, std::funct
     col->addWidget(nameLabel);
     m_join = new RoomJoinButton(asText(room.value(QStringLiteral("level"))),
                                 learnLangFromCode(asTextOrNone(room.value(QStringLiteral("lang")))), joining,
-                                busy ? std::function<void()>() : std::move(onJoin));
+                                busy ? std::function<void()>() : std::move(onJoin), changes,
+                                ReusedWidgets::lookKey() + QString::number(m_id));
     col->addWidget(m_join);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -498,7 +551,7 @@ OpenRoomCard::OpenRoomCard(QJsonObject room, bool joining, bool busy, std::funct
 }
 
 OpenRoomsList::OpenRoomsList(QList<QJsonObject> rooms, std::optional<qint64> joiningRoomId, std::function<void(qint64)> onJoin,
-                             QWidget *parent)
+                             RoomJoinChanges *changes, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("openRoomsList"));
@@ -512,7 +565,7 @@ OpenRoomsList::OpenRoomsList(QList<QJsonObject> rooms, std::optional<qint64> joi
         auto *card = new OpenRoomCard(sorted[i], joiningRoomId == id, joiningRoomId.has_value(), [onJoin, id] {
             if (onJoin)
                 onJoin(id);
-        });
+        }, changes);
         m_cards << card;
         grid->addWidget(card, i / 3, i % 3);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/user_profile.h"
+#include "ui/kit/look_changes.h"
 
 #include <QAbstractButton>
 #include <QDateTime>
@@ -60,12 +61,21 @@ private:
 
 using MatchStats = QMap<QString, QMap<QString, qint64>>;
 
+// What a period segment shows: its fill (transparent when not selected) and its label's ink.
+struct HubSegmentLook {
+    QColor fill;
+    QColor ink;
+    bool operator==(const HubSegmentLook &) const = default;
+};
+constexpr int kHubPeriodChangeMs = 180;
+
 // Wins, draws and losses of one period, a period switch when there are several, and the goal line.
 class MatchRecordCard : public QWidget {
     Q_OBJECT
 public:
+    // `changes`, kept by the hub across its rebuilds, lets a switch of period fade its segments.
     MatchRecordCard(MatchStats stats, QString period, std::function<void(const QString &)> onPeriod, int weekGoal,
-                    QWidget *parent = nullptr);
+                    LookChanges<HubSegmentLook> *changes = nullptr, QWidget *parent = nullptr);
     // The goal of a period: four weeks for a month, else the weekly one.
     static int periodGoal(const QString &period, int weekGoal);
     // The goal line's text, or none when the card shows no goal line.
@@ -74,6 +84,8 @@ public:
     static int winRate(const QMap<QString, qint64> &counts);
     // The segment of a period (none while the card has no switch).
     QAbstractButton *segment(const QString &period) const;
+    // The segment's look as drawn now (none while the card has no switch).
+    std::optional<HubSegmentLook> segmentLook(const QString &period) const;
     QString goalText() const { return m_goalText; }
 
 private:
@@ -81,27 +93,44 @@ private:
     QString m_goalText;
 };
 
+// What a join button shows besides its label: its fill and its opacity (dimmed while disabled).
+struct RoomJoinLook {
+    QColor fill;
+    qreal opacity = 1;
+    bool operator==(const RoomJoinLook &) const = default;
+};
+constexpr int kRoomJoinChangeMs = 200;
+using RoomJoinChanges = LookChanges<RoomJoinLook>;
+
 // A room's join button in its level's colour: the level's name, "…" while this room is joined.
+// Given the hub's remembered looks, a change of fill or dimming goes over 200 ms across rebuilds.
 class RoomJoinButton : public QAbstractButton {
     Q_OBJECT
 public:
-    RoomJoinButton(QString level, LearnLang lang, bool joining, std::function<void()> onTap, QWidget *parent = nullptr);
+    RoomJoinButton(QString level, LearnLang lang, bool joining, std::function<void()> onTap,
+                   RoomJoinChanges *changes = nullptr, const QString &changeKey = {}, QWidget *parent = nullptr);
     QSize sizeHint() const override;
     QColor fillColor() const;
+    // The fill and opacity as drawn now.
+    RoomJoinLook shownLook() const;
 
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    RoomJoinLook targetLook() const;
     QString m_level;
     std::function<void()> m_onTap;
+    RoomJoinChanges *m_changes = nullptr;
+    std::optional<RoomJoinChanges::Change> m_change;
 };
 
 // A room of someone waiting for an opponent: the creator and the join button.
 class OpenRoomCard : public QWidget {
     Q_OBJECT
 public:
-    OpenRoomCard(QJsonObject room, bool joining, bool busy, std::function<void()> onJoin, QWidget *parent = nullptr);
+    OpenRoomCard(QJsonObject room, bool joining, bool busy, std::function<void()> onJoin, RoomJoinChanges *changes = nullptr,
+                 QWidget *parent = nullptr);
     RoomJoinButton *joinButton() const { return m_join; }
     qint64 roomId() const { return m_id; }
 
@@ -115,7 +144,7 @@ class OpenRoomsList : public QWidget {
     Q_OBJECT
 public:
     OpenRoomsList(QList<QJsonObject> rooms, std::optional<qint64> joiningRoomId, std::function<void(qint64)> onJoin,
-                  QWidget *parent = nullptr);
+                  RoomJoinChanges *changes = nullptr, QWidget *parent = nullptr);
     QList<OpenRoomCard *> cards() const { return m_cards; }
 
 private:

@@ -16,6 +16,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/press_controls.h"
+#include "ui/kit/pull_to_refresh.h"
 #include "ui/kit/round_icon_button.h"
 #include "ui/kit/small_controls.h"
 #include "ui/values/digits.h"
@@ -728,6 +729,58 @@ void ConversationRow::paintEvent(QPaintEvent *)
     kit::paintIcon(p, QRectF(x, (height() - side) / 2, side, side), QStringLiteral("delete"), Qt::white);
 }
 
+// ---------------------------------------------------------------- ChatFilterChip
+
+ChatChipLook ChatFilterChip::lookFor(bool selected)
+{
+    const Palette &pal = appPalette();
+    if (selected)
+        return {pal.accent, pal.onAccent};
+    return {pal.isDark ? QColor(0x2E, 0x33, 0x3D) : QColor(0xEC, 0xEE, 0xF2), pal.textMuted};
+}
+
+ChatFilterChip::ChatFilterChip(QString label, bool selected, const LookChanges<ChatChipLook>::Change &change,
+                               const LookChanges<ChatChipLook> &changes, std::function<void()> onTap, QWidget *parent)
+    : QWidget(parent), m_label(std::move(label)), m_selected(selected), m_change(change), m_changes(&changes),
+      m_onTap(std::move(onTap))
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(m_label);
+    repaintUntilSettled(this, [this] { return m_changes->progress(m_change) >= 1.0; });
+}
+
+ChatChipLook ChatFilterChip::shownLook() const
+{
+    const qreal t = m_changes->progress(m_change);
+    return {mixColours(m_change.from.fill, m_change.to.fill, t), mixColours(m_change.from.ink, m_change.to.ink, t)};
+}
+
+QSize ChatFilterChip::sizeHint() const
+{
+    const QFontMetrics fm(kit::font(12.5, 900));
+    return {fm.horizontalAdvance(m_label) + 28, fm.height() + 14};
+}
+
+void ChatFilterChip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const ChatChipLook look = shownLook();
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    p.fillPath(path, look.fill);
+    p.setFont(kit::font(12.5, 900));
+    p.setPen(look.ink);
+    p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_label);
+}
+
+void ChatFilterChip::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
+        m_onTap();
+}
+
 // ---------------------------------------------------------------- ChatListView
 
 ChatListView::ChatListView(QWidget *parent) : QWidget(parent)
@@ -746,6 +799,8 @@ ChatListView::ChatListView(QWidget *parent) : QWidget(parent)
     m_contentLayout->setSpacing(0);
     m_list = new PageList({m_search, m_content}, 760, QMargins(16, 6, 16, 120), 0, true, this);
     m_list->setObjectName(QStringLiteral("chatList"));
+    // A pull at the top loads the list afresh, not quietly: a failure then shows as such.
+    m_pull = new PullToRefresh(m_list->scrollArea(), [this] { return m_state->load(false); });
     m_stack->addWidget(m_list);
     connect(m_state, &ChatListViewState::changed, this, &ChatListView::sync);
     sync();
@@ -793,8 +848,10 @@ void ChatListView::rebuildContent()
         crow->setSpacing(8);
         for (const char *f : {"all", "unread", "matches"}) {
             const QString value = QString::fromLatin1(f);
-            auto *chip = new LevelTag(chatText(QStringLiteral("chat_filter_") + value), m_state->filter() == value,
-                                      std::nullopt, [this, value] { m_state->setFilter(value); }, chips);
+            const bool on = m_state->filter() == value;
+            auto *chip = new ChatFilterChip(chatText(QStringLiteral("chat_filter_") + value), on,
+                                            m_chipLooks.note(value, ChatFilterChip::lookFor(on)), m_chipLooks,
+                                            [this, value] { m_state->setFilter(value); }, chips);
             chip->setObjectName(QStringLiteral("chatFilter_") + value);
             crow->addWidget(chip);
         }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/clock.h"
 #include "ui/kit/elements.h"
+#include "ui/kit/look_changes.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -14,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+class PullToRefresh;
 class QLabel;
 class QStackedLayout;
 class QTimer;
@@ -146,6 +149,41 @@ private:
     qreal m_offset = 0;
 };
 
+// The fill and text colour of a filter chip.
+struct ChatChipLook {
+    QColor fill;
+    QColor ink;
+    bool operator==(const ChatChipLook &o) const { return fill == o.fill && ink == o.ink; }
+};
+
+// A filter chip: the current filter's is filled with the accent, the others light grey (dark
+// grey in the dark theme) with muted text. The list builds its chips afresh on every change; the
+// fill goes on changing over 160 ms from the look the chip had before (at once with reduced motion).
+class ChatFilterChip : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kChangeMs = 160;
+    static ChatChipLook lookFor(bool selected);
+    ChatFilterChip(QString label, bool selected, const LookChanges<ChatChipLook>::Change &change,
+                   const LookChanges<ChatChipLook> &changes, std::function<void()> onTap, QWidget *parent = nullptr);
+    QString label() const { return m_label; }
+    bool isSelected() const { return m_selected; }
+    // The colours drawn now, part of the way through a running change.
+    ChatChipLook shownLook() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
+
+private:
+    QString m_label;
+    bool m_selected;
+    LookChanges<ChatChipLook>::Change m_change;
+    const LookChanges<ChatChipLook> *m_changes;
+    std::function<void()> m_onTap;
+};
+
 // The chats tab: the search, the filter chips, the sections and the people search in a centred
 // list (with the offline banner first).
 class ChatListView : public QWidget {
@@ -154,6 +192,7 @@ public:
     explicit ChatListView(QWidget *parent = nullptr);
     ChatListViewState *state() const { return m_state; }
     ChatSearchField *searchField() const { return m_search; }
+    PullToRefresh *pullToRefresh() const { return m_pull; }
     QList<ConversationRow *> rows() const;
     int builds() const { return m_builds; }
 
@@ -167,8 +206,10 @@ private:
     QStackedLayout *m_stack;
     QWidget *m_status = nullptr;
     PageList *m_list = nullptr;
+    PullToRefresh *m_pull = nullptr;
     ChatSearchField *m_search = nullptr;
     QWidget *m_content = nullptr;
     QVBoxLayout *m_contentLayout = nullptr;
+    LookChanges<ChatChipLook> m_chipLooks{ChatFilterChip::kChangeMs, &Clock::monotonicMs};
     int m_builds = 0;
 };

@@ -4,6 +4,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/paragraph_text.h"
 #include "ui/kit/voice_note_player.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
@@ -135,15 +136,10 @@ ChatMessageBubble::ChatMessageBubble(QJsonObject message, bool mine, std::functi
         col->addWidget(new VoiceNotePlayer(asText(audio), m_card));
     } else {
         const QString body = asText(m_message.value(QLatin1String("body")));
-        m_body = kit::label(body, 14.5, 400, pal.text, m_card);
-        m_body->setObjectName(QStringLiteral("bubbleBody"));
-        m_body->setTextFormat(Qt::PlainText);
-        m_body->setWordWrap(true);
-        m_body->setTextInteractionFlags(Qt::TextSelectableByMouse);
         const Qt::LayoutDirection direction = textDirectionOf(body).value_or(uiDirection);
+        m_body = new ParagraphText(body, kit::font(14.5, 400), pal.text, kBodyLineHeight, direction, m_card);
+        m_body->setObjectName(QStringLiteral("bubbleBody"));
         m_body->setLayoutDirection(direction);
-        m_body->setAlignment((direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        m_body->installEventFilter(this);
         col->addWidget(m_body);
     }
     m_meta = kit::label(metaText(m_message), 10.5, 500, pal.textMuted, m_card);
@@ -173,10 +169,9 @@ void ChatMessageBubble::setScreenWidth(int screenWidth)
     const int max = maxBubbleWidth(screenWidth);
     m_card->setMaximumWidth(max);
     if (m_body) {
-        // A wrapped label asks for a narrow box; the bubble takes the text's width up to its maximum.
+        // The bubble takes the width of the text's longest line, up to its maximum.
         const QMargins m = m_card->layout()->contentsMargins();
-        const int text = QFontMetrics(m_body->font()).horizontalAdvance(m_body->text()) + 4;
-        m_body->setMinimumWidth(qMin(text, max - m.left() - m.right()));
+        m_body->setMinimumWidth(qMin(m_body->naturalWidth(), max - m.left() - m.right()));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class ParagraphText;
 class QLabel;
 class QTimer;
 
@@ -32,6 +33,8 @@ class ChatMessageBubble : public QWidget {
 public:
     ChatMessageBubble(QJsonObject message, bool mine, std::function<void()> onLongPress, int screenWidth,
                       QWidget *parent = nullptr);
+    // The text's line height, a multiple of its size, for Persian and Latin lines alike.
+    static constexpr qreal kBodyLineHeight = 1.5;
     // 78 % of the screen width, at least 180 and at most 480.
     static int maxBubbleWidth(int screenWidth);
     // The meta line for a message: "Sending…" or hh:mm, then "edited", joined by " · ".
@@ -42,7 +45,7 @@ public:
     bool isPending() const { return m_pending; }
     QJsonObject message() const { return m_message; }
     QWidget *card() const { return m_card; }
-    QLabel *bodyLabel() const { return m_body; }
+    ParagraphText *bodyLabel() const { return m_body; }
     QString meta() const;
     // What a long press (or the context menu key / a right click) does.
     void longPress();
@@ -56,7 +59,7 @@ private:
     bool m_pending;
     std::function<void()> m_onLongPress;
     QWidget *m_card;
-    QLabel *m_body = nullptr;
+    ParagraphText *m_body = nullptr;
     QLabel *m_meta;
     QTimer *m_hold;
 };

@@ -17,6 +17,7 @@
 #include "ui/values/json_values.h"
 #include "ui/values/score_band.h"
 #include "ui/values/server_time.h"
+#include "ui/values/text_direction_of.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -416,6 +417,11 @@ FeedbackBox::FeedbackBox(const QJsonObject &feedback, QWidget *parent) : QWidget
     if (!text.isEmpty()) {
         auto *body = new ClampedText(text, kit::font(13, 500), pal.text, 0, 1.5);
         body->setObjectName(QStringLiteral("feedbackText"));
+        // A teacher writes in their own language: the comment reads and aligns by its letters,
+        // not by the UI (a Persian comment in the English UI stands at the right, full stop left).
+        // Digits and signs alone follow the screen.
+        if (const auto direction = textDirectionOf(text))
+            body->setLayoutDirection(*direction);
         col->addWidget(body);
     }
     const QString audio = asText(feedback.value(QStringLiteral("feedback_audio_url")));

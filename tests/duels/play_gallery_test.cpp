@@ -4,6 +4,7 @@
 #include "play_fixture.h"
 
 #include "duels/challenge_sheets.h"
+#include "duels/play_hub_parts.h"
 #include "shell/app_theme.h"
 #include "support/qv_test.h"
 #include "ui/kit/framed_avatar.h"
@@ -128,6 +129,10 @@ void PlayGalleryTest::screens()
         if (screen == "record_total")
             hub->state()->setPeriod("total");
         hub->rebuildNow();
+        // The switch of period has faded to its end before the picture is taken.
+        if (screen.startsWith("record_"))
+            QTRY_VERIFY(f.window.findChild<MatchRecordCard *>()
+                        && f.window.findChild<MatchRecordCard *>()->segmentLook(screen.mid(7))->fill == appPalette().accent);
     }
     showAt(&f.window, lang, size);
     const QString path = qvtest::saveScreenshot(&f.window, QString("play_%1%2").arg(screen, dark ? "_dark" : ""), lang, size);

@@ -547,8 +547,8 @@ void RaceConnectionsTest::solvedGroupKeepsTheOtherTiles()
     QVERIFY(card);
     QCOMPARE(card->text(), QString("C"));
     // The card takes a row above the grid: the kept tile moved down, not sideways.
-    QCOMPARE(kept->mapTo(board, QPoint()).x(), place.x());
-    QVERIFY(kept->mapTo(board, QPoint()).y() > place.y());
+    QTRY_COMPARE(kept->mapTo(board, QPoint()).x(), place.x());
+    QTRY_VERIFY(kept->mapTo(board, QPoint()).y() > place.y());
     QVERIFY(!f.named<QWidget>("raceSubmit")->isEnabled());
 }
 

@@ -14,6 +14,12 @@
 
 namespace pettest {
 
+// Persian text compared without its zero-width non-joiners (where a test's copy may lack them).
+inline QString withoutZwnj(QString s)
+{
+    return s.remove(QChar(0x200C));
+}
+
 using Reply = qvtest::FakeApiServer::Reply;
 
 inline void resetPet()

@@ -2,6 +2,7 @@
 // build/screens/chat_<screen>_<lang>.png for a look by eye.
 #include "account/account_pages.h"
 #include "chat_fixture.h"
+#include "support/widget_steps.h"
 #include "social/chat_hub_page.h"
 #include "social/chat_list_view.h"
 #include "social/friend_picker_page.h"
@@ -127,7 +128,7 @@ private Q_SLOTS:
             }
             shot = f.page;
         }
-        QTest::qWait(30);
+        qvtest::settleEventsAndLayouts();
         const QString path = qvtest::saveScreenshot(shot, QString("chat_%1%2").arg(screen, dark ? "_dark" : ""), lang,
                                                     QSize(760, 900));
         QVERIFY(QFileInfo::exists(path));

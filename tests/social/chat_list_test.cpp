@@ -2,6 +2,8 @@
 // picker, against the fake server.
 #include "account/account_pages.h"
 #include "chat_fixture.h"
+#include "support/reply_watch.h"
+#include "support/widget_steps.h"
 #include "social/chat_hub_page.h"
 #include "social/chat_list_view.h"
 #include "social/friend_picker_page.h"
@@ -114,8 +116,10 @@ private Q_SLOTS:
         QTRY_COMPARE(f.server.count("search_users"), 2);
         QCOMPARE(f.server.last("search_users").queryValue("q"), QStringLiteral("Rez"));
         QTRY_VERIFY(f.ls()->people().has_value() && !f.ls()->searching());
+        qvtest::ReplyWatch watch(ApiClient::instance().network());
         f.server.releaseHeld(); // the first search's late answer
-        QTest::qWait(50);
+        QTRY_COMPARE(watch.finished(QStringLiteral("search_users")), 1);
+        qvtest::settleEventsAndLayouts();
         QCOMPARE(f.ls()->people()->size(), 2);
         // Reza is listed above already.
         QCOMPARE(f.ls()->shownPeople().size(), 1);

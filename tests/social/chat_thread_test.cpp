@@ -1,6 +1,8 @@
 // The chat thread's state against the fake server: loads and polls, typing signals, sends and
 // edits, blocking, and the input bar.
 #include "chat_fixture.h"
+#include "support/reply_watch.h"
+#include "support/widget_steps.h"
 #include "social/chat_message_bubble.h"
 #include "ui/kit/round_icon_button.h"
 
@@ -83,7 +85,9 @@ private Q_SLOTS:
         startDetached(f.st()->load(true));
         startDetached(f.st()->load(false));
 
-        QTest::qWait(50); // the three would have been sent on this turn of the loop
+        // The two would have gone out on this turn of the loop: only the held one is on its way.
+        qvtest::settleEventsAndLayouts();
+        QCOMPARE(qvtest::requestsInFlight(ApiClient::instance().network()), 1);
         QCOMPARE(f.server.count("chat_messages"), 1);
         f.server.releaseHeld();
         QTRY_VERIFY(f.st()->loaded());
@@ -126,8 +130,10 @@ private Q_SLOTS:
         QCOMPARE(f.typing().last().json().value("to_user_id").toInt(), 9);
         // The page's own changes send nothing.
         f.clock.advanceSecs(10);
+        QTRY_COMPARE(qvtest::requestsInFlight(ApiClient::instance().network()), 0);
         f.st()->replaceText(QStringLiteral("set by the page"));
-        QTest::qWait(30);
+        qvtest::settleEventsAndLayouts();
+        QCOMPARE(qvtest::requestsInFlight(ApiClient::instance().network()), 0);
         QCOMPARE(f.typing().size(), 5);
     }
 

@@ -30,4 +30,15 @@ private:
     QHash<QString, int> m_finished;
 };
 
+// The requests of a network manager that have gone out and not been answered yet (a reply is the
+// manager's child from the moment it is asked for). A test that checks that something sent
+// nothing reads this after the events of the step have run, instead of waiting a while.
+inline int requestsInFlight(QNetworkAccessManager *manager)
+{
+    int n = 0;
+    for (const QNetworkReply *reply : manager->findChildren<QNetworkReply *>(QString(), Qt::FindDirectChildrenOnly))
+        n += reply->isFinished() ? 0 : 1;
+    return n;
+}
+
 } // namespace qvtest

@@ -25,6 +25,11 @@ int main(int argc, char **argv)
             --i;
         }
     }
+    // A crash ends the program at once. The test library's own crash handler attaches a debugger
+    // for a stack dump, which hangs where tracing is not allowed, and it can fault again inside
+    // itself without end: one crash became a time-out of the whole program.
+    if (!args.contains(QLatin1String("-nocrashhandler")))
+        args.insert(1, QStringLiteral("-nocrashhandler"));
     auto &tests = qvtest::registry();
     std::sort(tests.begin(), tests.end(), [](const auto &a, const auto &b) { return qstrcmp(a.name, b.name) < 0; });
     int failures = 0;

@@ -27,6 +27,9 @@ void BodySlot::rebuildNow()
     m_pending = false;
     ++m_builds;
     QWidget *next = m_build();
+    // A builder may bring back the body it has updated in place.
+    if (next == m_current)
+        return;
     m_host->layout()->addWidget(next);
     // A child added to a shown parent would show only after the next event.
     next->show();

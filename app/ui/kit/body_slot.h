@@ -7,7 +7,8 @@
 
 // The changing part of a page: a host widget whose one child the builder makes anew. schedule()
 // rebuilds after the current event, so the changes of one event rebuild once; rebuildNow() at once.
-// The new child is shown before the old one is deleted.
+// The new child is shown before the old one is deleted; a builder that returns the child shown now
+// (updated in place) keeps it.
 class BodySlot : public QObject {
     Q_OBJECT
 public:

@@ -22,6 +22,9 @@ QLabel *label(const QString &text, qreal size, int weight, const QColor &color, 
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, color);
     l->setPalette(pal);
+    // Inside a button (a tappable row, a link) a label would take the button's text role, the
+    // dark ink of filled buttons, instead of the colour given here.
+    l->setForegroundRole(QPalette::WindowText);
     return l;
 }
 } // namespace kit

@@ -6,14 +6,14 @@
 
 #include <QPainter>
 
-void paintBusyRing(QPainter &p, const QPointF &centre, qreal radius, const QColor &color, qreal stroke)
+void paintBusyRing(QPainter &p, const QPointF &centre, qreal radius, const QColor &color, qreal stroke, qreal startDegrees)
 {
     p.save();
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(kit::alpha(color, 0.25), stroke));
     p.drawEllipse(centre, radius, radius);
     p.setPen(QPen(color, stroke, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), 90 * 16, -100 * 16);
+    p.drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), int(startDegrees * 16), -100 * 16);
     p.restore();
 }
 

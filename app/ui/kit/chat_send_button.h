@@ -7,8 +7,10 @@ class QPainter;
 class QPointF;
 class QColor;
 
-// The busy mark of a send button or a loading picture: a faint full circle with a brighter arc.
-void paintBusyRing(QPainter &p, const QPointF &centre, qreal radius, const QColor &color, qreal stroke);
+// The busy mark of a send button or a loading picture: a faint full circle with a brighter arc
+// that starts at startDegrees (counterclockwise from three o'clock; 90 is twelve o'clock).
+void paintBusyRing(QPainter &p, const QPointF &centre, qreal radius, const QColor &color, qreal stroke,
+                   qreal startDegrees = 90);
 
 // The send button of a chat composer (support threads, the speaking-partner room chat): a 46 × 46
 // rounded square in the accent violet with a white send icon, or a small white ring while busy

@@ -15,6 +15,7 @@
 #include "ui/values/digits.h"
 
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -889,6 +890,7 @@ public:
     // child's narrowest form would make the list scroll far past its end.
     QSize minimumSizeHint() const override { return QSize(qMin(m_child->minimumSizeHint().width(), m_max), 0); }
     bool hasHeightForWidth() const override { return true; }
+    QWidget *child() const { return m_child; }
     int heightForWidth(int w) const override
     {
         const int inner = qMin(w, m_max);
@@ -932,6 +934,8 @@ private:
 PageList::PageList(
     QList<QWidget *> children, int maxWidth, QMargins outer, int itemSpacing, bool offlineBanner, QWidget *parent)
     : QWidget(parent)
+    , m_maxWidth(maxWidth)
+    , m_itemSpacing(itemSpacing)
 {
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -939,27 +943,63 @@ PageList::PageList(
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *body = new QWidget;
     body->setAutoFillBackground(false);
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(outer);
-    col->setSpacing(0);
-    auto addCentred = [&](QWidget *w) {
-        w->setMaximumWidth(maxWidth);
-        w->setSizePolicy(QSizePolicy::Expanding, w->sizePolicy().verticalPolicy());
-        col->addWidget(new PageListItem(w, maxWidth));
-    };
-    if (offlineBanner)
-        addCentred(new NeedsInternetBanner(false));
-    for (int i = 0; i < children.size(); ++i) {
-        // A name the caller gave is kept: tests and screens find their items by it.
-        if (children[i]->objectName().isEmpty())
-            children[i]->setObjectName(QStringLiteral("pl%1").arg(i));
-        addCentred(children[i]);
-        if (itemSpacing > 0 && i + 1 < children.size())
-            col->addSpacing(itemSpacing);
+    m_column = new QVBoxLayout(body);
+    m_column->setContentsMargins(outer);
+    m_column->setSpacing(0);
+    if (offlineBanner) {
+        m_banner = wrap(new NeedsInternetBanner(false), -1);
+        m_column->addWidget(m_banner);
     }
-    col->addStretch();
+    for (int i = 0; i < children.size(); ++i) {
+        m_column->addWidget(wrap(children[i], i));
+        if (itemSpacing > 0 && i + 1 < children.size())
+            m_column->addSpacing(itemSpacing);
+    }
+    m_column->addStretch();
     m_scroll->setWidget(body);
     fillWith(this, m_scroll);
+}
+
+QWidget *PageList::wrap(QWidget *child, int index)
+{
+    // A name the caller gave is kept: tests and screens find their items by it.
+    if (index >= 0 && child->objectName().isEmpty())
+        child->setObjectName(QStringLiteral("pl%1").arg(index));
+    child->setMaximumWidth(m_maxWidth);
+    child->setSizePolicy(QSizePolicy::Expanding, child->sizePolicy().verticalPolicy());
+    return new PageListItem(child, m_maxWidth);
+}
+
+void PageList::setItems(const QList<QWidget *> &children)
+{
+    QHash<QWidget *, QWidget *> itemOf;
+    for (int i = 0; i < m_column->count(); ++i) {
+        QWidget *item = m_column->itemAt(i)->widget();
+        if (item && item != m_banner)
+            itemOf.insert(static_cast<PageListItem *>(item)->child(), item);
+    }
+    // The column is laid out anew; the items it keeps are moved, not made again.
+    while (QLayoutItem *entry = m_column->takeAt(0))
+        delete entry;
+    if (m_banner)
+        m_column->addWidget(m_banner);
+    for (int i = 0; i < children.size(); ++i) {
+        QWidget *item = itemOf.take(children[i]);
+        const bool fresh = !item;
+        if (fresh)
+            item = wrap(children[i], i);
+        m_column->addWidget(item);
+        // Added to a shown list, a new item would show only after the next event.
+        if (fresh && !(item->testAttribute(Qt::WA_WState_ExplicitShowHide) && item->isHidden()))
+            item->show();
+        if (m_itemSpacing > 0 && i + 1 < children.size())
+            m_column->addSpacing(m_itemSpacing);
+    }
+    m_column->addStretch();
+    for (QWidget *gone : std::as_const(itemOf)) {
+        gone->hide();
+        gone->deleteLater();
+    }
 }
 
 MaxWidthBox::MaxWidthBox(QWidget *child, int maxWidth, QWidget *parent)

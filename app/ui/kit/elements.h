@@ -281,9 +281,17 @@ public:
     PageList(QList<QWidget *> children, int maxWidth = 760, QMargins outer = QMargins(16, 8, 16, 32),
         int itemSpacing = 0, bool offlineBanner = false, QWidget *parent = nullptr);
     QScrollArea *scrollArea() const { return m_scroll; }
+    // Shows these children in place of the last ones, keeping the scroll position: a child the
+    // list holds already stays as it is, one no longer given is deleted.
+    void setItems(const QList<QWidget *> &children);
 
 private:
+    QWidget *wrap(QWidget *child, int index);
     QScrollArea *m_scroll;
+    QVBoxLayout *m_column;
+    QWidget *m_banner = nullptr;
+    int m_maxWidth;
+    int m_itemSpacing;
 };
 
 // The child at the top centre, at most maxWidth wide.

@@ -22,7 +22,13 @@ public:
         qint64 since = 0;
     };
 
-    explicit LookChanges(int durationMs) : m_durationMs(durationMs) { m_clock.start(); }
+    // now: milliseconds on a clock that only moves forward (Clock::monotonicMs, which tests can
+    // move); without one the changes run on their own steady clock.
+    explicit LookChanges(int durationMs, std::function<qint64()> now = {})
+        : m_durationMs(durationMs), m_now(std::move(now))
+    {
+        m_clock.start();
+    }
 
     // The change to draw for `key`, now to show `look`. A key seen first shows its look at once;
     // a new look starts a change from the last one.
@@ -32,7 +38,7 @@ public:
         if (it == m_changes.end())
             return *m_changes.insert(key, Change { look, look, -qint64(m_durationMs) });
         if (!(it->to == look))
-            *it = Change { it->to, look, m_clock.elapsed() };
+            *it = Change { it->to, look, elapsed() };
         return *it;
     }
 
@@ -41,7 +47,7 @@ public:
     {
         if (kit::reducedMotion() || change.from == change.to || m_durationMs <= 0)
             return 1.0;
-        const qreal t = std::clamp(qreal(m_clock.elapsed() - change.since) / m_durationMs, 0.0, 1.0);
+        const qreal t = std::clamp(qreal(elapsed() - change.since) / m_durationMs, 0.0, 1.0);
         return 1.0 - std::pow(1.0 - t, 3.0);
     }
 
@@ -49,7 +55,9 @@ public:
     void clear() { m_changes.clear(); }
 
 private:
+    qint64 elapsed() const { return m_now ? m_now() : m_clock.elapsed(); }
     int m_durationMs;
+    std::function<qint64()> m_now;
     QElapsedTimer m_clock;
     QHash<QString, Change> m_changes;
 };

@@ -241,8 +241,14 @@ constexpr int kSideRoom = 5;
 
 GameButton::GameButton(QString label, std::function<void()> onTap, QColor top, QColor bottom, QColor side,
                        bool compact, bool expand, QWidget *parent)
+    : GameButton(std::move(label), std::move(onTap), top, bottom, side, bottom, compact, expand, parent)
+{
+}
+
+GameButton::GameButton(QString label, std::function<void()> onTap, QColor top, QColor bottom, QColor side, QColor shadow,
+                       bool compact, bool expand, QWidget *parent)
     : QWidget(parent), m_label(std::move(label)), m_onTap(std::move(onTap)), m_top(top), m_bottom(bottom),
-      m_side(side), m_compact(compact), m_expand(expand)
+      m_side(side), m_shadow(shadow), m_compact(compact), m_expand(expand)
 {
     setEnabled(bool(m_onTap));
     setSizePolicy(m_expand ? QSizePolicy::Expanding : QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -318,7 +324,7 @@ void GameButton::paintEvent(QPaintEvent *)
             const qreal grow = i * 1.5 - 4;
             QRectF g = face.translated(0, 10).adjusted(-grow, -grow, grow, grow);
             p.setPen(Qt::NoPen);
-            p.setBrush(kit::alpha(m_bottom, 0.5 / 6));
+            p.setBrush(kit::alpha(m_shadow, 0.5 / 6));
             p.drawRoundedRect(g, r + grow, r + grow);
         }
     }

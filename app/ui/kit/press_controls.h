@@ -107,6 +107,9 @@ class GameButton : public QWidget {
 public:
     GameButton(QString label, std::function<void()> onTap, QColor top, QColor bottom, QColor side, bool compact,
                bool expand, QWidget *parent = nullptr);
+    // The same with the colour of the soft shadow under the face (else the face's bottom colour).
+    GameButton(QString label, std::function<void()> onTap, QColor top, QColor bottom, QColor side, QColor shadow,
+               bool compact, bool expand, QWidget *parent = nullptr);
     static GameButton *amber(QString label, std::function<void()> onTap, bool compact = false, QWidget *parent = nullptr);
     static GameButton *green(QString label, std::function<void()> onTap, bool expand = false, bool compact = false,
                              QWidget *parent = nullptr);
@@ -122,6 +125,7 @@ public:
     QColor faceTop() const;
     QColor faceBottom() const;
     QColor sideColor() const;
+    QColor shadowColor() const { return m_shadow; }
     // The label as painted (elided to the room there is).
     QString shownLabel() const;
 
@@ -138,7 +142,7 @@ private:
     QRectF faceRect() const;
     QString m_label;
     std::function<void()> m_onTap;
-    QColor m_top, m_bottom, m_side;
+    QColor m_top, m_bottom, m_side, m_shadow;
     bool m_compact, m_expand;
     PressTracker m_press;
     qreal m_progress = 0;

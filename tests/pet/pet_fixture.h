@@ -92,12 +92,6 @@ inline QJsonObject named(const QString &name)
     return petWith({ { QStringLiteral("name"), name } });
 }
 
-// A text without its zero-width non-joiners, to compare Persian spellings that differ only there.
-inline QString withoutZwnj(QString s)
-{
-    return s.remove(QChar(0x200C));
-}
-
 inline QJsonObject parse(const QString &text)
 {
     return QJsonDocument::fromJson(text.toUtf8()).object();

@@ -5,8 +5,8 @@
 // name and a crown, and the pet home shows both. Each step is checked against what the server
 // received. Run by CTest on a virtual display (pet_games_walk); skipped elsewhere.
 // Screens: build/screens/pet_games_walk_NN_<step>_fa.png.
-#include "home/home_feature_tiles.h"
 #include "pet_fixture.h"
+#include "pet_walk_steps.h"
 #include "pet_screens/pet_catch_game.h"
 #include "pet_screens/pet_catch_state.h"
 #include "pet_screens/pet_home_state.h"
@@ -134,19 +134,10 @@ void PetGamesWalkTest::lessonCatchAndWardrobe()
     w.window.setLayoutDirection(Qt::RightToLeft);
 
     // The home tab's tile opens the pet home.
-    HomeFeatureTile *tile = nullptr;
-    QTRY_VERIFY([&] {
-        for (auto *tiles : w.window.findChildren<HomeFeatureTiles *>())
-            for (HomeFeatureTile *t : tiles->tiles())
-                if (t->label() == QLatin1String("Quori") && t->isVisible())
-                    tile = t;
-        return tile != nullptr;
-    }());
-    qvtest::clickInView(tile);
     PetHomePage *home = nullptr;
-    QTRY_VERIFY((home = w.window.findChild<PetHomePage *>()) && home->isVisible());
+    openPetHomeFromTile(w, home);
+    QVERIFY(home);
     PetHomePageState *homeState = home->state();
-    QTRY_VERIFY(homeState->pet());
     QTRY_VERIFY(homeState->bubbleView().actionable);
     qvtest::settleEventsAndLayouts();
     w.snap("home");

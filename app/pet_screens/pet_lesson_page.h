@@ -1,7 +1,6 @@
 #pragma once
 
 #include "pet/pet_pages.h"
-// Complete here: review() hands out the QPointer as a plain pointer.
 #include "pet_screens/pet_lesson_review.h"
 
 #include <QPointer>
@@ -11,6 +10,7 @@
 
 class PetAvatar;
 class PetLessonPageState;
+class PetLessonReview;
 class QVBoxLayout;
 
 // The pet lesson in its sheet: five questions of the pet's unit answered together with the pet,

@@ -1,5 +1,8 @@
 #pragma once
 
+// The learner's pet on other screens: the mascot of a result and the answer pet of a quiz.
+#include "pet_screens/pet_answer_buddy.h"
+#include "pet_screens/pet_mascot.h"
 #include "pet_screens/pet_speech_bubble.h"
 // The pet card of another user's profile.
 #include "pet_screens/pet_visit_card.h"

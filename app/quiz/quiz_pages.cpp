@@ -7,7 +7,7 @@
 #include "core/platform/audio_player.h"
 #include "ui/learning/guest_quota_banner.h"
 #include "lessons/lessons_pages.h"
-#include "ui/learning/pet_answer_buddy.h"
+#include "pet_screens/pet_screens_pages.h"
 #include "quiz/question_views.h"
 #include "ui/learning/quiz_controls.h"
 #include "ui/learning/quiz_help_controls.h"
@@ -22,7 +22,7 @@
 #include "ui/kit/navigator.h"
 #include "ui/kit/press_controls.h"
 #include "ui/kit/report_dialog.h"
-#include "ui/speech/word_toast_card.h"
+#include "ui/speech/pet_praise_bubble.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"
@@ -311,8 +311,8 @@ QuizPage::QuizPage(QuizSource *source, QWidget *parent)
     }
     headCol->addLayout(progressRow);
     if (signedIn) {
-        m_toastCard = new WordToastCard();
-        m_toastCard->setObjectName(QStringLiteral("quizWordToast"));
+        m_toastCard = new PetPraiseBubble();
+        m_toastCard->setObjectName(QStringLiteral("quizPraiseBubble"));
         headCol->addWidget(m_toastCard);
     } else {
         auto *banner = new GuestQuotaBanner();

@@ -40,7 +40,7 @@ class QuizPageState;
 class QuizProgressBar;
 class QuizSource;
 class QVBoxLayout;
-class WordToastCard;
+class PetPraiseBubble;
 struct QuizAnswer;
 struct QuizOutcome;
 
@@ -129,7 +129,7 @@ private:
     QWidget *m_questionActions = nullptr;
     QuizProgressBar *m_progress;
     PetAnswerBuddy *m_buddy = nullptr;
-    WordToastCard *m_toastCard = nullptr;
+    PetPraiseBubble *m_toastCard = nullptr;
     QuizTimerRow *m_timerRow;
     QScrollArea *m_scroll;
     FeedbackCard *m_feedback;

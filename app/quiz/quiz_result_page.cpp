@@ -4,7 +4,7 @@
 #include "core/app_state.h"
 #include "db/content_repository.h"
 #include "quiz/practice/missed_practice_button.h"
-#include "ui/learning/pet_mascot.h"
+#include "pet_screens/pet_screens_pages.h"
 #include "ui/learning/quiz_help_controls.h"
 #include "quiz/quiz_pages.h"
 #include "quiz/srs_grade_panel.h"

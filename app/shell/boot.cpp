@@ -18,7 +18,7 @@
 #include "db/pack_manager.h"
 #include "pet/pet_pages.h"
 #include "ui/learning/pet_avatar_state.h"
-#include "ui/learning/pet_mascot.h"
+#include "pet_screens/pet_screens_pages.h"
 #include "shell/app_root.h"
 #include "shell/main_shell.h"
 #include "social/social_pages.h"

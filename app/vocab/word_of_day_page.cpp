@@ -9,7 +9,7 @@
 #include "db/content_repository.h"
 #include "db/local_db.h"
 #include "games/games_pages.h"
-#include "ui/learning/pet_mascot.h"
+#include "pet_screens/pet_screens_pages.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/avatars.h"
 #include "ui/kit/cards.h"

@@ -534,7 +534,6 @@ void RaceConnectionsTest::solvedGroupKeepsTheOtherTiles()
     QWidget *board = f.page->board();
     auto *kept = f.named<QWidget>("race-tile-13");
     QVERIFY(board && kept);
-    const QPoint place = kept->mapTo(board, QPoint());
     for (qint64 id : {9, 10, 11, 12})
         f.st()->toggleTile(id);
     QCoro::waitFor(f.st()->guess());
@@ -546,9 +545,12 @@ void RaceConnectionsTest::solvedGroupKeepsTheOtherTiles()
     auto *card = f.page->findChild<RaceTapTile *>("race-group-0");
     QVERIFY(card);
     QCOMPARE(card->text(), QString("C"));
-    // The card takes a row above the grid: the kept tile moved down, not sideways.
-    QTRY_COMPARE(kept->mapTo(board, QPoint()).x(), place.x());
-    QTRY_VERIFY(kept->mapTo(board, QPoint()).y() > place.y());
+    // The card takes its row above the grid, which keeps its place in the board's column.
+    QWidget *grid = f.named<QWidget>("raceConnectionsGrid");
+    QVERIFY(grid);
+    QCOMPARE(kept->parentWidget(), grid);
+    QCOMPARE(board->layout()->indexOf(card), 1);
+    QCOMPARE(board->layout()->indexOf(grid), 2);
     QVERIFY(!f.named<QWidget>("raceSubmit")->isEnabled());
 }
 

@@ -4,7 +4,7 @@
 #include "lessons/placement/placement_page.h"
 #include "lessons/placement/placement_page_state.h"
 #include "lessons/placement/placement_result_view.h"
-#include "ui/learning/pet_answer_buddy.h"
+#include "pet_screens/pet_screens_pages.h"
 #include "ui/learning/quiz_controls.h"
 #include "quiz/result_fixture.h"
 #include "support/qv_test.h"
@@ -13,7 +13,7 @@
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/sign_in_gates.h"
-#include "ui/speech/word_toast_card.h"
+#include "ui/speech/pet_praise_bubble.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/learning/tappable_text.h"
 
@@ -244,7 +244,7 @@ void PlacementPageTest::gradedOnlineRun()
     QCOMPARE(f.page->findChild<QuizProgressBar *>()->fraction(), 0.0);
     // A signed-in learner has the pet and the word card beside the progress.
     QVERIFY(f.page->findChild<PetAnswerBuddy *>());
-    QVERIFY(f.page->findChild<WordToastCard *>()->isNeutral());
+    QVERIFY(f.page->findChild<PetPraiseBubble *>()->isNeutral());
     QVERIFY(f.tapOption(2));
     QTRY_COMPARE(f.page->findChild<StatPill *>(QStringLiteral("placementCounter"))->text(), QStringLiteral("2 of 2"));
     QCOMPARE(f.page->findChild<QuizProgressBar *>()->fraction(), 0.5);

@@ -2,8 +2,7 @@
 #include "api/api_client.h"
 #include "ui/learning/guest_quota_banner.h"
 #include "ui/kit/sign_in_gates.h"
-#include "ui/learning/pet_answer_buddy.h"
-#include "ui/learning/pet_mascot.h"
+#include "pet_screens/pet_screens_pages.h"
 #include "result_fixture.h"
 #include "support/fake_plugins.h"
 #include "support/qv_test.h"
@@ -85,23 +84,29 @@ void QuizNeighboursTest::answerBuddyReacts_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<bool>("lastRight");
-    QTest::addColumn<int>("reaction");
-    QTest::newRow("before any answer") << 0 << false << int(QuoriReaction::calm);
-    QTest::newRow("right") << 3 << true << int(QuoriReaction::cheer);
-    QTest::newRow("wrong") << 4 << false << int(QuoriReaction::sorry);
+    QTest::addColumn<int>("clips"); // -1: no new clip
+    QTest::newRow("before any answer") << 0 << false << -1;
+    QTest::newRow("right") << 3 << true << int(PetAnswerBuddyState::ClipList::right);
+    QTest::newRow("wrong") << 4 << false << int(PetAnswerBuddyState::ClipList::wrong);
 }
 
 void QuizNeighboursTest::answerBuddyReacts()
 {
     QFETCH(int, count);
     QFETCH(bool, lastRight);
-    QFETCH(int, reaction);
+    QFETCH(int, clips);
     PetAnswerBuddy buddy(48);
     QCOMPARE(buddy.size(), QSize(48, 48));
-    QCOMPARE(buddy.mascot()->side(), 48);
+    QCOMPARE(buddy.side(), 48);
     buddy.setAnswers(count, lastRight);
     QCOMPARE(buddy.answerCount(), count);
-    QCOMPARE(int(buddy.mascot()->reaction()), reaction);
+    const PetReaction trigger = buddy.state()->trigger();
+    if (clips < 0) {
+        QCOMPARE(trigger, (PetReaction { 0, QStringLiteral("blink") }));
+    } else {
+        QCOMPARE(trigger.counter, 1);
+        QVERIFY(PetAnswerBuddyState::clipsOf(PetAnswerBuddyState::ClipList(clips)).contains(trigger.clip));
+    }
 }
 
 void QuizNeighboursTest::shareText_data()

@@ -2,7 +2,7 @@
 #include "db/offline_sync.h"
 #include "db/sync_fixture.h"
 #include "ui/learning/guest_quota_banner.h"
-#include "ui/learning/pet_answer_buddy.h"
+#include "pet_screens/pet_screens_pages.h"
 #include "quiz/practice_quiz_source.h"
 #include "ui/learning/quiz_controls.h"
 #include "ui/learning/quiz_help_controls.h"
@@ -22,7 +22,7 @@
 #include "ui/kit/report_dialog.h"
 #include "ui/kit_support.h"
 #include "ui/speech/tts_service.h"
-#include "ui/speech/word_toast_card.h"
+#include "ui/speech/pet_praise_bubble.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -453,7 +453,7 @@ void QuizPageTest::appBarActionsPerQuestion()
         QCOMPARE(f.counter(), QStringLiteral("1 / 2"));
         QCOMPARE(page->findChild<StatPill *>(QStringLiteral("quizCounter"))->layoutDirection(), Qt::LeftToRight);
         QCOMPARE(bool(page->findChild<PetAnswerBuddy *>()), signedIn);
-        QCOMPARE(bool(page->findChild<WordToastCard *>()), signedIn);
+        QCOMPARE(bool(page->findChild<PetPraiseBubble *>()), signedIn);
         QCOMPARE(bool(page->findChild<GuestQuotaBanner *>()), !signedIn);
         QVERIFY(!page->findChild<IconButton *>(QStringLiteral("appBarBack"))->isVisible());
         QVERIFY(page->findChild<IconButton *>(QStringLiteral("quizClose"))->isVisible());

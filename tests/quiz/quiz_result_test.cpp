@@ -1,5 +1,5 @@
 #include "quiz/practice/missed_practice_button.h"
-#include "ui/learning/pet_mascot.h"
+#include "pet_screens/pet_screens_pages.h"
 #include "quiz/practice_quiz_source.h"
 #include "quiz/quiz_pages.h"
 #include "quiz/scripted_quiz_source.h"

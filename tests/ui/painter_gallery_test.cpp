@@ -1,6 +1,6 @@
 #include "gallery_support.h"
 #include "kit_support.h"
-#include "ui/learning/pet_mascot.h"
+#include "pet_screens/pet_screens_pages.h"
 #include "shell/onboarding_flow.h"
 #include "support/qv_test.h"
 #include "support/test_paths.h"

@@ -1,5 +1,5 @@
 #include "painter_support.h"
-#include "ui/learning/pet_mascot.h"
+#include "pet_screens/pet_screens_pages.h"
 #include "support/qv_test.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"

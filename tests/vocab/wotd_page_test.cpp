@@ -5,7 +5,7 @@
 #include "ui/values/digits.h"
 #include "db/local_db.h"
 #include "games/games_pages.h"
-#include "ui/learning/pet_mascot.h"
+#include "pet_screens/pet_screens_pages.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
 #include "ui/kit/app_button.h"

@@ -5,7 +5,7 @@
 #include "core/ui_language_state.h"
 #include "lessons/placement/placement_page_state.h"
 #include "lessons/placement/placement_result_view.h"
-#include "ui/learning/pet_answer_buddy.h"
+#include "pet_screens/pet_screens_pages.h"
 #include "ui/learning/quiz_controls.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_button.h"
@@ -16,7 +16,7 @@
 #include "ui/kit/levels.h"
 #include "ui/kit/overlays.h"
 #include "ui/speech/tts_service.h"
-#include "ui/speech/word_toast_card.h"
+#include "ui/speech/pet_praise_bubble.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/ui_language.h"
@@ -279,7 +279,7 @@ QWidget *PlacementPage::buildQuestionScreen()
         if (!m_buddy)
             m_buddy = new PetAnswerBuddy(48);
         if (!m_toast)
-            m_toast = new WordToastCard(true);
+            m_toast = new PetPraiseBubble(true);
         m_buddy->setAnswers(index, true);
         m_toast->setEvent(index, true);
         progressRow->addWidget(m_buddy);

@@ -7,7 +7,7 @@ class AppBar;
 class PetAnswerBuddy;
 class PlacementPageState;
 class QVBoxLayout;
-class WordToastCard;
+class PetPraiseBubble;
 
 // The placement test page: the history of a learner who took the test, the intro, the question
 // screen, and the result (from the server, or estimated on the device for a guest offline). It
@@ -36,6 +36,6 @@ private:
     QWidget *m_content = nullptr;
     // Kept across the rebuilds of a run, so their reactions play on.
     QPointer<PetAnswerBuddy> m_buddy;
-    QPointer<WordToastCard> m_toast;
+    QPointer<PetPraiseBubble> m_toast;
     bool m_loadStarted = false;
 };

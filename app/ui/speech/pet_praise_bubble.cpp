@@ -1,4 +1,4 @@
-#include "ui/speech/word_toast_card.h"
+#include "ui/speech/pet_praise_bubble.h"
 
 #include "core/ui_language_state.h"
 #include "ui/kit/kit_style.h"
@@ -31,11 +31,11 @@ bool sameToastText(const char *a, const char *b)
 
 QFont toastPhraseFont()
 {
-    return kit::font(15, 700);
+    return kit::font(15, 800);
 }
 QFont toastMeaningFont()
 {
-    return kit::font(12.5, 600);
+    return kit::font(12.5, 700);
 }
 
 // The height of a text wrapped at a width.
@@ -118,26 +118,64 @@ const QList<WordToastPhrase> &wordToastPhrases(WordToastList list)
     return encourage;
 }
 
-std::chrono::milliseconds WordToastCard::hideAfter()
+std::chrono::milliseconds PetPraiseBubbleState::hideAfter()
 {
     return g_wordToastHideAfter;
 }
-void WordToastCard::setHideAfter(std::chrono::milliseconds limit)
+void PetPraiseBubbleState::setHideAfter(std::chrono::milliseconds limit)
 {
     g_wordToastHideAfter = limit;
 }
 
-WordToastCard::WordToastCard(bool neutral, QWidget *parent)
-    : QWidget(parent)
-    , m_neutral(neutral)
+PetPraiseBubbleState::PetPraiseBubbleState(bool encourage, QObject *parent)
+    : QObject(parent)
+    , m_encourage(encourage)
     , m_random(QRandomGenerator::global()->generate())
 {
-    setObjectName(QStringLiteral("wordToastCard"));
+    m_hideTimer.setSingleShot(true);
+    connect(&m_hideTimer, &QTimer::timeout, this, [this] {
+        m_line.reset();
+        m_list.reset();
+        Q_EMIT changed();
+    });
+}
+
+bool PetPraiseBubbleState::setEvent(int count, bool right)
+{
+    const int previous = m_lastCount;
+    m_lastCount = count;
+    if (count == previous || count == 0)
+        return false;
+    m_lastCorrect = m_encourage || right;
+    m_streak = m_lastCorrect ? m_streak + 1 : 0;
+    WordToastList list = WordToastList::comfort;
+    if (m_encourage)
+        list = WordToastList::encourage;
+    else if (m_lastCorrect)
+        list = m_streak >= 3 && m_streak % 3 == 0 ? WordToastList::streak : WordToastList::praise;
+    const QList<WordToastPhrase> &lines = wordToastPhrases(list);
+    qsizetype pick = qsizetype(m_random.bounded(quint32(lines.size())));
+    // Never the line still on screen (a hidden one may come again).
+    if (lines.size() >= 2 && m_line && lines.at(pick) == *m_line)
+        pick = (pick + 1) % lines.size();
+    m_list = list;
+    m_hideTimer.stop();
+    m_line = lines.at(pick);
+    m_hideTimer.start(g_wordToastHideAfter);
+    Q_EMIT changed();
+    return true;
+}
+
+PetPraiseBubble::PetPraiseBubble(bool encourage, QWidget *parent)
+    : QWidget(parent)
+    , m_state(new PetPraiseBubbleState(encourage, this))
+{
+    setObjectName(QStringLiteral("petPraiseBubble"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Fixed);
     sp.setHeightForWidth(true);
     setSizePolicy(sp);
-    m_hideTimer.setSingleShot(true);
-    connect(&m_hideTimer, &QTimer::timeout, this, [this] { present(std::nullopt); });
+    connect(m_state, &PetPraiseBubbleState::changed, this, &PetPraiseBubble::animate);
     m_entrance = new QVariantAnimation(this);
     m_entrance->setStartValue(0.0);
     m_entrance->setEndValue(1.0);
@@ -149,37 +187,15 @@ WordToastCard::WordToastCard(bool neutral, QWidget *parent)
     });
 }
 
-void WordToastCard::setEvent(int count, bool right)
+void PetPraiseBubble::setEvent(int count, bool right)
 {
-    const int previous = m_lastCount;
-    m_lastCount = count;
-    if (count == previous || count == 0)
-        return;
-    m_positive = m_neutral || right;
-    m_streak = m_positive ? m_streak + 1 : 0;
-    WordToastList list = WordToastList::comfort;
-    if (m_neutral)
-        list = WordToastList::encourage;
-    else if (m_positive)
-        list = m_streak >= 3 && m_streak % 3 == 0 ? WordToastList::streak : WordToastList::praise;
-    const QList<WordToastPhrase> &phrases = wordToastPhrases(list);
-    qsizetype pick = qsizetype(m_random.bounded(quint32(phrases.size())));
-    // Never the same phrase twice in a row.
-    if (phrases.size() >= 2 && m_phrase && phrases.at(pick) == *m_phrase)
-        pick = (pick + 1) % phrases.size();
-    m_list = list;
-    m_hideTimer.stop();
-    present(phrases.at(pick));
-    m_hideTimer.start(g_wordToastHideAfter);
+    m_state->setEvent(count, right);
 }
 
-void WordToastCard::present(const std::optional<WordToastPhrase> &phrase)
+void PetPraiseBubble::animate()
 {
-    // Each event brings a new bubble: it fades in and grows while the banner's height follows.
+    // Each event brings a new bubble: it fades in and grows while the row's height follows.
     m_fromHeight = height();
-    m_phrase = phrase;
-    if (!phrase)
-        m_list.reset();
     m_entrance->stop();
     if (kit::animationsOff()) {
         m_progress = 1.0;
@@ -191,40 +207,40 @@ void WordToastCard::present(const std::optional<WordToastPhrase> &phrase)
     update();
 }
 
-QString WordToastCard::phraseText() const
+QString PetPraiseBubble::phraseText() const
 {
-    return m_phrase ? m_phrase->text(UiLanguageState::instance().learnLangCode()) : QString();
+    return phrase() ? phrase()->text(UiLanguageState::instance().learnLangCode()) : QString();
 }
 
-QString WordToastCard::meaningText() const
+QString PetPraiseBubble::meaningText() const
 {
-    if (!m_phrase)
+    if (!phrase())
         return {};
-    const QString meaning = m_phrase->meaning(uiLanguageCode());
+    const QString meaning = phrase()->meaning(uiLanguageCode());
     return meaning == phraseText() ? QString() : meaning;
 }
 
-QColor WordToastCard::fillColor() const
+QColor PetPraiseBubble::fillColor() const
 {
-    return kit::alpha(m_positive ? kToastGreen : kToastOrange, isLightTheme() ? 0.12 : 0.16);
+    return kit::alpha(isPositive() ? kToastGreen : kToastOrange, isLightTheme() ? 0.12 : 0.16);
 }
 
-QColor WordToastCard::borderColor() const
+QColor PetPraiseBubble::borderColor() const
 {
-    return kit::alpha(m_positive ? kToastGreen : kToastOrange, 0.55);
+    return kit::alpha(isPositive() ? kToastGreen : kToastOrange, 0.55);
 }
 
-QColor WordToastCard::meaningColor() const
+QColor PetPraiseBubble::meaningColor() const
 {
-    if (m_positive)
+    if (isPositive())
         return isLightTheme() ? QColor(0x15, 0x80, 0x3D) : QColor(0x86, 0xEF, 0xAC);
     return isLightTheme() ? QColor(0xC2, 0x41, 0x0C) : QColor(0xFD, 0xBA, 0x74);
 }
 
-WordToastCard::BubbleLayout WordToastCard::layoutFor(int width) const
+PetPraiseBubble::BubbleLayout PetPraiseBubble::layoutFor(int width) const
 {
     BubbleLayout out;
-    if (!m_phrase || width <= 0)
+    if (!phrase() || width <= 0)
         return out;
     const qreal inner = std::max<qreal>(1, width - 2 * kToastPadX);
     const QSizeF phrase = toastTextSize(phraseText(), toastPhraseFont(), inner);
@@ -245,7 +261,7 @@ WordToastCard::BubbleLayout WordToastCard::layoutFor(int width) const
     return out;
 }
 
-int WordToastCard::heightForWidth(int w) const
+int PetPraiseBubble::heightForWidth(int w) const
 {
     const qreal target = layoutFor(w).height;
     if (m_progress >= 1.0)
@@ -254,20 +270,20 @@ int WordToastCard::heightForWidth(int w) const
     return int(std::ceil(m_fromHeight + (target - m_fromHeight) * eased));
 }
 
-QSize WordToastCard::sizeHint() const
+QSize PetPraiseBubble::sizeHint() const
 {
     const int w = width() > 0 ? width() : 320;
     return QSize(320, heightForWidth(w));
 }
 
-QSize WordToastCard::minimumSizeHint() const
+QSize PetPraiseBubble::minimumSizeHint() const
 {
     return QSize(0, heightForWidth(width() > 0 ? width() : 320));
 }
 
-void WordToastCard::paintEvent(QPaintEvent *)
+void PetPraiseBubble::paintEvent(QPaintEvent *)
 {
-    if (!m_phrase)
+    if (!phrase())
         return;
     const BubbleLayout l = layoutFor(width());
     QPainter p(this);

@@ -145,7 +145,13 @@ PetPopEffect::PetPopEffect(QWidget *child, double rise, int durationMs, std::fun
     child->setParent(this);
     child->adjustSize();
     child->hide();
-    m_face = child->grab();
+    // Drawn onto a clear picture: a child made without a parent counts as opaque, and its grab
+    // would leave the corners around its round shapes unpainted black.
+    const qreal dpr = child->devicePixelRatioF();
+    m_face = QPixmap(child->size() * dpr);
+    m_face.setDevicePixelRatio(dpr);
+    m_face.fill(Qt::transparent);
+    child->render(&m_face, QPoint(), QRegion(), QWidget::DrawChildren);
     const QSize s = child->sizeHint();
     setFixedSize(s.width() + 8, s.height() + int(std::ceil(rise)) + 12);
     m_anim = new QVariantAnimation(this);

@@ -61,6 +61,8 @@ public:
     // Tests: the effect at a value.
     void setValue(double v);
     PetPopFrame frame() const { return petPopFrame(m_value, m_rise); }
+    // The picture of the child it pops.
+    const QPixmap &face() const { return m_face; }
     QSize sizeHint() const override;
 
 protected:

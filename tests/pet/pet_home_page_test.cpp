@@ -10,6 +10,7 @@
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void needBarFill();
     void needChipSignsAndColours_data();
     void needChipSignsAndColours();
+    void popEffectKeepsTheChipsCornersClear_data();
+    void popEffectKeepsTheChipsCornersClear();
     void needsPanelFloatsChanges();
     void needsPanelKeepsTheNewestNine();
     void needsPanelUrgentDotAndMoreRow();
@@ -175,6 +178,44 @@ void PetHomePageTest::needChipSignsAndColours()
     QCOMPARE(chip.text(), text);
     QCOMPARE(chip.isGain(), gain);
     QCOMPARE(chip.layoutDirection(), Qt::LeftToRight);
+}
+
+void PetHomePageTest::popEffectKeepsTheChipsCornersClear_data()
+{
+    QTest::addColumn<bool>("inRow");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("a chip, light") << false << false;
+    QTest::newRow("a row of chips, as over the pet, dark") << true << true;
+}
+
+void PetHomePageTest::popEffectKeepsTheChipsCornersClear()
+{
+    QFETCH(bool, inRow);
+    QFETCH(bool, dark);
+    setThemeBrightness(dark ? ThemeBrightness::dark : ThemeBrightness::light);
+    QWidget host;
+    host.resize(300, 200);
+    // Made without a parent, as the page makes them, and handed to the effect.
+    QWidget *child = nullptr;
+    if (inRow) {
+        child = new QWidget;
+        auto *lay = new QHBoxLayout(child);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->setSpacing(4);
+        lay->addWidget(new PetNeedChip("learn", 4, true, child));
+        lay->addWidget(new PetNeedChip("food", -2, true, child));
+        child->adjustSize();
+    } else {
+        child = new PetNeedChip("food", 30, true);
+    }
+    PetPopEffect pop(child, 24, 2600, {}, &host);
+    const QImage face = pop.face().toImage();
+    QVERIFY(!face.isNull());
+    // The pills are round: their box's corners show what lies behind them.
+    QCOMPARE(qAlpha(face.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(face.pixel(face.width() - 1, face.height() - 1)), 0);
+    // The pill itself is there.
+    QVERIFY(qAlpha(face.pixel(face.width() / 4, face.height() / 2)) > 0);
 }
 
 void PetHomePageTest::needsPanelFloatsChanges()

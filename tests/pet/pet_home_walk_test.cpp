@@ -4,8 +4,8 @@
 // waits in the queue), and once the server is back the next action sends the queue first. Run by
 // CTest on a virtual display (pet_home_walk); skipped elsewhere.
 // Screens: build/screens/pet_home_walk_NN_<step>_en.png.
-#include "home/home_feature_tiles.h"
 #include "pet_fixture.h"
+#include "pet_walk_steps.h"
 #include "pet_screens/pet_home_controls.h"
 #include "pet_screens/pet_home_state.h"
 #include "pet_screens/pet_screens_pages.h"
@@ -78,19 +78,10 @@ void PetHomeWalkTest::learnerCaresOnlineThenOffline()
     QVERIFY(w.exposed);
 
     // The home tab's tile opens the pet home.
-    HomeFeatureTile *tile = nullptr;
-    QTRY_VERIFY([&] {
-        for (auto *tiles : w.window.findChildren<HomeFeatureTiles *>())
-            for (HomeFeatureTile *t : tiles->tiles())
-                if (t->label() == QLatin1String("Quori") && t->isVisible())
-                    tile = t;
-        return tile != nullptr;
-    }());
-    qvtest::clickInView(tile);
     PetHomePage *page = nullptr;
-    QTRY_VERIFY((page = w.window.findChild<PetHomePage *>()) && page->isVisible());
+    openPetHomeFromTile(w, page);
+    QVERIFY(page);
     PetHomePageState *state = page->state();
-    QTRY_VERIFY(state->pet());
     qvtest::settleEventsAndLayouts();
     w.snap("opened");
 

@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -99,6 +100,49 @@ protected:
         p.fillPath(rounded(rect(), 2), appPalette().accent);
     }
 };
+
+// A sheet's scroll area that asks for the whole height of its content: the sheet grows with what
+// it shows (up to the cap its overlay sets) and scrolls only what does not fit, rather than
+// stopping at a plain scroll area's small hint and hiding an answer's verdict below the fold.
+class SheetScroll : public QScrollArea {
+public:
+    explicit SheetScroll(QWidget *body)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setWidget(body);
+        body->installEventFilter(this);
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize hint = QScrollArea::sizeHint();
+        const QWidget *body = widget();
+        if (!body)
+            return hint;
+        const int frame = 2 * frameWidth();
+        const int width = this->width() > frame ? this->width() - frame : body->sizeHint().width();
+        const int height = body->hasHeightForWidth() ? body->heightForWidth(width) : body->sizeHint().height();
+        hint.setHeight(std::max(height, 0) + frame);
+        return hint;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The content changed what it holds: the sheet measures it again.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QScrollArea::resizeEvent(event);
+        // Wrapped text is as tall as the width it gets.
+        if (event->oldSize().width() != width() && widget() && widget()->hasHeightForWidth())
+            updateGeometry();
+    }
+};
 } // namespace
 
 SectionHeader::SectionHeader(QString title, QString subtitle, QWidget *trailing, QWidget *parent)
@@ -151,10 +195,7 @@ SheetHeader::SheetHeader(
     auto *bodyCol = column(body, 12);
     for (QWidget *c : children)
         bodyCol->addWidget(c);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(body);
+    auto *scroll = new SheetScroll(body);
     scroll->viewport()->setAutoFillBackground(false);
     body->setAutoFillBackground(false);
     col->addWidget(scroll, 1);

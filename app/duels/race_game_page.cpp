@@ -9,6 +9,7 @@
 #include "duels/race_rain.h"
 #include "duels/race_word_guess.h"
 #include "duels/race_word_search.h"
+#include "ui/kit/drop_widget.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/look_changes.h"
@@ -129,20 +130,6 @@ struct RaceGamePage::TileMemory {
     QWidget *deselect = nullptr;
     QWidget *submit = nullptr;
 };
-
-namespace {
-
-// Takes a part off the board at once (a lookup no longer finds it) and frees it later.
-void dropPart(QWidget *w)
-{
-    if (!w)
-        return;
-    w->hide();
-    w->setParent(nullptr);
-    w->deleteLater();
-}
-
-} // namespace
 
 RaceGamePage::RaceGamePage(int matchId, QWidget *parent)
     : QWidget(parent)
@@ -372,7 +359,7 @@ void RaceGamePage::updateConnections()
                 + QLatin1Char('\n') + raceGroupWords(group);
     if (keys.mid(0, m.cardKeys.size()) != m.cardKeys) {
         for (RaceTapTile *card : std::as_const(m.cards))
-            dropPart(card);
+            kit::dropWidget(card);
         m.cards.clear();
         m.cardKeys.clear();
     }
@@ -410,7 +397,7 @@ void RaceGamePage::updateConnections()
         m.grid->setSpacing(8);
         m.column->insertWidget(int(1 + m.cards.size()), m.panel);
     } else if (!playing && m.panel) {
-        dropPart(m.panel);
+        kit::dropWidget(m.panel);
         m.panel = nullptr;
         m.grid = nullptr;
         m.tiles.clear();
@@ -424,7 +411,7 @@ void RaceGamePage::updateConnections()
                 continue;
             }
             m.grid->removeWidget(it.value());
-            dropPart(it.value());
+            kit::dropWidget(it.value());
             it = m.tiles.erase(it);
         }
         for (qint64 id : ids) {
@@ -442,7 +429,7 @@ void RaceGamePage::updateConnections()
             RaceSquareTile *cell = m.tiles.value(id);
             if (cell && (cell->text() != word || cell->sub() != asText(tile.value(QStringLiteral("sub"))))) {
                 m.grid->removeWidget(cell);
-                dropPart(cell);
+                kit::dropWidget(cell);
                 cell = nullptr;
                 m.order.clear();
             }
@@ -483,7 +470,7 @@ void RaceGamePage::updateConnections()
     } else if (feedback) {
         m.feedback->setText(*feedback);
     } else if (m.feedback) {
-        dropPart(m.feedback);
+        kit::dropWidget(m.feedback);
         m.feedback = nullptr;
     }
 
@@ -513,7 +500,7 @@ void RaceGamePage::updateConnections()
         m.submit = submit;
         m.column->addWidget(m.controls);
     } else if (!playing && m.controls) {
-        dropPart(m.controls);
+        kit::dropWidget(m.controls);
         m.controls = nullptr;
         m.deselect = nullptr;
         m.submit = nullptr;

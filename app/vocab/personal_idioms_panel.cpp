@@ -3,6 +3,7 @@
 #include "api/api_client.h"
 #include "api/api_errors.h"
 #include "core/ui_language_state.h"
+#include "ui/kit/drop_widget.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
@@ -57,15 +58,6 @@ QLineEdit *idiomsPanelField(const QString &name, const QString &placeholder, con
                             .arg(pal.surfaceAlt.name(), pal.text.name(), pal.border.name()));
     QObject::connect(edit, &QLineEdit::textChanged, edit, std::move(onChange));
     return edit;
-}
-
-void idiomsPanelDrop(QWidget *w)
-{
-    if (!w)
-        return;
-    w->hide();
-    w->setParent(nullptr);
-    w->deleteLater();
 }
 
 } // namespace
@@ -231,7 +223,7 @@ void PersonalIdiomsPanel::rebuild()
     m_queued = false;
     const Palette &pal = appPalette();
     PersonalIdiomsPanelState *s = m_state;
-    idiomsPanelDrop(m_content);
+    kit::dropWidget(m_content);
     m_add = m_review = nullptr;
     m_content = new QWidget;
     auto *col = new QVBoxLayout(m_content);

@@ -5,6 +5,7 @@
 #include "core/app_state.h"
 #include "db/content_repository.h"
 #include "ui/app_state_scope.h"
+#include "ui/kit/drop_widget.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
@@ -56,16 +57,6 @@ QLineEdit *personalWordsField(const QString &name, const QString &placeholderKey
 bool personalWordsGerman()
 {
     return readAppState().currentLearnLang() == LearnLang::de;
-}
-
-void personalWordsDrop(QWidget *w)
-{
-    if (!w)
-        return;
-    // It may hold the control being clicked: out of the tree now, deleted later.
-    w->hide();
-    w->setParent(nullptr);
-    w->deleteLater();
 }
 
 } // namespace
@@ -172,7 +163,7 @@ QLineEdit *PersonalWordDialog::field(const QString &name) const
 
 void PersonalWordDialog::rebuildChips()
 {
-    personalWordsDrop(m_chips);
+    kit::dropWidget(m_chips);
     const LearnLang lang = m_chinese ? LearnLang::zh : readAppState().currentLearnLang();
     m_chips = new QWidget;
     auto *col = new QVBoxLayout(m_chips);
@@ -389,7 +380,7 @@ void PersonalWordsPage::rebuild()
     const bool online = readAppState().online();
     m_words = m_reads.read(
         this, [] { return ContentRepository::instance().personalVocabAll(); }, QList<VocabWord>());
-    personalWordsDrop(m_content);
+    kit::dropWidget(m_content);
     m_add = nullptr;
 
     auto *column = new QWidget;

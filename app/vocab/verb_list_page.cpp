@@ -4,6 +4,7 @@
 #include "db/pack_manager.h"
 #include "quiz/quiz_pages.h"
 #include "ui/app_state_scope.h"
+#include "ui/kit/drop_widget.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/kit_style.h"
@@ -26,15 +27,6 @@ QString verbListText(const QVariantMap &row, const char *key)
 {
     const QVariant v = row.value(QLatin1String(key));
     return v.isNull() ? QString() : v.toString();
-}
-
-void verbListDrop(QWidget *w)
-{
-    if (!w)
-        return;
-    w->hide();
-    w->setParent(nullptr);
-    w->deleteLater();
 }
 
 } // namespace
@@ -108,7 +100,7 @@ void VerbListPage::rebuild()
 {
     m_queued = false;
     appBar()->setTitle(textFor(QStringLiteral("words_verbs_lang")));
-    verbListDrop(m_content);
+    kit::dropWidget(m_content);
     m_content = nullptr;
     m_search = nullptr;
     m_listBox = nullptr;
@@ -152,7 +144,7 @@ void VerbListPage::rebuildList()
 {
     if (!m_listBox)
         return;
-    verbListDrop(m_list);
+    kit::dropWidget(m_list);
     m_rows.clear();
     const QList<QVariantMap> all = m_reads.read(
         this, [] { return ContentRepository::instance().verbs(); }, QList<QVariantMap>());

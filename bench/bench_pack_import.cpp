@@ -266,6 +266,7 @@ int main(int argc, char **argv)
             rows / importInsertS, importInsertS);
         std::printf("  bare prepared insert         %8.0f rows/s  (%.3f s)\n", rows / bareS, bareS);
         std::printf("  ratio import/bare            %8.2f\n", bareS / importInsertS);
+        std::printf("  import insert time against the bare insert: %.2fx\n", importInsertS / bareS);
         std::printf("  importPackFile whole call    %8.0f rows/s  (%.3f s, with reading and parsing the file)\n",
             rows / importTotalS, importTotalS);
         std::printf("    of which reading and parsing %.3f s; the rest opens the file and checkpoints on close\n",

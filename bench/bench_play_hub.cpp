@@ -123,6 +123,8 @@ int main(int argc, char **argv)
         hub.rebuildNow();
         drawOnce(hub);
     }));
+    // What the frame alone costs, to read the rows above against.
+    report(QStringLiteral("play hub frame drawn alone, all shown"), measure(20, [&] { drawOnce(hub); }));
     hub.state()->showAllTheirTurn = false;
     hub.rebuildNow();
     report(QStringLiteral("play hub refresh, one match changed, three of their turn shown"), measure(20, [&] {
@@ -154,6 +156,7 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         drawOnce(board);
     }));
+    report(QStringLiteral("active matches board frame drawn alone"), measure(20, [&] { drawOnce(board); }));
     const int buildsBefore = board.buildCount();
     const auto unchanged = measure(20, [&] {
         board.state()->applyList(QJsonObject {{"matches", rows}, {"finished_total", 4321}});

@@ -128,7 +128,9 @@ void reportClientError(const QString &text, const std::optional<QString> &stack)
         body.insert(QStringLiteral("pathname"), clientErrorPathname());
         if (stack)
             body.insert(QStringLiteral("stack"), *stack);
-        auto sending = postQuietly(QStringLiteral("client_error"), body, std::chrono::milliseconds{0});
+        // The report keeps the standard time limit for a post: a shortened limit set for the
+        // calls of a flow (the one whose failure this may report) must not cut the report too.
+        auto sending = postQuietly(QStringLiteral("client_error"), body, ApiClient::Limits{}.post);
     } catch (...) {
     }
 }

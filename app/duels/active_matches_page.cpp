@@ -9,6 +9,7 @@
 #include "core/user_profile.h"
 #include "ui/kit/avatars.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/drop_widget.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/kit_style.h"
@@ -20,6 +21,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -192,26 +194,70 @@ int ActiveMatchesPage::buildCount() const
     return m_slot->builds();
 }
 
+QWidget *ActiveMatchesPage::boardHead() const
+{
+    const Palette &pal = appPalette();
+    auto *head = new QWidget;
+    auto *hl = new QHBoxLayout(head);
+    hl->setContentsMargins(0, 0, 0, 0);
+    auto *sub = kit::label(textFor(QStringLiteral("play_active_matches_subtitle")), 12.5, 500, pal.textSecondary);
+    sub->setWordWrap(true);
+    hl->addWidget(sub, 1);
+    auto *pill = new StatPill(textFor(QStringLiteral("play_finished_matches_label")) + QLatin1Char(' ') + localizeDigits(m_state->finishedTotal),
+                              pal.accent);
+    pill->setObjectName(QStringLiteral("boardFinishedPill"));
+    hl->addWidget(pill);
+    return head;
+}
+
 QWidget *ActiveMatchesPage::build()
 {
     ActiveMatchesPageState *st = m_state;
-    const Palette &pal = appPalette();
+    // A row shows its match in the UI language and the theme (and, for a match without a
+    // language, in the learned one): all of it is in the key.
+    const QString look = ReusedWidgets::lookKey() + learnLangCode(AppState::instance().currentLearnLang()) + QLatin1Char('/');
+    const bool listed = !st->error && st->matches && !st->matches->isEmpty();
+    if (!listed || look != m_listLook) {
+        m_list.clear();
+        m_rowsBox.clear();
+        m_head.clear();
+    }
+    m_listLook = look;
+    if (listed && m_list && m_rowsBox && m_gap && m_card) {
+        // A refresh that changed rows: the list stays, with its scroll position; the rows are put
+        // in the answer's order, unchanged ones as they are.
+        auto *rl = static_cast<QVBoxLayout *>(m_rowsBox->layout());
+        while (QLayoutItem *entry = rl->takeAt(0))
+            delete entry;
+        QSet<QWidget *> placed;
+        for (const QJsonObject &m : *st->matches) {
+            QWidget *row = m_rows.take(look + ReusedWidgets::jsonKey(m), [&m] { return activeMatchBoardRow(m); });
+            const bool fresh = row->parentWidget() != m_rowsBox;
+            rl->addWidget(row);
+            if (fresh)
+                row->show();
+            placed.insert(row);
+        }
+        // The rows of matches that ended (or changed) leave the box.
+        for (QWidget *child : m_rowsBox->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (!placed.contains(child))
+                kit::dropWidget(child);
+        m_rows.finish();
+        if (m_headTotal != st->finishedTotal || !m_head) {
+            QWidget *head = boardHead();
+            m_list->setItems({head, m_gap.data(), m_card.data()});
+            m_head = head;
+            m_headTotal = st->finishedTotal;
+        }
+        return m_list;
+    }
     QWidget *next = nullptr;
     if (st->error) {
         next = new ErrorView(st->error, [st] { startDetached(st->load()); });
     } else if (!st->matches) {
         next = new LoadingView;
     } else {
-        auto *head = new QWidget;
-        auto *hl = new QHBoxLayout(head);
-        hl->setContentsMargins(0, 0, 0, 0);
-        auto *sub = kit::label(textFor(QStringLiteral("play_active_matches_subtitle")), 12.5, 500, pal.textSecondary);
-        sub->setWordWrap(true);
-        hl->addWidget(sub, 1);
-        auto *pill = new StatPill(textFor(QStringLiteral("play_finished_matches_label")) + QLatin1Char(' ') + localizeDigits(st->finishedTotal),
-                                  pal.accent);
-        pill->setObjectName(QStringLiteral("boardFinishedPill"));
-        hl->addWidget(pill);
+        QWidget *head = boardHead();
         QList<QWidget *> items {head};
         auto *spacer = new QWidget;
         spacer->setFixedHeight(12);
@@ -226,18 +272,22 @@ QWidget *ActiveMatchesPage::build()
             auto *rl = new QVBoxLayout(rows);
             rl->setContentsMargins(0, 0, 0, 0);
             rl->setSpacing(4);
-            // A row shows its match in the UI language and the theme (and, for a match without a
-            // language, in the learned one): all of it is in the key.
-            const QString look = ReusedWidgets::lookKey() + learnLangCode(AppState::instance().currentLearnLang()) + QLatin1Char('/');
-            for (const QJsonObject &m : *st->matches) {
-                const QString key = look + ReusedWidgets::jsonKey(m);
-                rl->addWidget(m_rows.take(key, [&m] { return activeMatchBoardRow(m); }));
-            }
+            for (const QJsonObject &m : *st->matches)
+                rl->addWidget(m_rows.take(look + ReusedWidgets::jsonKey(m), [&m] { return activeMatchBoardRow(m); }));
             auto *card = new AppCard(rows, QMargins(14, 8, 14, 8), 18);
             card->setObjectName(QStringLiteral("boardCard"));
             items << card;
+            m_rowsBox = rows;
+            m_gap = spacer;
+            m_card = card;
         }
-        next = new PageList(items, 560, QMargins(16, 12, 16, 32));
+        auto *list = new PageList(items, 560, QMargins(16, 12, 16, 32));
+        if (m_rowsBox) {
+            m_list = list;
+            m_head = head;
+            m_headTotal = st->finishedTotal;
+        }
+        next = list;
     }
     m_rows.finish();
     return next;

@@ -67,10 +67,20 @@ public:
 
 private:
     QWidget *build();
+    QWidget *boardHead() const;
     ActiveMatchesPageState *m_state;
     class BodySlot *m_slot;
     // The rows of the last build, taken again while their match is unchanged.
     ReusedWidgets m_rows;
+    // The list of the last build, kept while a refresh only changes rows: its head (for its
+    // number of finished matches) and the box that holds the rows in order.
+    QPointer<PageList> m_list;
+    QPointer<QWidget> m_head;
+    QPointer<QWidget> m_gap;
+    QPointer<QWidget> m_card;
+    QPointer<QWidget> m_rowsBox;
+    qint64 m_headTotal = -1;
+    QString m_listLook;
 };
 
 class MatchPageState;

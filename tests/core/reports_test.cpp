@@ -1,5 +1,8 @@
 #include "core/core_fixture.h"
 #include "support/qv_test.h"
+#include "support/reply_watch.h"
+
+#include "core/detached_task.h"
 
 #include <QEvent>
 #include <engine/guarded_application.h>
@@ -35,6 +38,7 @@ class ReportsTest : public QObject {
 private Q_SLOTS:
     void atMostFifteenReportsARun();
     void longTextIsCutAndStackSent();
+    void reportOutlastsTheShortLimitOfAFlow();
     void uncaughtAndFrameworkHooks();
     void presenceOnlyForSignedInUsersInTheForeground();
 };
@@ -70,6 +74,34 @@ void ReportsTest::longTextIsCutAndStackSent()
     QCOMPARE(withStack.value(QLatin1String("stack")).toString(), QStringLiteral("#0 here\n#1 there"));
     QCOMPARE(withStack.value(QLatin1String("pathname")).toString(), QStringLiteral("app/windows/desktop/1.4.43+155"));
     QVERIFY(!without.contains(QLatin1String("stack")));
+}
+
+// A flow that shortens the time limit of its posts (and fails by it) reports the failure with the
+// standard limit: on a slow connection the report still reaches the server.
+void ReportsTest::reportOutlastsTheShortLimitOfAFlow()
+{
+    coretest::Fixture f;
+    qvtest::ReplyWatch watch(ApiClient::instance().network());
+    ApiClient::Limits limits;
+    limits.post = std::chrono::milliseconds(150);
+    ApiClient::instance().setLimits(limits);
+    f.server.on(QStringLiteral("client_error"), Reply::ok(QJsonObject {}).heldBack());
+    f.server.on(QStringLiteral("slow_step"), Reply::ok(QJsonObject {}).heldBack());
+    reportClientError(QStringLiteral("sign-in form: request timed out"));
+    QTRY_COMPARE(f.server.count(QStringLiteral("client_error")), 1);
+    // A post of the flow, sent after the report, gives up at its short limit: by then the report
+    // has waited at least as long.
+    startDetached([]() -> QCoro::Task<void> {
+        try {
+            co_await ApiClient::instance().post(QStringLiteral("slow_step"));
+        } catch (...) {
+        }
+    }());
+    QTRY_VERIFY(watch.finished(QStringLiteral("slow_step")) >= 1);
+    QCOMPARE(watch.finished(QStringLiteral("client_error")), 0);
+    ApiClient::instance().setLimits({});
+    f.server.releaseHeld();
+    QTRY_COMPARE(watch.finished(QStringLiteral("client_error")), 1);
 }
 
 void ReportsTest::uncaughtAndFrameworkHooks()

@@ -181,7 +181,30 @@ void ActiveMatchesTest::refreshRebuildsOnlyWhatChanged()
     // Only the finished total changed: the pill follows.
     f.server.on("all_active_matches", Reply::ok(QJsonObject {{"matches", QJsonArray {boardMatch(), other}}, {"finished_total", 3}}));
     QVERIFY(refresh(4));
+    QTRY_COMPARE(f.all<StatPill>("boardFinishedPill").size(), 1);
     QCOMPARE(f.all<StatPill>("boardFinishedPill").first()->text(), QString("Finished 3"));
+
+    // The list itself stays from refresh to refresh (and with it the scroll position); the rows
+    // follow the answer's order, and the row of a match that ended leaves.
+    QPointer<PageList> list = page->findChild<PageList *>();
+    QVERIFY(list);
+    f.server.on("all_active_matches", Reply::ok(QJsonObject {{"matches", QJsonArray {other, boardMatch()}}, {"finished_total", 3}}));
+    QVERIFY(refresh(5));
+    QCOMPARE(page->findChild<PageList *>(), list.data());
+    QCOMPARE(rowOf("Sara"), sara.data());
+    QTRY_VERIFY(rowOf("Mina")->y() < rowOf("Sara")->y());
+    f.server.on("all_active_matches", Reply::ok(QJsonObject {{"matches", QJsonArray {other}}, {"finished_total", 4}}));
+    QVERIFY(refresh(6));
+    QCOMPARE(page->findChild<PageList *>(), list.data());
+    QCOMPARE(f.all("boardRow").size(), 1);
+    QVERIFY(!rowOf("Sara"));
+    QTRY_COMPARE(f.all<StatPill>("boardFinishedPill").size(), 1);
+    QCOMPARE(f.all<StatPill>("boardFinishedPill").first()->text(), QString("Finished 4"));
+    // Every match ended: the empty panel, in a list of its own.
+    f.server.on("all_active_matches", Reply::ok(QJsonObject {{"matches", QJsonArray {}}, {"finished_total", 5}}));
+    QVERIFY(refresh(7));
+    QCOMPARE(f.all("boardEmpty").size(), 1);
+    QTRY_COMPARE(f.all("boardRow").size(), 0);
 }
 
 QV_TEST(ActiveMatchesTest)

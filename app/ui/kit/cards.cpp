@@ -16,7 +16,7 @@ namespace kit {
 QLabel *label(const QString &text, qreal size, int weight, const QColor &color, QWidget *parent)
 {
     // A Persian line that opens with a Latin letter or symbol ("ⓘ  …") still reads right to left.
-    auto *l = new QLabel(rtlParagraph(text), parent);
+    auto *l = new TextLabel(rtlParagraph(text), parent);
     l->setTextFormat(Qt::PlainText);
     l->setFont(font(size, weight));
     QPalette pal = l->palette();
@@ -28,6 +28,25 @@ QLabel *label(const QString &text, qreal size, int weight, const QColor &color, 
     return l;
 }
 } // namespace kit
+
+int TextLabel::heightForWidth(int width) const
+{
+    // Rich text is laid out by a document of the label's own that keeps its layout already.
+    if (textFormat() != Qt::PlainText)
+        return QLabel::heightForWidth(width);
+    const QString shown = text();
+    const QFont shownFont = font();
+    const QMargins contents = contentsMargins();
+    for (const Remembered &r : m_heights) {
+        if (r.width == width && r.wrap == wordWrap() && r.margin == margin() && r.indent == indent() && r.contents == contents
+            && r.text == shown && r.font == shownFont)
+            return r.height;
+    }
+    Remembered &slot = m_heights[m_nextSlot];
+    m_nextSlot = (m_nextSlot + 1) % 2;
+    slot = {width, QLabel::heightForWidth(width), shown, shownFont, wordWrap(), margin(), indent(), contents};
+    return slot.height;
+}
 
 // ---------------------------------------------------------------- ClampedText
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QLabel>
 #include <QMargins>
 #include <QWidget>
@@ -13,6 +14,31 @@ namespace kit {
 // A plain-text label in the theme font; outside text never turns into rich text here.
 QLabel *label(const QString &text, qreal size, int weight, const QColor &color, QWidget *parent = nullptr);
 }
+
+// A label that remembers its wrapped height for the last widths it was asked: a layout asks every
+// wrapped label of a page again on every pass, and each answer lays the text out anew. Anything the
+// height depends on (text, font, wrapping, margins, indent) is part of what it remembers, so a
+// change made through QLabel's own setters is never answered from an old layout.
+class TextLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    int heightForWidth(int width) const override;
+
+private:
+    struct Remembered {
+        int width = -1;
+        int height = 0;
+        QString text;
+        QFont font;
+        bool wrap = false;
+        int margin = 0;
+        int indent = 0;
+        QMargins contents;
+    };
+    mutable Remembered m_heights[2];
+    mutable int m_nextSlot = 0;
+};
 
 // Plain text wrapped to the width, at most maxLines lines (0: no limit), the last one cut with an
 // ellipsis; aligned to the reading start unless told otherwise.

@@ -13,6 +13,8 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -190,9 +192,28 @@ void FramedAvatar::setPicture(const QImage &picture)
     update();
 }
 
-void FramedAvatar::paintEvent(QPaintEvent *)
+// The face drawn once into a picture of the widget's pixel density: an emoji face is shared by
+// every avatar with the same frame, emoji, size and theme (a board shows the same few in every row);
+// a photo's face is kept by its avatar until the photo changes.
+QPixmap FramedAvatar::face(qreal dpr) const
 {
-    QPainter p(this);
+    const bool dark = appPalette().isDark;
+    const QString key = QStringLiteral("framedAvatar/%1/%2/%3/%4/%5")
+                            .arg(m_args.size)
+                            .arg(dpr)
+                            .arg(m_args.frameCode.value_or(QString()), m_emoji)
+                            .arg(appPalette().text.rgba(), 0, 16);
+    QPixmap pixmap;
+    if (m_picture.isNull()) {
+        if (QPixmapCache::find(key, &pixmap))
+            return pixmap;
+    } else if (m_faceKey == key && m_facePicture == m_picture.cacheKey()) {
+        return m_face;
+    }
+    pixmap = QPixmap(QSize(m_args.size, m_args.size) * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF box(0, 0, m_args.size, m_args.size);
@@ -201,7 +222,7 @@ void FramedAvatar::paintEvent(QPaintEvent *)
     p.drawEllipse(box);
     const qreal ring = ringWidth(m_args.size);
     const QRectF plate = box.adjusted(ring, ring, -ring, -ring);
-    p.setBrush(appPalette().isDark ? QColor(0xFF131F24) : QColor(Qt::white));
+    p.setBrush(dark ? QColor(0xFF131F24) : QColor(Qt::white));
     p.drawEllipse(plate);
     if (!m_picture.isNull()) {
         QPainterPath clip;
@@ -213,13 +234,26 @@ void FramedAvatar::paintEvent(QPaintEvent *)
         QRectF target(0, 0, img.width() * scale, img.height() * scale);
         target.moveCenter(plate.center());
         p.drawImage(target, m_picture);
-        return;
+        p.end();
+        m_face = pixmap;
+        m_faceKey = key;
+        m_facePicture = m_picture.cacheKey();
+        return pixmap;
     }
     QFont f = kit::font(1);
     f.setPixelSize(std::max(1, int(0.46 * m_args.size)));
     p.setFont(f);
     p.setPen(appPalette().text);
     p.drawText(plate, Qt::AlignCenter, m_emoji);
+    p.end();
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+
+void FramedAvatar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.drawPixmap(QPointF(0, 0), face(devicePixelRatioF()));
 }
 
 void installFramedAvatar()

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPair>
+#include <QPixmap>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
@@ -42,10 +43,14 @@ protected:
 
 private:
     void loadPicture(const QString &file);
+    QPixmap face(qreal dpr) const;
     FramedAvatarArgs m_args;
     QString m_emoji;
     QPair<QColor, QColor> m_frame;
     QImage m_picture;
+    mutable QPixmap m_face;
+    mutable QString m_faceKey;
+    mutable qint64 m_facePicture = 0;
 };
 
 // Makes every framed avatar of the app a FramedAvatar (the boot calls it).

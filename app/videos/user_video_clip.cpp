@@ -125,8 +125,8 @@ private:
     QHash<QString, std::shared_ptr<const QSet<QString>>> m_dirs;
 };
 
-// What the level count needs of one stored clip, read out of the index whenever the index is
-// read or written: a library reload then counts without walking the JSON.
+// What the level count needs of one stored clip, read out of the index once per version of it:
+// a library reload then counts without walking the JSON.
 struct CountedClip {
     qsizetype folder = 0; // in CountTable::folders
     QString name;
@@ -192,6 +192,7 @@ struct IndexCache {
     qint64 size = -1;
     QDateTime modified;
     QMap<QString, QJsonObject> index;
+    // The level count's table of this index, once made (see remember).
     std::shared_ptr<const CountTable> counts;
 };
 
@@ -201,7 +202,10 @@ IndexCache &indexCache()
     return cache;
 }
 
-void remember(const QString &path, const QMap<QString, QJsonObject> &index)
+// written: the app has just changed the index (a download, an edit, a removal), so the table of
+// the count and the listings of the folders that changed are made now, for the library's next
+// reload; an index read at start gets them on its first count.
+void remember(const QString &path, const QMap<QString, QJsonObject> &index, bool written)
 {
     const QFileInfo info(path);
     IndexCache &c = indexCache();
@@ -209,8 +213,10 @@ void remember(const QString &path, const QMap<QString, QJsonObject> &index)
     c.size = info.size();
     c.modified = info.lastModified();
     c.index = index;
+    c.counts.reset();
+    if (!written)
+        return;
     c.counts = countTableOf(index);
-    // The folders that changed with this index are listed now, the others stay as listed.
     for (const QString &dir : c.counts->folders)
         namesIn(dir, c.modified);
 }
@@ -340,7 +346,7 @@ QMap<QString, QJsonObject> readOfflineIndex()
         if (it.value().isObject())
             index.insert(it.key(), it.value().toObject());
     file.close();
-    remember(path, index);
+    remember(path, index, false);
     return index;
 }
 
@@ -365,7 +371,7 @@ void saveOfflineIndex(const QMap<QString, QJsonObject> &index)
         QFile::remove(temp);
         throw std::runtime_error("cannot replace the offline video index");
     }
-    remember(target, index);
+    remember(target, index, true);
 }
 
 UserVideoClipSet loadOfflineClips(std::optional<qint64> videoId, std::optional<QString> level,
@@ -379,7 +385,9 @@ UserVideoClipSet loadOfflineClips(std::optional<qint64> videoId, std::optional<Q
         // A non-empty index is the one the cache holds (readOfflineIndex remembers what it read).
         if (index.isEmpty())
             return set;
-        const IndexCache &cache = indexCache();
+        IndexCache &cache = indexCache();
+        if (!cache.counts)
+            cache.counts = countTableOf(cache.index);
         const CountTable &table = *cache.counts;
         QList<std::shared_ptr<const QSet<QString>>> present;
         present.reserve(table.folders.size());

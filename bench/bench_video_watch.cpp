@@ -1,7 +1,11 @@
 // The watch page: one position step over a video of 600 sentences, as the page redraws it (aim:
 // under 2 ms while the sentence stays, under 16 ms when the subtitle changes); and, with the real
 // video plugin on the test clip, the time from a sentence's end to the loop's jump back (median
-// and worst of 20; aim: about 80 ms).
+// and worst of 20; aim: about 80 ms). The platform reports the play head only every 100 ms or
+// so, so both moments are read from the reported positions: the end is where the last report
+// before the jump, played on, reaches the sentence's end; the jump back is where the first
+// report after it, played back, was at the sentence's start. What lies between is what the
+// learner hears past the end (the app's reaction and the player's seek).
 #include "api/api_client.h"
 #include "core/platform/platform.h"
 #include "core/platform/video_player.h"
@@ -122,17 +126,28 @@ void loopLatency()
         sentence.endMs = 1300;
         state.clips = QList<UserVideoClip> {sentence};
         state.player = player;
-        QList<double> latencies;
-        QElapsedTimer sinceEnd;
-        bool pastEnd = false;
+        // As the page's load wires it: the state hears every report of the player.
+        QObject::connect(player, &MediaPlayerBase::changed, &state, &VideoWatchPageState::onPlayerChanged);
+        QList<double> latencies, reportGaps, reportToReport;
+        QElapsedTimer clock;
+        clock.start();
+        std::optional<std::pair<double, qint64>> last; // time (ms) and position of the last report
+        std::optional<double> firstPastEnd;
         QObject::connect(player, &MediaPlayerBase::positionChanged, &state, [&](qint64 ms) {
-            if (!pastEnd && ms >= sentence.endMs) {
-                pastEnd = true;
-                sinceEnd.start();
-            } else if (pastEnd && ms < sentence.endMs) {
-                pastEnd = false;
-                latencies << sinceEnd.nsecsElapsed() / 1e6;
+            const double now = clock.nsecsElapsed() / 1e6;
+            if (last && ms < last->second) {
+                const double end = last->first + double(sentence.endMs - last->second);
+                const double back = now - double(ms - sentence.startMs);
+                latencies << back - end;
+                if (firstPastEnd)
+                    reportToReport << now - *firstPastEnd;
+                firstPastEnd.reset();
+            } else if (last) {
+                reportGaps << now - last->first;
+                if (ms >= sentence.endMs && !firstPastEnd)
+                    firstPastEnd = now;
             }
+            last = std::make_pair(now, ms);
         });
         auto start = [&]() -> QCoro::Task<void> {
             try {
@@ -146,9 +161,12 @@ void loopLatency()
         if (!QTest::qWaitFor([&] { return latencies.size() >= 20; }, 60000))
             std::printf("loop: fewer than 20 loops within a minute\n");
         std::printf("loop, end of the sentence to the jump back (real player, %lld loops): median %.1f ms, worst %.1f ms "
-                    "(aim about 80 ms; positions reported every %lld ms)\n",
+                    "(aim about 80 ms; positions asked for every %lld ms)\n",
                     static_cast<long long>(latencies.size()), median(latencies), worst(latencies),
                     static_cast<long long>(VideoWatchPageState::kPositionReportMs));
+        std::printf("loop reports: one every %.1f ms (median); from a report past the end to the first one back: median %.1f ms "
+                    "(%lld times; the jump came before any report past the end the other times)\n",
+                    median(reportGaps), median(reportToReport), static_cast<long long>(reportToReport.size()));
         // Releases the player, and with it the widget it gave (it has no parent here).
         state.close();
     }

@@ -16,6 +16,9 @@
 #include <QUrl>
 #include <algorithm>
 #include <stdexcept>
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#endif
 
 namespace {
 
@@ -41,29 +44,147 @@ QString fileUri(const QString &path)
     return QUrl::fromLocalFile(path).toString();
 }
 
+// The folder of a stored file path ("." for a bare name) and the name in it.
+std::pair<QString, QString> splitPath(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return {slash < 0 ? QStringLiteral(".") : path.left(std::max<qsizetype>(slash, 1)), path.mid(slash + 1)};
+}
+
+// The names of the files in a folder (also hidden ones, and links to files), unsorted: only
+// membership is asked. Read straight from the folder where the system allows, as a QFileInfo
+// per entry costs more than the listing itself on folders of thousands of clips.
+QSet<QString> fileNamesIn(const QString &dir)
+{
+    QSet<QString> names;
+#ifdef Q_OS_UNIX
+    if (DIR *d = ::opendir(QFile::encodeName(dir).constData())) {
+        while (const dirent *e = ::readdir(d)) {
+            const QString name = QFile::decodeName(e->d_name);
+            if (e->d_type == DT_REG)
+                names.insert(name);
+            else if ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) && QFileInfo(dir + QLatin1Char('/') + name).isFile())
+                names.insert(name);
+        }
+        ::closedir(d);
+    }
+#else
+    const QStringList list = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    names = QSet<QString>(list.begin(), list.end());
+#endif
+    return names;
+}
+
+// A folder's file names as last listed, with the folder's time then.
+struct FolderListing {
+    QDateTime modified;
+    bool trusted = false;
+    std::shared_ptr<const QSet<QString>> names;
+};
+
+QHash<QString, FolderListing> &folderListings()
+{
+    static QHash<QString, FolderListing> listings;
+    return listings;
+}
+
+// The file names of a folder: the kept listing while the folder's time is the one it was listed
+// at (adding, removing or renaming a file changes it), else a fresh listing. File system times
+// are coarse (a clock tick of some ms), so a change in the tick of the listing could leave the
+// time as it was: a listing is trusted later only when the folder's time is before `settled`,
+// a time of the same clock taken before the listing (the index file's), as a change after that
+// gets a later time.
+std::shared_ptr<const QSet<QString>> namesIn(const QString &dir, const QDateTime &settled)
+{
+    const QDateTime modified = QFileInfo(dir).lastModified();
+    FolderListing &kept = folderListings()[dir];
+    if (!kept.trusted || !modified.isValid() || kept.modified != modified) {
+        kept.names = std::make_shared<const QSet<QString>>(fileNamesIn(dir));
+        kept.modified = modified;
+        kept.trusted = modified.isValid() && settled.isValid() && modified < settled;
+    }
+    return kept.names;
+}
+
 // Whether files exist, one folder listing per folder instead of one stat per file: a library
 // reload checks every clip of every copy on the UI thread.
 class ExistingFiles {
 public:
+    explicit ExistingFiles(QDateTime settled) : m_settled(std::move(settled)) {}
     bool contains(const QString &path)
     {
-        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        const QString dir = slash < 0 ? QStringLiteral(".") : path.left(std::max<qsizetype>(slash, 1));
-        const QString name = path.mid(slash + 1);
+        const auto [dir, name] = splitPath(path);
         auto it = m_dirs.find(dir);
-        if (it == m_dirs.end()) {
-            // Unsorted: only membership is asked, and sorting a folder of thousands of clips by
-            // name costs more than listing it.
-            const QStringList names
-                = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-            it = m_dirs.insert(dir, QSet<QString>(names.begin(), names.end()));
-        }
-        return !name.isEmpty() && it->contains(name);
+        if (it == m_dirs.end())
+            it = m_dirs.insert(dir, namesIn(dir, m_settled));
+        return !name.isEmpty() && (*it)->contains(name);
     }
 
 private:
-    QHash<QString, QSet<QString>> m_dirs;
+    QDateTime m_settled;
+    QHash<QString, std::shared_ptr<const QSet<QString>>> m_dirs;
 };
+
+// What the level count needs of one stored clip, read out of the index once per version of it:
+// a library reload then counts without walking the JSON.
+struct CountedClip {
+    qsizetype folder = 0; // in CountTable::folders
+    QString name;
+    QString lang; // the clip's own, else its video's; empty when neither says
+    QString level;
+};
+
+struct CountTable {
+    QStringList folders;
+    QList<CountedClip> clips;
+};
+
+std::shared_ptr<const CountTable> countTableOf(const QMap<QString, QJsonObject> &index)
+{
+    auto table = std::make_shared<CountTable>();
+    QHash<QString, qsizetype> folderIds;
+    qsizetype lastFolder = 0;
+    for (const QJsonObject &entry : index) {
+        const QJsonValue video = entry.value(QLatin1StringView("video"));
+        QString videoLang;
+        if (video.isObject() && video.toObject().contains(QLatin1StringView("lang")))
+            videoLang = asText(video.toObject().value(QLatin1StringView("lang")));
+        const QJsonValue clips = entry.value(QLatin1StringView("clips"));
+        if (!clips.isArray())
+            continue;
+        for (const QJsonValue &value : clips.toArray()) {
+            if (!value.isObject())
+                continue;
+            const QJsonObject item = value.toObject();
+            const QString file = asText(item.value(QLatin1StringView("file")));
+            if (file.isEmpty())
+                continue;
+            const qsizetype slash = file.lastIndexOf(QLatin1Char('/'));
+            if (slash + 1 >= file.size())
+                continue;
+            CountedClip c;
+            // The clips of a copy share its folder: most need no look-up.
+            const QStringView dir = slash < 0 ? QStringView(u".") : QStringView(file).left(std::max<qsizetype>(slash, 1));
+            if (table->folders.isEmpty() || dir != QStringView(table->folders.at(lastFolder))) {
+                const QString key = dir.toString();
+                auto id = folderIds.constFind(key);
+                if (id == folderIds.constEnd()) {
+                    id = folderIds.insert(key, table->folders.size());
+                    table->folders << key;
+                }
+                lastFolder = *id;
+            }
+            c.folder = lastFolder;
+            c.name = file.mid(slash + 1);
+            c.lang = asText(item.value(QLatin1StringView("lang")));
+            if (c.lang.isEmpty())
+                c.lang = videoLang;
+            c.level = asText(item.value(QLatin1StringView("level")), QStringLiteral("A1"));
+            table->clips << std::move(c);
+        }
+    }
+    return table;
+}
 
 // The last index read or written, while the file is unchanged: reloads read it again and again.
 struct IndexCache {
@@ -71,6 +192,8 @@ struct IndexCache {
     qint64 size = -1;
     QDateTime modified;
     QMap<QString, QJsonObject> index;
+    // The level count's table of this index, once made (see remember).
+    std::shared_ptr<const CountTable> counts;
 };
 
 IndexCache &indexCache()
@@ -79,7 +202,10 @@ IndexCache &indexCache()
     return cache;
 }
 
-void remember(const QString &path, const QMap<QString, QJsonObject> &index)
+// written: the app has just changed the index (a download, an edit, a removal), so the table of
+// the count and the listings of the folders that changed are made now, for the library's next
+// reload; an index read at start gets them on its first count.
+void remember(const QString &path, const QMap<QString, QJsonObject> &index, bool written)
 {
     const QFileInfo info(path);
     IndexCache &c = indexCache();
@@ -87,6 +213,12 @@ void remember(const QString &path, const QMap<QString, QJsonObject> &index)
     c.size = info.size();
     c.modified = info.lastModified();
     c.index = index;
+    c.counts.reset();
+    if (!written)
+        return;
+    c.counts = countTableOf(index);
+    for (const QString &dir : c.counts->folders)
+        namesIn(dir, c.modified);
 }
 
 } // namespace
@@ -214,7 +346,7 @@ QMap<QString, QJsonObject> readOfflineIndex()
         if (it.value().isObject())
             index.insert(it.key(), it.value().toObject());
     file.close();
-    remember(path, index);
+    remember(path, index, false);
     return index;
 }
 
@@ -239,7 +371,7 @@ void saveOfflineIndex(const QMap<QString, QJsonObject> &index)
         QFile::remove(temp);
         throw std::runtime_error("cannot replace the offline video index");
     }
-    remember(target, index);
+    remember(target, index, true);
 }
 
 UserVideoClipSet loadOfflineClips(std::optional<qint64> videoId, std::optional<QString> level,
@@ -249,8 +381,29 @@ UserVideoClipSet loadOfflineClips(std::optional<qint64> videoId, std::optional<Q
     for (const char *l : {"A1", "A2", "B1", "B2", "C1"})
         set.levels.insert(QString::fromLatin1(l), 0);
     const QMap<QString, QJsonObject> index = readOfflineIndex();
-    ExistingFiles existing;
-    const bool countOnly = !videoId && !level;
+    if (!videoId && !level) {
+        // A non-empty index is the one the cache holds (readOfflineIndex remembers what it read).
+        if (index.isEmpty())
+            return set;
+        IndexCache &cache = indexCache();
+        if (!cache.counts)
+            cache.counts = countTableOf(cache.index);
+        const CountTable &table = *cache.counts;
+        QList<std::shared_ptr<const QSet<QString>>> present;
+        present.reserve(table.folders.size());
+        for (const QString &dir : table.folders)
+            present << namesIn(dir, cache.modified);
+        const QString de = QStringLiteral("de");
+        for (const CountedClip &c : table.clips) {
+            if (!present.at(c.folder)->contains(c.name))
+                continue;
+            if (lang && (c.lang.isEmpty() ? de : c.lang) != *lang)
+                continue;
+            set.levels[c.level] += 1;
+        }
+        return set;
+    }
+    ExistingFiles existing(indexCache().modified);
     for (const QJsonObject &entry : index) {
         const QJsonValue video = entry.value(QStringLiteral("video"));
         std::optional<QString> videoLang;
@@ -258,7 +411,7 @@ UserVideoClipSet loadOfflineClips(std::optional<qint64> videoId, std::optional<Q
             videoLang = asText(video.toObject().value(QStringLiteral("lang")));
         QJsonValue fullAddress = QJsonValue::Null;
         const QString fullFile = asText(entry.value(QStringLiteral("full_file")));
-        if (!countOnly && !fullFile.isEmpty() && QFileInfo::exists(fullFile))
+        if (!fullFile.isEmpty() && QFileInfo::exists(fullFile))
             fullAddress = fileUri(fullFile);
         for (const QJsonObject &item : asMapItems(entry.value(QStringLiteral("clips")))) {
             const QString file = asText(item.value(QStringLiteral("file")));
@@ -275,8 +428,6 @@ UserVideoClipSet loadOfflineClips(std::optional<qint64> videoId, std::optional<Q
             }
             const QString clipLevel = asText(item.value(QStringLiteral("level")), QStringLiteral("A1"));
             set.levels[clipLevel] += 1;
-            if (countOnly)
-                continue;
             if (videoId && asInt(item.value(QStringLiteral("video_id"))) != *videoId)
                 continue;
             if (level && clipLevel != *level)

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -175,10 +176,15 @@ QCoro::Task<VideoUploadResult> uploadVideoFile(VideoUploadArgs args)
             const qint64 end = std::min(offset + chunkSize, size);
             if (!file.seek(offset))
                 throw fileFailure(args.file);
-            const QByteArray bytes = file.read(end - offset);
-            if (bytes.size() != end - offset)
+            // Exactly the chunk: QIODevice::read(n) would reserve room to grow, up to twice it.
+            QByteArray bytes(end - offset, Qt::Uninitialized);
+            if (file.read(bytes.data(), bytes.size()) != bytes.size())
                 throw fileFailure(args.file);
-            const qint64 now = co_await sendVideoChunk(id, offset, bytes, args.cancel);
+            const qint64 now = co_await sendVideoChunk(id, offset, std::exchange(bytes, QByteArray()), args.cancel);
+            // The answer resumes this loop from inside the finished request's call chain, whose
+            // frames still hold the chunk: one turn of the event loop lets them go before the
+            // next chunk is read, so only one chunk is in memory at a time.
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
             if (now < 0 || now > size)
                 throw incomplete();
             stalls = now == offset ? stalls + 1 : 0;

@@ -256,6 +256,9 @@ VideoWatchPageState::VideoWatchPageState(qint64 videoId, QObject *parent) : QObj
 {
     m_loopTimer.setInterval(80);
     connect(&m_loopTimer, &QTimer::timeout, this, &VideoWatchPageState::loopTick);
+    m_endTimer.setSingleShot(true);
+    m_endTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_endTimer, &QTimer::timeout, this, &VideoWatchPageState::loopEndReached);
 }
 
 VideoWatchPageState::~VideoWatchPageState() { close(); }
@@ -284,7 +287,7 @@ void VideoWatchPageState::close()
     if (m_closed)
         return;
     m_closed = true;
-    m_loopTimer.stop();
+    stopLoopTimers();
     closeWordPopupIfOwner(this);
     releasePlayer();
 }
@@ -320,7 +323,7 @@ QCoro::Task<void> VideoWatchPageState::load()
     const quint64 seq = ++m_loadSeq;
     error = nullptr;
     clips.reset();
-    m_loopTimer.stop();
+    stopLoopTimers();
     loopClip.reset();
     releasePlayer();
     if (!m_closed)
@@ -406,8 +409,13 @@ void VideoWatchPageState::onPlayerChanged()
     const bool playing = player->isPlaying();
     bool changedNow = playing != m_lastPlaying;
     m_lastPlaying = playing;
-    if (m_seekPending && (!loopClip || p < loopClip->endMs))
-        m_seekPending = false;
+    settleSeek(p);
+    // A sentence's end is caught at the report that passes it, or, when it falls before the
+    // next report, at its own moment; the timer alone would add up to its interval.
+    if (m_loopTimer.isActive()) {
+        loopTick();
+        armLoopEnd();
+    }
     if (qAbs(p - positionMs) >= 150) {
         positionMs = p;
         changedNow = true;
@@ -425,6 +433,8 @@ void VideoWatchPageState::seekToClip(const UserVideoClip &clip)
     ignoreFailure(player->seek(clip.startMs));
     ignoreFailure(player->play());
     m_seekPending = true;
+    m_seekBelow = std::numeric_limits<qint64>::max();
+    m_endTimer.stop();
     if (m_closed)
         return;
     positionMs = clip.startMs;
@@ -487,7 +497,7 @@ void VideoWatchPageState::cycleLoop()
                                                 : QStringLiteral("off");
     loopClip.reset();
     loopDoneId.reset();
-    m_loopTimer.stop();
+    stopLoopTimers();
     if (!m_closed)
         Q_EMIT changed();
     if (loopMode == QLatin1String("off"))
@@ -527,12 +537,52 @@ void VideoWatchPageState::loopTick()
         return;
     }
     if (p < loopClip->endMs) {
-        m_seekPending = false;
+        settleSeek(p);
         return;
     }
     // The platform has not yet reported the position after the last seek back.
     if (m_seekPending)
         return;
+    loopAtEnd(std::numeric_limits<qint64>::max());
+}
+
+void VideoWatchPageState::settleSeek(qint64 p)
+{
+    if (m_seekPending && (!loopClip || p < std::min(loopClip->endMs, m_seekBelow))) {
+        m_seekPending = false;
+        m_seekBelow = std::numeric_limits<qint64>::max();
+    }
+}
+
+void VideoWatchPageState::stopLoopTimers()
+{
+    m_loopTimer.stop();
+    m_endTimer.stop();
+}
+
+void VideoWatchPageState::armLoopEnd()
+{
+    m_endTimer.stop();
+    if (!player || !player->isPlaying() || !loopClip || m_seekPending)
+        return;
+    const qint64 left = loopClip->endMs - player->position();
+    // Only an end that comes before the next report or two: a later one is met from a later
+    // report, so a play head that stalls unreported loses at most that much of its sentence.
+    if (left > 0 && left <= kLoopEndLeadMs)
+        m_endTimer.start(int(left));
+}
+
+void VideoWatchPageState::loopEndReached()
+{
+    if (!player || !clips || m_closed || loopMode == QLatin1String("off") || !loopClip || m_seekPending)
+        return;
+    // A report taken before this seek may still come in, below the end but not below the
+    // position the end was foreseen from.
+    loopAtEnd(player->position());
+}
+
+void VideoWatchPageState::loopAtEnd(qint64 doneBelow)
+{
     if (loopMode == QLatin1String("3") && loopCount < 2) {
         loopDoneId = loopClip->id;
         loopClip.reset();
@@ -542,6 +592,7 @@ void VideoWatchPageState::loopTick()
         loopCount -= 1;
     ignoreFailure(player->seek(loopClip->startMs));
     m_seekPending = true;
+    m_seekBelow = doneBelow;
 }
 
 void VideoWatchPageState::setShowSource(bool on)

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QTimer>
 #include <exception>
+#include <limits>
 #include <optional>
 
 class QLabel;
@@ -60,6 +61,9 @@ public:
 
     // How often the platform reports the play position while this page plays.
     static constexpr qint64 kPositionReportMs = 50;
+    // How close to a looped sentence's end a report arms the timer for that end (the platform
+    // reports about every 100 ms, whatever is asked).
+    static constexpr qint64 kLoopEndLeadMs = 250;
 
     // Reads the preferences and loads, without waiting for either.
     void open();
@@ -71,7 +75,8 @@ public:
     QCoro::Task<void> load();
     QCoro::Task<void> loadWords();
 
-    // The listener of the player: takes the position over in steps of 150 ms or more.
+    // The listener of the player: takes the position over in steps of 150 ms or more, and steps
+    // a running loop at every report.
     void onPlayerChanged();
     std::optional<int> currentIndex() const { return currentClipAt(clipList(), positionMs); }
     std::optional<int> cueIndex() const;
@@ -87,6 +92,8 @@ public:
     // One step of the loop (the timer's, also for tests).
     void loopTick();
     bool loopTimerActive() const { return m_loopTimer.isActive(); }
+    // The timer for the looped sentence's end, armed by a report shortly before it.
+    bool loopEndArmed() const { return m_endTimer.isActive(); }
 
     void setShowSource(bool on);
     void setShowTranslation(bool on);
@@ -119,6 +126,14 @@ Q_SIGNALS:
 private:
     void releasePlayer();
     void newLoopTarget(const UserVideoClip &clip);
+    void stopLoopTimers();
+    void armLoopEnd();
+    void loopEndReached();
+    // The loop at its sentence's end: the jump back (done once a position below doneBelow and
+    // the sentence's end is reported), or in mode "3" the hand-over.
+    void loopAtEnd(qint64 doneBelow);
+    // Ends the wait for a seek when the reported position shows it done.
+    void settleSeek(qint64 p);
     qint64 livePosition() const;
 
     qint64 m_videoId;
@@ -127,7 +142,9 @@ private:
     bool m_lastPlaying = false;
     // A seek back to the loop's start was sent and no earlier position has been reported since.
     bool m_seekPending = false;
+    qint64 m_seekBelow = std::numeric_limits<qint64>::max();
     QTimer m_loopTimer;
+    QTimer m_endTimer;
 };
 
 // The watch page of one upload (opened by the library with its id and title).

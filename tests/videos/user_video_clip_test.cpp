@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -23,6 +25,23 @@ void touch(const QString &path)
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write("x");
+}
+
+// Gives a folder the time of some while ago, as a copy downloaded earlier has.
+void ageFolder(const QString &dir, qint64 secondsAgo)
+{
+    const time_t t = time_t(QDateTime::currentSecsSinceEpoch() - secondsAgo);
+    const struct timespec times[2] = {{t, 0}, {t, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(dir).constData(), times, 0), 0);
+}
+
+QString offlineCounts()
+{
+    const UserVideoClipSet set = ::loadOfflineClips(std::nullopt, std::nullopt, std::nullopt);
+    QStringList shown;
+    for (const char *l : {"A1", "A2", "B1", "B2", "C1"})
+        shown << QString::number(set.levels.value(QString::fromLatin1(l), -1));
+    return shown.join(QLatin1Char(' '));
 }
 
 void writeIndex(const QByteArray &bytes)
@@ -85,6 +104,7 @@ private Q_SLOTS:
     void toExerciseMap();
     void loadOfflineClips_data();
     void loadOfflineClips();
+    void countFollowsTheFiles();
     void brokenIndexReadsEmpty_data();
     void brokenIndexReadsEmpty();
     void failedSaveKeepsTheOldFile();
@@ -246,6 +266,30 @@ void UserVideoClipTest::loadOfflineClips()
         // The whole file of 7 exists; that of 9 is missing.
         QCOMPARE(c.fullUrl.has_value(), c.videoId == 7);
     }
+}
+
+void UserVideoClipTest::countFollowsTheFiles()
+{
+    qvtest::TempSupportDir support;
+    writeTwoCopies();
+    const QString dir = myVideosDir();
+    // Folders older than the index: their listings are kept from one count to the next.
+    ageFolder(dir + QStringLiteral("/7"), 3600);
+    ageFolder(dir + QStringLiteral("/9"), 3600);
+    QCOMPARE(offlineCounts(), QStringLiteral("1 1 1 0 1"));
+    // A clip file removed behind the app's back (B1) is no longer counted ...
+    QVERIFY(QFile::remove(dir + QStringLiteral("/7/c2.mp4")));
+    QCOMPARE(offlineCounts(), QStringLiteral("1 1 0 0 1"));
+    ageFolder(dir + QStringLiteral("/7"), 1800);
+    QCOMPARE(offlineCounts(), QStringLiteral("1 1 0 0 1"));
+    // ... and one that comes back (the missing B1 file) is.
+    touch(dir + QStringLiteral("/7/gone.mp4"));
+    QCOMPARE(offlineCounts(), QStringLiteral("1 1 1 0 1"));
+    // The listing of a clip list follows the files the same way.
+    QCOMPARE(::loadOfflineClips(7, std::nullopt, std::nullopt).clips.size(), 2);
+    QVERIFY(QFile::remove(dir + QStringLiteral("/7/c1.mp4")));
+    QCOMPARE(::loadOfflineClips(7, std::nullopt, std::nullopt).clips.size(), 1);
+    QCOMPARE(offlineCounts(), QStringLiteral("1 0 1 0 1"));
 }
 
 void UserVideoClipTest::brokenIndexReadsEmpty_data()

@@ -145,6 +145,9 @@ private Q_SLOTS:
     void loopCycle();
     void loopThreeThenNext();
     void loopOffStopsAtOnce();
+    void loopStepsAtTheReport();
+    void loopMeetsTheEndBetweenReports_data();
+    void loopMeetsTheEndBetweenReports();
     void positionSteps();
     void switchesWritePreferences();
     void storedPreferences();
@@ -445,6 +448,64 @@ void VideoWatchPageTest::loopThreeThenNext()
     QCOMPARE(s->loopClip->id, 3);
     QCOMPARE(s->loopCount, 3);
     QCOMPARE(f.seeks().size(), 4);
+}
+
+void VideoWatchPageTest::loopStepsAtTheReport()
+{
+    WatchFixture f;
+    VideoWatchPageState *s = f.loaded();
+    f.moveTo(300);
+    s->cycleLoop();
+    s->cycleLoop(); // "3": the first sentence, 200..2000
+    QCOMPARE(s->loopCount, 3);
+    // Read when the report that passes the sentence's end has been taken in (the state hears
+    // the player first); before it, no tick of the loop's timer can see the end.
+    std::optional<int> countAtReport;
+    QObject::connect(s->player, &MediaPlayerBase::changed, s, [&] {
+        if (s->player->position() >= 2000 && !countAtReport)
+            countAtReport = s->loopCount;
+    });
+    f.moveTo(2000);
+    QCOMPARE(countAtReport, std::optional<int>(2));
+    QTRY_COMPARE(f.seeks(), QList<qint64> {200});
+}
+
+void VideoWatchPageTest::loopMeetsTheEndBetweenReports_data()
+{
+    QTest::addColumn<qint64>("position"); // the last report; the sentence ends at 2000
+    QTest::addColumn<QString>("playing");
+    QTest::addColumn<bool>("armed");
+    QTest::newRow("100 ms before the end") << qint64(1900) << QStringLiteral("playing") << true;
+    QTest::newRow("500 ms before: a later report meets it") << qint64(1500) << QStringLiteral("playing") << false;
+    QTest::newRow("paused just before it") << qint64(1900) << QStringLiteral("paused") << false;
+}
+
+void VideoWatchPageTest::loopMeetsTheEndBetweenReports()
+{
+    QFETCH(qint64, position);
+    QFETCH(QString, playing);
+    QFETCH(bool, armed);
+    WatchFixture f;
+    VideoWatchPageState *s = f.loaded();
+    f.moveTo(300);
+    s->cycleLoop(); // "inf": the first sentence, 200..2000
+    f.moveTo(position, playing);
+    QCOMPARE(s->loopEndArmed(), armed);
+    if (armed) {
+        // The jump back comes at the end itself, with no report past it.
+        QTRY_COMPARE(f.seeks(), QList<qint64> {200});
+        QCOMPARE(s->player->position(), position);
+        // A user's own jump meanwhile takes the timer's place.
+        f.moveTo(1950);
+        QVERIFY(!s->loopEndArmed()); // the seek back is not yet reported
+        f.moveTo(250);
+        f.moveTo(1900);
+        QVERIFY(s->loopEndArmed());
+        s->next();
+        QVERIFY(!s->loopEndArmed());
+    } else {
+        QVERIFY(f.seeks().isEmpty());
+    }
 }
 
 void VideoWatchPageTest::loopOffStopsAtOnce()

@@ -600,7 +600,7 @@ void PetAvatarPainter::drawPart(QPainter &p, Part part, const std::function<void
         draw(p);
         return;
     }
-    const double k = m_partScale * partOversample(int(part) >= int(Part::face), m_dpr);
+    const double k = m_partScale * partOversample(int(part) >= int(Part::eyes), m_dpr);
     const PartKey key { &m_species, &m_palette, int(part), m_in.stage, m_in.asleep, m_in.dirt, petHatKey(m_in.hat),
         petFaceKey(m_in.face), petNeckKey(m_in.neck), petFlagKey(m_in.language), qRound64(k * 1e4) };
     std::optional<PartImage> image = partImages().find(key);
@@ -923,8 +923,8 @@ void PetAvatarPainter::drawHead(QPainter &p, const PetPose &pose, double t) cons
     // 2-3. Head and the whites of the eyes.
     static const std::array<QPainterPath, 2> eyeRings = { ovalPath(eyes[0][0], eyes[0][1], 14.6, 14.6),
         ovalPath(eyes[1][0], eyes[1][1], 14.6, 14.6) };
-    drawPart(p, Part::face, [&](QPainter &q) {
-        drawShape(q, sp.head, true);
+    drawPart(p, Part::head, [&](QPainter &q) { drawShape(q, sp.head, true); });
+    drawPart(p, Part::eyes, [&](QPainter &q) {
         for (int i = 0; i < 2; ++i) {
             drawShape(q, i == 0 ? c.eyeWhiteL : c.eyeWhiteR);
             strokeLine(q, eyeRings[i], sp.outlineColor, 0.9, false);
@@ -1074,17 +1074,22 @@ void PetAvatarPainter::drawHead(QPainter &p, const PetPose &pose, double t) cons
     // 16. Blush, always at 28 % or more.
     {
         const double alpha = std::min(1.0, 0.28 + 0.6 * pose[rig::cheeks]);
-        QRadialGradient g(QPointF(0, 0), 6.4);
-        g.setColorAt(0, QColor::fromRgba(0xF2F472B6));
-        g.setColorAt(1, QColor::fromRgba(0x00F472B6));
-        for (double cx : { 21.5, 78.5 }) {
-            p.save();
-            p.translate(cx, 80);
-            p.scale(1, 0.625);
-            p.setOpacity(p.opacity() * alpha);
-            p.fillPath(ovalPath(0, 0, 6.4, 6.4), QBrush(g));
-            p.restore();
-        }
+        // The two spots never overlap: faded together they look as faded one by one.
+        p.save();
+        p.setOpacity(p.opacity() * alpha);
+        drawPart(p, Part::blush, [](QPainter &q) {
+            QRadialGradient g(QPointF(0, 0), 6.4);
+            g.setColorAt(0, QColor::fromRgba(0xF2F472B6));
+            g.setColorAt(1, QColor::fromRgba(0x00F472B6));
+            for (double cx : { 21.5, 78.5 }) {
+                q.save();
+                q.translate(cx, 80);
+                q.scale(1, 0.625);
+                q.fillPath(ovalPath(0, 0, 6.4, 6.4), QBrush(g));
+                q.restore();
+            }
+        });
+        p.restore();
     }
     // 17. Open mouth.
     const PetMouthStyle &ms = sp.mouth;

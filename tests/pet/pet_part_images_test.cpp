@@ -83,7 +83,7 @@ void PetPartImagesTest::framesLookAsPaths_data()
     QTest::addColumn<double>("side");
     QTest::addColumn<double>("dpr");
     QTest::newRow("panda hopping") << "panda" << "" << 4 << false << false << "hop" << 340.0 << 1.0;
-    QTest::newRow("fox in violet, dressed, stage 5") << "fox" << "violet" << 5 << true << false << "dance" << 340.0 << 1.0;
+    QTest::newRow("fox in crimson, dressed, stage 5") << "fox" << "crimson" << 5 << true << false << "dance" << 340.0 << 1.0;
     QTest::newRow("dragon with wings, hi-dpi") << "dragon" << "" << 4 << true << false << "cheer" << 200.0 << 2.0;
     QTest::newRow("egg of stage 1") << "frog" << "" << 1 << false << false << "hop" << 160.0 << 1.0;
     QTest::newRow("asleep, through the colour layer") << "otter" << "" << 3 << true << true << "" << 240.0 << 1.0;

@@ -334,9 +334,13 @@ PartImages &partImages()
 }
 
 // Part images are made at the screen's pixels, except the fine lines of the face on a
-// standard-density screen: made at twice its pixels and scaled down as they are placed, they stay
-// as sharp as paths drawn in place.
-double partOversample(bool fine, double dpr) { return dpr < 1.5 && fine ? 2.0 : 1.0; }
+// standard-density screen and every part of a small pet (under 240 device pixels, where a line is
+// a pixel or less): made at twice the pixels and scaled down as they are placed, they stay as sharp
+// as paths drawn in place.
+double partOversample(bool fine, double dpr, double sidePx)
+{
+    return sidePx < 240 || (dpr < 1.5 && fine) ? 2.0 : 1.0;
+}
 
 } // namespace
 
@@ -600,7 +604,7 @@ void PetAvatarPainter::drawPart(QPainter &p, Part part, const std::function<void
         draw(p);
         return;
     }
-    const double k = m_partScale * partOversample(int(part) >= int(Part::eyes), m_dpr);
+    const double k = m_partScale * partOversample(int(part) >= int(Part::eyes), m_dpr, m_partScale * 128);
     const PartKey key { &m_species, &m_palette, int(part), m_in.stage, m_in.asleep, m_in.dirt, petHatKey(m_in.hat),
         petFaceKey(m_in.face), petNeckKey(m_in.neck), petFlagKey(m_in.language), qRound64(k * 1e4) };
     std::optional<PartImage> image = partImages().find(key);

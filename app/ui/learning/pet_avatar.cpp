@@ -268,9 +268,9 @@ void PetAvatar::paintEvent(QPaintEvent *)
     const PetRig &rig = m_state->rig();
     const FrameKey key { m_state->repaintCounter(), m_painterBuilds, size(), dpr, rig.time, rig.emojis.size() };
     if (key != m_lastFrame) {
-        // A new frame is drawn straight onto the page: copying it as well would only add work. A
-        // pet that moved since its last paint as well keeps moving: its still parts come from
-        // images from then on, until it rests.
+        // A new frame is drawn straight onto the page: copying it as well would only add work.
+        // When the last paint was a new frame too, the pet is moving: its still parts come from
+        // images until it rests (a pet painted once keeps its paths).
         m_painter->setPartsFromImages(m_lastPaintMoved);
         m_lastPaintMoved = true;
         m_lastFrame = key;

@@ -1,5 +1,6 @@
 // A pet that moves frame after frame takes its still parts from images: the frame looks as the
-// same frame drawn as paths (no part missing, cut off, misplaced or out of order), the avatar
+// same frame drawn as paths (no part missing, cut off, misplaced or out of order, no row of a
+// tall part's bands left out), the avatar
 // switches to images only from the second of frames painted one after another and keeps its rested frame as it was last
 // painted, a pet whose stage scale is still growing draws paths, and the images stay within
 // their budget.
@@ -19,21 +20,26 @@ namespace {
 struct Difference {
     double mean = 0;    // of the largest channel difference per pixel
     double strong = 0;  // the share of pixels off by more than 48
-    QString text() const { return QStringLiteral("mean %1, strong %2").arg(mean).arg(strong); }
+    int strongInRow = 0; // the most such pixels in one row (a row left out or drawn twice shows here)
+    QString text() const { return QStringLiteral("mean %1, strong %2, in one row %3").arg(mean).arg(strong).arg(strongInRow); }
 };
 
 Difference differenceOf(const QImage &a, const QImage &b)
 {
     Difference d;
     qint64 sum = 0, strong = 0;
-    for (int y = 0; y < a.height(); ++y)
+    for (int y = 0; y < a.height(); ++y) {
+        int inRow = 0;
         for (int x = 0; x < a.width(); ++x) {
             const QRgb u = a.pixel(x, y), v = b.pixel(x, y);
             const int most = std::max({ std::abs(qRed(u) - qRed(v)), std::abs(qGreen(u) - qGreen(v)),
                 std::abs(qBlue(u) - qBlue(v)) });
             sum += most;
-            strong += most > 48;
+            inRow += most > 48;
         }
+        strong += inRow;
+        d.strongInRow = std::max(d.strongInRow, inRow);
+    }
     const double n = double(a.width()) * a.height();
     d.mean = sum / n;
     d.strong = strong / n;
@@ -136,7 +142,7 @@ void PetPartImagesTest::framesLookAsPaths()
         QVERIFY(painter.usedPartImages());
         const Difference d = differenceOf(paths, parts);
         // Only the edges are resampled: a part missing, cut or out of place would differ by far more.
-        QVERIFY2(d.mean < 1.5 && d.strong < 0.006, qPrintable(QStringLiteral("frame %1: ").arg(f) + d.text()));
+        QVERIFY2(d.mean < 1.5 && d.strong < 0.006 && d.strongInRow < 60, qPrintable(QStringLiteral("frame %1: ").arg(f) + d.text()));
     }
 }
 

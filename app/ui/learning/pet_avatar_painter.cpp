@@ -641,7 +641,27 @@ void PetAvatarPainter::drawPart(QPainter &p, Part part, const std::function<void
     // The image's edge is transparent: no need to smooth the border of its quad.
     const bool smooth = p.testRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.drawImage(image->rect, image->image);
+    // The raster engine hands a fill of more than about 96 lines to its thread pool and waits for
+    // it, which on a busy machine costs more than the fill: a tall part is placed in bands of fewer
+    // lines, each clipped to whole device rows, so that every pixel is still drawn once.
+    const double dpr = p.device() ? p.device()->devicePixelRatio() : 1.0;
+    const QRectF spot = p.transform().mapRect(image->rect);
+    const int rows = int(std::floor(spot.top() * dpr)), rowsEnd = int(std::ceil(spot.bottom() * dpr));
+    if (rowsEnd - rows < 96 || dpr != std::round(dpr)) {
+        p.drawImage(image->rect, image->image);
+    } else {
+        const int bands = (rowsEnd - rows + 87) / 88, band = (rowsEnd - rows + bands - 1) / bands;
+        const QTransform place = p.transform();
+        const int left = int(std::floor(spot.left())) - 1, width = int(std::ceil(spot.width())) + 3;
+        for (int top = rows; top < rowsEnd; top += band) {
+            p.save();
+            p.resetTransform();
+            p.setClipRect(QRectF(left, top / dpr, width, band / dpr), Qt::IntersectClip);
+            p.setTransform(place);
+            p.drawImage(image->rect, image->image);
+            p.restore();
+        }
+    }
     p.setRenderHint(QPainter::Antialiasing, smooth);
 }
 

@@ -1,6 +1,7 @@
 // Times the pet's drawing: one avatar frame (the frame step and its paint) at 340 logical px at
 // pixel ratio 1 and 2 in the heaviest state (hat, glasses, scarf, a moving prop, five emoji,
-// asleep so the colour layer runs), the first such frame while the caches fill, the sky at
+// asleep so the colour layer runs), the first such frame while the caches fill, each drawn as
+// paths and as a moving pet draws it (its still parts from images), the sky at
 // 1280 × 800 at night with snow, painted whole and as a frame over its cached still part, and
 // one room pixmap build. Prints medians.
 #include "core/clock.h"
@@ -116,6 +117,9 @@ int main(int argc, char **argv)
                                 << QString::number(first.nsecsElapsed() / 1e6, 'f', 3) << " ms\n";
         }
         report(QStringLiteral("avatar frame (step + paint), heaviest, 340 px @%1x").arg(dpr), medianMs(300, frame));
+        painter.setPartsFromImages(true);
+        report(QStringLiteral("avatar frame (step + paint), heaviest, 340 px @%1x, parts from images").arg(dpr),
+            medianMs(300, frame));
     }
 
     // The plain awake pet for comparison: no layer, no letters, no emoji.
@@ -128,13 +132,19 @@ int main(int argc, char **argv)
             QImage img(QSize(340, 340) * dpr, QImage::Format_ARGB32_Premultiplied);
             img.setDevicePixelRatio(dpr);
             double t = double(t0);
-            report(QStringLiteral("avatar frame (step + paint), plain awake, 340 px @%1x").arg(dpr), medianMs(300, [&](int) {
-                t += 16;
-                plain.stepFrame(t);
-                img.fill(Qt::transparent);
-                QPainter p(&img);
-                painter.paint(p, QRectF(0, 0, 340, 340));
-            }));
+            for (bool parts : { false, true }) {
+                painter.setPartsFromImages(parts);
+                report(QStringLiteral("avatar frame (step + paint), plain awake, 340 px @%1x%2")
+                           .arg(dpr)
+                           .arg(parts ? QStringLiteral(", parts from images") : QString()),
+                    medianMs(300, [&](int) {
+                        t += 16;
+                        plain.stepFrame(t);
+                        img.fill(Qt::transparent);
+                        QPainter p(&img);
+                        painter.paint(p, QRectF(0, 0, 340, 340));
+                    }));
+            }
         }
     }
 

@@ -1,9 +1,10 @@
 // Times one whole frame of the pet home at 1280x800: a night in January with snow on the sky,
 // the room, the pet playing a clip and the speech bubble, 600 frames painted into an image as the
 // screen would be. Prints the median and the 99th percentile; the median is to stay below 2 ms
-// (the 99th percentile follows the load of the machine). Then the same frame part by part (the
-// sky, the room, the pet and the bubble each painted alone at its place), to show where it goes,
-// and the page while the pet moves every frame.
+// (the 99th percentile follows the load of the machine). Then the page while the pet moves every
+// frame, as it does whenever the pet is shown and not still (it breathes, sways and blinks): its
+// median is to stay below 2 ms as well. Then the same frame part by part (the sky, the room, the
+// pet and the bubble each painted alone at its place), to show where it goes.
 #include "core/clock.h"
 #include "pet_screens/pet_home_controls.h"
 #include "pet_screens/pet_home_state.h"
@@ -66,11 +67,12 @@ int main(int argc, char **argv)
     };
     // The same page while the pet moves every frame (as while a clip plays): its frame is painted
     // anew each time instead of being copied.
+    double movingMedian = 0;
     {
         std::vector<qint64> t;
         PetAvatarState *pet = page.avatar()->state();
         pet->startClip(QStringLiteral("hop"), pet->now());
-        for (int f = 0; f < 300; ++f) {
+        for (int f = 0; f < 600; ++f) {
             if (f % 60 == 0)
                 pet->startClip(QStringLiteral("hop"), pet->now() + f * 16.0);
             pet->stepFrame(pet->now() + f * 16.0);
@@ -80,12 +82,13 @@ int main(int argc, char **argv)
             t.push_back(timer.nsecsElapsed());
         }
         std::sort(t.begin(), t.end());
-        QTextStream(stdout) << "  with the pet moving every frame: median " << QString::number(t[t.size() / 2] / 1e6, 'f', 3)
-                            << " ms\n";
+        movingMedian = t[t.size() / 2] / 1e6;
+        QTextStream(stdout) << "  with the pet moving every frame: median " << QString::number(movingMedian, 'f', 3)
+                            << " ms, p99 " << QString::number(t[t.size() * 99 / 100] / 1e6, 'f', 3) << " ms\n";
     }
     part("sky", page.sky());
     part("room", page.findChild<PetRoomLayer *>());
     part("pet", page.avatar());
     part("bubble", page.bubble());
-    return median < 2.0 ? 0 : 1;
+    return median < 2.0 && movingMedian < 2.0 ? 0 : 1;
 }

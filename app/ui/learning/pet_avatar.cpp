@@ -141,6 +141,8 @@ void PetAvatar::rebuild()
     auto next = std::make_unique<PetAvatarPainter>(
         m_state->rig(), petSpeciesRecord(species), petTintPaint(species, l.skin), petPathCache(), in);
     const bool repaint = !m_painter || next->shouldRepaint(*m_painter);
+    if (m_painter)
+        next->setPartsFromImages(m_painter->partsFromImages());
     m_painter = std::move(next);
     ++m_painterBuilds;
     setAttribute(Qt::WA_TransparentForMouseEvents, !isInteractive());
@@ -267,11 +269,16 @@ void PetAvatar::paintEvent(QPaintEvent *)
     const FrameKey key { m_state->repaintCounter(), m_painterBuilds, size(), dpr, rig.time, rig.emojis.size() };
     if (key != m_lastFrame) {
         // A new frame is drawn straight onto the page: copying it as well would only add work.
+        // When the last paint was a new frame too, the pet is moving: its still parts come from
+        // images until it rests (a pet painted once keeps its paths).
+        m_painter->setPartsFromImages(m_lastPaintMoved);
+        m_lastPaintMoved = true;
         m_lastFrame = key;
         m_frameKept = false;
         m_painter->paint(p, petBox());
         return;
     }
+    m_lastPaintMoved = false;
     if (!m_frameKept) {
         const QSize px = (QSizeF(size()) * dpr).toSize();
         if (m_frame.size() != px)

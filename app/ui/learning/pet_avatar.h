@@ -67,5 +67,6 @@ private:
     FrameKey m_lastFrame;
     QImage m_frame;
     bool m_frameKept = false;
+    bool m_lastPaintMoved = false; // the last paint drew a new frame
     int m_painterBuilds = 0;
 };

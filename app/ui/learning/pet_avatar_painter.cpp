@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPicture>
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
@@ -267,6 +268,80 @@ struct GlyphKey {
 };
 size_t qHash(const GlyphKey &k, size_t seed) { return qHashMulti(seed, k.text, k.size, k.colour, k.weight, k.dpr100, k.outline); }
 
+// A still part of one look at one scale.
+struct PartKey {
+    const void *species;
+    const void *palette;
+    int part;
+    int stage;
+    bool asleep;
+    double dirt;
+    QString hat, face, neck, flag;
+    qint64 scale; // device pixels per design unit, × 10^4
+    bool operator==(const PartKey &o) const = default;
+};
+size_t qHash(const PartKey &k, size_t seed)
+{
+    return qHashMulti(seed, k.species, k.palette, k.part, k.stage, k.asleep, k.dirt, k.hat, k.face, k.neck, k.flag, k.scale);
+}
+
+struct PartImage {
+    QImage image; // null for a part that draws nothing in this look
+    QRectF rect;  // the design units it covers
+    quint64 used = 0;
+};
+
+// The part images of every avatar of the process, the least recently used dropped past a budget
+// (a few sizes of a few looks fit; a pet that changes size often builds its parts again).
+class PartImages {
+public:
+    static constexpr qint64 budget = qint64(48) << 20;
+    std::optional<PartImage> find(const PartKey &key)
+    {
+        const auto it = m_parts.find(key);
+        if (it == m_parts.end())
+            return std::nullopt;
+        it->used = ++m_clock;
+        return *it;
+    }
+    void insert(const PartKey &key, PartImage part)
+    {
+        part.used = ++m_clock;
+        m_bytes += part.image.sizeInBytes();
+        m_parts.insert(key, std::move(part));
+        while (m_bytes > budget && m_parts.size() > 1) {
+            auto oldest = m_parts.end();
+            for (auto it = m_parts.begin(); it != m_parts.end(); ++it)
+                if (!(it.key() == key) && (oldest == m_parts.end() || it->used < oldest->used))
+                    oldest = it;
+            m_bytes -= oldest->image.sizeInBytes();
+            m_parts.erase(oldest);
+        }
+    }
+    int count() const { return int(m_parts.size()); }
+    qint64 bytes() const { return m_bytes; }
+
+private:
+    QHash<PartKey, PartImage> m_parts;
+    qint64 m_bytes = 0;
+    quint64 m_clock = 0;
+};
+
+PartImages &partImages()
+{
+    static PartImages images;
+    return images;
+}
+
+// Part images are made at the screen's pixels, except the fine lines of the face on a
+// standard-density screen and every part of a small pet (under 240 device pixels, where a line is
+// a pixel or less): made at twice the pixels and scaled down as they are placed, they stay as sharp
+// as paths drawn in place.
+double partOversample(bool fine, double dpr, double sidePx)
+{
+    return sidePx < 240 || (dpr < 1.5 && fine) ? 2.0 : 1.0;
+}
+
 } // namespace
 
 const QHash<QString, PetShape> &petAccessoryShapes()
@@ -519,6 +594,77 @@ void PetAvatarPainter::drawGlyph(QPainter &p, const Glyph &g, QPointF topLeft) c
     p.drawImage(QRectF(topLeft + g.offset, logical), g.image);
 }
 
+int PetAvatarPainter::partImageCount() { return partImages().count(); }
+
+qint64 PetAvatarPainter::partImageBytes() { return partImages().bytes(); }
+
+void PetAvatarPainter::drawPart(QPainter &p, Part part, const std::function<void(QPainter &)> &draw) const
+{
+    if (m_partScale <= 0) {
+        draw(p);
+        return;
+    }
+    const double k = m_partScale * partOversample(int(part) >= int(Part::eyes), m_dpr, m_partScale * 128);
+    const PartKey key { &m_species, &m_palette, int(part), m_in.stage, m_in.asleep, m_in.dirt, petHatKey(m_in.hat),
+        petFaceKey(m_in.face), petNeckKey(m_in.neck), petFlagKey(m_in.language), qRound64(k * 1e4) };
+    std::optional<PartImage> image = partImages().find(key);
+    if (!image) {
+        image.emplace();
+        // Where the part draws, in design units: recorded once, then widened for the edges' shading.
+        QPicture extent;
+        {
+            QPainter ep(&extent);
+            ep.setRenderHint(QPainter::Antialiasing);
+            draw(ep);
+        }
+        const QRect bounds = extent.boundingRect();
+        if (bounds.isValid() && !bounds.isEmpty()) {
+            const QRectF area = QRectF(bounds).adjusted(-3, -3, 3, 3);
+            QImage img(QSize(int(std::ceil(area.width() * k)), int(std::ceil(area.height() * k))),
+                QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::transparent);
+            {
+                QPainter ip(&img);
+                ip.setRenderHint(QPainter::Antialiasing);
+                ip.setRenderHint(QPainter::SmoothPixmapTransform);
+                ip.scale(k, k);
+                ip.translate(-area.topLeft());
+                draw(ip);
+            }
+            image->rect = QRectF(area.topLeft(), QSizeF(img.width() / k, img.height() / k));
+            image->image = std::move(img);
+        }
+        partImages().insert(key, *image);
+    }
+    if (image->image.isNull())
+        return;
+    // The image's edge is transparent: no need to smooth the border of its quad.
+    const bool smooth = p.testRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    // The raster engine hands a fill of more than about 96 lines to its thread pool and waits for
+    // it, which on a busy machine costs more than the fill: a tall part is placed in bands of fewer
+    // lines, each clipped to whole device rows, so that every pixel is still drawn once.
+    const double dpr = p.device() ? p.device()->devicePixelRatio() : 1.0;
+    const QRectF spot = p.transform().mapRect(image->rect);
+    const int rows = int(std::floor(spot.top() * dpr)), rowsEnd = int(std::ceil(spot.bottom() * dpr));
+    if (rowsEnd - rows < 96 || dpr != std::round(dpr)) {
+        p.drawImage(image->rect, image->image);
+    } else {
+        const int bands = (rowsEnd - rows + 87) / 88, band = (rowsEnd - rows + bands - 1) / bands;
+        const QTransform place = p.transform();
+        const int left = int(std::floor(spot.left())) - 1, width = int(std::ceil(spot.width())) + 3;
+        for (int top = rows; top < rowsEnd; top += band) {
+            p.save();
+            p.resetTransform();
+            p.setClipRect(QRectF(left, top / dpr, width, band / dpr), Qt::IntersectClip);
+            p.setTransform(place);
+            p.drawImage(image->rect, image->image);
+            p.restore();
+        }
+    }
+    p.setRenderHint(QPainter::Antialiasing, smooth);
+}
+
 void PetAvatarPainter::drawShape(QPainter &p, const PetShape &shape, bool tinted, double opacity) const
 {
     m_cache.drawShape(p, shape, m_palette, tinted, opacity);
@@ -552,6 +698,12 @@ void PetAvatarPainter::paint(QPainter &p, const QRectF &rect) const
     if (s <= 0)
         return;
     m_dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    // Part images once the stage scale has settled (while a new stage grows in, every frame has
+    // another size).
+    const double g = m_rig.stageScale;
+    m_partScale = m_partsFromImages && std::abs(g - stageScale(m_in.stage)) < 1e-3
+        ? s / 128 * g * m_dpr
+        : 0;
     p.save();
     p.translate(rect.topLeft());
     p.setRenderHint(QPainter::Antialiasing);
@@ -656,28 +808,31 @@ void PetAvatarPainter::drawBody(QPainter &p, const PetPose &pose, double t) cons
     // 1. Tail.
     p.save();
     p.setTransform(rotateAboutPivot(m_rig.tail, 58, 120), true);
-    drawShape(p, sp.tail, true);
+    drawPart(p, Part::tail, [&](QPainter &q) { drawShape(q, sp.tail, true); });
     p.restore();
     // 2. Feet: a positive foot lifts the left one, a negative one the right.
     for (int side = 0; side < 2; ++side) {
         const double v = side == 0 ? pose[rig::foot] : -pose[rig::foot];
         p.save();
         p.translate(0, -3 * std::max(0.0, v));
-        drawShape(p, side == 0 ? sp.footLeft : sp.footRight, true);
+        drawPart(p, side == 0 ? Part::footLeft : Part::footRight,
+            [&](QPainter &q) { drawShape(q, side == 0 ? sp.footLeft : sp.footRight, true); });
         p.restore();
     }
-    // 3. Cushion.
-    if (m_in.asleep) {
-        drawShape(p, c.cushion);
-        drawShape(p, c.cushionLines);
-    }
-    // 4. Body.
-    drawShape(p, sp.body, true);
-    // 5. Dirt.
+    // 3-5. Cushion, body and the mud on it.
     const double d = std::min(1.0, 1.1 * m_in.dirt);
+    drawPart(p, Part::torso, [&](QPainter &q) {
+        if (m_in.asleep) {
+            drawShape(q, c.cushion);
+            drawShape(q, c.cushionLines);
+        }
+        drawShape(q, sp.body, true);
+        if (d > 0.002)
+            for (const S &spot : c.mud)
+                drawShape(q, spot, false, d);
+    });
+    // 5. The stink over the dirt.
     if (d > 0.002) {
-        for (const S &spot : c.mud)
-            drawShape(p, spot, false, d);
         const double T = t / 1000;
         for (int i = 0; i < 3; ++i) {
             if (T < 0.4 * i)
@@ -693,29 +848,29 @@ void PetAvatarPainter::drawBody(QPainter &p, const PetPose &pose, double t) cons
     const int w = sp.wingSign;
     p.save();
     p.setTransform(rotateAboutPivot(w * m_rig.wingL, sp.wingPivots[0], sp.wingPivots[1]), true);
-    drawShape(p, sp.wingLeft, true);
+    drawPart(p, Part::wingLeft, [&](QPainter &q) { drawShape(q, sp.wingLeft, true); });
     p.restore();
     p.save();
     p.setTransform(rotateAboutPivot(-w * m_rig.wingR, sp.wingPivots[2], sp.wingPivots[3]), true);
-    drawShape(p, sp.wingRight, true);
+    drawPart(p, Part::wingRight, [&](QPainter &q) { drawShape(q, sp.wingRight, true); });
     p.restore();
-    // 8. Blanket.
-    if (m_in.asleep) {
-        drawShape(p, c.blanket);
-        drawShape(p, c.blanketStars);
-    }
-    // 9. Egg shell.
-    if (m_in.stage == 1 && !m_in.asleep)
-        drawShape(p, c.eggShell);
-    // 10-12. Stage mark, flag, neck piece.
-    static const QString stageKeys[6] = { QStringLiteral("stage_1"), QStringLiteral("stage_2"), QStringLiteral("stage_3"),
-        QStringLiteral("stage_4"), QStringLiteral("stage_5"), QStringLiteral("stage_6") };
-    if (const PetShape *mark = accessory(stageKeys[m_in.stage - 1]))
-        drawShape(p, *mark);
-    if (const PetShape *flag = accessory(petFlagKey(m_in.language)))
-        drawShape(p, *flag);
-    if (m_in.neck)
-        drawShape(p, *accessory(petNeckKey(m_in.neck)));
+    // 8-12. Blanket, egg shell, stage mark, flag, neck piece.
+    drawPart(p, Part::front, [&](QPainter &q) {
+        if (m_in.asleep) {
+            drawShape(q, c.blanket);
+            drawShape(q, c.blanketStars);
+        }
+        if (m_in.stage == 1 && !m_in.asleep)
+            drawShape(q, c.eggShell);
+        static const QString stageKeys[6] = { QStringLiteral("stage_1"), QStringLiteral("stage_2"), QStringLiteral("stage_3"),
+            QStringLiteral("stage_4"), QStringLiteral("stage_5"), QStringLiteral("stage_6") };
+        if (const PetShape *mark = accessory(stageKeys[m_in.stage - 1]))
+            drawShape(q, *mark);
+        if (const PetShape *flag = accessory(petFlagKey(m_in.language)))
+            drawShape(q, *flag);
+        if (m_in.neck)
+            drawShape(q, *accessory(petNeckKey(m_in.neck)));
+    });
     // 13. Head: lags by the bounce and tilts about the neck.
     p.save();
     p.translate(0, m_rig.bodyLag);
@@ -782,29 +937,39 @@ void PetAvatarPainter::drawHead(QPainter &p, const PetPose &pose, double t) cons
     if (sp.ears) {
         p.save();
         p.setTransform(rotateAboutPivot(-m_rig.earL, sp.ears->pivots[0], sp.ears->pivots[1]), true);
-        drawShape(p, sp.ears->left, true);
+        drawPart(p, Part::earLeft, [&](QPainter &q) { drawShape(q, sp.ears->left, true); });
         p.restore();
         p.save();
         p.setTransform(rotateAboutPivot(m_rig.earR, sp.ears->pivots[2], sp.ears->pivots[3]), true);
-        drawShape(p, sp.ears->right, true);
+        drawPart(p, Part::earRight, [&](QPainter &q) { drawShape(q, sp.ears->right, true); });
         p.restore();
     }
-    // 2. Head.
-    drawShape(p, sp.head, true);
-    // 3-4. Eyes; the pupils fade as the special eyes come in.
+    // 2-3. Head and the whites of the eyes.
+    static const std::array<QPainterPath, 2> eyeRings = { ovalPath(eyes[0][0], eyes[0][1], 14.6, 14.6),
+        ovalPath(eyes[1][0], eyes[1][1], 14.6, 14.6) };
+    drawPart(p, Part::head, [&](QPainter &q) { drawShape(q, sp.head, true); });
+    drawPart(p, Part::eyes, [&](QPainter &q) {
+        for (int i = 0; i < 2; ++i) {
+            drawShape(q, i == 0 ? c.eyeWhiteL : c.eyeWhiteR);
+            strokeLine(q, eyeRings[i], sp.outlineColor, 0.9, false);
+        }
+    });
+    // 4. The pupils, fading as the special eyes come in (while they fade, each of their pieces
+    // fades on its own, so they are drawn as paths).
     const double pupils = pupilOpacity(pose);
     for (int i = 0; i < 2; ++i) {
         const double cx = eyes[i][0], cy = eyes[i][1];
-        drawShape(p, i == 0 ? c.eyeWhiteL : c.eyeWhiteR);
-        strokeLine(p, ovalPath(cx, cy, 14.6, 14.6), sp.outlineColor, 0.9, false);
         p.save();
         p.translate(cx + 3 * pose[rig::pupilX], cy + 2.3 * pose[rig::pupilY]);
         p.scale(pose.value(rig::pupilS, 1), pose.value(rig::pupilS, 1));
-        drawShape(p, c.pupil, false, pupils);
+        if (pupils >= 1)
+            drawPart(p, Part::pupil, [&](QPainter &q) { drawShape(q, c.pupil); });
+        else
+            drawShape(p, c.pupil, false, pupils);
         p.restore();
     }
     // 5. Face marks.
-    drawShape(p, sp.face);
+    drawPart(p, Part::marks, [&](QPainter &q) { drawShape(q, sp.face); });
     // 6. Mouth line.
     drawMouthLine(p, pose);
     // 7. Puffed cheeks.
@@ -933,17 +1098,22 @@ void PetAvatarPainter::drawHead(QPainter &p, const PetPose &pose, double t) cons
     // 16. Blush, always at 28 % or more.
     {
         const double alpha = std::min(1.0, 0.28 + 0.6 * pose[rig::cheeks]);
-        QRadialGradient g(QPointF(0, 0), 6.4);
-        g.setColorAt(0, QColor::fromRgba(0xF2F472B6));
-        g.setColorAt(1, QColor::fromRgba(0x00F472B6));
-        for (double cx : { 21.5, 78.5 }) {
-            p.save();
-            p.translate(cx, 80);
-            p.scale(1, 0.625);
-            p.setOpacity(p.opacity() * alpha);
-            p.fillPath(ovalPath(0, 0, 6.4, 6.4), QBrush(g));
-            p.restore();
-        }
+        // The two spots never overlap: faded together they look as faded one by one.
+        p.save();
+        p.setOpacity(p.opacity() * alpha);
+        drawPart(p, Part::blush, [](QPainter &q) {
+            QRadialGradient g(QPointF(0, 0), 6.4);
+            g.setColorAt(0, QColor::fromRgba(0xF2F472B6));
+            g.setColorAt(1, QColor::fromRgba(0x00F472B6));
+            for (double cx : { 21.5, 78.5 }) {
+                q.save();
+                q.translate(cx, 80);
+                q.scale(1, 0.625);
+                q.fillPath(ovalPath(0, 0, 6.4, 6.4), QBrush(g));
+                q.restore();
+            }
+        });
+        p.restore();
     }
     // 17. Open mouth.
     const PetMouthStyle &ms = sp.mouth;
@@ -981,16 +1151,18 @@ void PetAvatarPainter::drawHead(QPainter &p, const PetPose &pose, double t) cons
     // 21-23. Head mark, face piece, hat.
     static const QString headKeys[6] = { QStringLiteral("head_1"), QStringLiteral("head_2"), QStringLiteral("head_3"),
         QStringLiteral("head_4"), QStringLiteral("head_5"), QStringLiteral("head_6") };
-    if (const PetShape *mark = accessory(headKeys[m_in.stage - 1]))
-        drawShape(p, *mark);
-    if (m_in.face)
-        drawShape(p, *accessory(petFaceKey(m_in.face)));
-    if (m_in.hat) {
-        p.save();
-        p.translate(0, -6);
-        drawShape(p, *accessory(petHatKey(m_in.hat)));
-        p.restore();
-    }
+    drawPart(p, Part::crown, [&](QPainter &q) {
+        if (const PetShape *mark = accessory(headKeys[m_in.stage - 1]))
+            drawShape(q, *mark);
+        if (m_in.face)
+            drawShape(q, *accessory(petFaceKey(m_in.face)));
+        if (m_in.hat) {
+            q.save();
+            q.translate(0, -6);
+            drawShape(q, *accessory(petHatKey(m_in.hat)));
+            q.restore();
+        }
+    });
 }
 
 // ---------------------------------------------------------------- props

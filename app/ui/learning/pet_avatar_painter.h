@@ -51,6 +51,17 @@ public:
     const PetAvatarPaintInputs &inputs() const { return m_in; }
     // Whether the last paint went through the colour layer.
     bool usedColourLayer() const { return m_usedLayer; }
+    // A pet that moves frame after frame takes the parts that stay the same within its look (tail,
+    // feet, body, wings, ears, head, pupils, marks and accessories) from images made once per look
+    // and size and moves those, so only what animates is rasterised anew; a pet painted once draws
+    // every part as paths. Either way the parts are placed by the same rig.
+    void setPartsFromImages(bool on) { m_partsFromImages = on; }
+    bool partsFromImages() const { return m_partsFromImages; }
+    // Whether the last paint took its still parts from images.
+    bool usedPartImages() const { return m_partScale > 0; }
+    // How many part images the process keeps, and their bytes.
+    static int partImageCount();
+    static qint64 partImageBytes();
 
     // The pieces of a frame a test can check without reading pixels.
     struct Shadow {
@@ -106,6 +117,10 @@ private:
         double alpha = 1) const;
     void fillArea(QPainter &p, const QPainterPath &path, quint32 argb, double alpha = 1) const;
     void drawGlyph(QPainter &p, const Glyph &g, QPointF topLeft) const;
+    // From eyes on, the parts hold the face's fine lines.
+    enum class Part : int { tail, footLeft, footRight, torso, wingLeft, wingRight, front, earLeft, earRight, head, blush, eyes, pupil, marks, crown };
+    // Draws one still part through draw, or its image when this frame takes parts from images.
+    void drawPart(QPainter &p, Part part, const std::function<void(QPainter &)> &draw) const;
 
     const PetRig &m_rig;
     const PetSpecies &m_species;
@@ -115,6 +130,8 @@ private:
     mutable QImage m_layer;
     mutable bool m_usedLayer = false;
     mutable double m_dpr = 1;
+    bool m_partsFromImages = false;
+    mutable double m_partScale = 0; // device pixels per design unit of this frame's part images; 0: paths
 };
 
 QPainterPath ovalPath(double cx, double cy, double rx, double ry);

@@ -1,5 +1,6 @@
 // The app library's entry, called by the engine on the UI thread once the plugins are registered.
 #include "core/app_paths.h"
+#include "core/app_trace.h"
 #include "shell/boot.h"
 #include "core/platform/platform.h"
 #include "ui/app_fonts.h"
@@ -11,18 +12,22 @@ extern "C" Q_DECL_EXPORT int quorivelta_app_main(engine::AppContext *context)
 {
     if (!context || !context->view)
         return 2;
+    appStartStep("app entry");
     // The user-interface binding: assets, fonts and the platform channels. The command-line
     // arguments stay with the deep-link plugin; the app's main takes none.
     if (!context->assetsPath.isEmpty())
         AppPaths::setAssetsDir(context->assetsPath);
     AppFonts::load();
+    appStartStep("fonts loaded");
     Platform::setMessenger(context->messenger);
     Platform::setStartArguments(context->arguments);
     bindBootServices();
+    appStartStep("services bound");
     {
         // Runs on the event loop; the boot screen is on the view before this returns.
         auto boot = appMain(context->view);
     }
+    appStartStep("app entry done");
     return 0;
 }
 

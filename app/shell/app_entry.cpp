@@ -1,9 +1,14 @@
 // The app library's entry, called by the engine on the UI thread once the plugins are registered.
 #include "core/app_paths.h"
 #include "core/app_trace.h"
+#include "core/early_store_open.h"
 #include "shell/boot.h"
 #include "core/platform/platform.h"
 #include "ui/app_fonts.h"
+#include "ui/texts/text_tables.h"
+
+#include <QThreadPool>
+#include <QTimeZone>
 
 #include <engine/engine.h>
 #include <engine/view.h>
@@ -17,6 +22,19 @@ extern "C" Q_DECL_EXPORT int quorivelta_app_main(engine::AppContext *context)
     // arguments stay with the deep-link plugin; the app's main takes none.
     if (!context->assetsPath.isEmpty())
         AppPaths::setAssetsDir(context->assetsPath);
+    // On workers while the fonts load and the first frame is drawn: the database, and the text
+    // tables, which the first screen after the boot screen reads (a reader meanwhile waits for
+    // this parse rather than starting its own).
+    openStoreEarly();
+    QThreadPool::globalInstance()->start([] {
+        findTextEntry(QStringLiteral("loading"));
+        appStartStep("text tables parsed (worker)");
+    });
+    // The time-zone database, which the start asks for the local zone before the first screen.
+    QThreadPool::globalInstance()->start([] {
+        QTimeZone::isTimeZoneIdAvailable(QTimeZone::systemTimeZoneId());
+        appStartStep("time zones read (worker)");
+    });
     AppFonts::load();
     appStartStep("fonts loaded");
     Platform::setMessenger(context->messenger);

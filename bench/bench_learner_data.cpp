@@ -3,14 +3,14 @@
 // window on it (the shell with the home tab, shown from what is stored). Writes DIR/Quorivelta:
 // the preferences (the learner, the session token where older versions kept it, which the
 // program moves out at its first read, the first-run setup done, the Persian interface, what
-// earlier starts left) and the
-// database of German with the four levels imported as a download would import them. The caller
-// copies that folder into a fresh data folder for each start.
+// earlier starts left) and the database of German with the four levels imported as a download
+// would import them. The caller copies that folder into a fresh data folder for each start.
 //   build/bench/bench_learner_data DIR [questions per level=25000]
 #include "bench_pack_data.h"
 #include "core/app_paths.h"
 #include "db/local_db.h"
 #include "db/pack_import.h"
+#include "support/preferences_file.h"
 
 #include <SQLiteCpp/Database.h>
 
@@ -19,15 +19,11 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <cstdio>
 
 namespace {
 
-QJsonObject entry(const char *type, const QJsonValue &value)
-{
-    return QJsonObject { { QStringLiteral("t"), QLatin1String(type) }, { QStringLiteral("v"), value } };
-}
+using qvtest::prefEntry;
 
 bool writePreferences(const QString &folder)
 {
@@ -36,22 +32,17 @@ bool writePreferences(const QString &folder)
         { "tour_seen", true }, { "level", "B1" }, { "points", 5200 }, { "streak_count", 41 },
         { "overall_rating", 58 } };
     const QJsonObject values {
-        { QStringLiteral("qv_lang"), entry("string", QStringLiteral("fa")) },
-        { QStringLiteral("setup_done_device"), entry("bool", true) },
+        { QStringLiteral("qv_lang"), prefEntry("string", QStringLiteral("fa")) },
+        { QStringLiteral("setup_done_device"), prefEntry("bool", true) },
         { QStringLiteral("qv_user"),
-            entry("string", QString::fromUtf8(QJsonDocument(user).toJson(QJsonDocument::Compact))) },
-        { QStringLiteral("qv_last_user_id"), entry("int", 4100) },
-        { QStringLiteral("qv_token"), entry("string", QStringLiteral("bench-session-token")) },
+            prefEntry("string", QString::fromUtf8(QJsonDocument(user).toJson(QJsonDocument::Compact))) },
+        { QStringLiteral("qv_last_user_id"), prefEntry("int", 4100) },
+        { QStringLiteral("qv_token"), prefEntry("string", QStringLiteral("bench-session-token")) },
         // What earlier starts on this device left.
-        { QStringLiteral("guest_id"), entry("string", QStringLiteral("0123456789abcdef0123456789abcdef")) },
-        { QStringLiteral("qv_fg_light_applied"), entry("bool", true) },
+        { QStringLiteral("guest_id"), prefEntry("string", QStringLiteral("0123456789abcdef0123456789abcdef")) },
+        { QStringLiteral("qv_fg_light_applied"), prefEntry("bool", true) },
     };
-    QSaveFile file(folder + QStringLiteral("/preferences.json"));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(QJsonObject { { QStringLiteral("version"), 1 }, { QStringLiteral("values"), values } })
-                   .toJson());
-    return file.commit();
+    return qvtest::writePreferencesFile(folder, values);
 }
 
 } // namespace
@@ -66,7 +57,9 @@ int main(int argc, char **argv)
     const int perLevel = argc > 2 ? QByteArray(argv[2]).toInt() : 25000;
     const QString support = QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("Quorivelta"));
     const QString dbFolder = support + QStringLiteral("/quorivelta");
-    if (!QDir().mkpath(dbFolder) || !writePreferences(support)) {
+    const bool made = QDir().mkpath(dbFolder)
+        && QFile::setPermissions(support, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!made || !writePreferences(support)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(support));
         return 1;
     }

@@ -46,7 +46,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     step("application object made");
     BareWindow window;
-    window.resize(1280, 800);
+    window.resize(1280, 820); // the program's window at its first start
     window.show();
     return app.exec();
 }

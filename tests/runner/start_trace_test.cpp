@@ -62,25 +62,31 @@ void StartTraceTest::stepsComeInTheirOrderOnOneClock()
     const QList<Step> steps = startSteps(run.err());
     QVERIFY2(!steps.isEmpty(), run.err().constData());
 
-    // The UI thread's steps, in this order; the workers' lines ("(worker)") come when they end.
-    const QStringList order { "main", "application object made", "window created", "app library loaded",
-        "plugins registered", "app entry", "fonts loaded", "services bound", "first frame drawn", "shown",
-        "AppState.init", "LocalDb.open (sqlite)", "after LocalDb.open", "runApp", "start screen built",
-        "start screen painted" };
-    qsizetype at = -1;
-    double wall = -1;
-    for (const QString &name : order) {
-        qsizetype found = -1;
-        for (qsizetype i = at + 1; i < steps.size(); ++i) {
-            if (steps[i].name == name) {
-                found = i;
-                break;
+    // The UI thread's steps in two chains that the event loop interleaves: the way to the first
+    // frame, and the start-up stages to the first screen. The workers' lines ("(worker)") come
+    // when they end.
+    const QList<QStringList> chains {
+        { "main", "application object made", "window created", "app library loaded", "plugins registered",
+            "app entry", "fonts loaded", "services bound", "first frame drawn", "shown" },
+        { "services bound", "AppState.init", "LocalDb.open (sqlite)", "after LocalDb.open", "runApp",
+            "start screen built", "start screen painted" },
+    };
+    for (const QStringList &order : chains) {
+        qsizetype at = -1;
+        double wall = -1;
+        for (const QString &name : order) {
+            qsizetype found = -1;
+            for (qsizetype i = at + 1; i < steps.size(); ++i) {
+                if (steps[i].name == name) {
+                    found = i;
+                    break;
+                }
             }
+            QVERIFY2(found > at, qPrintable(name + QStringLiteral(" missing or out of order:\n") + run.err()));
+            QVERIFY2(steps[found].wallMs >= wall, qPrintable(name));
+            at = found;
+            wall = steps[found].wallMs;
         }
-        QVERIFY2(found > at, qPrintable(name + QStringLiteral(" missing or out of order:\n") + run.err()));
-        QVERIFY2(steps[found].wallMs >= wall, qPrintable(name));
-        at = found;
-        wall = steps[found].wallMs;
     }
     QVERIFY(steps.first().wallMs >= 0);
     QVERIFY(steps.first().cpuMs > 0);

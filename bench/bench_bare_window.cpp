@@ -1,14 +1,24 @@
 // The yardstick of the program's first window: a bare Qt window of the same size, shown and
 // painted once. Prints "shown" on stderr after its first paint and quits, so a caller can time the
-// start of a process to its first frame the same way for both.
+// start of a process to its first frame the same way for both. With QV_RUNNER_TRACE=1 it prints
+// the program's start-up steps on the same clock ("start: …"), for a side-by-side reading.
 //   build/bench/bench_bare_window
 #include <QApplication>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <engine/start_clock.h>
 
 namespace {
+
+bool traced() { return qEnvironmentVariable("QV_RUNNER_TRACE") == QLatin1String("1"); }
+
+void step(const char *name)
+{
+    if (traced())
+        engine::printStartStep(name);
+}
 
 class BareWindow : public QWidget {
 protected:
@@ -18,6 +28,7 @@ protected:
         if (m_shown)
             return;
         m_shown = true;
+        step("painted");
         std::fputs("shown\n", stderr);
         std::fflush(stderr);
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -31,9 +42,11 @@ private:
 
 int main(int argc, char **argv)
 {
+    step("main");
     QApplication app(argc, argv);
+    step("application object made");
     BareWindow window;
-    window.resize(1280, 800);
+    window.resize(1280, 820); // the program's window at its first start
     window.show();
     return app.exec();
 }

@@ -27,6 +27,7 @@ bool HostWindow::OnCreate()
     const double ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
     m_viewController = std::make_unique<engine::ViewController>(int(client.width() * ratio),
                                                                 int(client.height() * ratio), m_project, m_baseDir);
+    runnerStartStep("app library loaded");
     if (!m_viewController->engine() || !m_viewController->view()) {
         runnerTrace("%s", qPrintable(m_viewController->errorString()));
         std::fputs("Failed to create view controller.\n", stderr);
@@ -34,6 +35,7 @@ bool HostWindow::OnCreate()
         return false;
     }
     RegisterPlugins(m_viewController->engine());
+    runnerStartStep("plugins registered");
     SetChildContent(m_viewController->view());
     m_viewController->view()->setNextFrameCallback([this] { showOnFirstFrame(); });
     // After the callback is in place, so the frame this asks for cannot be missed.
@@ -43,8 +45,10 @@ bool HostWindow::OnCreate()
 
 void HostWindow::showOnFirstFrame()
 {
+    runnerStartStep("first frame drawn");
     Show();
     runnerTrace("shown");
+    runnerStartStep("shown");
 }
 
 bool HostWindow::HandleMessage(QEvent *event)

@@ -99,6 +99,7 @@ std::vector<std::string> commandLineArguments(int argc, char **argv)
 
 int runnerMain(int argc, char **argv)
 {
+    runnerStartStep("main");
     const std::vector<std::string> arguments = commandLineArguments(argc, argv);
 
 #ifndef _WIN32
@@ -135,6 +136,7 @@ int runnerMain(int argc, char **argv)
     char *qtArgv[] = {argv[0], nullptr};
     engine::GuardedApplication app(qtArgc, qtArgv);
     QApplication::setQuitOnLastWindowClosed(false);
+    runnerStartStep("application object made");
 
     engine::EngineProject project = makeEngineProject(QStringLiteral("data"));
     project.entryArguments = arguments;

@@ -1,6 +1,7 @@
 #include "runner_trace.h"
 
 #include <QtGlobal>
+#include <engine/start_clock.h>
 #include <cstdarg>
 #include <cstdio>
 
@@ -21,4 +22,10 @@ void runnerTrace(const char *format, ...)
     va_end(args);
     std::fputc('\n', stderr);
     std::fflush(stderr);
+}
+
+void runnerStartStep(const char *step)
+{
+    if (runnerTraceEnabled())
+        engine::printStartStep(step);
 }

@@ -8,3 +8,7 @@ void runnerTrace(const char *format, ...)
 #endif
     ;
 bool runnerTraceEnabled();
+
+// One line of the start-up clock ("start: <wall> ms, cpu <cpu> ms: <step>", counted from the
+// process's exec) under the same switch: where the time before the first frame goes.
+void runnerStartStep(const char *step);

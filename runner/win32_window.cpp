@@ -120,6 +120,7 @@ bool Win32Window::Create(const QString &title, runner::Point origin, runner::Siz
     updateMinimumSize();
     runnerTrace("window created at %d,%d %dx%d%s", geometry().x(), geometry().y(), width(), height(),
                 m_maximisedFromPlacement ? " (maximised at first show)" : "");
+    runnerStartStep("window created");
     return OnCreate();
 }
 

@@ -7,6 +7,7 @@
 #include "core/app_info.h"
 #include "core/app_paths.h"
 #include "core/bounded_wait.h"
+#include "core/early_store_open.h"
 #include "core/platform/connectivity.h"
 #include "core/platform/time_zone.h"
 #include "core/pref_store.h"
@@ -31,6 +32,7 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 bool soundEnabled = true;
 bool hapticsEnabled = true;
@@ -113,6 +115,40 @@ QString learnLangOfMap(const QJsonObject &map)
 {
     const QJsonValue v = map.value(QLatin1String("learn_lang"));
     return learnLangCode(learnLangFromCode(v.isString() ? std::optional<QString>(v.toString()) : std::nullopt));
+}
+
+// The code of the database init() opens: the cached user's learned language, else the guest's,
+// else German.
+QString storeCodeToOpen(const PrefStore &prefs)
+{
+    const std::optional<LearnLang> guest = learnLangFromCodeStrict(prefString(prefs, kGuestLearnLang).value_or(QString()));
+    if (const auto cachedUser = decodeObject(prefString(prefs, kUser)))
+        return learnLangOfMap(*cachedUser);
+    return learnLangCode(guest.value_or(LearnLang::de));
+}
+
+// The open that openStoreEarly() started, until init() takes it.
+struct EarlyOpen {
+    std::optional<QCoro::Task<void>> task;
+    QString code;
+};
+
+EarlyOpen &earlyOpen()
+{
+    static EarlyOpen pending;
+    return pending;
+}
+
+QCoro::Task<void> openAndSeed(QString code, bool guest)
+{
+    co_await LocalDb::instance().open(code);
+    // Init's starter-pack step then finds the level there and goes on at once.
+    auto &hooks = AppState::instance().hooks();
+    if (guest && hooks.installStarterPack) {
+        try {
+            co_await hooks.installStarterPack();
+        } catch (...) { }
+    }
 }
 
 // Signals the end of a call that may outlive the caller's limit.
@@ -339,6 +375,16 @@ void AppState::refreshCounters()
         m_outdatedLevels = m_hooks.outdatedLevels();
 }
 
+void openStoreEarly()
+{
+    PrefStore &prefs = PrefStore::instance();
+    if (!prefs.isLoaded() || earlyOpen().task)
+        return;
+    const QString code = storeCodeToOpen(prefs);
+    earlyOpen().code = code;
+    earlyOpen().task.emplace(openAndSeed(code, !prefString(prefs, kUser)));
+}
+
 QCoro::Task<void> AppState::init()
 {
     // 1. The store.
@@ -361,10 +407,11 @@ QCoro::Task<void> AppState::init()
     ApiClient::instance().setUiLanguage(uiLangCode());
 
     // 3. Theme: one light theme; an old theme choice is dropped.
-    if (prefBool(prefs, kFgLight) != std::optional<bool>(true)) {
-        prefs.setString(kTheme, QStringLiteral("light"));
+    // Each write is a durable save of the whole file, so only the end state is written: the
+    // light theme applied and no theme choice (writing "light" first, only to remove it in the
+    // next line, cost a new user two more saves before the first screen).
+    if (prefBool(prefs, kFgLight) != std::optional<bool>(true))
         prefs.setBool(kFgLight, true);
-    }
     if (prefs.contains(kTheme))
         prefs.remove(kTheme);
 
@@ -403,15 +450,18 @@ QCoro::Task<void> AppState::init()
 
     // 10. Learned language to open.
     m_guestLearnLang = learnLangFromCodeStrict(prefString(prefs, kGuestLearnLang).value_or(QString()));
-    QString openCode = learnLangCode(m_guestLearnLang.value_or(LearnLang::de));
+    const QString openCode = storeCodeToOpen(prefs);
     const auto cachedUserText = prefString(prefs, kUser);
     const auto cachedUser = decodeObject(cachedUserText);
-    if (cachedUser)
-        openCode = learnLangOfMap(*cachedUser);
 
     // 11. Database.
     stage(QStringLiteral("LocalDb.open (sqlite)"));
-    co_await LocalDb::instance().open(openCode);
+    EarlyOpen &early = earlyOpen();
+    std::optional<QCoro::Task<void>> earlyTask = std::exchange(early.task, std::nullopt);
+    if (earlyTask && early.code == openCode)
+        co_await std::move(*earlyTask);
+    else
+        co_await LocalDb::instance().open(openCode);
 
     // Leftovers of earlier runs (the response cache past its bound, files of interrupted writes,
     // old recordings and exports) go on workers; the start does not wait for them.

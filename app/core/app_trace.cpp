@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 #include <cstdio>
+#include <engine/start_clock.h>
 
 bool appTraceEnabled()
 {
@@ -15,4 +16,10 @@ void appTrace(const QString &line)
         return;
     std::fprintf(stderr, "app: %s\n", line.toUtf8().constData());
     std::fflush(stderr);
+}
+
+void appStartStep(const char *step)
+{
+    if (appTraceEnabled())
+        engine::printStartStep(step);
 }

@@ -8,3 +8,6 @@
 // never carries user data: no names, texts, links or tokens.
 bool appTraceEnabled();
 void appTrace(const QString &line);
+// A step of the start-up on the process's clock ("start: <wall> ms, cpu <cpu> ms: <step>"),
+// under the same switch as the trace.
+void appStartStep(const char *step);

@@ -287,7 +287,9 @@ QCoro::Task<void> bootSequence()
     // 10: the app.
     setBootStage(QStringLiteral("runApp"));
     PresencePinger::instance().start();
-    show(new AppRoot(state));
+    auto *root = new AppRoot(state);
+    appStartStep("app root built");
+    show(root);
 }
 
 QCoro::Task<void> appMain(engine::View *view, std::chrono::milliseconds limit)

@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -286,6 +287,10 @@ MainShell::MainShell(QWidget *parent)
     col->addWidget(bottom);
 
     rebuildTopBarEnd();
+    // A stand-in holds each tab's place until its page is built: the current one now, the others
+    // when first shown or asked for, else one by one after the shell's first paint.
+    for (int i = 0; i < MainShellState::kTabCount; ++i)
+        m_stack->addWidget(new QWidget(m_stack));
     syncPages();
     connect(m_state, &MainShellState::changed, this, &MainShell::onStateChanged);
     appStateOf(this, [this] { onAppStateChanged(); });
@@ -326,25 +331,61 @@ QWidget *MainShell::makePage(int tab)
     }
 }
 
+QWidget *MainShell::tabPage(int tab)
+{
+    if (tab < 0 || tab >= MainShellState::kTabCount)
+        return nullptr;
+    if (!m_pages[size_t(tab)])
+        buildPage(tab);
+    return m_pages[size_t(tab)].data();
+}
+
+void MainShell::buildPage(int tab)
+{
+    QWidget *fresh = makePage(tab);
+    fresh->setObjectName(QStringLiteral("tabPage") + QString::number(tab));
+    // The page this one replaces, or the tab's stand-in.
+    QWidget *old = m_stack->widget(tab);
+    m_stack->insertWidget(tab, fresh);
+    if (old) {
+        m_stack->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    m_pages[size_t(tab)] = fresh;
+    m_keys[size_t(tab)] = m_state->identityKey(tab);
+}
+
 void MainShell::syncPages()
 {
+    const int current = m_state->currentTab();
     for (int i = 0; i < MainShellState::kTabCount; ++i) {
-        const QString key = m_state->identityKey(i);
-        if (m_pages[size_t(i)] && key == m_keys[size_t(i)])
+        if (!m_pages[size_t(i)] ? i != current : m_state->identityKey(i) == m_keys[size_t(i)])
             continue;
-        QWidget *fresh = makePage(i);
-        fresh->setObjectName(QStringLiteral("tabPage") + QString::number(i));
-        QWidget *old = m_pages[size_t(i)];
-        m_stack->insertWidget(i, fresh);
-        if (old) {
-            m_stack->removeWidget(old);
-            old->hide();
-            old->deleteLater();
-        }
-        m_pages[size_t(i)] = fresh;
-        m_keys[size_t(i)] = key;
+        buildPage(i);
     }
-    m_stack->setCurrentIndex(m_state->currentTab());
+    m_stack->setCurrentIndex(current);
+}
+
+void MainShell::buildNextHiddenTab()
+{
+    for (int i = 0; i < MainShellState::kTabCount; ++i) {
+        if (m_pages[size_t(i)])
+            continue;
+        buildPage(i);
+        // One page a turn of the event loop, so a tap or a reply in between is not held up.
+        QTimer::singleShot(0, this, &MainShell::buildNextHiddenTab);
+        return;
+    }
+}
+
+void MainShell::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (m_hiddenTabsScheduled)
+        return;
+    m_hiddenTabsScheduled = true;
+    QTimer::singleShot(0, this, &MainShell::buildNextHiddenTab);
 }
 
 void MainShell::onStateChanged()

@@ -81,11 +81,8 @@ public:
     explicit MainShell(QWidget *parent = nullptr);
     MainShellState *state() const { return m_state; }
 
-    // The page a tab shows now.
-    QWidget *tabPage(int tab) const
-    {
-        return (tab >= 0 && tab < MainShellState::kTabCount) ? m_pages[size_t(tab)].data() : nullptr;
-    }
+    // The page of a tab; one not built yet is built now.
+    QWidget *tabPage(int tab);
     QWidget *currentPage() const;
     MainBottomNav *bottomNav() const { return m_nav; }
     SyncStrip *syncStrip() const { return m_strip; }
@@ -109,11 +106,14 @@ protected:
     void keyPressEvent(QKeyEvent *) override;
     void resizeEvent(QResizeEvent *) override;
     void showEvent(QShowEvent *) override;
+    void paintEvent(QPaintEvent *) override;
 
 private:
     void onStateChanged();
     void onAppStateChanged();
     void syncPages();
+    void buildPage(int tab);
+    void buildNextHiddenTab();
     QWidget *makePage(int tab);
     void rebuildTopBarEnd();
     void placeDrawer();
@@ -130,6 +130,7 @@ private:
     std::array<QPointer<QWidget>, MainShellState::kTabCount> m_pages;
     std::array<QString, MainShellState::kTabCount> m_keys;
     bool m_signedInShown = false;
+    bool m_hiddenTabsScheduled = false;
     QWidget *m_drawerLayer = nullptr;
     SideNav *m_drawer = nullptr;
 };

@@ -47,6 +47,7 @@ protected:
             watched->removeEventFilter(this);
             // After this round of painting has reached the window.
             QTimer::singleShot(0, this, [this] {
+                appStartStep("start screen painted");
                 appTrace(m_line);
                 deleteLater();
             });
@@ -135,6 +136,7 @@ void StartGate::rebuild()
     }
     m_screen = screen;
     ++m_built;
+    appStartStep("start screen built");
     layout()->addWidget(screen);
     screen->show();
     if (appTraceEnabled()) {

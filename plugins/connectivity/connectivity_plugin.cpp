@@ -34,8 +34,26 @@ QVariantList currentKinds()
 
 class ConnectivityPlugin : public QObject {
 public:
-    ConnectivityPlugin(engine::Messenger *messenger) : QObject(messenger), m_messenger(messenger)
+    ConnectivityPlugin(engine::Messenger *messenger) : QObject(messenger), m_messenger(messenger) {}
+
+    void handle(const engine::MethodCall &call, std::shared_ptr<engine::MethodResult> result)
     {
+        if (call.method == QLatin1String(ch::kCheck)) {
+            follow();
+            result->success(currentKinds());
+        } else {
+            result->notImplemented();
+        }
+    }
+
+private:
+    // At the first check, not at registration: loading a backend costs the program's first
+    // frame some 20 ms, and no one listens for changes before asking once.
+    void follow()
+    {
+        if (m_following)
+            return;
+        m_following = true;
         // The network-manager backend needs the system bus; containers and minimal sessions
         // have none, and glib's monitor still sees the routes there.
         if (!QNetworkInformation::instance() && !QNetworkInformation::loadDefaultBackend())
@@ -47,15 +65,6 @@ public:
         }
     }
 
-    void handle(const engine::MethodCall &call, std::shared_ptr<engine::MethodResult> result)
-    {
-        if (call.method == QLatin1String(ch::kCheck))
-            result->success(currentKinds());
-        else
-            result->notImplemented();
-    }
-
-private:
     void publishIfChanged()
     {
         const QVariantList kinds = currentKinds();
@@ -67,6 +76,7 @@ private:
 
     engine::Messenger *m_messenger;
     QVariantList m_last;
+    bool m_following = false;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 // out at its first read) and never printed. Once listening, the server writes its base address
 // as one line to FILE (or stdout). SIGINT and SIGTERM stop it with exit code 0.
 #include "support/fixtures/demo_world.h"
+#include "support/preferences_file.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QSocketNotifier>
 #include <csignal>
 #include <memory>
@@ -39,10 +39,7 @@ QString newToken()
     return QString::fromLatin1(bytes.toHex());
 }
 
-QJsonObject entry(const char *type, const QJsonValue &value)
-{
-    return QJsonObject { { QStringLiteral("t"), QLatin1String(type) }, { QStringLiteral("v"), value } };
-}
+using qvtest::prefEntry;
 
 // A device whose first-run setup is behind it, signed in as the account: the session token in
 // the place older versions kept it, which the program moves out at its first read.
@@ -54,23 +51,17 @@ bool writeSignedInDevice(const QString &folder, const qvtest::DemoWorld &world, 
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QJsonObject user = world.user();
     QJsonObject values {
-        { QStringLiteral("qv_lang"), entry("string", lang) },
-        { QStringLiteral("guest_learn_lang"), entry("string", QStringLiteral("de")) },
-        { QStringLiteral("setup_done_device"), entry("bool", true) },
-        { QStringLiteral("qv_user"), entry("string", QString::fromUtf8(QJsonDocument(user).toJson(QJsonDocument::Compact))) },
-        { QStringLiteral("qv_last_user_id"), entry("int", user.value(QLatin1String("id"))) },
-        { QStringLiteral("qv_token"), entry("string", token) },
+        { QStringLiteral("qv_lang"), prefEntry("string", lang) },
+        { QStringLiteral("guest_learn_lang"), prefEntry("string", QStringLiteral("de")) },
+        { QStringLiteral("setup_done_device"), prefEntry("bool", true) },
+        { QStringLiteral("qv_user"), prefEntry("string", QString::fromUtf8(QJsonDocument(user).toJson(QJsonDocument::Compact))) },
+        { QStringLiteral("qv_last_user_id"), prefEntry("int", user.value(QLatin1String("id"))) },
+        { QStringLiteral("qv_token"), prefEntry("string", token) },
     };
     if (const QJsonObject city = world.weatherCity(); !city.isEmpty())
         values.insert(QStringLiteral("qv_weather_city"),
-            entry("string", QString::fromUtf8(QJsonDocument(city).toJson(QJsonDocument::Compact))));
-    QSaveFile file(folder + QStringLiteral("/preferences.json"));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    file.write(QJsonDocument(QJsonObject { { QStringLiteral("version"), 1 }, { QStringLiteral("values"), values } })
-                   .toJson());
-    return file.commit();
+            prefEntry("string", QString::fromUtf8(QJsonDocument(city).toJson(QJsonDocument::Compact))));
+    return qvtest::writePreferencesFile(folder, values);
 }
 
 } // namespace

@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QtMath>
 #include <algorithm>
 
 namespace {
@@ -62,6 +63,31 @@ QLabel *sectionHeaderLabel(const QString &text, QWidget *parent)
     l->setFont(f);
     return l;
 }
+
+// A one-line text of a row: its height does not depend on the width, so a layout asks for it without
+// laying the text out (a list of hundreds of rows would otherwise lay out every name and last
+// message again at each width it tries).
+class OneLineText : public ClampedText {
+public:
+    OneLineText(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
+        : ClampedText(text, font, color, 1, 1.0, Qt::AlignLeading, parent), m_height(qCeil(QFontMetricsF(font).height()))
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    bool hasHeightForWidth() const override { return false; }
+    int heightForWidth(int) const override { return m_height; }
+    QSize sizeHint() const override
+    {
+        if (!m_hint.isValid())
+            m_hint = ClampedText::sizeHint();
+        return m_hint;
+    }
+    QSize minimumSizeHint() const override { return {40, m_height}; }
+
+private:
+    int m_height;
+    mutable QSize m_hint;
+};
 
 // Rows in one card with thin dividers indented at the start.
 class RowCard : public QWidget {
@@ -263,19 +289,18 @@ ChatListViewState::Section ChatListViewState::sectionOf(const QJsonObject &conve
     return days >= 7 ? Section::earlier : Section::week;
 }
 
-QList<QJsonObject> ChatListViewState::section(Section s) const
+QList<QJsonObject> ChatListViewState::section(Section s) const { return sections().at(int(s)); }
+
+QList<QList<QJsonObject>> ChatListViewState::sections() const
 {
     const QDateTime now = Clock::now();
-    QList<QJsonObject> out;
-    for (const QJsonObject &c : filtered()) {
-        if (sectionOf(c, now) == s)
-            out << c;
-    }
-    if (s == Section::pinned) {
-        std::stable_sort(out.begin(), out.end(), [](const QJsonObject &a, const QJsonObject &b) {
-            return sortText(a.value(QLatin1String("pinned_at"))) < sortText(b.value(QLatin1String("pinned_at")));
-        });
-    }
+    QList<QList<QJsonObject>> out(4);
+    for (const QJsonObject &c : filtered())
+        out[int(sectionOf(c, now))] << c;
+    QList<QJsonObject> &pinned = out[int(Section::pinned)];
+    std::stable_sort(pinned.begin(), pinned.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return sortText(a.value(QLatin1String("pinned_at"))) < sortText(b.value(QLatin1String("pinned_at")));
+    });
     return out;
 }
 
@@ -533,9 +558,8 @@ ConversationRow::ConversationRow(QJsonObject conversation, std::function<void()>
     col->setSpacing(4);
     auto *first = new QHBoxLayout;
     first->setSpacing(0);
-    auto *nameText = new ClampedText(name, kit::font(15.5, unread > 0 ? 900 : 800), pal.text, 1, 1.0, Qt::AlignLeading, m_content);
+    auto *nameText = new OneLineText(name, kit::font(15.5, unread > 0 ? 900 : 800), pal.text, m_content);
     nameText->setObjectName(QStringLiteral("rowName"));
-    nameText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     first->addWidget(nameText, 1);
     if (time || fromMatch) {
         first->addSpacing(8);
@@ -596,9 +620,8 @@ ConversationRow::ConversationRow(QJsonObject conversation, std::function<void()>
         if (!audio)
             direction = textDirectionOf(line);
     }
-    m_line = new ClampedText(line, kit::font(13.5, lineWeight), lineColor, 1, 1.0, Qt::AlignLeading, m_content);
+    m_line = new OneLineText(line, kit::font(13.5, lineWeight), lineColor, m_content);
     m_line->setObjectName(QStringLiteral("rowLine"));
-    m_line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     if (direction)
         m_line->setLayoutDirection(*direction);
     second->addWidget(m_line, 1);
@@ -626,9 +649,11 @@ ConversationRow::ConversationRow(QJsonObject conversation, std::function<void()>
     avatarBox->setAttribute(Qt::WA_TransparentForMouseEvents, false);
 }
 
-QString ConversationRow::swipeKey() const
+QString ConversationRow::swipeKey() const { return swipeKeyOf(m_conversation); }
+
+QString ConversationRow::swipeKeyOf(const QJsonObject &conversation)
 {
-    const QJsonObject other = otherOf(m_conversation);
+    const QJsonObject other = otherOf(conversation);
     const QJsonValue id = other.value(QLatin1String("id"));
     if (!id.isNull() && !id.isUndefined())
         return QStringLiteral("chat") + QString::number(asInt(id));
@@ -832,13 +857,36 @@ void ChatListView::sync()
 void ChatListView::rebuildContent()
 {
     ++m_builds;
-    while (QLayoutItem *item = m_contentLayout->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        delete item;
+    if (!m_rowPool) {
+        m_rowPool = new QWidget(this);
+        m_rowPool->setObjectName(QStringLiteral("chatRowPool"));
+        m_rowPool->hide();
     }
     const Palette &pal = appPalette();
     const QList<QJsonObject> all = m_state->conversations().value_or(QList<QJsonObject>());
+    const bool longQuery = m_state->query().trimmed().size() >= 2;
+    const QList<QList<QJsonObject>> sections = m_state->sections();
+    const bool anyPassing = std::any_of(sections.begin(), sections.end(), [](const auto &l) { return !l.isEmpty(); });
+    const bool showSections = longQuery || anyPassing;
+    // The same conversations in the same sections: the blocks stay as they are.
+    const bool keepBlocks = showSections && !m_sectionBlocks.isEmpty() && sections == m_shownSections;
+    if (!keepBlocks) {
+        // The rows shown wait to be shown again in the new blocks.
+        for (ConversationRow *row : m_content->findChildren<ConversationRow *>())
+            m_pooledRows.insert(row->swipeKey(), row);
+    }
+    while (QLayoutItem *item = m_contentLayout->takeAt(0)) {
+        // Later: a chip may be the control whose tap is being handled. Its rows move out first.
+        if (QWidget *w = item->widget(); w && !(keepBlocks && m_sectionBlocks.contains(w))) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    if (!keepBlocks) {
+        m_sectionBlocks.clear();
+        m_shownSections.clear();
+    }
     if (!all.isEmpty()) {
         m_contentLayout->addSpacing(10);
         auto *chips = new QWidget;
@@ -871,15 +919,18 @@ void ChatListView::rebuildContent()
         }
         m_contentLayout->addSpacing(6);
     }
-    const bool longQuery = m_state->query().trimmed().size() >= 2;
-    const QList<QJsonObject> passing = m_state->filtered();
-    if (longQuery || !passing.isEmpty()) {
-        for (auto s : {ChatListViewState::Section::pinned, ChatListViewState::Section::today,
-                       ChatListViewState::Section::week, ChatListViewState::Section::earlier}) {
-            const QList<QJsonObject> items = m_state->section(s);
-            if (!items.isEmpty())
-                m_contentLayout->addWidget(sectionBlock(s, items));
+    if (showSections) {
+        if (!keepBlocks) {
+            for (auto s : {ChatListViewState::Section::pinned, ChatListViewState::Section::today,
+                           ChatListViewState::Section::week, ChatListViewState::Section::earlier}) {
+                const QList<QJsonObject> &items = sections.at(int(s));
+                if (!items.isEmpty())
+                    m_sectionBlocks << sectionBlock(s, items);
+            }
+            m_shownSections = sections;
         }
+        for (QWidget *block : std::as_const(m_sectionBlocks))
+            m_contentLayout->addWidget(block);
     } else if (!all.isEmpty()) {
         auto *none = new MessagePanel(QStringLiteral("search_off"), chatText(QStringLiteral("chat_search_none")));
         none->setObjectName(QStringLiteral("chatSearchNone"));
@@ -896,6 +947,45 @@ void ChatListView::rebuildContent()
     }
     if (QWidget *people = peopleSection())
         m_contentLayout->addWidget(people);
+    // Rows not shown now: those of conversations still listed (only filtered out) stay in the pool;
+    // those that changed or left the list go.
+    QMultiHash<QString, int> listed;
+    for (int i = 0; i < all.size(); ++i)
+        listed.insert(ConversationRow::swipeKeyOf(all.at(i)), i);
+    const auto stillListed = [&](ConversationRow *row) {
+        const QJsonObject c = row->conversation();
+        const QList<int> at = listed.values(row->swipeKey());
+        return std::any_of(at.begin(), at.end(), [&](int i) { return all.at(i) == c; });
+    };
+    for (auto it = m_pooledRows.begin(); it != m_pooledRows.end();) {
+        ConversationRow *row = *it;
+        if (row->parentWidget() != m_rowPool)
+            row->setParent(m_rowPool);
+        if (stillListed(row)) {
+            ++it;
+        } else {
+            row->deleteLater();
+            it = m_pooledRows.erase(it);
+        }
+    }
+}
+
+ConversationRow *ChatListView::rowFor(const QJsonObject &conversation)
+{
+    const QString key = ConversationRow::swipeKeyOf(conversation);
+    for (auto it = m_pooledRows.find(key); it != m_pooledRows.end() && it.key() == key; ++it) {
+        if ((*it)->conversation() == conversation) {
+            ConversationRow *row = *it;
+            m_pooledRows.erase(it);
+            return row;
+        }
+    }
+    QPointer<ChatListViewState> state(m_state);
+    const QJsonObject c = conversation;
+    return new ConversationRow(
+        c, [state, c] { if (state) startDetached(state->openConversation(c)); },
+        [state, c] { if (state) startDetached(state->confirmDelete(c)); },
+        [state, c] { if (state) startDetached(state->showRowMenu(c)); });
 }
 
 QWidget *ChatListView::sectionBlock(ChatListViewState::Section s, const QList<QJsonObject> &items)
@@ -915,13 +1005,8 @@ QWidget *ChatListView::sectionBlock(ChatListViewState::Section s, const QList<QJ
     header->addWidget(sectionHeaderLabel(chatText(QStringLiteral("chat_group_") + name), block), 1);
     col->addLayout(header);
     QList<QWidget *> rows;
-    QPointer<ChatListViewState> state(m_state);
-    for (const QJsonObject &c : items) {
-        rows << new ConversationRow(
-            c, [state, c] { if (state) startDetached(state->openConversation(c)); },
-            [state, c] { if (state) startDetached(state->confirmDelete(c)); },
-            [state, c] { if (state) startDetached(state->showRowMenu(c)); });
-    }
+    for (const QJsonObject &c : items)
+        rows << rowFor(c);
     col->addWidget(new RowCard(rows, 76, block));
     return block;
 }
@@ -971,8 +1056,7 @@ QWidget *ChatListView::peopleSection()
             h->addWidget(InitialAvatar::forUser(p, name, 44, row));
             auto *texts = new QVBoxLayout;
             texts->setSpacing(3);
-            auto *n = new ClampedText(name, kit::font(15, 800), pal.text, 1, 1.0, Qt::AlignLeading, row);
-            n->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            auto *n = new OneLineText(name, kit::font(15, 800), pal.text, row);
             n->setAttribute(Qt::WA_TransparentForMouseEvents);
             texts->addWidget(n);
             const QString level = asText(p.value(QLatin1String("level")));

@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -55,6 +56,8 @@ public:
     int unreadTotal() const;
     // The filtered conversations of one section (pinned by pinned_at text, the rest in order).
     QList<QJsonObject> section(Section s) const;
+    // All four sections at once, indexed by Section.
+    QList<QList<QJsonObject>> sections() const;
     static Section sectionOf(const QJsonObject &conversation, const QDateTime &now);
     // The people results without anyone already listed among the filtered conversations.
     QList<QJsonObject> shownPeople() const;
@@ -115,6 +118,7 @@ public:
                     std::function<void()> onLongPress, QWidget *parent = nullptr);
     QJsonObject conversation() const { return m_conversation; }
     QString swipeKey() const;
+    static QString swipeKeyOf(const QJsonObject &conversation);
     // What the second line says (tests).
     QString lineText() const;
     QString timeText() const;
@@ -200,6 +204,7 @@ private:
     void sync();
     void rebuildContent();
     QWidget *sectionBlock(ChatListViewState::Section s, const QList<QJsonObject> &items);
+    ConversationRow *rowFor(const QJsonObject &conversation);
     QWidget *peopleSection();
 
     ChatListViewState *m_state;
@@ -211,5 +216,12 @@ private:
     QWidget *m_content = nullptr;
     QVBoxLayout *m_contentLayout = nullptr;
     LookChanges<ChatChipLook> m_chipLooks{ChatFilterChip::kChangeMs, &Clock::monotonicMs};
+    // Rows of the last build, by conversation, kept out of sight: a rebuild, a chip or a search
+    // shows an unchanged conversation's row again instead of building it anew.
+    QWidget *m_rowPool = nullptr;
+    QMultiHash<QString, ConversationRow *> m_pooledRows;
+    // The section blocks shown and the conversations they hold.
+    QList<QWidget *> m_sectionBlocks;
+    QList<QList<QJsonObject>> m_shownSections;
     int m_builds = 0;
 };

@@ -8,7 +8,6 @@
 #include "social/chat_sheets.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
-#include "ui/kit/drop_widget.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/feature_views.h"
 #include "ui/kit/kit_style.h"
@@ -342,8 +341,10 @@ void ChatPage::rebuildThread()
     m_tops.assign(n, 0);
     m_stickBottom = true;
     placeThread();
-    for (const Spare &spare : std::as_const(m_spares))
-        kit::dropWidget(spare.widget);
+    for (const Spare &spare : std::as_const(m_spares)) {
+        spare.widget->hide();
+        spare.widget->deleteLater();
+    }
     m_spares.clear();
     QTimer::singleShot(0, this, [this] {
         if (m_scroll)
@@ -464,8 +465,9 @@ void ChatPage::placeThreadOnce()
             continue;
         const int top = m_tops[size_t(i)], h = m_heights[size_t(i)];
         if (top + h < keepFrom || top > keepTo) {
-            // Its height stays known: the entries around keep their places.
-            kit::dropWidget(w);
+            // Far from the view, so not under the pointer. Its height stays known: the entries
+            // around keep their places.
+            delete w;
             m_itemWidgets[size_t(i)] = nullptr;
             continue;
         }

@@ -124,8 +124,6 @@ int main(int argc, char **argv)
             QCoreApplication::processEvents();
             window.grab();
             steps.push_back(t.nsecsElapsed() / 1e6);
-            if (qEnvironmentVariableIsSet("QV_BENCH_TRACE"))
-                QTextStream(stderr) << guard << " " << steps.back() << " built " << page->builtItems() << "\n";
         }
         if (!page->isBuilt(999)) {
             QTextStream(stderr) << "the newest entry is not built at the bottom\n";

@@ -85,7 +85,7 @@ int main(int argc, char **argv)
     ApiClient::instance().setToken(QStringLiteral("tok"));
     AppState::instance().setUserAndNotify(QJsonObject{{"id", 5}, {"name", "Sara"}});
 
-    std::vector<double> open, scroll, steps;
+    std::vector<double> open, shown, scroll, steps;
     for (int run = 0; run < 7; ++run) {
         QWidget window;
         window.resize(760, 900);
@@ -103,9 +103,12 @@ int main(int argc, char **argv)
             }
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
+        const qint64 answered = t.nsecsElapsed();
         QCoreApplication::processEvents();
         window.grab();
         open.push_back(t.nsecsElapsed() / 1e6);
+        // The page's own part: from the server's answer (the fetch waits on the network thread) to the frame.
+        shown.push_back((t.nsecsElapsed() - answered) / 1e6);
         QScrollBar *bar = page->threadScroll()->verticalScrollBar();
         // The learner drags the thumb to the top: the oldest message comes into view.
         t.restart();
@@ -131,6 +134,7 @@ int main(int argc, char **argv)
         }
     }
     report(QStringLiteral("thread of 1000: open to first frame"), median(open));
+    report(QStringLiteral("thread of 1000: from the answer to the first frame"), median(shown));
     report(QStringLiteral("thread of 1000: dragged to the top"), median(scroll));
     QTextStream(stdout) << "thread of 1000: a screen down, each step: median " << QString::number(median(steps), 'f', 2)
                         << " ms, worst " << QString::number(*std::max_element(steps.begin(), steps.end()), 'f', 2) << " ms\n";

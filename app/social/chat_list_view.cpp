@@ -116,10 +116,17 @@ protected:
         p.strokePath(path, QPen(pal.border, 1));
         p.setPen(QPen(pal.border, 1));
         const bool rtl = layoutDirection() == Qt::RightToLeft;
-        for (int i = 1; i < m_rows.size(); ++i) {
-            const int y = m_rows[i]->y();
-            const int a = rtl ? 16 : m_indent, b = rtl ? width() - m_indent : width() - 16;
-            p.drawLine(a, y, b, y);
+        // Between the rows shown: those filtered out are hidden in place.
+        bool first = true;
+        for (QWidget *row : m_rows) {
+            if (row->isHidden())
+                continue;
+            if (!first) {
+                const int y = row->y();
+                const int a = rtl ? 16 : m_indent, b = rtl ? width() - m_indent : width() - 16;
+                p.drawLine(a, y, b, y);
+            }
+            first = false;
         }
     }
 
@@ -244,24 +251,30 @@ void ChatListViewState::setFilter(const QString &filter)
     Q_EMIT changed();
 }
 
+bool ChatListViewState::passes(const QJsonObject &c) const
+{
+    if (m_filter == QLatin1String("unread") && unreadOf(c) < 1)
+        return false;
+    if (m_filter == QLatin1String("matches") && !flag(c, "last_message_from_match"))
+        return false;
+    const QString q = m_query.trimmed().toLower();
+    if (!q.isEmpty()) {
+        const QString name = asText(otherOf(c).value(QLatin1String("name"))).toLower();
+        const QString last = asText(c.value(QLatin1String("last_message"))).toLower();
+        if (!name.contains(q) && !last.contains(q))
+            return false;
+    }
+    return true;
+}
+
 QList<QJsonObject> ChatListViewState::filtered() const
 {
     QList<QJsonObject> out;
     if (!m_conversations)
         return out;
-    const QString q = m_query.trimmed().toLower();
     for (const QJsonObject &c : *m_conversations) {
-        if (m_filter == QLatin1String("unread") && unreadOf(c) < 1)
-            continue;
-        if (m_filter == QLatin1String("matches") && !flag(c, "last_message_from_match"))
-            continue;
-        if (!q.isEmpty()) {
-            const QString name = asText(otherOf(c).value(QLatin1String("name"))).toLower();
-            const QString last = asText(c.value(QLatin1String("last_message"))).toLower();
-            if (!name.contains(q) && !last.contains(q))
-                continue;
-        }
-        out << c;
+        if (passes(c))
+            out << c;
     }
     return out;
 }
@@ -291,11 +304,13 @@ ChatListViewState::Section ChatListViewState::sectionOf(const QJsonObject &conve
 
 QList<QJsonObject> ChatListViewState::section(Section s) const { return sections().at(int(s)); }
 
-QList<QList<QJsonObject>> ChatListViewState::sections() const
+QList<QList<QJsonObject>> ChatListViewState::sections() const { return sectionsOf(filtered()); }
+
+QList<QList<QJsonObject>> ChatListViewState::sectionsOf(const QList<QJsonObject> &conversations)
 {
     const QDateTime now = Clock::now();
     QList<QList<QJsonObject>> out(4);
-    for (const QJsonObject &c : filtered())
+    for (const QJsonObject &c : conversations)
         out[int(sectionOf(c, now))] << c;
     QList<QJsonObject> &pinned = out[int(Section::pinned)];
     std::stable_sort(pinned.begin(), pinned.end(), [](const QJsonObject &a, const QJsonObject &b) {
@@ -831,7 +846,15 @@ ChatListView::ChatListView(QWidget *parent) : QWidget(parent)
     sync();
 }
 
-QList<ConversationRow *> ChatListView::rows() const { return m_content->findChildren<ConversationRow *>(); }
+QList<ConversationRow *> ChatListView::rows() const
+{
+    QList<ConversationRow *> out;
+    for (ConversationRow *row : m_content->findChildren<ConversationRow *>()) {
+        if (!row->isHidden())
+            out << row;
+    }
+    return out;
+}
 
 void ChatListView::sync()
 {
@@ -865,11 +888,12 @@ void ChatListView::rebuildContent()
     const Palette &pal = appPalette();
     const QList<QJsonObject> all = m_state->conversations().value_or(QList<QJsonObject>());
     const bool longQuery = m_state->query().trimmed().size() >= 2;
-    const QList<QList<QJsonObject>> sections = m_state->sections();
-    const bool anyPassing = std::any_of(sections.begin(), sections.end(), [](const auto &l) { return !l.isEmpty(); });
+    // The blocks hold every conversation of their section; the chip and the search hide rows in
+    // place. The same conversations in the same sections: the blocks stay as they are.
+    const QList<QList<QJsonObject>> sections = ChatListViewState::sectionsOf(all);
+    const bool anyPassing = std::any_of(all.begin(), all.end(), [this](const QJsonObject &c) { return m_state->passes(c); });
     const bool showSections = longQuery || anyPassing;
-    // The same conversations in the same sections: the blocks stay as they are.
-    const bool keepBlocks = showSections && !m_sectionBlocks.isEmpty() && sections == m_shownSections;
+    const bool keepBlocks = !m_sectionBlocks.isEmpty() && sections == m_shownSections;
     if (!keepBlocks) {
         // The rows shown wait to be shown again in the new blocks.
         for (ConversationRow *row : m_content->findChildren<ConversationRow *>())
@@ -885,6 +909,7 @@ void ChatListView::rebuildContent()
     }
     if (!keepBlocks) {
         m_sectionBlocks.clear();
+        m_blockRows.clear();
         m_shownSections.clear();
     }
     if (!all.isEmpty()) {
@@ -919,23 +944,38 @@ void ChatListView::rebuildContent()
         }
         m_contentLayout->addSpacing(6);
     }
-    if (showSections) {
-        if (!keepBlocks) {
-            for (auto s : {ChatListViewState::Section::pinned, ChatListViewState::Section::today,
-                           ChatListViewState::Section::week, ChatListViewState::Section::earlier}) {
-                const QList<QJsonObject> &items = sections.at(int(s));
-                if (!items.isEmpty())
-                    m_sectionBlocks << sectionBlock(s, items);
-            }
-            m_shownSections = sections;
+    if (!keepBlocks) {
+        for (auto s : {ChatListViewState::Section::pinned, ChatListViewState::Section::today,
+                       ChatListViewState::Section::week, ChatListViewState::Section::earlier}) {
+            const QList<QJsonObject> &items = sections.at(int(s));
+            if (items.isEmpty())
+                continue;
+            QList<ConversationRow *> rows;
+            for (const QJsonObject &c : items)
+                rows << rowFor(c);
+            m_sectionBlocks << sectionBlock(s, rows);
+            m_blockRows << rows;
         }
-        for (QWidget *block : std::as_const(m_sectionBlocks))
-            m_contentLayout->addWidget(block);
-    } else if (!all.isEmpty()) {
+        m_shownSections = sections;
+    }
+    for (int b = 0; b < m_sectionBlocks.size(); ++b) {
+        bool any = false;
+        for (ConversationRow *row : std::as_const(m_blockRows[b])) {
+            const bool pass = m_state->passes(row->conversation());
+            if (row->isHidden() == pass)
+                row->setVisible(pass);
+            any = any || pass;
+        }
+        QWidget *block = m_sectionBlocks[b];
+        if (block->isHidden() == (showSections && any))
+            block->setVisible(showSections && any);
+        m_contentLayout->addWidget(block);
+    }
+    if (!showSections && !all.isEmpty()) {
         auto *none = new MessagePanel(QStringLiteral("search_off"), chatText(QStringLiteral("chat_search_none")));
         none->setObjectName(QStringLiteral("chatSearchNone"));
         m_contentLayout->addWidget(none);
-    } else {
+    } else if (all.isEmpty()) {
         auto *start = new AppButton(chatText(QStringLiteral("chat_new")),
                                     [this] { startDetached(m_state->openFriendPicker()); });
         start->setIconName(QStringLiteral("edit"));
@@ -947,27 +987,12 @@ void ChatListView::rebuildContent()
     }
     if (QWidget *people = peopleSection())
         m_contentLayout->addWidget(people);
-    // Rows not shown now: those of conversations still listed (only filtered out) stay in the pool;
-    // those that changed or left the list go.
-    QMultiHash<QString, int> listed;
-    for (int i = 0; i < all.size(); ++i)
-        listed.insert(ConversationRow::swipeKeyOf(all.at(i)), i);
-    const auto stillListed = [&](ConversationRow *row) {
-        const QJsonObject c = row->conversation();
-        const QList<int> at = listed.values(row->swipeKey());
-        return std::any_of(at.begin(), at.end(), [&](int i) { return all.at(i) == c; });
-    };
-    for (auto it = m_pooledRows.begin(); it != m_pooledRows.end();) {
-        ConversationRow *row = *it;
-        if (row->parentWidget() != m_rowPool)
-            row->setParent(m_rowPool);
-        if (stillListed(row)) {
-            ++it;
-        } else {
-            row->deleteLater();
-            it = m_pooledRows.erase(it);
-        }
+    // Rows of conversations that changed or left the list go (out of the list's tree at once).
+    for (ConversationRow *row : std::as_const(m_pooledRows)) {
+        row->setParent(m_rowPool);
+        row->deleteLater();
     }
+    m_pooledRows.clear();
 }
 
 ConversationRow *ChatListView::rowFor(const QJsonObject &conversation)
@@ -988,7 +1013,7 @@ ConversationRow *ChatListView::rowFor(const QJsonObject &conversation)
         [state, c] { if (state) startDetached(state->showRowMenu(c)); });
 }
 
-QWidget *ChatListView::sectionBlock(ChatListViewState::Section s, const QList<QJsonObject> &items)
+QWidget *ChatListView::sectionBlock(ChatListViewState::Section s, const QList<ConversationRow *> &rows)
 {
     static const char *names[] = {"pinned", "today", "week", "earlier"};
     const QString name = QString::fromLatin1(names[int(s)]);
@@ -1004,10 +1029,7 @@ QWidget *ChatListView::sectionBlock(ChatListViewState::Section s, const QList<QJ
         header->addWidget(new IconView(QStringLiteral("push_pin"), appPalette().textMuted, 14, false, block));
     header->addWidget(sectionHeaderLabel(chatText(QStringLiteral("chat_group_") + name), block), 1);
     col->addLayout(header);
-    QList<QWidget *> rows;
-    for (const QJsonObject &c : items)
-        rows << rowFor(c);
-    col->addWidget(new RowCard(rows, 76, block));
+    col->addWidget(new RowCard(QList<QWidget *>(rows.begin(), rows.end()), 76, block));
     return block;
 }
 

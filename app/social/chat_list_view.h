@@ -58,6 +58,9 @@ public:
     QList<QJsonObject> section(Section s) const;
     // All four sections at once, indexed by Section.
     QList<QList<QJsonObject>> sections() const;
+    static QList<QList<QJsonObject>> sectionsOf(const QList<QJsonObject> &conversations);
+    // Whether a conversation passes the filter and the search.
+    bool passes(const QJsonObject &conversation) const;
     static Section sectionOf(const QJsonObject &conversation, const QDateTime &now);
     // The people results without anyone already listed among the filtered conversations.
     QList<QJsonObject> shownPeople() const;
@@ -203,7 +206,7 @@ public:
 private:
     void sync();
     void rebuildContent();
-    QWidget *sectionBlock(ChatListViewState::Section s, const QList<QJsonObject> &items);
+    QWidget *sectionBlock(ChatListViewState::Section s, const QList<ConversationRow *> &rows);
     ConversationRow *rowFor(const QJsonObject &conversation);
     QWidget *peopleSection();
 
@@ -216,12 +219,13 @@ private:
     QWidget *m_content = nullptr;
     QVBoxLayout *m_contentLayout = nullptr;
     LookChanges<ChatChipLook> m_chipLooks{ChatFilterChip::kChangeMs, &Clock::monotonicMs};
-    // Rows of the last build, by conversation, kept out of sight: a rebuild, a chip or a search
-    // shows an unchanged conversation's row again instead of building it anew.
+    // Rows of the last blocks, by conversation, while new blocks are built: an unchanged
+    // conversation's row is shown again instead of built anew.
     QWidget *m_rowPool = nullptr;
     QMultiHash<QString, ConversationRow *> m_pooledRows;
     // The section blocks shown and the conversations they hold.
     QList<QWidget *> m_sectionBlocks;
+    QList<QList<ConversationRow *>> m_blockRows;
     QList<QList<QJsonObject>> m_shownSections;
     int m_builds = 0;
 };

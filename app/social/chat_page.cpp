@@ -435,9 +435,9 @@ void ChatPage::placeThreadOnce()
         else if (anchor >= 0)
             value = m_tops[size_t(anchor)] - anchorOffset;
         value = qBound(0, value, maxValue);
-        // What is in view and a screen above it (older messages come from there) and half a screen
-        // below it.
-        const int from = value - screen, to = value + screen + screen / 2;
+        // What is in view and half a screen either side: a step of a scroll finds its entries
+        // built, and a longer jump builds them here before the frame is drawn.
+        const int from = value - screen / 2, to = value + screen + screen / 2;
         auto first = std::upper_bound(m_tops.begin(), m_tops.end(), from);
         int i = int(first - m_tops.begin());
         if (i > 0)

@@ -331,7 +331,8 @@ void ChatPage::rebuildThread()
     for (size_t i = 0; i < m_itemWidgets.size(); ++i) {
         if (QWidget *w = m_itemWidgets[i])
             m_spares.insert(spareKey(m_shownItems.at(int(i))),
-                            Spare{w, m_heights[i], m_shownItems.at(int(i)), w->property("qv_dated").toBool()});
+                            Spare{w, m_heights[i], m_placedWidth, m_shownItems.at(int(i)),
+                                  w->property("qv_dated").toBool()});
     }
     m_shownItems = m_state->items();
     m_empty->setVisible(m_shownItems.isEmpty());
@@ -496,7 +497,7 @@ QWidget *ChatPage::reusedItem(int index)
     for (auto it = m_spares.find(key); it != m_spares.end() && it.key() == key; ++it) {
         if (it->record == record && it->dated == startsDay(index)) {
             QWidget *w = it->widget;
-            if (it->height >= 0)
+            if (it->height >= 0 && it->width == m_placedWidth)
                 m_heights[size_t(index)] = it->height;
             m_spares.erase(it);
             return w;

@@ -95,6 +95,7 @@ private:
     struct Spare {
         QWidget *widget;
         int height;
+        int width; // the column's width the height was measured at
         QJsonObject record;
         bool dated;
     };

@@ -1,7 +1,7 @@
-// Times the chat where it grows: a 1,000-message thread opened (load to first frame) and scrolled
-// from the bottom to the top (older entries built as they come into view), and a 300-conversation
-// list rebuilt from a load and filtered by a chip and by the search. A local HTTP server plays the
-// chat server. Prints medians in milliseconds.
+// Times the chat where it grows: a 1,000-message thread opened (load to first frame), its thumb
+// dragged to the top (the oldest entries built there) and read down a screen at a time (each step
+// one frame), and a 300-conversation list rebuilt from a load and filtered by a chip and by the
+// search. A local HTTP server plays the chat server. Prints medians in milliseconds.
 #include "api/api_client.h"
 #include "api/api_errors.h"
 #include "core/app_lifecycle.h"
@@ -85,7 +85,7 @@ int main(int argc, char **argv)
     ApiClient::instance().setToken(QStringLiteral("tok"));
     AppState::instance().setUserAndNotify(QJsonObject{{"id", 5}, {"name", "Sara"}});
 
-    std::vector<double> open, scroll;
+    std::vector<double> open, shown, scroll, steps;
     for (int run = 0; run < 7; ++run) {
         QWidget window;
         window.resize(760, 900);
@@ -103,26 +103,41 @@ int main(int argc, char **argv)
             }
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
+        const qint64 answered = t.nsecsElapsed();
         QCoreApplication::processEvents();
         window.grab();
         open.push_back(t.nsecsElapsed() / 1e6);
+        // The page's own part: from the server's answer (the fetch waits on the network thread) to the frame.
+        shown.push_back((t.nsecsElapsed() - answered) / 1e6);
         QScrollBar *bar = page->threadScroll()->verticalScrollBar();
+        // The learner drags the thumb to the top: the oldest message comes into view.
         t.restart();
-        // The learner drags to the top again and again until the oldest message is built.
-        for (int guard = 0; page->builtItems() < 1000 && guard < 200; ++guard) {
-            bar->setValue(qMax(1, bar->maximum() / 2));
-            bar->setValue(0);
-            QCoreApplication::processEvents();
-        }
-        if (page->builtItems() < 1000) {
-            QTextStream(stderr) << "only " << page->builtItems() << " entries built\n";
+        bar->setValue(0);
+        QCoreApplication::processEvents();
+        window.grab();
+        if (!page->isBuilt(0)) {
+            QTextStream(stderr) << "the oldest entry is not built at the top\n";
             return 1;
         }
-        window.grab();
         scroll.push_back(t.nsecsElapsed() / 1e6);
+        // Then reads down again a screen at a time, each step one frame.
+        for (int guard = 0; bar->value() < bar->maximum() && guard < 400; ++guard) {
+            t.restart();
+            bar->setValue(bar->value() + bar->pageStep());
+            QCoreApplication::processEvents();
+            window.grab();
+            steps.push_back(t.nsecsElapsed() / 1e6);
+        }
+        if (!page->isBuilt(999)) {
+            QTextStream(stderr) << "the newest entry is not built at the bottom\n";
+            return 1;
+        }
     }
     report(QStringLiteral("thread of 1000: open to first frame"), median(open));
-    report(QStringLiteral("thread of 1000: scrolled to the top"), median(scroll));
+    report(QStringLiteral("thread of 1000: from the answer to the first frame"), median(shown));
+    report(QStringLiteral("thread of 1000: dragged to the top"), median(scroll));
+    QTextStream(stdout) << "thread of 1000: a screen down, each step: median " << QString::number(median(steps), 'f', 2)
+                        << " ms, worst " << QString::number(*std::max_element(steps.begin(), steps.end()), 'f', 2) << " ms\n";
 
     std::vector<double> rebuild, chip, search;
     for (int run = 0; run < 7; ++run) {

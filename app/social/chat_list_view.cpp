@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QtMath>
 #include <algorithm>
 
 namespace {
@@ -62,6 +63,31 @@ QLabel *sectionHeaderLabel(const QString &text, QWidget *parent)
     l->setFont(f);
     return l;
 }
+
+// A one-line text of a row: its height does not depend on the width, so a layout asks for it without
+// laying the text out (a list of hundreds of rows would otherwise lay out every name and last
+// message again at each width it tries).
+class OneLineText : public ClampedText {
+public:
+    OneLineText(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
+        : ClampedText(text, font, color, 1, 1.0, Qt::AlignLeading, parent), m_height(qCeil(QFontMetricsF(font).height()))
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    bool hasHeightForWidth() const override { return false; }
+    int heightForWidth(int) const override { return m_height; }
+    QSize sizeHint() const override
+    {
+        if (!m_hint.isValid())
+            m_hint = ClampedText::sizeHint();
+        return m_hint;
+    }
+    QSize minimumSizeHint() const override { return {40, m_height}; }
+
+private:
+    int m_height;
+    mutable QSize m_hint;
+};
 
 // Rows in one card with thin dividers indented at the start.
 class RowCard : public QWidget {
@@ -90,10 +116,17 @@ protected:
         p.strokePath(path, QPen(pal.border, 1));
         p.setPen(QPen(pal.border, 1));
         const bool rtl = layoutDirection() == Qt::RightToLeft;
-        for (int i = 1; i < m_rows.size(); ++i) {
-            const int y = m_rows[i]->y();
-            const int a = rtl ? 16 : m_indent, b = rtl ? width() - m_indent : width() - 16;
-            p.drawLine(a, y, b, y);
+        // Between the rows shown: those filtered out are hidden in place.
+        bool first = true;
+        for (QWidget *row : m_rows) {
+            if (row->isHidden())
+                continue;
+            if (!first) {
+                const int y = row->y();
+                const int a = rtl ? 16 : m_indent, b = rtl ? width() - m_indent : width() - 16;
+                p.drawLine(a, y, b, y);
+            }
+            first = false;
         }
     }
 
@@ -218,24 +251,30 @@ void ChatListViewState::setFilter(const QString &filter)
     Q_EMIT changed();
 }
 
+bool ChatListViewState::passes(const QJsonObject &c) const
+{
+    if (m_filter == QLatin1String("unread") && unreadOf(c) < 1)
+        return false;
+    if (m_filter == QLatin1String("matches") && !flag(c, "last_message_from_match"))
+        return false;
+    const QString q = m_query.trimmed().toLower();
+    if (!q.isEmpty()) {
+        const QString name = asText(otherOf(c).value(QLatin1String("name"))).toLower();
+        const QString last = asText(c.value(QLatin1String("last_message"))).toLower();
+        if (!name.contains(q) && !last.contains(q))
+            return false;
+    }
+    return true;
+}
+
 QList<QJsonObject> ChatListViewState::filtered() const
 {
     QList<QJsonObject> out;
     if (!m_conversations)
         return out;
-    const QString q = m_query.trimmed().toLower();
     for (const QJsonObject &c : *m_conversations) {
-        if (m_filter == QLatin1String("unread") && unreadOf(c) < 1)
-            continue;
-        if (m_filter == QLatin1String("matches") && !flag(c, "last_message_from_match"))
-            continue;
-        if (!q.isEmpty()) {
-            const QString name = asText(otherOf(c).value(QLatin1String("name"))).toLower();
-            const QString last = asText(c.value(QLatin1String("last_message"))).toLower();
-            if (!name.contains(q) && !last.contains(q))
-                continue;
-        }
-        out << c;
+        if (passes(c))
+            out << c;
     }
     return out;
 }
@@ -263,19 +302,20 @@ ChatListViewState::Section ChatListViewState::sectionOf(const QJsonObject &conve
     return days >= 7 ? Section::earlier : Section::week;
 }
 
-QList<QJsonObject> ChatListViewState::section(Section s) const
+QList<QJsonObject> ChatListViewState::section(Section s) const { return sections().at(int(s)); }
+
+QList<QList<QJsonObject>> ChatListViewState::sections() const { return sectionsOf(filtered()); }
+
+QList<QList<QJsonObject>> ChatListViewState::sectionsOf(const QList<QJsonObject> &conversations)
 {
     const QDateTime now = Clock::now();
-    QList<QJsonObject> out;
-    for (const QJsonObject &c : filtered()) {
-        if (sectionOf(c, now) == s)
-            out << c;
-    }
-    if (s == Section::pinned) {
-        std::stable_sort(out.begin(), out.end(), [](const QJsonObject &a, const QJsonObject &b) {
-            return sortText(a.value(QLatin1String("pinned_at"))) < sortText(b.value(QLatin1String("pinned_at")));
-        });
-    }
+    QList<QList<QJsonObject>> out(4);
+    for (const QJsonObject &c : conversations)
+        out[int(sectionOf(c, now))] << c;
+    QList<QJsonObject> &pinned = out[int(Section::pinned)];
+    std::stable_sort(pinned.begin(), pinned.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return sortText(a.value(QLatin1String("pinned_at"))) < sortText(b.value(QLatin1String("pinned_at")));
+    });
     return out;
 }
 
@@ -533,9 +573,8 @@ ConversationRow::ConversationRow(QJsonObject conversation, std::function<void()>
     col->setSpacing(4);
     auto *first = new QHBoxLayout;
     first->setSpacing(0);
-    auto *nameText = new ClampedText(name, kit::font(15.5, unread > 0 ? 900 : 800), pal.text, 1, 1.0, Qt::AlignLeading, m_content);
+    auto *nameText = new OneLineText(name, kit::font(15.5, unread > 0 ? 900 : 800), pal.text, m_content);
     nameText->setObjectName(QStringLiteral("rowName"));
-    nameText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     first->addWidget(nameText, 1);
     if (time || fromMatch) {
         first->addSpacing(8);
@@ -596,9 +635,8 @@ ConversationRow::ConversationRow(QJsonObject conversation, std::function<void()>
         if (!audio)
             direction = textDirectionOf(line);
     }
-    m_line = new ClampedText(line, kit::font(13.5, lineWeight), lineColor, 1, 1.0, Qt::AlignLeading, m_content);
+    m_line = new OneLineText(line, kit::font(13.5, lineWeight), lineColor, m_content);
     m_line->setObjectName(QStringLiteral("rowLine"));
-    m_line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     if (direction)
         m_line->setLayoutDirection(*direction);
     second->addWidget(m_line, 1);
@@ -626,9 +664,11 @@ ConversationRow::ConversationRow(QJsonObject conversation, std::function<void()>
     avatarBox->setAttribute(Qt::WA_TransparentForMouseEvents, false);
 }
 
-QString ConversationRow::swipeKey() const
+QString ConversationRow::swipeKey() const { return swipeKeyOf(m_conversation); }
+
+QString ConversationRow::swipeKeyOf(const QJsonObject &conversation)
 {
-    const QJsonObject other = otherOf(m_conversation);
+    const QJsonObject other = otherOf(conversation);
     const QJsonValue id = other.value(QLatin1String("id"));
     if (!id.isNull() && !id.isUndefined())
         return QStringLiteral("chat") + QString::number(asInt(id));
@@ -806,7 +846,15 @@ ChatListView::ChatListView(QWidget *parent) : QWidget(parent)
     sync();
 }
 
-QList<ConversationRow *> ChatListView::rows() const { return m_content->findChildren<ConversationRow *>(); }
+QList<ConversationRow *> ChatListView::rows() const
+{
+    QList<ConversationRow *> out;
+    for (ConversationRow *row : m_content->findChildren<ConversationRow *>()) {
+        if (!row->isHidden())
+            out << row;
+    }
+    return out;
+}
 
 void ChatListView::sync()
 {
@@ -832,13 +880,38 @@ void ChatListView::sync()
 void ChatListView::rebuildContent()
 {
     ++m_builds;
-    while (QLayoutItem *item = m_contentLayout->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        delete item;
+    if (!m_rowPool) {
+        m_rowPool = new QWidget(this);
+        m_rowPool->setObjectName(QStringLiteral("chatRowPool"));
+        m_rowPool->hide();
     }
     const Palette &pal = appPalette();
     const QList<QJsonObject> all = m_state->conversations().value_or(QList<QJsonObject>());
+    const bool longQuery = m_state->query().trimmed().size() >= 2;
+    // The blocks hold every conversation of their section; the chip and the search hide rows in
+    // place. The same conversations in the same sections: the blocks stay as they are.
+    const QList<QList<QJsonObject>> sections = ChatListViewState::sectionsOf(all);
+    const bool anyPassing = std::any_of(all.begin(), all.end(), [this](const QJsonObject &c) { return m_state->passes(c); });
+    const bool showSections = longQuery || anyPassing;
+    const bool keepBlocks = !m_sectionBlocks.isEmpty() && sections == m_shownSections;
+    if (!keepBlocks) {
+        // The rows shown wait to be shown again in the new blocks.
+        for (ConversationRow *row : m_content->findChildren<ConversationRow *>())
+            m_pooledRows.insert(row->swipeKey(), row);
+    }
+    while (QLayoutItem *item = m_contentLayout->takeAt(0)) {
+        // Later: a chip may be the control whose tap is being handled. Its rows move out first.
+        if (QWidget *w = item->widget(); w && !(keepBlocks && m_sectionBlocks.contains(w))) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    if (!keepBlocks) {
+        m_sectionBlocks.clear();
+        m_blockRows.clear();
+        m_shownSections.clear();
+    }
     if (!all.isEmpty()) {
         m_contentLayout->addSpacing(10);
         auto *chips = new QWidget;
@@ -871,20 +944,38 @@ void ChatListView::rebuildContent()
         }
         m_contentLayout->addSpacing(6);
     }
-    const bool longQuery = m_state->query().trimmed().size() >= 2;
-    const QList<QJsonObject> passing = m_state->filtered();
-    if (longQuery || !passing.isEmpty()) {
+    if (!keepBlocks) {
         for (auto s : {ChatListViewState::Section::pinned, ChatListViewState::Section::today,
                        ChatListViewState::Section::week, ChatListViewState::Section::earlier}) {
-            const QList<QJsonObject> items = m_state->section(s);
-            if (!items.isEmpty())
-                m_contentLayout->addWidget(sectionBlock(s, items));
+            const QList<QJsonObject> &items = sections.at(int(s));
+            if (items.isEmpty())
+                continue;
+            QList<ConversationRow *> rows;
+            for (const QJsonObject &c : items)
+                rows << rowFor(c);
+            m_sectionBlocks << sectionBlock(s, rows);
+            m_blockRows << rows;
         }
-    } else if (!all.isEmpty()) {
+        m_shownSections = sections;
+    }
+    for (int b = 0; b < m_sectionBlocks.size(); ++b) {
+        bool any = false;
+        for (ConversationRow *row : std::as_const(m_blockRows[b])) {
+            const bool pass = m_state->passes(row->conversation());
+            if (row->isHidden() == pass)
+                row->setVisible(pass);
+            any = any || pass;
+        }
+        QWidget *block = m_sectionBlocks[b];
+        if (block->isHidden() == (showSections && any))
+            block->setVisible(showSections && any);
+        m_contentLayout->addWidget(block);
+    }
+    if (!showSections && !all.isEmpty()) {
         auto *none = new MessagePanel(QStringLiteral("search_off"), chatText(QStringLiteral("chat_search_none")));
         none->setObjectName(QStringLiteral("chatSearchNone"));
         m_contentLayout->addWidget(none);
-    } else {
+    } else if (all.isEmpty()) {
         auto *start = new AppButton(chatText(QStringLiteral("chat_new")),
                                     [this] { startDetached(m_state->openFriendPicker()); });
         start->setIconName(QStringLiteral("edit"));
@@ -896,9 +987,33 @@ void ChatListView::rebuildContent()
     }
     if (QWidget *people = peopleSection())
         m_contentLayout->addWidget(people);
+    // Rows of conversations that changed or left the list go (out of the list's tree at once).
+    for (ConversationRow *row : std::as_const(m_pooledRows)) {
+        row->setParent(m_rowPool);
+        row->deleteLater();
+    }
+    m_pooledRows.clear();
 }
 
-QWidget *ChatListView::sectionBlock(ChatListViewState::Section s, const QList<QJsonObject> &items)
+ConversationRow *ChatListView::rowFor(const QJsonObject &conversation)
+{
+    const QString key = ConversationRow::swipeKeyOf(conversation);
+    for (auto it = m_pooledRows.find(key); it != m_pooledRows.end() && it.key() == key; ++it) {
+        if ((*it)->conversation() == conversation) {
+            ConversationRow *row = *it;
+            m_pooledRows.erase(it);
+            return row;
+        }
+    }
+    QPointer<ChatListViewState> state(m_state);
+    const QJsonObject c = conversation;
+    return new ConversationRow(
+        c, [state, c] { if (state) startDetached(state->openConversation(c)); },
+        [state, c] { if (state) startDetached(state->confirmDelete(c)); },
+        [state, c] { if (state) startDetached(state->showRowMenu(c)); });
+}
+
+QWidget *ChatListView::sectionBlock(ChatListViewState::Section s, const QList<ConversationRow *> &rows)
 {
     static const char *names[] = {"pinned", "today", "week", "earlier"};
     const QString name = QString::fromLatin1(names[int(s)]);
@@ -914,15 +1029,7 @@ QWidget *ChatListView::sectionBlock(ChatListViewState::Section s, const QList<QJ
         header->addWidget(new IconView(QStringLiteral("push_pin"), appPalette().textMuted, 14, false, block));
     header->addWidget(sectionHeaderLabel(chatText(QStringLiteral("chat_group_") + name), block), 1);
     col->addLayout(header);
-    QList<QWidget *> rows;
-    QPointer<ChatListViewState> state(m_state);
-    for (const QJsonObject &c : items) {
-        rows << new ConversationRow(
-            c, [state, c] { if (state) startDetached(state->openConversation(c)); },
-            [state, c] { if (state) startDetached(state->confirmDelete(c)); },
-            [state, c] { if (state) startDetached(state->showRowMenu(c)); });
-    }
-    col->addWidget(new RowCard(rows, 76, block));
+    col->addWidget(new RowCard(QList<QWidget *>(rows.begin(), rows.end()), 76, block));
     return block;
 }
 
@@ -971,8 +1078,7 @@ QWidget *ChatListView::peopleSection()
             h->addWidget(InitialAvatar::forUser(p, name, 44, row));
             auto *texts = new QVBoxLayout;
             texts->setSpacing(3);
-            auto *n = new ClampedText(name, kit::font(15, 800), pal.text, 1, 1.0, Qt::AlignLeading, row);
-            n->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            auto *n = new OneLineText(name, kit::font(15, 800), pal.text, row);
             n->setAttribute(Qt::WA_TransparentForMouseEvents);
             texts->addWidget(n);
             const QString level = asText(p.value(QLatin1String("level")));

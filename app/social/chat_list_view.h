@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -55,6 +56,11 @@ public:
     int unreadTotal() const;
     // The filtered conversations of one section (pinned by pinned_at text, the rest in order).
     QList<QJsonObject> section(Section s) const;
+    // All four sections at once, indexed by Section.
+    QList<QList<QJsonObject>> sections() const;
+    static QList<QList<QJsonObject>> sectionsOf(const QList<QJsonObject> &conversations);
+    // Whether a conversation passes the filter and the search.
+    bool passes(const QJsonObject &conversation) const;
     static Section sectionOf(const QJsonObject &conversation, const QDateTime &now);
     // The people results without anyone already listed among the filtered conversations.
     QList<QJsonObject> shownPeople() const;
@@ -115,6 +121,7 @@ public:
                     std::function<void()> onLongPress, QWidget *parent = nullptr);
     QJsonObject conversation() const { return m_conversation; }
     QString swipeKey() const;
+    static QString swipeKeyOf(const QJsonObject &conversation);
     // What the second line says (tests).
     QString lineText() const;
     QString timeText() const;
@@ -199,7 +206,8 @@ public:
 private:
     void sync();
     void rebuildContent();
-    QWidget *sectionBlock(ChatListViewState::Section s, const QList<QJsonObject> &items);
+    QWidget *sectionBlock(ChatListViewState::Section s, const QList<ConversationRow *> &rows);
+    ConversationRow *rowFor(const QJsonObject &conversation);
     QWidget *peopleSection();
 
     ChatListViewState *m_state;
@@ -211,5 +219,13 @@ private:
     QWidget *m_content = nullptr;
     QVBoxLayout *m_contentLayout = nullptr;
     LookChanges<ChatChipLook> m_chipLooks{ChatFilterChip::kChangeMs, &Clock::monotonicMs};
+    // Rows of the last blocks, by conversation, while new blocks are built: an unchanged
+    // conversation's row is shown again instead of built anew.
+    QWidget *m_rowPool = nullptr;
+    QMultiHash<QString, ConversationRow *> m_pooledRows;
+    // The section blocks shown and the conversations they hold.
+    QList<QWidget *> m_sectionBlocks;
+    QList<QList<ConversationRow *>> m_blockRows;
+    QList<QList<QJsonObject>> m_shownSections;
     int m_builds = 0;
 };

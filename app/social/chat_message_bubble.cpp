@@ -173,6 +173,8 @@ void ChatMessageBubble::setScreenWidth(int screenWidth)
         const QMargins m = m_card->layout()->contentsMargins();
         m_body->setMinimumWidth(qMin(m_body->naturalWidth(), max - m.left() - m.right()));
     }
+    // The bubble's own hints changed with its card's: the entry holding it measures it again.
+    updateGeometry();
 }
 
 QString ChatMessageBubble::meta() const { return m_meta->text(); }

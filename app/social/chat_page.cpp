@@ -32,6 +32,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -146,7 +147,15 @@ ChatPage::~ChatPage() { m_state->close(); }
 
 QList<ChatMessageBubble *> ChatPage::bubbles() const
 {
-    return m_thread ? m_thread->findChildren<ChatMessageBubble *>() : QList<ChatMessageBubble *>();
+    // Oldest first, as the thread reads.
+    QList<ChatMessageBubble *> out;
+    for (QWidget *w : m_itemWidgets) {
+        if (w) {
+            if (auto *b = w->findChild<ChatMessageBubble *>())
+                out << b;
+        }
+    }
+    return out;
 }
 
 void ChatPage::openMenu()
@@ -226,19 +235,17 @@ void ChatPage::showBody()
         col->setContentsMargins(0, 0, 0, 0);
         m_scroll = new QScrollArea(m_thread);
         m_scroll->setObjectName(QStringLiteral("chatScroll"));
-        m_scroll->setWidgetResizable(true);
+        // The page sizes and fills the column itself: only the entries near the view exist.
+        m_scroll->setWidgetResizable(false);
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->viewport()->setAutoFillBackground(false);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto *content = new QWidget;
-        content->setObjectName(QStringLiteral("chatItems"));
-        m_items = new QVBoxLayout(content);
-        m_items->setContentsMargins(12, 10, 12, 10);
-        m_items->setSpacing(2);
+        m_content = new QWidget;
+        m_content->setObjectName(QStringLiteral("chatItems"));
         // The safety card stands above the oldest message.
         const Palette &pal = appPalette();
-        auto *header = new QWidget(content);
-        auto *hcol = new QVBoxLayout(header);
+        m_header = new QWidget(m_content);
+        auto *hcol = new QVBoxLayout(m_header);
         hcol->setContentsMargins(0, 0, 0, 6);
         auto *safetyRow = new QWidget;
         auto *srow = new QHBoxLayout(safetyRow);
@@ -249,32 +256,31 @@ void ChatPage::showBody()
         safety->setObjectName(QStringLiteral("chatSafety"));
         safety->setWordWrap(true);
         srow->addWidget(safety, 1);
-        auto *card = new AppCard(safetyRow, QMargins(14, 12, 14, 12), 16, header);
+        auto *card = new AppCard(safetyRow, QMargins(14, 12, 14, 12), 16, m_header);
         card->setColor(kit::alpha(pal.accent, pal.isDark ? 0.12 : 0.08));
         card->setBorderColor(kit::alpha(pal.accent, 0.25));
         hcol->addWidget(card);
-        m_empty = kit::label(chatText(QStringLiteral("chat_thread_empty")), 13, 500, pal.textMuted, header);
+        m_empty = kit::label(chatText(QStringLiteral("chat_thread_empty")), 13, 500, pal.textMuted, m_header);
         m_empty->setObjectName(QStringLiteral("chatThreadEmpty"));
         m_empty->setAlignment(Qt::AlignCenter);
         m_empty->setWordWrap(true);
         m_empty->setContentsMargins(0, 18, 0, 0);
         hcol->addWidget(m_empty);
-        m_items->addWidget(header);
-        m_items->addStretch(1);
-        m_scroll->setWidget(content);
+        m_scroll->setWidget(m_content);
         // The thread lies on the page background, in the dark look too.
-        content->setAutoFillBackground(false);
+        m_content->setAutoFillBackground(false);
         m_scroll->viewport()->installEventFilter(this);
         col->addWidget(m_scroll, 1);
         QScrollBar *bar = m_scroll->verticalScrollBar();
         connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int max) {
-            if (m_stickBottom)
+            if (m_stickBottom && !m_placing)
                 bar->setValue(max);
         });
         connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+            if (m_placing)
+                return;
             m_stickBottom = value >= bar->maximum() - 24;
-            if (value < 200 && m_built < m_shownItems.size())
-                QTimer::singleShot(0, this, &ChatPage::buildOlder);
+            placeThread();
         });
         m_bodyLayout->addWidget(m_thread, 1);
 
@@ -305,75 +311,220 @@ QString ChatPage::threadKey() const
         + QLatin1Char('|') + QString::number(qHash(bodies.join(QChar(0x1F))));
 }
 
+namespace {
+// The column's margins and the gap between entries.
+constexpr int kSide = 12, kTop = 10, kBottom = 10, kGap = 2;
+
+int heightAt(QWidget *w, int width)
+{
+    return w->hasHeightForWidth() ? w->heightForWidth(width) : w->sizeHint().height();
+}
+
+QString spareKey(const QJsonObject &record) { return asText(record.value(QLatin1String("id")), QStringLiteral("null")); }
+} // namespace
+
 void ChatPage::rebuildThread()
 {
     m_shownThread = threadKey();
     ++m_threadBuilds;
-    const int keep = qMax(kBatch, m_built);
-    // Everything between the header and the closing stretch goes.
-    while (m_items->count() > 2) {
-        QLayoutItem *item = m_items->takeAt(1);
-        if (QWidget *w = item->widget())
-            delete w;
-        delete item;
+    // The entries built for the last list wait to be used again: an unchanged message keeps its bubble.
+    for (size_t i = 0; i < m_itemWidgets.size(); ++i) {
+        if (QWidget *w = m_itemWidgets[i])
+            m_spares.insert(spareKey(m_shownItems.at(int(i))),
+                            Spare{w, m_heights[i], m_placedWidth, m_shownItems.at(int(i)),
+                                  w->property("qv_dated").toBool()});
     }
     m_shownItems = m_state->items();
     m_empty->setVisible(m_shownItems.isEmpty());
-    const int n = int(m_shownItems.size());
-    m_built = qMin(n, keep);
-    for (int i = n - m_built; i < n; ++i)
-        m_items->insertWidget(m_items->count() - 1, buildItem(i));
+    const size_t n = size_t(m_shownItems.size());
+    m_itemWidgets.assign(n, nullptr);
+    m_heights.assign(n, -1);
+    m_tops.assign(n, 0);
     m_stickBottom = true;
+    placeThread();
+    for (const Spare &spare : std::as_const(m_spares)) {
+        spare.widget->hide();
+        spare.widget->deleteLater();
+    }
+    m_spares.clear();
     QTimer::singleShot(0, this, [this] {
         if (m_scroll)
             m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->maximum());
     });
 }
 
-void ChatPage::buildOlder()
+int ChatPage::builtItems() const
 {
-    const int n = int(m_shownItems.size());
-    if (m_built >= n || !m_scroll)
+    return int(std::count_if(m_itemWidgets.begin(), m_itemWidgets.end(), [](QWidget *w) { return w != nullptr; }));
+}
+
+bool ChatPage::isBuilt(int index) const
+{
+    return index >= 0 && size_t(index) < m_itemWidgets.size() && m_itemWidgets[size_t(index)];
+}
+
+int ChatPage::estimatedHeight() const
+{
+    // Entries not built yet count as tall as the built ones on average; each is measured when built.
+    qint64 sum = 0;
+    int count = 0;
+    for (int h : m_heights) {
+        if (h >= 0) {
+            sum += h;
+            ++count;
+        }
+    }
+    return count ? int(sum / count) : 64;
+}
+
+void ChatPage::placeThread()
+{
+    if (!m_scroll || m_placing)
         return;
+    for (int round = 0; round < 3; ++round) {
+        m_placeAgain = false;
+        placeThreadOnce();
+        if (!m_placeAgain)
+            break;
+    }
+}
+
+void ChatPage::placeThreadOnce()
+{
+    m_placing = true;
     QScrollBar *bar = m_scroll->verticalScrollBar();
-    const int fromBottom = bar->maximum() - bar->value();
-    const int first = n - m_built;
-    const int from = qMax(0, first - kBatch);
-    // One block per batch: the column lays out a few dozen entries, not every message.
-    auto *batch = new QWidget;
-    batch->setObjectName(QStringLiteral("chatBatch"));
-    auto *col = new QVBoxLayout(batch);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(m_items->spacing());
-    for (int i = from; i < first; ++i)
-        col->addWidget(buildItem(i));
-    m_items->insertWidget(1, batch);
-    m_built = n - from;
-    m_scroll->widget()->layout()->activate();
-    bar->setValue(bar->maximum() - fromBottom);
+    QWidget *viewport = m_scroll->viewport();
+    const int width = qMax(1, viewport->width());
+    const int column = qMax(1, width - 2 * kSide);
+    const int screen = qMax(1, viewport->height());
+    if (column != m_placedWidth) {
+        m_placedWidth = column;
+        std::fill(m_heights.begin(), m_heights.end(), -1);
+    }
+    const int headerHeight = heightAt(m_header, column);
+    const int n = int(m_shownItems.size());
+    const auto heightOf = [this](int i, int estimate) { return m_heights[size_t(i)] >= 0 ? m_heights[size_t(i)] : estimate; };
+    int value = bar->value();
+    // The entry at the top of the view keeps its place while entries above it are measured.
+    int anchor = -1, anchorOffset = 0;
+    if (!m_stickBottom) {
+        const int estimate = estimatedHeight();
+        for (int i = 0; i < n; ++i) {
+            if (m_tops[size_t(i)] + heightOf(i, estimate) > value) {
+                anchor = i;
+                anchorOffset = m_tops[size_t(i)] - value;
+                break;
+            }
+        }
+    }
+    for (int pass = 0; pass < 6; ++pass) {
+        for (int i = 0; i < n; ++i) {
+            if (QWidget *w = m_itemWidgets[size_t(i)]; w && m_heights[size_t(i)] < 0)
+                m_heights[size_t(i)] = heightAt(w, column);
+        }
+        const int estimate = estimatedHeight();
+        int y = kTop + headerHeight;
+        for (int i = 0; i < n; ++i) {
+            y += kGap;
+            m_tops[size_t(i)] = y;
+            y += heightOf(i, estimate);
+        }
+        m_contentHeight = qMax(screen, y + kBottom);
+        const int maxValue = m_contentHeight - screen;
+        if (m_stickBottom)
+            value = maxValue;
+        else if (anchor >= 0)
+            value = m_tops[size_t(anchor)] - anchorOffset;
+        value = qBound(0, value, maxValue);
+        // What is in view and half a screen either side: a step of a scroll finds its entries
+        // built, and a longer jump builds them here before the frame is drawn.
+        const int from = value - screen / 2, to = value + screen + screen / 2;
+        auto first = std::upper_bound(m_tops.begin(), m_tops.end(), from);
+        int i = int(first - m_tops.begin());
+        if (i > 0)
+            --i;
+        bool built = false;
+        for (; i < n && m_tops[size_t(i)] < to; ++i) {
+            if (m_tops[size_t(i)] + heightOf(i, estimate) < from || m_itemWidgets[size_t(i)])
+                continue;
+            QWidget *w = reusedItem(i);
+            if (!w)
+                w = buildItem(i);
+            m_itemWidgets[size_t(i)] = w;
+            built = true;
+        }
+        if (!built)
+            break;
+    }
+    m_content->resize(width, m_contentHeight);
+    m_header->setGeometry(kSide, kTop, column, headerHeight);
+    // Entries far from the view go; those near it take their places.
+    const int keepFrom = value - 2 * screen, keepTo = value + 3 * screen;
+    for (int i = 0; i < n; ++i) {
+        QWidget *w = m_itemWidgets[size_t(i)];
+        if (!w)
+            continue;
+        const int top = m_tops[size_t(i)], h = m_heights[size_t(i)];
+        if (top + h < keepFrom || top > keepTo) {
+            // Far from the view, so not under the pointer. Its height stays known: the entries
+            // around keep their places.
+            delete w;
+            m_itemWidgets[size_t(i)] = nullptr;
+            continue;
+        }
+        w->setGeometry(kSide, top, column, h);
+        if (!w->isVisibleTo(m_content))
+            w->show();
+    }
+    bar->setValue(value);
+    m_placing = false;
+}
+
+bool ChatPage::startsDay(int index) const
+{
+    const auto time = parseServerTimeLocal(m_shownItems.at(index).value(QLatin1String("created_at")));
+    if (!time)
+        return false;
+    const auto before = index > 0 ? parseServerTimeLocal(m_shownItems.at(index - 1).value(QLatin1String("created_at")))
+                                  : std::nullopt;
+    return !before || !sameLocalDay(*before, *time);
+}
+
+QWidget *ChatPage::reusedItem(int index)
+{
+    const QJsonObject &record = m_shownItems.at(index);
+    const QString key = spareKey(record);
+    for (auto it = m_spares.find(key); it != m_spares.end() && it.key() == key; ++it) {
+        if (it->record == record && it->dated == startsDay(index)) {
+            QWidget *w = it->widget;
+            if (it->height >= 0 && it->width == m_placedWidth)
+                m_heights[size_t(index)] = it->height;
+            m_spares.erase(it);
+            return w;
+        }
+    }
+    return nullptr;
 }
 
 QWidget *ChatPage::buildItem(int index)
 {
     const QJsonObject record = m_shownItems.at(index);
-    auto *item = new QWidget;
+    auto *item = new QWidget(m_content);
     item->setObjectName(QStringLiteral("chatItem"));
     auto *col = new QVBoxLayout(item);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    const auto time = parseServerTimeLocal(record.value(QLatin1String("created_at")));
-    if (time) {
-        const auto before = index > 0 ? parseServerTimeLocal(m_shownItems.at(index - 1).value(QLatin1String("created_at")))
-                                      : std::nullopt;
-        if (!before || !sameLocalDay(*before, *time))
-            col->addWidget(makeChatDateLabel(*time, item));
-    }
+    const bool dated = startsDay(index);
+    item->setProperty("qv_dated", dated);
+    if (dated)
+        col->addWidget(makeChatDateLabel(*parseServerTimeLocal(record.value(QLatin1String("created_at"))), item));
     QPointer<ChatPageState> state(m_state);
     auto *bubble = new ChatMessageBubble(record, m_state->isMine(record), [state, record] {
         if (state)
             startDetached(state->showMessageActions(record));
     }, width(), item);
     col->addWidget(bubble);
+    item->ensurePolished();
     return item;
 }
 
@@ -540,12 +691,23 @@ void ChatPage::resizeEvent(QResizeEvent *e)
     TitledPage::resizeEvent(e);
     for (ChatMessageBubble *b : bubbles())
         b->setScreenWidth(width());
+    // The bubbles' widths follow the page's: every built entry is measured again.
+    std::fill(m_heights.begin(), m_heights.end(), -1);
+    placeThread();
 }
 
 bool ChatPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::MouseButtonPress)
-        dismissKeyboard(this);
+    if (m_scroll && watched == m_scroll->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            dismissKeyboard(this);
+        else if (event->type() == QEvent::Resize) {
+            if (m_placing)
+                m_placeAgain = true;
+            else
+                placeThread();
+        }
+    }
     return TitledPage::eventFilter(watched, event);
 }
 

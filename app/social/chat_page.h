@@ -2,9 +2,11 @@
 
 #include "ui/kit/app_bar.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <vector>
 
 class ChatMessageBubble;
 class ChatPageState;
@@ -16,8 +18,9 @@ class QVBoxLayout;
 class RoundIconButton;
 
 // One conversation with another user: the app bar with the partner's avatar and the options menu,
-// the thread newest at the bottom (built lazily, older messages as they scroll into view), and the
-// input bar (match lock, blocked, recording or the composer).
+// the thread newest at the bottom (only the entries in view and a screen around them are built; the
+// others are built as they scroll near and freed when far away), and the input bar (match lock,
+// blocked, recording or the composer).
 class ChatPage : public TitledPage {
     Q_OBJECT
 public:
@@ -28,14 +31,15 @@ public:
     ChatPageState *state() const { return m_state; }
 
     static constexpr int kMaxBodyWidth = 760;
-    static constexpr int kBatch = 40;
 
     // What tests and the walk read and press.
     QPlainTextEdit *composer() const { return m_edit; }
     RoundIconButton *actionButton() const { return m_action; }
     QList<ChatMessageBubble *> bubbles() const;
-    // Entries of the thread built so far (newest first built).
-    int builtItems() const { return m_built; }
+    // Entries of the thread built now (those in view and about a screen around them).
+    int builtItems() const;
+    // Whether the entry at this index of the thread (0 the oldest) is built.
+    bool isBuilt(int index) const;
     QScrollArea *threadScroll() const { return m_scroll; }
     int threadBuilds() const { return m_threadBuilds; }
     void openMenu();
@@ -51,8 +55,13 @@ private:
     void sync();
     void showBody();
     void rebuildThread();
-    void buildOlder();
+    // Builds what comes near the view, frees what went far, and places the entries.
+    void placeThread();
+    void placeThreadOnce();
     QWidget *buildItem(int index);
+    QWidget *reusedItem(int index);
+    bool startsDay(int index) const;
+    int estimatedHeight() const;
     void rebuildBar();
     void syncComposer();
     QString threadKey() const;
@@ -67,7 +76,8 @@ private:
     QWidget *m_status = nullptr;
     QWidget *m_thread = nullptr;
     QScrollArea *m_scroll = nullptr;
-    QVBoxLayout *m_items = nullptr;
+    QWidget *m_content = nullptr;
+    QWidget *m_header = nullptr;
     QLabel *m_empty = nullptr;
     QWidget *m_bar = nullptr;
     QVBoxLayout *m_barLayout = nullptr;
@@ -77,7 +87,23 @@ private:
     QPlainTextEdit *m_edit = nullptr;
     RoundIconButton *m_action = nullptr;
     QList<QJsonObject> m_shownItems;
-    int m_built = 0;
+    // Per entry: its widget when built, its height at the placed width (-1 not measured) and its top.
+    std::vector<QWidget *> m_itemWidgets;
+    std::vector<int> m_heights;
+    std::vector<int> m_tops;
+    // The entries of the list before a refresh, by message id: an unchanged one is used again.
+    struct Spare {
+        QWidget *widget;
+        int height;
+        int width; // the column's width the height was measured at
+        QJsonObject record;
+        bool dated;
+    };
+    QMultiHash<QString, Spare> m_spares;
+    int m_placedWidth = -1;
+    int m_contentHeight = 0;
+    bool m_placing = false;
+    bool m_placeAgain = false;
     int m_threadBuilds = 0;
     bool m_stickBottom = true;
     bool m_replacing = false;

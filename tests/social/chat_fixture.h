@@ -10,6 +10,7 @@
 #include "core/detached_task.h"
 #include "ui/kit/error_views.h"
 #include "core/ui_language_state.h"
+#include "social/chat_list_view.h"
 #include "social/chat_page_state.h"
 #include "social/social_pages.h"
 #include "support/fake_plugins.h"
@@ -23,6 +24,7 @@
 #include <QJsonArray>
 #include <QPointer>
 #include <QTest>
+#include <QWidget>
 
 namespace chattest {
 
@@ -116,6 +118,36 @@ struct ChatFixture : apitest::Fixture {
     PageStack stack{new QWidget};
     QPointer<ChatPage> page;
     QJsonObject current;
+};
+
+// The conversation list on a pushed page, its answer from `conversations`.
+inline QJsonObject conversation(int id, const QString &name, const QJsonObject &extra = {})
+{
+    QJsonObject c{{"other", QJsonObject{{"id", id}, {"name", name}}}, {"unread_count", 0}, {"last_message", "Hallo"}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        c.insert(it.key(), it.value());
+    return c;
+}
+
+struct ListFixture : ChatFixture {
+    ListFixture()
+    {
+        server.on("chat_conversations", [this](const Request &) { return Reply::ok(conversations); });
+        server.on("support_tickets", Reply::ok(QJsonArray{}));
+        server.on("friends", [this](const Request &) { return Reply::ok(QJsonObject{{"friends", friends}}); });
+    }
+    ChatListView *openList()
+    {
+        list = new ChatListView;
+        auto *page = new TitledPage(QStringLiteral("list"), list);
+        stack.push(page);
+        (void)QTest::qWaitFor([this] { return list->state()->conversations().has_value(); });
+        return list;
+    }
+    ChatListViewState *ls() const { return list->state(); }
+    QJsonArray conversations;
+    QJsonArray friends;
+    QPointer<ChatListView> list;
 };
 
 } // namespace chattest

@@ -12,39 +12,6 @@
 
 using namespace chattest;
 
-namespace {
-
-QJsonObject conversation(int id, const QString &name, const QJsonObject &extra = {})
-{
-    QJsonObject c{{"other", QJsonObject{{"id", id}, {"name", name}}}, {"unread_count", 0}, {"last_message", "Hallo"}};
-    for (auto it = extra.begin(); it != extra.end(); ++it)
-        c.insert(it.key(), it.value());
-    return c;
-}
-
-struct ListFixture : ChatFixture {
-    ListFixture()
-    {
-        server.on("chat_conversations", [this](const Request &) { return Reply::ok(conversations); });
-        server.on("support_tickets", Reply::ok(QJsonArray{}));
-        server.on("friends", [this](const Request &) { return Reply::ok(QJsonObject{{"friends", friends}}); });
-    }
-    ChatListView *openList()
-    {
-        list = new ChatListView;
-        auto *page = new TitledPage(QStringLiteral("list"), list);
-        stack.push(page);
-        (void)QTest::qWaitFor([this] { return list->state()->conversations().has_value(); });
-        return list;
-    }
-    ChatListViewState *ls() const { return list->state(); }
-    QJsonArray conversations;
-    QJsonArray friends;
-    QPointer<ChatListView> list;
-};
-
-} // namespace
-
 class ChatListTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:

@@ -30,4 +30,24 @@ template <typename F> double warmMedianMs(int runs, F f)
     return medianMs(runs, f);
 }
 
+struct Figures {
+    double median = 0, worst = 0; // ms
+};
+
+// The median and the worst wall time in milliseconds of runs runs, after one untimed run.
+template <typename F> Figures warmFigures(int runs, F f)
+{
+    f();
+    std::vector<qint64> ns;
+    ns.reserve(runs);
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        ns.push_back(t.nsecsElapsed());
+    }
+    std::sort(ns.begin(), ns.end());
+    return { double(ns[ns.size() / 2]) / 1e6, double(ns.back()) / 1e6 };
+}
+
 } // namespace bench

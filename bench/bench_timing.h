@@ -8,8 +8,8 @@
 
 namespace bench {
 
-// Runs f runs times and returns the median wall time in milliseconds.
-template <typename F> double medianMs(int runs, F f)
+// The wall times in nanoseconds of runs runs of f, shortest first.
+template <typename F> std::vector<qint64> sortedNs(int runs, F f)
 {
     std::vector<qint64> ns;
     ns.reserve(runs);
@@ -20,6 +20,13 @@ template <typename F> double medianMs(int runs, F f)
         ns.push_back(t.nsecsElapsed());
     }
     std::sort(ns.begin(), ns.end());
+    return ns;
+}
+
+// Runs f runs times and returns the median wall time in milliseconds.
+template <typename F> double medianMs(int runs, F f)
+{
+    const std::vector<qint64> ns = sortedNs(runs, f);
     return double(ns[ns.size() / 2]) / 1e6;
 }
 
@@ -38,15 +45,7 @@ struct Figures {
 template <typename F> Figures warmFigures(int runs, F f)
 {
     f();
-    std::vector<qint64> ns;
-    ns.reserve(runs);
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ns.push_back(t.nsecsElapsed());
-    }
-    std::sort(ns.begin(), ns.end());
+    const std::vector<qint64> ns = sortedNs(runs, f);
     return { double(ns[ns.size() / 2]) / 1e6, double(ns.back()) / 1e6 };
 }
 

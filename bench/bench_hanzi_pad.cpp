@@ -1,7 +1,7 @@
 // Times one 220-pixel cell of the writing pad during the stroke-order animation, for a character
 // of 20 strokes (the shipped 警 with its first stroke again): every frame parses nothing and
-// reveals each started stroke in its own layer. Prints the median per frame over the animation's
-// course at pixel ratio 1 and 2; a frame should stay under 4 ms.
+// reveals the stroke in progress in its own layer over the cell's kept image. Prints the median
+// per frame over the animation's course at pixel ratio 1 and 2; a frame should stay under 4 ms.
 #include "core/app_paths.h"
 #include "ui/learning/hanzi_pad_painter.h"
 #include "ui/app_fonts.h"
@@ -41,6 +41,8 @@ int main(int argc, char **argv)
         img.setDevicePixelRatio(dpr);
         std::vector<qint64> ns;
         const int frames = 200;
+        // The cell's own cache, kept across frames as the pad keeps it.
+        HanziPadCache cache;
         for (int r = 0; r < frames + 5; ++r) {
             HanziPadPainter::Input in;
             in.side = cellSide;
@@ -53,6 +55,7 @@ int main(int argc, char **argv)
             in.hintColour = pal.gold;
             in.errorColour = pal.wrong;
             in.guideColour = pal.textMuted;
+            in.cache = &cache;
             img.fill(Qt::transparent);
             QElapsedTimer t;
             t.start();

@@ -8,8 +8,8 @@
 
 namespace bench {
 
-// Runs f runs times and returns the median wall time in milliseconds.
-template <typename F> double medianMs(int runs, F f)
+// The wall times in nanoseconds of runs runs of f, shortest first.
+template <typename F> std::vector<qint64> sortedNs(int runs, F f)
 {
     std::vector<qint64> ns;
     ns.reserve(runs);
@@ -20,6 +20,13 @@ template <typename F> double medianMs(int runs, F f)
         ns.push_back(t.nsecsElapsed());
     }
     std::sort(ns.begin(), ns.end());
+    return ns;
+}
+
+// Runs f runs times and returns the median wall time in milliseconds.
+template <typename F> double medianMs(int runs, F f)
+{
+    const std::vector<qint64> ns = sortedNs(runs, f);
     return double(ns[ns.size() / 2]) / 1e6;
 }
 
@@ -28,6 +35,18 @@ template <typename F> double warmMedianMs(int runs, F f)
 {
     f();
     return medianMs(runs, f);
+}
+
+struct Figures {
+    double median = 0, worst = 0; // ms
+};
+
+// The median and the worst wall time in milliseconds of runs runs, after one untimed run.
+template <typename F> Figures warmFigures(int runs, F f)
+{
+    f();
+    const std::vector<qint64> ns = sortedNs(runs, f);
+    return { double(ns[ns.size() / 2]) / 1e6, double(ns.back()) / 1e6 };
 }
 
 } // namespace bench

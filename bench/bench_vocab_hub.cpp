@@ -1,7 +1,8 @@
 // Times what the vocabulary hub reads from the local database on every build (the downloaded
-// levels, all personal words, the level's counts) and the words hub's today's words (dueWords),
-// on a database of 20,000 words over five levels, 5,000 progress rows and 500 personal words.
-// Prints the median of each; each should stay under 16 ms.
+// levels, the personal words' counts, the level's counts), all personal words (what a personal mode
+// opens) and the words hub's today's words (dueWords), on a database of 20,000 words over five
+// levels, 5,000 progress rows and 500 personal words. Prints the median and the worst of each over
+// many runs; each should stay under 16 ms, the worst as well.
 //   build/bench/bench_vocab_hub [words=20000] [progress=5000] [personal=500]
 #include "bench_timing.h"
 #include "core/app_paths.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int kVocabBenchRuns = 40;
+constexpr int kVocabBenchRuns = 200;
 
 const char *const kVocabBenchLevels[] = { "A1", "A2", "B1", "B2", "C1" };
 
@@ -87,29 +88,35 @@ int main(int argc, char **argv)
     std::printf("database: %d words, %d progress rows, %d personal words (median of %d runs)\n", words, progress,
         personal, kVocabBenchRuns);
     qint64 sink = 0;
-    const double levels = bench::warmMedianMs(kVocabBenchRuns, [&] { sink += packs.downloadedLevels().size(); });
-    const double own = bench::warmMedianMs(kVocabBenchRuns, [&] { sink += repo.personalVocabAll().size(); });
-    const double ownRows = bench::warmMedianMs(kVocabBenchRuns, [&] {
+    const bench::Figures levels = bench::warmFigures(kVocabBenchRuns, [&] { sink += packs.downloadedLevels().size(); });
+    const bench::Figures ownCounts = bench::warmFigures(kVocabBenchRuns, [&] { sink += repo.personalVocabCounts().total; });
+    const bench::Figures own = bench::warmFigures(kVocabBenchRuns, [&] { sink += repo.personalVocabAll().size(); });
+    const bench::Figures ownRows = bench::warmFigures(kVocabBenchRuns, [&] {
         sink += LocalDb::instance().select(QStringLiteral("SELECT * FROM personal_vocab ORDER BY due_at, id")).size();
     });
-    const double counts = bench::warmMedianMs(kVocabBenchRuns, [&] { sink += repo.vocabCounts(level).size(); });
-    const double build = bench::warmMedianMs(kVocabBenchRuns, [&] {
+    const bench::Figures counts = bench::warmFigures(kVocabBenchRuns, [&] { sink += repo.vocabCounts(level).size(); });
+    const bench::Figures build = bench::warmFigures(kVocabBenchRuns, [&] {
         sink += packs.downloadedLevels().size();
-        sink += repo.personalVocabAll().size();
+        sink += repo.personalVocabCounts().total;
         sink += repo.vocabCounts(level).size();
     });
     ContentRepository::TodayWords today;
-    const double due = bench::warmMedianMs(kVocabBenchRuns, [&] {
+    const bench::Figures due = bench::warmFigures(kVocabBenchRuns, [&] {
         today = repo.dueWords(level);
         sink += today.due.size();
     });
-    std::printf("  downloadedLevels                 %8.3f ms\n", levels);
-    std::printf("  personalVocabAll                 %8.3f ms\n", own);
-    std::printf("    of which the rows alone        %8.3f ms\n", ownRows);
-    std::printf("  vocabCounts                      %8.3f ms\n", counts);
-    std::printf("  one hub build's reads            %8.3f ms\n", build);
-    std::printf("  dueWords (%lld due, %lld new)        %8.3f ms\n", static_cast<long long>(today.due.size()),
-        static_cast<long long>(today.fresh.size()), due);
+    const auto line = [](const char *label, const bench::Figures &f) {
+        std::printf("  %-32s %8.3f ms (worst %8.3f ms)\n", label, f.median, f.worst);
+    };
+    line("downloadedLevels", levels);
+    line("personalVocabCounts", ownCounts);
+    line("personalVocabAll", own);
+    line("  of which the rows alone", ownRows);
+    line("vocabCounts", counts);
+    line("one hub build's reads", build);
+    const std::string dueLabel = "dueWords (" + std::to_string(today.due.size()) + " due, "
+        + std::to_string(today.fresh.size()) + " new)";
+    line(dueLabel.c_str(), due);
     std::printf("(%lld)\n", static_cast<long long>(sink));
     Clock::setSource({});
     return 0;

@@ -148,6 +148,13 @@ public:
     // with its due day (empty when none).
     QList<QPair<VocabWord, QString>> personalVocab(const QString &mode);
     QList<VocabWord> personalVocabAll();
+    // How many personal words there are, and how many of them are new (strength 0, or none), without
+    // reading the words.
+    struct PersonalVocabCounts {
+        qint64 total = 0;
+        qint64 fresh = 0;
+    };
+    PersonalVocabCounts personalVocabCounts();
     // The pack's verbs with their forms and translations, by level.
     QList<QVariantMap> verbs();
 

@@ -165,6 +165,11 @@ const char kVocabStampScript[] =
     "CREATE TRIGGER IF NOT EXISTS vocab_stamp_update AFTER UPDATE ON vocab BEGIN "
         "UPDATE vocab_stamp SET n = n + 1; END;";
 
+// Today's words read the progress rows due by day, earliest first, a page at a time: without it
+// every progress row is read and sorted on each look at the words hub.
+const char kVocabDueIndexScript[]
+    = "CREATE INDEX IF NOT EXISTS idx_vocab_progress_due ON vocab_progress (due_at, interval_days);";
+
 // Fills the round keys afresh (files from before they existed).
 const char kDrawRebuild[] =
     "DELETE FROM question_draw; "
@@ -306,6 +311,8 @@ void LocalDb::migrate(SQLite::Database &db, int v)
         { QStringLiteral("interval_days INTEGER DEFAULT 0"), QStringLiteral("ease REAL DEFAULT 2.5"),
             QStringLiteral("reps INTEGER DEFAULT 0"), QStringLiteral("first_seen_on TEXT"),
             QStringLiteral("our_fa TEXT"), QStringLiteral("examples TEXT") });
+    // After the columns: older files gain interval_days just above.
+    db.exec(kVocabDueIndexScript);
     db.exec(kTallyScript);
     if (v < 7)
         db.exec(kTallyRebuild);

@@ -15,7 +15,7 @@ class Database;
 } // namespace SQLite
 
 // The schema version every file is brought to.
-inline constexpr int kOfflineDbSchemaVersion = 9;
+inline constexpr int kOfflineDbSchemaVersion = 10;
 
 // Learned-language codes that have a database file of their own.
 QStringList learnedLanguageCodes();

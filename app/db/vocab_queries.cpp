@@ -186,6 +186,18 @@ QList<VocabWord> ContentRepository::personalVocabAll()
     return out;
 }
 
+ContentRepository::PersonalVocabCounts ContentRepository::personalVocabCounts()
+{
+    // The same rule as the words' own strength: none counts as 0, a fraction as its nearest whole.
+    const QVariantMap row = db().select(QStringLiteral(
+        "SELECT COUNT(*) AS n, COALESCE(SUM(ROUND(COALESCE(strength, 0)) = 0), 0) AS fresh FROM personal_vocab"))
+                                .value(0);
+    PersonalVocabCounts out;
+    out.total = row.value(QStringLiteral("n")).toLongLong();
+    out.fresh = row.value(QStringLiteral("fresh")).toLongLong();
+    return out;
+}
+
 QList<QVariantMap> ContentRepository::verbs()
 {
     return db().select(QStringLiteral("SELECT word_de, pron, expl_de, tr_fa, tr_en, ex_de, ex_fa, ex_en, level FROM "

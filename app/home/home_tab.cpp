@@ -1,6 +1,8 @@
 #include "home/home_tab.h"
 
 #include "core/app_state.h"
+#include "core/clock.h"
+#include "core/ui_language_state.h"
 #include "db/content_repository.h"
 #include "offline/offline_pages.h"
 #include "db/pack_manager.h"
@@ -16,6 +18,7 @@
 #include "ui/app_state_scope.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/drop_widget.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/levels.h"
@@ -26,7 +29,9 @@
 #include "ui/values/cefr_level.h"
 #include "vocab/vocab_pages.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,6 +41,8 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -117,6 +124,44 @@ QWidget *named(QWidget *w, const char *name)
 {
     w->setObjectName(QLatin1String(name));
     return w;
+}
+
+QString homeFlags(std::initializer_list<bool> flags)
+{
+    QString out;
+    for (bool f : flags)
+        out += f ? QLatin1Char('1') : QLatin1Char('0');
+    return out;
+}
+
+// Everything a part that reads the learner's record builds from: the record itself and the app
+// state's generation it belongs to, today (streaks count days), and the home's inputs.
+QString homeStateKey(const HomeInputs &in)
+{
+    QString key = in.user ? QString::fromUtf8(QJsonDocument(in.user->map()).toJson(QJsonDocument::Compact)) : QString();
+    key += QLatin1Char('|') + QString::number(readAppState().generation());
+    key += QLatin1Char('|') + Clock::now().toLocalTime().date().toString(Qt::ISODate);
+    key += QLatin1Char('|') + QString::number(int(in.lang)) + QLatin1Char('|') + in.level + QLatin1Char('|') + in.userLevel;
+    key += QLatin1Char('|') + homeFlags({ in.signedIn, in.online, in.placementOffered, in.placementTaken, in.firstSteps,
+                                  in.anyPack, in.levelMissing, in.wordOfDay });
+    return key;
+}
+
+// A card the keeper holds: the part is that very card, so its key names it.
+HomePart keptPart(QWidget *card)
+{
+    return { QStringLiteral("kept:") + QString::number(quintptr(card), 16), [card] { return card; } };
+}
+
+// What every part of a look shares, so a change of it builds the whole column again.
+QString homeLookKey()
+{
+    const Palette &pal = appPalette();
+    QString key = uiLanguageCode() + QLatin1Char('|') + QString::number(int(QGuiApplication::layoutDirection()));
+    for (const QColor &c : { pal.background, pal.surface, pal.surfaceAlt, pal.border, pal.text, pal.textSecondary,
+             pal.textMuted, pal.accent, pal.accentAlt })
+        key += QLatin1Char('|') + c.name(QColor::HexArgb);
+    return key + QLatin1Char('|') + homeFlags({ pal.isDark });
 }
 
 } // namespace
@@ -449,50 +494,115 @@ void HomeTab::openPage(QWidget *from, QWidget *page)
 // ---------------------------------------------------------------- LightHomeView
 
 LightHomeView::LightHomeView(std::function<void(int)> openFromHome, HomeCardKeeper *keeper, QWidget *parent)
-    : QWidget(parent)
+    : HomePartsColumn(parent)
     , m_openFromHome(std::move(openFromHome))
+    , m_keeper(keeper)
 {
     setObjectName(QStringLiteral("lightHomeView"));
+    refresh();
+}
+
+void LightHomeView::refresh()
+{
     const HomeInputs in = readHomeInputs();
-    auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(14);
+    HomeCardKeeper *keeper = m_keeper;
     const auto open = m_openFromHome;
     QPointer<QWidget> self(this);
     const auto placement = [self] {
         if (self)
             HomeTab::openPlacement(self);
     };
+    const auto placementCard = [placement] {
+        return new PlacementPromptCard(homeText("home_placement"), homeText("home_hero_desc_new"), placement);
+    };
+    QList<HomePart> parts;
     if (!in.signedIn && in.placementOffered)
-        col->addWidget(new PlacementPromptCard(homeText("home_placement"), homeText("home_hero_desc_new"), placement));
+        parts << HomePart { QStringLiteral("placementPrompt"), placementCard };
     if (in.signedIn)
-        col->addWidget(new HomeStatsCard([open] { if (open) open(2); },
-            uiText("تمرین", "Practise", "Üben"), uiText("آمار", "Statistics", "Statistik")));
+        parts << HomePart { QStringLiteral("stats|") + homeStateKey(in), [open] {
+                               return new HomeStatsCard([open] { if (open) open(2); },
+                                   uiText("تمرین", "Practise", "Üben"), uiText("آمار", "Statistics", "Statistik"));
+                           } };
     if (!in.signedIn) {
-        col->addWidget(new GuestHeroCard([open] { if (open) open(2); }));
-        col->addWidget(new GuestQuotaBanner, 0, Qt::AlignLeading);
+        parts << HomePart { QStringLiteral("guestHero|") + QString::number(int(in.lang)),
+            [open] { return new GuestHeroCard([open] { if (open) open(2); }); } };
+        // It follows the count itself.
+        parts << HomePart { QStringLiteral("guestQuota"), [] { return new GuestQuotaBanner; }, Qt::AlignLeading };
     }
     if (in.signedIn && in.firstSteps) {
         const qint64 id = in.user->id();
-        col->addWidget(keeper->take(QStringLiteral("firstSteps:") + QString::number(id), [id] { return new FirstStepsCard(id); }));
+        parts << keptPart(keeper->take(QStringLiteral("firstSteps:") + QString::number(id), [id] { return new FirstStepsCard(id); }));
     }
-    col->addWidget(new HomeSectionHeader(uiText("پیشنهادها", "Tips", "Tipps")));
+    parts << HomePart { QStringLiteral("tipsHeader"),
+        [] { return new HomeSectionHeader(uiText("پیشنهادها", "Tips", "Tipps")); } };
     if (in.placementPending)
-        col->addWidget(new PlacementPromptCard(homeText("home_placement"), homeText("home_hero_desc_new"), placement));
+        parts << HomePart { QStringLiteral("placementPending"), placementCard };
     QWidget *tip = nullptr;
     if (in.wordOfDay && in.online)
         tip = keeper->take(QStringLiteral("wordOfDayTip"), [] { return new WordOfDayMiniCard; });
-    col->addWidget(new HomeTipsSection(tip, [open] { if (open) open(1); }));
-    col->addWidget(new HomeSectionHeader(uiText("یادگیری روزانه", "Daily learning", "Täglich lernen")));
-    col->addWidget(new HomeSpotlightGrid(open));
+    parts << HomePart { QStringLiteral("tips|") + QString::number(quintptr(tip), 16),
+        [tip, open] { return new HomeTipsSection(tip, [open] { if (open) open(1); }); } };
+    parts << HomePart { QStringLiteral("dailyHeader"),
+        [] { return new HomeSectionHeader(uiText("یادگیری روزانه", "Daily learning", "Täglich lernen")); } };
+    parts << HomePart { QStringLiteral("spotlight|") + QString::number(int(in.lang)) + homeFlags({ in.signedIn }),
+        [open] { return new HomeSpotlightGrid(open); } };
     if (!in.online) {
-        col->addWidget(offlineNote());
+        parts << HomePart { QStringLiteral("offline"), [] { return offlineNote(); } };
     } else {
-        col->addWidget(keeper->take(QStringLiteral("telegram"), [] { return new TelegramBanner; }));
-        col->addWidget(keeper->take(QStringLiteral("ranking"), [] { return new HomeRankingCard; }));
-        col->addWidget(keeper->take(QStringLiteral("topTeachers"), [] { return new HomeTopTeachersCard; }));
+        parts << keptPart(keeper->take(QStringLiteral("telegram"), [] { return new TelegramBanner; }));
+        parts << keptPart(keeper->take(QStringLiteral("ranking"), [] { return new HomeRankingCard; }));
+        parts << keptPart(keeper->take(QStringLiteral("topTeachers"), [] { return new HomeTopTeachersCard; }));
     }
-    col->addStretch();
+    setParts(parts);
+}
+
+// ---------------------------------------------------------------- HomePartsColumn
+
+HomePartsColumn::HomePartsColumn(QWidget *parent)
+    : QWidget(parent)
+    , m_box(new QVBoxLayout(this))
+{
+    m_box->setContentsMargins(0, 0, 0, 0);
+    m_box->setSpacing(14);
+    m_box->addStretch();
+}
+
+void HomePartsColumn::setParts(const QList<HomePart> &parts)
+{
+    QHash<QString, QWidget *> old;
+    for (const auto &[key, widget] : std::as_const(m_parts))
+        if (widget)
+            old.insert(key, widget);
+    QList<std::pair<QString, QPointer<QWidget>>> next;
+    next.reserve(parts.size());
+    m_built = 0;
+    bool same = parts.size() == m_parts.size();
+    for (const HomePart &part : parts) {
+        QString key = part.key;
+        // Two parts alike (none is listed twice today) still get one widget each.
+        while (std::any_of(next.cbegin(), next.cend(), [&](const auto &n) { return n.first == key; }))
+            key += QLatin1Char('+');
+        QWidget *w = old.take(key);
+        if (!w) {
+            w = part.make();
+            ++m_built;
+        }
+        const qsizetype i = next.size();
+        same = same && m_parts.at(i).first == key && m_parts.at(i).second == w;
+        next.append({ key, w });
+    }
+    if (!same) {
+        // Every item but the stretch goes; the kept widgets stay children of this column.
+        while (m_box->count() > 0)
+            delete m_box->takeAt(0);
+        for (qsizetype i = 0; i < next.size(); ++i)
+            m_box->addWidget(next.at(i).second, 0, parts.at(i).alignment);
+        m_box->addStretch();
+        for (QWidget *w : std::as_const(old))
+            if (std::none_of(next.cbegin(), next.cend(), [w](const auto &n) { return n.second == w; }))
+                kit::dropWidget(w);
+    }
+    m_parts = std::move(next);
 }
 
 // ---------------------------------------------------------------- HomeTab
@@ -530,20 +640,41 @@ QStringList HomeTab::partNames() const
     return names;
 }
 
+int HomeTab::partsBuiltLastTime() const
+{
+    return m_look ? m_look->builtLastTime() : 0;
+}
+
 void HomeTab::rebuild()
 {
     ++m_builds;
-    const int scrolled = m_scroll->verticalScrollBar()->value();
     m_keeper.beginBuild();
+    const QString lookKey = homeLookKey();
+    if (m_look && lookKey == m_lookKey) {
+        if (m_light)
+            static_cast<LightHomeView *>(m_look)->refresh();
+        else
+            m_look->setParts(darkParts());
+        m_keeper.endBuild();
+        return;
+    }
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    m_lookKey = lookKey;
     m_light = !appPalette().isDark;
-    QWidget *look = m_light ? static_cast<QWidget *>(new LightHomeView(m_openFromHome, &m_keeper)) : buildDark();
-    look->setMaximumWidth(kHomeWidth);
+    if (m_light) {
+        m_look = new LightHomeView(m_openFromHome, &m_keeper);
+    } else {
+        m_look = new HomePartsColumn;
+        m_look->setObjectName(QStringLiteral("darkHomeView"));
+        m_look->setParts(darkParts());
+    }
+    m_look->setMaximumWidth(kHomeWidth);
     auto *holder = new QWidget;
     holder->setObjectName(QStringLiteral("homeColumn"));
     auto *centre = new QHBoxLayout(holder);
     centre->setContentsMargins(16, 12, 16, 32);
     centre->addStretch(1);
-    centre->addWidget(look, 100);
+    centre->addWidget(m_look, 100);
     centre->addStretch(1);
     // The kept cards now live in the new column; the old one goes without them.
     QWidget *old = m_scroll->takeWidget();
@@ -561,43 +692,38 @@ void HomeTab::rebuild()
     });
 }
 
-QWidget *HomeTab::buildDark()
+QList<HomePart> HomeTab::darkParts()
 {
-    const HomeInputs in = readHomeInputs();
-    const Palette &pal = appPalette();
-    auto *view = new QWidget;
-    view->setObjectName(QStringLiteral("darkHomeView"));
-    auto *col = new QVBoxLayout(view);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(14);
+    const auto in = std::make_shared<const HomeInputs>(readHomeInputs());
     const auto open = m_openFromHome;
-    QPointer<QWidget> self(view);
+    QPointer<QWidget> self(m_look);
 
-    const auto hero = [&]() -> QWidget * {
+    const auto hero = [in, open, self]() -> QWidget * {
+        const Palette &pal = appPalette();
         auto *inner = new QWidget;
         auto *h = new QVBoxLayout(inner);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(12);
-        auto *badge = new StatPill(textFor(learnLangKey(QStringLiteral("home_badge"), in.lang)), pal.accent,
+        auto *badge = new StatPill(textFor(learnLangKey(QStringLiteral("home_badge"), in->lang)), pal.accent,
             QStringLiteral("auto_awesome"));
         badge->setObjectName(QStringLiteral("heroBadge"));
         h->addWidget(badge, 0, Qt::AlignLeading);
-        h->addWidget(new HeroHeadline(textFor(learnLangKey(QStringLiteral("home_hero_pre"), in.lang)),
+        h->addWidget(new HeroHeadline(textFor(learnLangKey(QStringLiteral("home_hero_pre"), in->lang)),
             homeText("home_hero_highlight"), homeText("home_hero_post")));
         QString desc;
-        if (in.lang == LearnLang::de && (!in.signedIn || in.placementTaken))
-            desc = textFor(QStringLiteral("home_hero_desc"), { { QStringLiteral("level"), hskLevelName(in.userLevel, in.lang) } });
-        else if (in.lang == LearnLang::de)
+        if (in->lang == LearnLang::de && (!in->signedIn || in->placementTaken))
+            desc = textFor(QStringLiteral("home_hero_desc"), { { QStringLiteral("level"), hskLevelName(in->userLevel, in->lang) } });
+        else if (in->lang == LearnLang::de)
             desc = homeText("home_hero_desc_new");
         else
             desc = homeText("home_hero_desc_lang");
         auto *descText = new ClampedText(desc, kit::font(13.5, 500), pal.textSecondary, 0, 1.35);
         descText->setObjectName(QStringLiteral("heroDesc"));
         h->addWidget(descText);
-        if (in.lang == LearnLang::de)
-            h->addWidget(new LevelPathStrip(in.userLevel));
+        if (in->lang == LearnLang::de)
+            h->addWidget(new LevelPathStrip(in->userLevel));
         AppButton *primary;
-        if (!in.signedIn || !in.placementOffered || in.placementTaken) {
+        if (!in->signedIn || !in->placementOffered || in->placementTaken) {
             primary = new AppButton(homeText("home_continue_path"), [open] { if (open) open(1); }, BtnKind::primary);
             primary->setIconName(QStringLiteral("play_arrow"));
         } else {
@@ -619,40 +745,50 @@ QWidget *HomeTab::buildDark()
         card->setObjectName(QStringLiteral("homeHero"));
         return card;
     };
+    const QString heroKey = QStringLiteral("hero|") + QString::number(int(in->lang)) + QLatin1Char('|') + in->userLevel
+        + homeFlags({ in->signedIn, in->placementOffered, in->placementTaken });
 
-    if (!in.signedIn)
-        col->addWidget(hero());
-    if (in.online)
-        col->addWidget(m_keeper.take(QStringLiteral("telegram"), [] { return new TelegramBanner; }));
-    col->addWidget(new HomeFeatureTiles(open));
+    QList<HomePart> parts;
+    if (!in->signedIn)
+        parts << HomePart { heroKey, hero };
+    if (in->online)
+        parts << keptPart(m_keeper.take(QStringLiteral("telegram"), [] { return new TelegramBanner; }));
+    parts << HomePart { QStringLiteral("features|") + QString::number(int(in->lang)) + homeFlags({ in->signedIn }),
+        [open] { return new HomeFeatureTiles(open); } };
     const auto packs = [self] {
         if (self)
             HomeTab::openOfflinePacks(self);
     };
-    if (!in.anyPack)
-        col->addWidget(named(new HomeNoticeRow(QStringLiteral("download"), pal.accent, homeText("home_no_pack"), packs),
-            "homeNoPack"));
-    else if (in.levelMissing)
-        col->addWidget(named(new HomeNoticeRow(QStringLiteral("download"), pal.accent,
-                                 textFor(QStringLiteral("home_level_not_downloaded"),
-                                     { { QStringLiteral("level"), hskLevelName(in.level, in.lang) } }),
-                                 packs),
-            "homeLevelMissing"));
-    if (in.placementPending)
-        col->addWidget(hero());
-    if (in.signedIn && in.firstSteps) {
-        const qint64 id = in.user->id();
-        col->addWidget(m_keeper.take(QStringLiteral("firstSteps:") + QString::number(id), [id] { return new FirstStepsCard(id); }));
+    if (!in->anyPack)
+        parts << HomePart { QStringLiteral("noPack"), [packs] {
+                               return named(new HomeNoticeRow(QStringLiteral("download"), appPalette().accent,
+                                                homeText("home_no_pack"), packs),
+                                   "homeNoPack");
+                           } };
+    else if (in->levelMissing)
+        parts << HomePart { QStringLiteral("levelMissing|") + in->level + QString::number(int(in->lang)), [in, packs] {
+                               return named(new HomeNoticeRow(QStringLiteral("download"), appPalette().accent,
+                                                textFor(QStringLiteral("home_level_not_downloaded"),
+                                                    { { QStringLiteral("level"), hskLevelName(in->level, in->lang) } }),
+                                                packs),
+                                   "homeLevelMissing");
+                           } };
+    if (in->placementPending)
+        parts << HomePart { heroKey, hero };
+    if (in->signedIn && in->firstSteps) {
+        const qint64 id = in->user->id();
+        parts << keptPart(m_keeper.take(QStringLiteral("firstSteps:") + QString::number(id), [id] { return new FirstStepsCard(id); }));
     }
-    if (!in.signedIn && in.left)
-        col->addWidget(new PracticeLeftCard(*in.left, in.cap));
-    if (!in.online) {
-        col->addWidget(offlineNote());
+    if (!in->signedIn && in->left)
+        parts << HomePart { QStringLiteral("left|") + QString::number(*in->left) + QLatin1Char('/')
+                + (in->cap ? QString::number(*in->cap) : QString()),
+            [in] { return new PracticeLeftCard(*in->left, in->cap); } };
+    if (!in->online) {
+        parts << HomePart { QStringLiteral("offline"), [] { return offlineNote(); } };
     } else {
-        if (in.wordOfDay)
-            col->addWidget(m_keeper.take(QStringLiteral("wordOfDay"), [] { return new WordOfDayHomeCard; }));
-        col->addWidget(m_keeper.take(QStringLiteral("leaderboard"), [] { return new HomeLeaderboardCard; }));
+        if (in->wordOfDay)
+            parts << keptPart(m_keeper.take(QStringLiteral("wordOfDay"), [] { return new WordOfDayHomeCard; }));
+        parts << keptPart(m_keeper.take(QStringLiteral("leaderboard"), [] { return new HomeLeaderboardCard; }));
     }
-    col->addStretch();
-    return view;
+    return parts;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QScrollArea;
 class QVBoxLayout;
@@ -122,21 +124,49 @@ private:
     QStringList m_used;
 };
 
+// One part of a home look: a key that names it together with everything it is built from, how
+// to build it, and how it sits in the column.
+struct HomePart {
+    QString key;
+    std::function<QWidget *()> make;
+    Qt::Alignment alignment = {};
+};
+
+// A look's column of parts. Setting the parts again keeps every part whose key is unchanged, in
+// place, builds only the new ones and frees those no longer listed.
+class HomePartsColumn : public QWidget {
+    Q_OBJECT
+public:
+    explicit HomePartsColumn(QWidget *parent = nullptr);
+    void setParts(const QList<HomePart> &parts);
+    // How many parts the last setParts built rather than kept.
+    int builtLastTime() const { return m_built; }
+
+private:
+    QVBoxLayout *m_box;
+    QList<std::pair<QString, QPointer<QWidget>>> m_parts;
+    int m_built = 0;
+};
+
 // The light look: placement or stats, the guest's hero and quota, tips, the daily-learning grid
 // and, online, the Telegram banner and the ranking cards.
-class LightHomeView : public QWidget {
+class LightHomeView : public HomePartsColumn {
     Q_OBJECT
 public:
     LightHomeView(std::function<void(int)> openFromHome, HomeCardKeeper *keeper, QWidget *parent = nullptr);
     std::function<void(int)> openFromHome() const { return m_openFromHome; }
+    // Reads the home's inputs again and updates the parts that changed.
+    void refresh();
 
 private:
     std::function<void(int)> m_openFromHome;
+    HomeCardKeeper *m_keeper;
 };
 
 // The first tab: the learner's daily start, in the light or the dark look by the theme, at most
-// 900 wide. It keeps nothing of its own: every app-state notification and every practice
-// question counted on the device build it again from what it reads.
+// 900 wide. Every app-state notification and every practice question counted on the device read
+// its inputs again; only the parts whose inputs changed are built again, and a change of look,
+// language or theme builds the whole column.
 class HomeTab : public QWidget {
     Q_OBJECT
 public:
@@ -147,6 +177,8 @@ public:
     QStringList partNames() const;
     QWidget *column() const { return m_column; }
     int buildCount() const { return m_builds; }
+    // How many parts the last build made afresh (the rest were kept in place).
+    int partsBuiltLastTime() const;
 
     // Page openers.
     static void openPlacement(QWidget *from);
@@ -155,11 +187,13 @@ public:
 
 private:
     void rebuild();
-    QWidget *buildDark();
+    QList<HomePart> darkParts();
 
     std::function<void(int)> m_openFromHome;
     QScrollArea *m_scroll;
     QWidget *m_column = nullptr;
+    HomePartsColumn *m_look = nullptr;
+    QString m_lookKey;
     HomeCardKeeper m_keeper;
     bool m_light = true;
     int m_builds = 0;

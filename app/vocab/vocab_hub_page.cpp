@@ -113,11 +113,11 @@ VocabHubView vocabHubView(const VocabHubFacts &f)
     return VocabHubView::local;
 }
 
-VocabModeCounts personalModeCounts(const QList<VocabWord> &personal)
+VocabModeCounts personalModeCounts(const ContentRepository::PersonalVocabCounts &personal)
 {
     VocabModeCounts c;
-    for (const VocabWord &w : personal)
-        (w.strength == 0 ? c.fresh : c.review) += 1;
+    c.fresh = personal.fresh;
+    c.review = qMax<qint64>(0, personal.total - personal.fresh);
     return c;
 }
 
@@ -185,8 +185,8 @@ VocabHubLocal VocabHubPageState::readLocal()
     VocabHubLocal local;
     local.downloaded = m_reads.read(
         m_screen, [] { return PackManager::instance().downloadedLevels(); }, QStringList());
-    local.personal = m_reads.read(
-        m_screen, [] { return ContentRepository::instance().personalVocabAll(); }, QList<VocabWord>());
+    local.personal = m_reads.read(m_screen, [] { return ContentRepository::instance().personalVocabCounts(); },
+        ContentRepository::PersonalVocabCounts());
     if (!local.downloaded.isEmpty())
         local.level = pickDefaultLevel(local.downloaded);
     return local;
@@ -205,7 +205,9 @@ QCoro::Task<void> VocabHubPageState::openLocalMode(QString mode)
     const VocabHubLocal local = readLocal();
     QList<VocabWord> cards;
     if (personalInEffect(local)) {
-        cards = personalModeCards(local.personal, mode);
+        cards = personalModeCards(m_reads.read(m_screen, [] { return ContentRepository::instance().personalVocabAll(); },
+                                      QList<VocabWord>()),
+            mode);
     } else {
         const QString level = *local.level;
         cards = m_reads.read(
@@ -618,7 +620,7 @@ void VocabHubPage::rebuild()
     facts.scope = s->scope();
     facts.currentLevel = app.currentLevel();
     facts.downloaded = local.downloaded;
-    facts.personalWords = local.personal.size();
+    facts.personalWords = local.personal.total;
     const VocabHubView view = vocabHubView(facts);
     m_counts.clear();
     m_shownScope.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/content_repository.h"
 #include "db/vocab_word.h"
 #include "ui/kit/app_bar.h"
 #include "vocab/local_read_guard.h"
@@ -48,7 +49,7 @@ struct VocabModeCounts {
     qint64 fresh = 0, review = 0, struggling = 0, hard = 0;
 };
 // The learner's own words: new those with strength 0, review the others, struggling none.
-VocabModeCounts personalModeCounts(const QList<VocabWord> &personal);
+VocabModeCounts personalModeCounts(const ContentRepository::PersonalVocabCounts &personal);
 // From the server statistics: review is answered less weak, never below 0.
 VocabModeCounts statsModeCounts(const VocabStats &stats);
 // The personal words a local mode opens: new those with strength 0, review the others, struggling
@@ -58,7 +59,8 @@ QList<VocabWord> personalModeCards(const QList<VocabWord> &personal, const QStri
 // What the local view works on, read from the database.
 struct VocabHubLocal {
     QStringList downloaded;
-    QList<VocabWord> personal;
+    // Counted only: the words themselves are read when a mode opens them.
+    ContentRepository::PersonalVocabCounts personal;
     // pickDefaultLevel of the downloaded levels; none without any.
     std::optional<QString> level;
 };

@@ -99,7 +99,7 @@ void LocalDbTest::newFileHasWholeSchemaAtCurrentVersion()
 {
     OpenDb open;
     SQLite::Database &db = open.db();
-    QCOMPARE(db.execAndGet("PRAGMA user_version").getInt(), 9);
+    QCOMPARE(db.execAndGet("PRAGMA user_version").getInt(), kOfflineDbSchemaVersion);
     QCOMPARE(text(db, "PRAGMA journal_mode"), QStringLiteral("wal"));
     QCOMPARE(db.execAndGet("PRAGMA synchronous").getInt(), 1); // NORMAL
     QCOMPARE(db.execAndGet("PRAGMA busy_timeout").getInt(), 5000);
@@ -145,7 +145,8 @@ void LocalDbTest::newFileHasWholeSchemaAtCurrentVersion()
     }
     QCOMPARE(schemaNames(db, "index"),
         QSet<QString>({ QStringLiteral("idx_q_pick"), QStringLiteral("idx_vocab_level"),
-            QStringLiteral("idx_clips_level"), QStringLiteral("idx_tally"), QStringLiteral("idx_mistakes_recent") }));
+            QStringLiteral("idx_clips_level"), QStringLiteral("idx_tally"), QStringLiteral("idx_mistakes_recent"),
+            QStringLiteral("idx_vocab_progress_due") }));
     QCOMPARE(text(db, "SELECT group_concat(name) FROM pragma_index_info('idx_q_pick')"),
         QStringLiteral("level,category_id,subcategory"));
     QCOMPARE(
@@ -181,7 +182,7 @@ void LocalDbTest::oldFileIsMigrated()
     writeOldFile(path, version);
 
     auto db = openOfflineDb(path);
-    QCOMPARE(db->execAndGet("PRAGMA user_version").getInt(), 9);
+    QCOMPARE(db->execAndGet("PRAGMA user_version").getInt(), kOfflineDbSchemaVersion);
     QVERIFY(schemaNames(*db, "index").contains(QStringLiteral("idx_mistakes_recent")));
     QVERIFY(columnsOf(*db, "vocab").contains(QStringLiteral("pron")));
     QVERIFY(columnsOf(*db, "srs").contains(QStringLiteral("last_result")));
@@ -234,7 +235,7 @@ void LocalDbTest::version8FileGetsRoundKeysAndVocabStamp()
         db->exec("INSERT INTO vocab (id, level, word_de) VALUES (1, 'A1', 'Haus')");
     }
     auto db = openOfflineDb(path);
-    QCOMPARE(db->execAndGet("PRAGMA user_version").getInt(), 9);
+    QCOMPARE(db->execAndGet("PRAGMA user_version").getInt(), kOfflineDbSchemaVersion);
     // Every question a round of a level can draw, with its two filters.
     QCOMPARE(text(*db, "SELECT group_concat(level || ':' || id || ':' || quote_ok || de_ok, ' ') FROM "
                        "(SELECT * FROM question_draw ORDER BY level, id)"),
@@ -252,8 +253,8 @@ void LocalDbTest::version8FileGetsRoundKeysAndVocabStamp()
 void LocalDbTest::currentOrNewerFileIsLeftAlone_data()
 {
     QTest::addColumn<int>("version");
-    QTest::newRow("9") << 9;
-    QTest::newRow("10") << 10;
+    QTest::newRow("current") << kOfflineDbSchemaVersion;
+    QTest::newRow("newer") << kOfflineDbSchemaVersion + 1;
 }
 
 void LocalDbTest::currentOrNewerFileIsLeftAlone()

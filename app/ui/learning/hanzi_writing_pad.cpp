@@ -98,6 +98,7 @@ protected:
             in.hintColour = pal.gold;
             in.errorColour = pal.wrong;
             in.guideColour = kit::alpha(pal.textMuted, 0.35);
+            in.cache = &m_padCache;
             HanziPadPainter(std::move(in)).paint(p, QRectF(rect()));
         }
         p.restore();
@@ -174,6 +175,7 @@ private:
     int m_index;
     QTimer *m_spin;
     int m_spinAngle = 0;
+    HanziPadCache m_padCache;
 };
 
 } // namespace

@@ -4,9 +4,11 @@
 #include "teacher/dash_controls.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/drop_widget.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/height_memo_layout.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
@@ -197,22 +199,21 @@ bool QuestionPickerPage::updateInPlace()
         const QPair<bool, bool> marks {s->selectedIds.contains(id), s->revealedIds.contains(id)};
         if (m_shownMarks.value(id) == marks)
             continue;
-        QLayoutItem *item = cardsBox->itemAt(i);
-        QWidget *old = item ? item->widget() : nullptr;
-        if (!old)
+        QWidget *old = m_shownCards.value(i);
+        auto *blockBox = old && old->parentWidget() ? qobject_cast<QVBoxLayout *>(old->parentWidget()->layout()) : nullptr;
+        if (!blockBox)
             return false;
         QWidget *fresh = buildCard(s->questionList.at(i));
-        cardsBox->replaceWidget(old, fresh);
-        old->hide();
-        old->deleteLater();
+        delete blockBox->replaceWidget(old, fresh);
+        fresh->show();
+        kit::dropWidget(old);
+        m_shownCards[i] = fresh;
         m_shownMarks.insert(id, marks);
     }
-    for (int i = int(m_shownIds.size()); i < s->questionList.size(); ++i) {
-        const QJsonObject &question = s->questionList.at(i);
-        const qint64 id = asInt(question.value(QStringLiteral("id")));
-        cardsBox->addWidget(buildCard(question));
-        m_shownIds << id;
-        m_shownMarks.insert(id, {s->selectedIds.contains(id), s->revealedIds.contains(id)});
+    if (s->questionList.size() > m_shownIds.size()) {
+        QWidget *block = buildCardBlock(int(m_shownIds.size()), int(s->questionList.size()));
+        cardsBox->addWidget(block);
+        block->show();
     }
     m_total->setText(localizeDigits(s->totalCount));
     while (QLayoutItem *item = moreBox->takeAt(0)) {
@@ -314,15 +315,11 @@ QWidget *QuestionPickerPage::buildList()
     items << sorts;
     auto *cards = new QWidget;
     cards->setObjectName(QStringLiteral("pickerCards"));
-    auto *cardsBox = new QVBoxLayout(cards);
+    auto *cardsBox = new kit::HeightMemoVBoxLayout(cards);
     cardsBox->setContentsMargins(0, 0, 0, 0);
     cardsBox->setSpacing(10);
-    for (const QJsonObject &question : s->questionList) {
-        const qint64 id = asInt(question.value(QStringLiteral("id")));
-        cardsBox->addWidget(buildCard(question));
-        m_shownIds << id;
-        m_shownMarks.insert(id, {s->selectedIds.contains(id), s->revealedIds.contains(id)});
-    }
+    m_shownCards.clear();
+    cardsBox->addWidget(buildCardBlock(0, int(s->questionList.size())));
     m_cards = cards;
     items << cards;
     auto *moreBox = new QWidget;
@@ -349,6 +346,28 @@ QWidget *QuestionPickerPage::buildList()
     return column;
 }
 
+QWidget *QuestionPickerPage::buildCardBlock(int from, int to)
+{
+    // The cards of one load go in as one block, laid out before it joins the list: shown one by
+    // one, each card made the whole list lay itself out again.
+    QuestionPickerPageState *s = m_state;
+    auto *block = new QWidget;
+    block->setObjectName(QStringLiteral("pickerCardBlock"));
+    auto *box = new kit::HeightMemoVBoxLayout(block);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(10);
+    for (int i = from; i < to; ++i) {
+        const QJsonObject &question = s->questionList.at(i);
+        const qint64 id = asInt(question.value(QStringLiteral("id")));
+        QWidget *card = buildCard(question);
+        box->addWidget(card);
+        m_shownIds << id;
+        m_shownCards << card;
+        m_shownMarks.insert(id, {s->selectedIds.contains(id), s->revealedIds.contains(id)});
+    }
+    return block;
+}
+
 QWidget *QuestionPickerPage::buildMore()
 {
     QuestionPickerPageState *s = m_state;
@@ -369,7 +388,7 @@ QWidget *QuestionPickerPage::buildCard(const QJsonObject &question)
     const bool ticked = s->selectedIds.contains(id);
     const bool revealed = s->revealedIds.contains(id);
     auto *inner = new QWidget;
-    auto *col = new QVBoxLayout(inner);
+    auto *col = new kit::HeightMemoVBoxLayout(inner);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(8);
 

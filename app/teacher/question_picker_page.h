@@ -78,6 +78,7 @@ private:
     bool updateInPlace();
     QWidget *buildList();
     QWidget *buildCard(const QJsonObject &question);
+    QWidget *buildCardBlock(int from, int to);
     QWidget *buildMore();
     QWidget *buildBar();
     QuestionPickerPageState *m_state;
@@ -89,5 +90,6 @@ private:
     QPointer<QWidget> m_bar;
     QString m_shownSort;
     QList<qint64> m_shownIds;
+    QList<QPointer<QWidget>> m_shownCards;
     QHash<qint64, QPair<bool, bool>> m_shownMarks; // ticked, revealed
 };

@@ -176,6 +176,7 @@ QCoro::Task<void> TeacherCoursesPage::openCourse(qint64 courseId)
 QWidget *TeacherCoursesPage::buildContent()
 {
     const TeacherCoursesPageState &s = *m_state;
+    m_list = nullptr;
     if (s.loadError && !s.courses) {
         auto *view = new ErrorView(s.loadError, [this] { auto again = m_state->load(); });
         view->setObjectName(QStringLiteral("coursesError"));
@@ -186,50 +187,76 @@ QWidget *TeacherCoursesPage::buildContent()
         loading->setObjectName(QStringLiteral("coursesLoading"));
         return loading;
     }
-    QList<QWidget *> items;
-    items << captionText(trWeb(QStringLiteral("teacher_hub_courses_subtitle")));
-    auto *newButton = new AppButton(trWeb(QStringLiteral("teacher_dash_new_course_button")),
-        [this] { m_state->toggleForm(); }, BtnKind::primary);
-    newButton->setIconName(QStringLiteral("add"));
-    newButton->setObjectName(QStringLiteral("newCourseButton"));
-    auto *buttonRow = new QWidget;
-    auto *buttonBox = new QHBoxLayout(buttonRow);
-    buttonBox->setContentsMargins(0, 10, 0, 10);
-    buttonBox->addWidget(newButton);
-    buttonBox->addStretch();
-    items << buttonRow;
+    // Built anew: nothing of an earlier list is kept.
+    m_rows.clear();
+    auto *column = qobject_cast<PageList *>(dashColumn(listItems().value_or(QList<QWidget *>())));
+    column->setObjectName(QStringLiteral("coursesList"));
+    m_list = column;
+    return column;
+}
+
+bool TeacherCoursesPage::updateContent()
+{
+    if (!m_list || !m_state->courses)
+        return false;
+    if (const std::optional<QList<QWidget *>> items = listItems())
+        m_list->setItems(*items);
+    return true;
+}
+
+std::optional<QList<QWidget *>> TeacherCoursesPage::listItems()
+{
+    const TeacherCoursesPageState &s = *m_state;
+    kit::KeptRows &rows = m_rows;
+    rows.begin();
+    rows.add(rows.row(QByteArrayLiteral("subtitle"), [] { return captionText(trWeb(QStringLiteral("teacher_hub_courses_subtitle"))); }));
+    rows.add(rows.row(QByteArrayLiteral("newCourse"), [this] {
+        auto *newButton = new AppButton(trWeb(QStringLiteral("teacher_dash_new_course_button")),
+            [this] { m_state->toggleForm(); }, BtnKind::primary);
+        newButton->setIconName(QStringLiteral("add"));
+        newButton->setObjectName(QStringLiteral("newCourseButton"));
+        auto *buttonRow = new QWidget;
+        auto *buttonBox = new QHBoxLayout(buttonRow);
+        buttonBox->setContentsMargins(0, 10, 0, 10);
+        buttonBox->addWidget(newButton);
+        buttonBox->addStretch();
+        return buttonRow;
+    }));
+    // The form shows what is typed and whether it is sending: built anew like before.
     if (s.formOpen)
-        items << buildForm();
+        rows.add(buildForm());
     const int active = int(s.coursesWithStatus(QStringLiteral("active")).size());
     const int archived = int(s.coursesWithStatus(QStringLiteral("archived")).size());
-    auto countLabel = [](const QString &key, int n) {
-        return trWeb(key) + QStringLiteral(" (") + localizeDigits(n) + QLatin1Char(')');
-    };
-    auto *filters = new PillTabBar(
-        {{QStringLiteral("active"), countLabel(QStringLiteral("teacher_dash_courses_filter_active"), active)},
-            {QStringLiteral("archived"), countLabel(QStringLiteral("teacher_dash_courses_filter_archived"), archived)}},
-        s.filter, [this](const QString &value) { m_state->setFilter(value); });
-    filters->setObjectName(QStringLiteral("courseFilters"));
-    auto *filterRow = new QWidget;
-    auto *filterBox = new QVBoxLayout(filterRow);
-    filterBox->setContentsMargins(0, 12, 0, 12);
-    filterBox->addWidget(filters);
-    items << filterRow;
+    rows.add(rows.row(kit::rowKey({QStringLiteral("filters"), s.filter, active, archived}), [this, &s, active, archived] {
+        auto countLabel = [](const QString &key, int n) {
+            return trWeb(key) + QStringLiteral(" (") + localizeDigits(n) + QLatin1Char(')');
+        };
+        auto *filters = new PillTabBar(
+            {{QStringLiteral("active"), countLabel(QStringLiteral("teacher_dash_courses_filter_active"), active)},
+                {QStringLiteral("archived"), countLabel(QStringLiteral("teacher_dash_courses_filter_archived"), archived)}},
+            s.filter, [this](const QString &value) { m_state->setFilter(value); });
+        filters->setObjectName(QStringLiteral("courseFilters"));
+        auto *filterRow = new QWidget;
+        auto *filterBox = new QVBoxLayout(filterRow);
+        filterBox->setContentsMargins(0, 12, 0, 12);
+        filterBox->addWidget(filters);
+        return filterRow;
+    }));
     const QList<QJsonObject> shown = s.shownCourses();
     if (shown.isEmpty() && !s.formOpen) {
         const bool activeFilter = s.filter == QLatin1String("active");
-        auto *empty = new MessagePanel(QStringLiteral("menu_book"),
-            trWeb(activeFilter ? QStringLiteral("teacher_dash_no_courses_title")
-                               : QStringLiteral("teacher_dash_no_archived_courses_title")),
-            activeFilter ? trWeb(QStringLiteral("teacher_dash_no_courses_subtitle")) : QString());
-        empty->setObjectName(QStringLiteral("coursesEmpty"));
-        items << empty;
+        rows.add(rows.row(kit::rowKey({QStringLiteral("empty"), activeFilter}), [activeFilter] {
+            auto *empty = new MessagePanel(QStringLiteral("menu_book"),
+                trWeb(activeFilter ? QStringLiteral("teacher_dash_no_courses_title")
+                                   : QStringLiteral("teacher_dash_no_archived_courses_title")),
+                activeFilter ? trWeb(QStringLiteral("teacher_dash_no_courses_subtitle")) : QString());
+            empty->setObjectName(QStringLiteral("coursesEmpty"));
+            return empty;
+        }));
     }
     for (const QJsonObject &course : shown)
-        items << buildCourseCard(course);
-    auto *column = dashColumn(items);
-    column->setObjectName(QStringLiteral("coursesList"));
-    return column;
+        rows.add(rows.row(kit::rowKey({QStringLiteral("course"), course}), [this, &course] { return buildCourseCard(course); }));
+    return rows.finish();
 }
 
 QWidget *TeacherCoursesPage::buildForm()

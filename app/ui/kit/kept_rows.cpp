@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
+#include <utility>
 
 namespace kit {
 
@@ -19,8 +20,9 @@ QByteArray rowKey(std::initializer_list<QJsonValue> parts)
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
-void KeptRows::begin()
+void KeptRows::begin(int columnSpacing)
 {
+    m_spacing = qMax(0, columnSpacing);
     // Rows built in another language, digits or theme say what they said then: none is kept.
     const UiLanguageState &language = UiLanguageState::instance();
     const QByteArray look = uiLanguageCode().toUtf8() + (language.latinDigits() ? "/latin/" : "/own/")
@@ -45,15 +47,17 @@ QWidget *KeptRows::row(const QByteArray &key, const std::function<QWidget *()> &
 
 void KeptRows::addGap(int height)
 {
-    QWidget *gap = row(QByteArrayLiteral("\x01gap") + QByteArray::number(height), [height] {
+    // A spacing item takes no spacing around it, a widget does: the widget is that much lower.
+    const int own = qMax(0, height - m_spacing);
+    QWidget *gap = row(QByteArrayLiteral("\x01gap") + QByteArray::number(own), [own] {
         auto *space = new QWidget;
-        space->setFixedHeight(height);
+        space->setFixedHeight(own);
         return space;
     });
     add(gap);
 }
 
-void KeptRows::apply(QBoxLayout *column)
+void KeptRows::dropStale()
 {
     // Rows not asked for this time go.
     for (const QPointer<QWidget> &stale : std::as_const(m_kept))
@@ -61,6 +65,26 @@ void KeptRows::apply(QBoxLayout *column)
             dropWidget(stale);
     m_kept.swap(m_used);
     m_used.clear();
+}
+
+std::optional<QList<QWidget *>> KeptRows::finish()
+{
+    dropStale();
+    bool same = m_finished.size() == m_order.size();
+    for (int i = 0; same && i < m_order.size(); ++i)
+        same = m_finished.at(i) == m_order.at(i);
+    const QList<QWidget *> order = std::exchange(m_order, {});
+    m_finished.clear();
+    for (QWidget *widget : order)
+        m_finished << widget;
+    if (same)
+        return std::nullopt;
+    return order;
+}
+
+void KeptRows::apply(QBoxLayout *column)
+{
+    dropStale();
 
     bool same = column->count() == m_order.size();
     for (int i = 0; same && i < m_order.size(); ++i)
@@ -88,6 +112,7 @@ void KeptRows::apply(QBoxLayout *column)
 
 void KeptRows::clear()
 {
+    m_finished.clear();
     m_kept.clear();
     m_used.clear();
     m_order.clear();

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 class QBoxLayout;
 
@@ -31,27 +32,35 @@ public:
     KeptRows(const KeptRows &) = delete;
     KeptRows &operator=(const KeptRows &) = delete;
 
-    // Starts a build.
-    void begin();
+    // Starts a build of a column with that spacing between its items.
+    void begin(int columnSpacing = 0);
     // The row kept for the key, or a new one from make (kept from now on). The same key twice in
     // one build gives two rows.
     QWidget *row(const QByteArray &key, const std::function<QWidget *()> &make);
     // Puts a widget next in the column.
     void add(QWidget *widget) { m_order << widget; }
-    // Puts a gap of that height next in the column (kept like a row).
+    // Puts a gap next in the column, as wide as a box layout's addSpacing of that height leaves
+    // between its neighbours (kept like a row).
     void addGap(int height);
     // Ends the build: the column holds the widgets added since begin, in order, and nothing else;
     // rows not asked for and widgets no longer added are dropped. A column that already holds
     // exactly these is not touched, so it is not laid out again.
     void apply(QBoxLayout *column);
+    // Ends the build for a list that places the widgets itself (PageList::setItems): the widgets
+    // added since begin, in order, or nothing when they are the ones the last build gave, in the
+    // same order. Rows not asked for are dropped.
+    std::optional<QList<QWidget *>> finish();
     // Forgets every kept row (the column still holds them until the next apply).
     void clear();
 
 private:
+    void dropStale();
     QHash<QByteArray, QPointer<QWidget>> m_kept;
     QHash<QByteArray, QPointer<QWidget>> m_used;
     QList<QWidget *> m_order;
+    QList<QPointer<QWidget>> m_finished;
     QByteArray m_look;
+    int m_spacing = 0;
 };
 
 } // namespace kit

@@ -45,9 +45,11 @@ ClampedText *germanText(const QString &text, const QFont &font, const QColor &co
 // each new card at three or four widths.
 class PickerText : public QWidget {
 public:
-    PickerText(const QList<QPair<QString, QColor>> &parts, const QFont &font, qreal lineHeight = 1.0)
+    // Centred: the lines sit in the middle of a taller row (as a label's do), else at its top.
+    PickerText(const QList<QPair<QString, QColor>> &parts, const QFont &font, qreal lineHeight = 1.0, bool centred = false)
         : m_font(font)
         , m_lineHeight(lineHeight)
+        , m_centred(centred)
     {
         for (const auto &[text, colour] : parts) {
             QTextLayout::FormatRange range;
@@ -96,9 +98,9 @@ protected:
     {
         QPainter p(this);
         QTextLayout layout;
-        lay(layout, width());
+        const qreal h = lay(layout, width());
         p.setPen(palette().color(QPalette::WindowText));
-        layout.draw(&p, QPointF(0, 0), m_ranges);
+        layout.draw(&p, QPointF(0, m_centred ? qMax<qreal>(0, (height() - h) / 2) : 0), m_ranges);
     }
 
 private:
@@ -128,6 +130,7 @@ private:
     QString m_text;
     QFont m_font;
     qreal m_lineHeight;
+    bool m_centred;
     QList<QTextLayout::FormatRange> m_ranges;
     mutable std::array<std::pair<int, int>, 6> m_heights {{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
     mutable int m_next = 0;
@@ -532,7 +535,7 @@ QWidget *QuestionPickerPage::buildCard(const QJsonObject &question)
                 {percentText(asInt(question.value(QStringLiteral("percent_wrong")))) + QLatin1Char(' ')
                         + trWeb(QStringLiteral("teacher_hw_picker_wrong_suffix")),
                     pal.wrong}},
-            kit::font(11, 500));
+            kit::font(11, 500), 1.0, true);
         line->setObjectName(QStringLiteral("pickerStats"));
         stats->addWidget(line, 1);
     }

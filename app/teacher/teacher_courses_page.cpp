@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <utility>
 
 // ---------------------------------------------------------------- state
 
@@ -177,6 +178,7 @@ QWidget *TeacherCoursesPage::buildContent()
 {
     const TeacherCoursesPageState &s = *m_state;
     m_list = nullptr;
+    const bool itemsReady = std::exchange(m_itemsReady, false);
     if (s.loadError && !s.courses) {
         auto *view = new ErrorView(s.loadError, [this] { auto again = m_state->load(); });
         view->setObjectName(QStringLiteral("coursesError"));
@@ -187,9 +189,10 @@ QWidget *TeacherCoursesPage::buildContent()
         loading->setObjectName(QStringLiteral("coursesLoading"));
         return loading;
     }
-    // Built anew: nothing of an earlier list is kept.
-    m_rows.clear();
-    auto *column = qobject_cast<PageList *>(dashColumn(listItems().value_or(QList<QWidget *>())));
+    // A new list, with the cards of unchanged courses moved into it rather than built again.
+    if (!itemsReady)
+        listItems();
+    auto *column = qobject_cast<PageList *>(dashColumn(m_rows.shown()));
     column->setObjectName(QStringLiteral("coursesList"));
     m_list = column;
     return column;
@@ -199,9 +202,12 @@ bool TeacherCoursesPage::updateContent()
 {
     if (!m_list || !m_state->courses)
         return false;
-    if (const std::optional<QList<QWidget *>> items = listItems())
-        m_list->setItems(*items);
-    return true;
+    // Nothing changed: the list stays as it is. Anything else lays the list out anew as its first
+    // build does, so the page looks the same whichever way it got there.
+    if (!listItems())
+        return true;
+    m_itemsReady = true;
+    return false;
 }
 
 std::optional<QList<QWidget *>> TeacherCoursesPage::listItems()

@@ -78,4 +78,6 @@ private:
     QWidget *m_refresh = nullptr;
     QPointer<PageList> m_list;
     kit::KeptRows m_rows;
+    // The rows were gathered by updateContent for the rebuild that follows.
+    bool m_itemsReady = false;
 };

@@ -82,6 +82,15 @@ std::optional<QList<QWidget *>> KeptRows::finish()
     return order;
 }
 
+QList<QWidget *> KeptRows::shown() const
+{
+    QList<QWidget *> out;
+    for (const QPointer<QWidget> &widget : m_finished)
+        if (widget)
+            out << widget.data();
+    return out;
+}
+
 void KeptRows::apply(QBoxLayout *column)
 {
     dropStale();
@@ -102,6 +111,9 @@ void KeptRows::apply(QBoxLayout *column)
     for (QWidget *widget : std::as_const(m_order)) {
         const bool fresh = widget->parentWidget() != column->parentWidget();
         column->addWidget(widget);
+        // The parent's children in the order they are shown, as a column built anew has them (a
+        // search by name finds the first row seen first).
+        widget->raise();
         // Shown now, not on the layout's next pass, so the column is whole at once.
         if (fresh && !(widget->testAttribute(Qt::WA_WState_ExplicitShowHide) && widget->isHidden())
             && column->parentWidget() && column->parentWidget()->isVisible())

@@ -50,6 +50,8 @@ public:
     // added since begin, in order, or nothing when they are the ones the last build gave, in the
     // same order. Rows not asked for are dropped.
     std::optional<QList<QWidget *>> finish();
+    // The widgets the last finish gave (or would have given), in order.
+    QList<QWidget *> shown() const;
     // Forgets every kept row (the column still holds them until the next apply).
     void clear();
 

@@ -17,6 +17,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/row_switch.h"
+#include "ui/kit/spinner.h"
 #include "ui/kit/time_pickers.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
@@ -457,7 +458,7 @@ void TelegramLinkPage::rebuild()
                     startDetached(state->loadStatus());
             }));
         } else {
-            auto *spinner = new TelegramSpinner;
+            auto *spinner = new Spinner(kTelegramBlue, 20, 2);
             spinner->setObjectName(QStringLiteral("tgLoading"));
             col->addWidget(spinner, 0, Qt::AlignHCenter);
         }

@@ -160,37 +160,6 @@ QWidget *telegramWarningBox(const QString &text)
     return card;
 }
 
-// ---------------------------------------------------------------- spinner
-
-TelegramSpinner::TelegramSpinner(QWidget *parent) : QWidget(parent), m_timer(new QTimer(this))
-{
-    setFixedSize(20, 20);
-    m_timer->setInterval(16);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        m_angle = (m_angle + 8) % 360;
-        update();
-    });
-}
-
-bool TelegramSpinner::isTurning() const { return m_timer->isActive(); }
-
-void TelegramSpinner::showEvent(QShowEvent *)
-{
-    if (!kit::animationsOff())
-        m_timer->start();
-}
-
-void TelegramSpinner::hideEvent(QHideEvent *) { m_timer->stop(); }
-
-void TelegramSpinner::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(kTelegramBlue, 2, Qt::SolidLine, Qt::RoundCap));
-    const QRectF r = QRectF(rect()).adjusted(2, 2, -2, -2);
-    p.drawArc(r, -m_angle * 16, 270 * 16);
-}
-
 // ---------------------------------------------------------------- rows
 
 TelegramSwitchRow::TelegramSwitchRow(QString label, bool value, std::function<void(bool)> onChange, QWidget *parent)

@@ -39,25 +39,6 @@ QWidget *telegramConnectedLine(const QString &prefix, const QString &name, const
 // A box tinted with the error colour holding the text in it.
 QWidget *telegramWarningBox(const QString &text);
 
-// A small turning arc (20 pixels, stroke 2); stands still in tests and with reduced motion, and
-// its timer runs only while it is shown.
-class TelegramSpinner : public QWidget {
-    Q_OBJECT
-public:
-    explicit TelegramSpinner(QWidget *parent = nullptr);
-    QSize sizeHint() const override { return {20, 20}; }
-    bool isTurning() const;
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-    void showEvent(QShowEvent *) override;
-    void hideEvent(QHideEvent *) override;
-
-private:
-    QTimer *m_timer;
-    int m_angle = 0;
-};
-
 // A label and a switch; without a change action the switch is disabled.
 class TelegramSwitchRow : public QWidget {
     Q_OBJECT

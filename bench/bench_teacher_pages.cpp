@@ -28,7 +28,9 @@ template <typename F> double teacherBenchMedianMs(F f)
         QElapsedTimer t;
         t.start();
         f();
+        // What the event loop does next: the old widgets go, the new ones are shown and laid out.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
         ns.push_back(t.nsecsElapsed());
     }
     std::sort(ns.begin(), ns.end());

@@ -11,6 +11,8 @@
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/height_memo_layout.h"
+#include "ui/kit/kept_rows.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
@@ -301,46 +303,58 @@ void CourseHomeworkTab::setCourse(const QJsonObject &course)
 
 void CourseHomeworkTab::rebuild()
 {
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
     CourseHomeworkTabState *s = m_state;
-    auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    m_body = body;
-    auto *add = new AppButton(trWeb(QStringLiteral("teacher_dash_add_homework_button")),
-        [s] { auto adding = s->addHomework(); }, BtnKind::primary);
-    add->setIconName(QStringLiteral("add")).setExpand(true);
-    add->setObjectName(QStringLiteral("addHomework"));
-    col->addWidget(add);
-    col->addSpacing(14);
+    if (!m_body) {
+        m_body = new QWidget;
+        m_column = new QVBoxLayout(m_body);
+        m_column->setContentsMargins(0, 0, 0, 0);
+        m_column->setSpacing(0);
+        m_box->addWidget(m_body);
+    }
+    // A refresh builds only the cards whose homework or marks changed; the rest stay as they are.
+    kit::KeptRows &rows = m_rows;
+    rows.begin();
+    rows.add(rows.row(QByteArrayLiteral("add"), [s] {
+        auto *add = new AppButton(trWeb(QStringLiteral("teacher_dash_add_homework_button")),
+            [s] { auto adding = s->addHomework(); }, BtnKind::primary);
+        add->setIconName(QStringLiteral("add")).setExpand(true);
+        add->setObjectName(QStringLiteral("addHomework"));
+        return add;
+    }));
+    rows.addGap(14);
     if (!s->homework) {
         if (s->error) {
             auto *error = new ErrorView(s->error, [s] { auto again = s->load(); });
             error->setObjectName(QStringLiteral("homeworkError"));
-            col->addWidget(error);
+            rows.add(error);
         } else {
             auto *loading = new LoadingView(textFor(QStringLiteral("loading")));
             loading->setObjectName(QStringLiteral("homeworkLoading"));
-            col->addWidget(loading);
+            rows.add(loading);
         }
     } else {
         for (const QJsonObject &item : *s->homework) {
-            col->addWidget(buildCard(item));
-            col->addSpacing(10);
+            const qint64 id = asInt(item.value(QStringLiteral("id")));
+            // The edit form shows what is typed: it is built anew like before.
+            if (s->editId == id)
+                rows.add(buildForm(item));
+            else
+                rows.add(rows.row(kit::rowKey({QStringLiteral("card"), item, s->isBusy(QStringLiteral("del"), id)}),
+                    [this, &item] { return buildCard(item); }));
+            rows.addGap(10);
         }
     }
-    col->addSpacing(10);
-    col->addWidget(buildAnalyticsHeader());
+    rows.addGap(10);
+    rows.add(rows.row(kit::rowKey({QStringLiteral("analyticsHeader"), s->analyticsOpen}), [this] { return buildAnalyticsHeader(); }));
     if (s->analyticsOpen) {
-        col->addSpacing(10);
-        col->addWidget(buildAnalytics());
+        rows.addGap(10);
+        const QJsonValue chosen = s->selectedStudentId ? QJsonValue(*s->selectedStudentId) : QJsonValue();
+        rows.add(rows.row(kit::rowKey({QStringLiteral("analytics"), s->analytics ? QJsonValue(*s->analytics) : QJsonValue(),
+                              s->analyticsFailed, chosen}),
+            [this] { return buildAnalytics(); }));
     }
-    m_box->addWidget(body);
-    body->show();
+    rows.apply(m_column);
+    m_body->show();
 }
 
 QWidget *CourseHomeworkTab::studentRow(const QJsonObject &result, QWidget *trailing)
@@ -370,7 +384,7 @@ QWidget *CourseHomeworkTab::buildCard(const QJsonObject &item)
     const Palette &pal = appPalette();
     CourseHomeworkTabState *s = m_state;
     auto *inner = new QWidget;
-    auto *col = new QVBoxLayout(inner);
+    auto *col = new kit::HeightMemoVBoxLayout(inner);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(4);
 

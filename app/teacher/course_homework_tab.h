@@ -1,6 +1,7 @@
 #pragma once
 
 #include "teacher/dash_kit.h"
+#include "ui/kit/kept_rows.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -90,4 +91,6 @@ private:
     CourseHomeworkTabState *m_state;
     QVBoxLayout *m_box;
     QPointer<QWidget> m_body;
+    QVBoxLayout *m_column = nullptr;
+    kit::KeptRows m_rows;
 };

@@ -10,6 +10,7 @@
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/height_memo_layout.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
@@ -266,7 +267,7 @@ QWidget *CourseRosterTab::personRow(const QJsonObject &entry, QWidget *trailing,
 {
     const Palette &pal = appPalette();
     auto *inner = new QWidget;
-    auto *row = new QHBoxLayout(inner);
+    auto *row = new kit::HeightMemoHBoxLayout(inner);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     auto *label = new ClampedText(asText(entry.value(QStringLiteral("name"))), kit::font(13, 700), pal.text, 2);
@@ -289,7 +290,7 @@ QWidget *CourseRosterTab::gradebookRow(const QJsonObject &member, const QHash<qi
     const qint64 studentId = asInt(member.value(QStringLiteral("student_id")));
     const QJsonObject row = index.value(studentId);
     auto *inner = new QWidget;
-    auto *box = new QHBoxLayout(inner);
+    auto *box = new kit::HeightMemoHBoxLayout(inner);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(10);
     QJsonObject person = member;
@@ -342,95 +343,121 @@ QWidget *CourseRosterTab::gradebookRow(const QJsonObject &member, const QHash<qi
 
 void CourseRosterTab::rebuild()
 {
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
     const Palette &pal = appPalette();
     CourseRosterTabState *s = m_state;
-    auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(6);
-    m_body = body;
-    m_bodyBox->addWidget(body);
+    if (!m_body) {
+        m_body = new QWidget;
+        m_column = new QVBoxLayout(m_body);
+        m_column->setContentsMargins(0, 0, 0, 0);
+        m_column->setSpacing(6);
+        m_bodyBox->addWidget(m_body);
+    }
+    // A refresh builds only the rows whose entry or marks changed; the rest stay as they are.
+    kit::KeptRows &rows = m_rows;
+    rows.begin(m_column->spacing());
     if (!s->roster) {
         m_top->hide();
         if (s->rosterError) {
             auto *error = new ErrorView(s->rosterError, [s] { auto again = s->load(); });
             error->setObjectName(QStringLiteral("rosterError"));
-            col->addWidget(error);
+            rows.add(error);
         } else {
             auto *loading = new LoadingView(textFor(QStringLiteral("loading")));
             loading->setObjectName(QStringLiteral("rosterLoading"));
-            col->addWidget(loading);
+            rows.add(loading);
         }
-        body->show();
+        rows.apply(m_column);
+        m_body->show();
         return;
     }
     m_top->show();
     if (s->showsResults()) {
         for (const QJsonObject &result : s->results) {
-            QWidget *trailing = nullptr;
-            if (result.value(QStringLiteral("enroll_status")).toString() == QLatin1String("accepted")) {
-                auto *pill = new StatPill(textFor(QStringLiteral("w_teacher_profile_status_accepted")), pal.success);
-                pill->setObjectName(QStringLiteral("resultAccepted"));
-                trailing = pill;
-            } else {
-                const qint64 id = asInt(result.value(QStringLiteral("id")));
-                auto *add = new AppButton(textFor(QStringLiteral("w_teacher_dash_add_student_button")),
-                    [s, id] { auto adding = s->addStudent(id); }, BtnKind::primary);
-                add->setSmall(true).setLoading(s->addingIds.contains(id));
-                add->setObjectName(QStringLiteral("resultAdd"));
-                trailing = add;
-            }
-            col->addWidget(personRow(result, trailing, "searchResult"));
+            const qint64 id = asInt(result.value(QStringLiteral("id")));
+            const bool adding = s->addingIds.contains(id);
+            rows.add(rows.row(kit::rowKey({QStringLiteral("result"), result, adding}), [this, s, &pal, &result, id, adding] {
+                QWidget *trailing = nullptr;
+                if (result.value(QStringLiteral("enroll_status")).toString() == QLatin1String("accepted")) {
+                    auto *pill = new StatPill(textFor(QStringLiteral("w_teacher_profile_status_accepted")), pal.success);
+                    pill->setObjectName(QStringLiteral("resultAccepted"));
+                    trailing = pill;
+                } else {
+                    auto *add = new AppButton(textFor(QStringLiteral("w_teacher_dash_add_student_button")),
+                        [s, id] { auto adding = s->addStudent(id); }, BtnKind::primary);
+                    add->setSmall(true).setLoading(adding);
+                    add->setObjectName(QStringLiteral("resultAdd"));
+                    trailing = add;
+                }
+                return personRow(result, trailing, "searchResult");
+            }));
         }
     }
-    col->addSpacing(16);
+    rows.addGap(16);
     const QList<QJsonObject> requests = s->entriesWithStatus(QStringLiteral("pending"));
     if (!requests.isEmpty()) {
-        col->addWidget(new SectionHeading(trWeb(QStringLiteral("teacher_dash_requests_members_heading")), QStringLiteral("inbox")));
+        rows.add(rows.row(QByteArrayLiteral("requestsHeading"), [] {
+            return new SectionHeading(trWeb(QStringLiteral("teacher_dash_requests_members_heading")), QStringLiteral("inbox"));
+        }));
         for (const QJsonObject &request : requests) {
             const qint64 enrollmentId = asInt(request.value(QStringLiteral("enrollment_id")));
             const bool busy = s->busyKeys.contains(QStringLiteral("r") + QString::number(enrollmentId));
-            auto *buttons = new QWidget;
-            auto *row = new QHBoxLayout(buttons);
-            row->setContentsMargins(0, 0, 0, 0);
-            row->setSpacing(2);
-            auto *accept = new IconButton(QStringLiteral("check_circle"), textFor(QStringLiteral("ok")),
-                [s, enrollmentId] { auto answering = s->respond(enrollmentId, true); }, nullptr, 34);
-            accept->setIconColor(pal.success);
-            accept->setObjectName(QStringLiteral("requestAccept"));
-            accept->setEnabled(!busy);
-            auto *reject = new IconButton(QStringLiteral("cancel"), textFor(QStringLiteral("cancel")),
-                [s, enrollmentId] { auto answering = s->respond(enrollmentId, false); }, nullptr, 34);
-            reject->setIconColor(pal.wrong);
-            reject->setObjectName(QStringLiteral("requestReject"));
-            reject->setEnabled(!busy);
-            row->addWidget(accept);
-            row->addWidget(reject);
-            col->addWidget(personRow(request, buttons, "requestRow"));
+            rows.add(rows.row(kit::rowKey({QStringLiteral("request"), request, busy}), [this, s, &pal, &request, enrollmentId, busy] {
+                auto *buttons = new QWidget;
+                auto *row = new QHBoxLayout(buttons);
+                row->setContentsMargins(0, 0, 0, 0);
+                row->setSpacing(2);
+                auto *accept = new IconButton(QStringLiteral("check_circle"), textFor(QStringLiteral("ok")),
+                    [s, enrollmentId] { auto answering = s->respond(enrollmentId, true); }, nullptr, 34);
+                accept->setIconColor(pal.success);
+                accept->setObjectName(QStringLiteral("requestAccept"));
+                accept->setEnabled(!busy);
+                auto *reject = new IconButton(QStringLiteral("cancel"), textFor(QStringLiteral("cancel")),
+                    [s, enrollmentId] { auto answering = s->respond(enrollmentId, false); }, nullptr, 34);
+                reject->setIconColor(pal.wrong);
+                reject->setObjectName(QStringLiteral("requestReject"));
+                reject->setEnabled(!busy);
+                row->addWidget(accept);
+                row->addWidget(reject);
+                return personRow(request, buttons, "requestRow");
+            }));
         }
-        col->addSpacing(12);
+        rows.addGap(12);
     }
     const QList<QJsonObject> waiting = s->entriesWithStatus(QStringLiteral("waitlisted"));
     if (!waiting.isEmpty()) {
-        col->addWidget(new SectionHeading(trWeb(QStringLiteral("teacher_dash_waitlist_heading")), QStringLiteral("hourglass_empty")));
+        rows.add(rows.row(QByteArrayLiteral("waitlistHeading"), [] {
+            return new SectionHeading(trWeb(QStringLiteral("teacher_dash_waitlist_heading")), QStringLiteral("hourglass_empty"));
+        }));
         for (const QJsonObject &entry : waiting)
-            col->addWidget(personRow(entry,
-                new StatPill(textFor(QStringLiteral("w_teacher_profile_status_waitlisted")), pal.accent2), "waitlistRow"));
-        col->addSpacing(12);
+            rows.add(rows.row(kit::rowKey({QStringLiteral("waiting"), entry}), [this, &pal, &entry] {
+                return personRow(entry,
+                    new StatPill(textFor(QStringLiteral("w_teacher_profile_status_waitlisted")), pal.accent2), "waitlistRow");
+            }));
+        rows.addGap(12);
     }
-    col->addWidget(new SectionHeading(trWeb(QStringLiteral("teacher_dash_gradebook_heading")), QStringLiteral("grading")));
+    rows.add(rows.row(QByteArrayLiteral("gradebookHeading"), [] {
+        return new SectionHeading(trWeb(QStringLiteral("teacher_dash_gradebook_heading")), QStringLiteral("grading"));
+    }));
     const QList<QJsonObject> members = s->entriesWithStatus(QStringLiteral("accepted"));
-    if (members.isEmpty()) {
-        auto *none = captionText(trWeb(QStringLiteral("teacher_dash_gradebook_no_students")));
-        none->setObjectName(QStringLiteral("gradebookEmpty"));
-        col->addWidget(none);
-    }
+    if (members.isEmpty())
+        rows.add(rows.row(QByteArrayLiteral("gradebookEmpty"), [] {
+            auto *none = captionText(trWeb(QStringLiteral("teacher_dash_gradebook_no_students")));
+            none->setObjectName(QStringLiteral("gradebookEmpty"));
+            return none;
+        }));
     const QHash<qint64, QJsonObject> index = s->gradebookIndex();
-    for (const QJsonObject &member : members)
-        col->addWidget(gradebookRow(member, index));
-    body->show();
+    // What every grade-book row reads besides its own entry.
+    const QJsonValue book = s->gradebook
+        ? QJsonValue(QJsonObject {{QStringLiteral("total_sessions"), s->gradebook->value(QStringLiteral("total_sessions"))},
+              {QStringLiteral("total_quiz_homeworks"), s->gradebook->value(QStringLiteral("total_quiz_homeworks"))}})
+        : QJsonValue();
+    for (const QJsonObject &member : members) {
+        const qint64 studentId = asInt(member.value(QStringLiteral("student_id")));
+        const qint64 enrollmentId = asInt(member.value(QStringLiteral("enrollment_id")));
+        const bool removing = s->busyKeys.contains(QStringLiteral("rm") + QString::number(enrollmentId));
+        rows.add(rows.row(kit::rowKey({QStringLiteral("member"), member, index.value(studentId), book, removing}),
+            [this, &member, &index] { return gradebookRow(member, index); }));
+    }
+    rows.apply(m_column);
+    m_body->show();
 }

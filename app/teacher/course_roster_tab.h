@@ -2,6 +2,7 @@
 
 #include "teacher/course_overview_tab.h"
 #include "teacher/dash_kit.h"
+#include "ui/kit/kept_rows.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -80,4 +81,6 @@ private:
     DashTextField *m_search;
     QVBoxLayout *m_bodyBox;
     QPointer<QWidget> m_body;
+    QVBoxLayout *m_column = nullptr;
+    kit::KeptRows m_rows;
 };

@@ -104,6 +104,8 @@ void DashPage::onAppStateChanged()
 void DashPage::rebuild()
 {
     appBar()->setTitle(pageTitle());
+    if (m_content && m_contentForTeacher && isTeacher() && updateContent())
+        return;
     int scrolled = 0;
     if (m_content) {
         if (auto *scroll = m_content->findChild<QScrollArea *>())
@@ -115,6 +117,7 @@ void DashPage::rebuild()
     gateShown(teacher);
     QWidget *content = teacher ? buildContent() : makeNotTeacherNotice();
     m_content = content;
+    m_contentForTeacher = teacher;
     m_box->addWidget(content);
     content->show();
     // A rebuild after a change keeps the place the teacher scrolled to.

@@ -95,6 +95,9 @@ protected:
     // Told at every rebuild whether the content (true) or the notice is shown, for controls of
     // the page's own outside the body (the bar's actions).
     virtual void gateShown(bool teacher) { Q_UNUSED(teacher); }
+    // Shows the state in the content a teacher was shown last, changing only what changed; false
+    // when the content has to be built again. Asked before every rebuild for the same teacher.
+    virtual bool updateContent() { return false; }
     void showEvent(QShowEvent *) override;
 
 private:
@@ -102,6 +105,7 @@ private:
     void maybeStart();
     QVBoxLayout *m_box;
     QPointer<QWidget> m_content;
+    bool m_contentForTeacher = false;
     std::optional<quint64> m_loadedFor;
     bool m_wasTeacher = false;
     quint64 m_generation = 0;

@@ -10,6 +10,7 @@
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/kept_rows.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/motion.h"
 #include "ui/kit/overlays.h"
@@ -221,6 +222,15 @@ void LiveClassPage::rebuild()
         showProgress();
         return;
     }
+    // The polls bring the final board again and again: as long as it reads the same, the view
+    // that shows it stays.
+    QByteArray doneKey;
+    if (m_state->phase() == live::done)
+        doneKey = kit::rowKey({*m_state->liveState(), uiLanguageCode(), themeBrightness() == ThemeBrightness::dark});
+    const bool sameDone = !doneKey.isEmpty() && m_view == QLatin1String("done") && doneKey == m_shownDone;
+    m_shownDone = doneKey;
+    if (sameDone)
+        return;
     m_view = showPhase(m_state->phase(), [this] { return buildLobby(); }, [this] { return buildDone(); },
         [this] { return buildQuestion(); });
 }

@@ -93,6 +93,8 @@ private:
 
     LiveClassPageState *m_state;
     QString m_view;
+    // What the final board shown was built from.
+    QByteArray m_shownDone;
     QPointer<QLineEdit> m_codeField;
     QList<QPointer<LiveOptionTile>> m_tiles;
 };

@@ -4,9 +4,11 @@
 #include "teacher/dash_controls.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/drop_widget.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/height_memo_layout.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
@@ -17,6 +19,11 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+#include <QtMath>
+#include <array>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -32,6 +39,103 @@ ClampedText *germanText(const QString &text, const QFont &font, const QColor &co
     label->setLayoutDirection(Qt::LeftToRight);
     return label;
 }
+
+// A card's wrapped text in runs of their own colours (a prompt, the answered, right and wrong
+// figures), laid out once per width it is asked for: a list of hundreds of cards asks often, and
+// each new card at three or four widths.
+class PickerText : public QWidget {
+public:
+    // Centred: the lines sit in the middle of a taller row (as a label's do), else at its top.
+    PickerText(const QList<QPair<QString, QColor>> &parts, const QFont &font, qreal lineHeight = 1.0, bool centred = false)
+        : m_font(font)
+        , m_lineHeight(lineHeight)
+        , m_centred(centred)
+    {
+        for (const auto &[text, colour] : parts) {
+            QTextLayout::FormatRange range;
+            range.start = int(m_text.size());
+            range.length = int(text.size());
+            range.format.setForeground(colour);
+            m_ranges << range;
+            m_text += text;
+        }
+        setFont(font);
+        setAccessibleName(m_text);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    QString text() const { return m_text; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        for (const auto &[w, h] : m_heights)
+            if (w == width)
+                return h;
+        QTextLayout layout;
+        const int h = int(qCeil(lay(layout, width)));
+        m_heights[m_next] = {width, h};
+        m_next = (m_next + 1) % int(m_heights.size());
+        return h;
+    }
+    QSize sizeHint() const override
+    {
+        if (m_natural < 0)
+            m_natural = int(qCeil(QFontMetricsF(m_font).horizontalAdvance(m_text))) + 1;
+        return QSize(m_natural, heightForWidth(m_natural));
+    }
+    // The height follows the width; one line is the least it takes.
+    QSize minimumSizeHint() const override { return QSize(40, int(qCeil(QFontMetricsF(m_font).height() * m_lineHeight))); }
+
+protected:
+    void changeEvent(QEvent *e) override
+    {
+        if (e->type() == QEvent::LayoutDirectionChange)
+            m_heights.fill({-1, 0});
+        if (e->type() == QEvent::FontChange)
+            m_natural = -1;
+        QWidget::changeEvent(e);
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        QTextLayout layout;
+        const qreal h = lay(layout, width());
+        p.setPen(palette().color(QPalette::WindowText));
+        layout.draw(&p, QPointF(0, m_centred ? qMax<qreal>(0, (height() - h) / 2) : 0), m_ranges);
+    }
+
+private:
+    // Lays the text out at the width; its height.
+    qreal lay(QTextLayout &layout, int width) const
+    {
+        layout.setText(m_text);
+        layout.setFont(m_font);
+        QTextOption option(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading));
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setTextDirection(layoutDirection());
+        layout.setTextOption(option);
+        layout.setFormats(m_ranges);
+        const QFontMetricsF metrics(m_font);
+        // Each line centred in its own height, as the kit's texts draw theirs.
+        const qreal step = metrics.height() * m_lineHeight;
+        qreal y = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(qMax(1, width));
+            line.setPosition(QPointF(0, y + (step - metrics.height()) / 2));
+            y += step;
+        }
+        layout.endLayout();
+        return qMax(y, step);
+    }
+    QString m_text;
+    QFont m_font;
+    qreal m_lineHeight;
+    bool m_centred;
+    QList<QTextLayout::FormatRange> m_ranges;
+    mutable std::array<std::pair<int, int>, 6> m_heights {{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
+    mutable int m_next = 0;
+    mutable int m_natural = -1;
+};
 
 QWidget *previewBox(const AnswerPreviewLine &line)
 {
@@ -186,7 +290,7 @@ bool QuestionPickerPage::updateInPlace()
     QuestionPickerPageState *s = m_state;
     auto *cardsBox = m_cards ? qobject_cast<QVBoxLayout *>(m_cards->layout()) : nullptr;
     auto *moreBox = m_moreBox ? qobject_cast<QVBoxLayout *>(m_moreBox->layout()) : nullptr;
-    if (!cardsBox || !moreBox || !m_total || !m_bar || s->questionList.isEmpty() || s->sortKey != m_shownSort
+    if (!cardsBox || !moreBox || !m_total || !m_bar || !m_count || !m_confirm || s->questionList.isEmpty() || s->sortKey != m_shownSort
         || s->questionList.size() < m_shownIds.size())
         return false;
     for (int i = 0; i < m_shownIds.size(); ++i)
@@ -197,43 +301,42 @@ bool QuestionPickerPage::updateInPlace()
         const QPair<bool, bool> marks {s->selectedIds.contains(id), s->revealedIds.contains(id)};
         if (m_shownMarks.value(id) == marks)
             continue;
-        QLayoutItem *item = cardsBox->itemAt(i);
-        QWidget *old = item ? item->widget() : nullptr;
-        if (!old)
+        QWidget *old = m_shownCards.value(i);
+        auto *blockBox = old && old->parentWidget() ? qobject_cast<QVBoxLayout *>(old->parentWidget()->layout()) : nullptr;
+        if (!blockBox)
             return false;
         QWidget *fresh = buildCard(s->questionList.at(i));
-        cardsBox->replaceWidget(old, fresh);
-        old->hide();
-        old->deleteLater();
+        delete blockBox->replaceWidget(old, fresh);
+        fresh->show();
+        kit::dropWidget(old);
+        m_shownCards[i] = fresh;
         m_shownMarks.insert(id, marks);
     }
-    for (int i = int(m_shownIds.size()); i < s->questionList.size(); ++i) {
-        const QJsonObject &question = s->questionList.at(i);
-        const qint64 id = asInt(question.value(QStringLiteral("id")));
-        cardsBox->addWidget(buildCard(question));
-        m_shownIds << id;
-        m_shownMarks.insert(id, {s->selectedIds.contains(id), s->revealedIds.contains(id)});
+    if (s->questionList.size() > m_shownIds.size()) {
+        QWidget *block = buildCardBlock(int(m_shownIds.size()), int(s->questionList.size()));
+        cardsBox->addWidget(block);
+        block->show();
     }
     m_total->setText(localizeDigits(s->totalCount));
-    while (QLayoutItem *item = moreBox->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
+    // The load-more button and the bar change in place: a new one would lay the list out again.
+    auto *more = moreBox->count() > 0 ? qobject_cast<AppButton *>(moreBox->itemAt(0)->widget()) : nullptr;
+    if (more && s->hasMore()) {
+        more->setLoading(s->loading);
+    } else if (more) {
+        delete moreBox->takeAt(0);
+        kit::dropWidget(more);
+    } else if (QWidget *fresh = buildMore()) {
+        moreBox->addWidget(fresh);
     }
-    if (QWidget *more = buildMore())
-        moreBox->addWidget(more);
-    if (auto *content = qobject_cast<QVBoxLayout *>(m_bar->parentWidget() ? m_bar->parentWidget()->layout() : nullptr)) {
-        QWidget *old = m_bar;
-        QWidget *bar = buildBar();
-        content->replaceWidget(old, bar);
-        old->hide();
-        old->deleteLater();
-    } else {
-        return false;
-    }
+    m_count->setText(selectedCountText());
+    m_confirm->setEnabled(!s->selectedIds.isEmpty());
     return true;
+}
+
+QString QuestionPickerPage::selectedCountText() const
+{
+    return localizeDigits(int(m_state->selectedIds.size())) + QLatin1Char(' ')
+        + trWeb(QStringLiteral("teacher_hw_picker_selected_suffix"));
 }
 
 QuestionPickerPage::~QuestionPickerPage() { m_state->close(); }
@@ -314,15 +417,11 @@ QWidget *QuestionPickerPage::buildList()
     items << sorts;
     auto *cards = new QWidget;
     cards->setObjectName(QStringLiteral("pickerCards"));
-    auto *cardsBox = new QVBoxLayout(cards);
+    auto *cardsBox = new kit::HeightMemoVBoxLayout(cards);
     cardsBox->setContentsMargins(0, 0, 0, 0);
     cardsBox->setSpacing(10);
-    for (const QJsonObject &question : s->questionList) {
-        const qint64 id = asInt(question.value(QStringLiteral("id")));
-        cardsBox->addWidget(buildCard(question));
-        m_shownIds << id;
-        m_shownMarks.insert(id, {s->selectedIds.contains(id), s->revealedIds.contains(id)});
-    }
+    m_shownCards.clear();
+    cardsBox->addWidget(buildCardBlock(0, int(s->questionList.size())));
     m_cards = cards;
     items << cards;
     auto *moreBox = new QWidget;
@@ -349,6 +448,28 @@ QWidget *QuestionPickerPage::buildList()
     return column;
 }
 
+QWidget *QuestionPickerPage::buildCardBlock(int from, int to)
+{
+    // The cards of one load go in as one block, laid out before it joins the list: shown one by
+    // one, each card made the whole list lay itself out again.
+    QuestionPickerPageState *s = m_state;
+    auto *block = new QWidget;
+    block->setObjectName(QStringLiteral("pickerCardBlock"));
+    auto *box = new kit::HeightMemoVBoxLayout(block);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(10);
+    for (int i = from; i < to; ++i) {
+        const QJsonObject &question = s->questionList.at(i);
+        const qint64 id = asInt(question.value(QStringLiteral("id")));
+        QWidget *card = buildCard(question);
+        box->addWidget(card);
+        m_shownIds << id;
+        m_shownCards << card;
+        m_shownMarks.insert(id, {s->selectedIds.contains(id), s->revealedIds.contains(id)});
+    }
+    return block;
+}
+
 QWidget *QuestionPickerPage::buildMore()
 {
     QuestionPickerPageState *s = m_state;
@@ -369,7 +490,7 @@ QWidget *QuestionPickerPage::buildCard(const QJsonObject &question)
     const bool ticked = s->selectedIds.contains(id);
     const bool revealed = s->revealedIds.contains(id);
     auto *inner = new QWidget;
-    auto *col = new QVBoxLayout(inner);
+    auto *col = new kit::HeightMemoVBoxLayout(inner);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(8);
 
@@ -384,7 +505,9 @@ QWidget *QuestionPickerPage::buildCard(const QJsonObject &question)
     tickRow->addWidget(mark, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *prompt = germanText(asText(question.value(QStringLiteral("prompt_de"))), kit::font(13, 700), pal.text, 1.5);
+    // German: its own left-to-right run.
+    auto *prompt = new PickerText({{asText(question.value(QStringLiteral("prompt_de"))), pal.text}}, kit::font(13, 700), 1.5);
+    prompt->setLayoutDirection(Qt::LeftToRight);
     prompt->setObjectName(QStringLiteral("pickerPrompt"));
     texts->addWidget(prompt);
     const QString sub = asText(question.value(QStringLiteral("subcategory")));
@@ -401,24 +524,19 @@ QWidget *QuestionPickerPage::buildCard(const QJsonObject &question)
         never->setObjectName(QStringLiteral("pickerNeverAnswered"));
         stats->addWidget(never, 1);
     } else {
-        auto *line = new QLabel;
+        const QString dot = QStringLiteral(" · ");
+        auto *line = new PickerText(
+            {{localizeDigits(answered) + QLatin1Char(' ') + trWeb(QStringLiteral("teacher_hw_picker_total_suffix")) + dot,
+                 pal.textMuted},
+                {percentText(asInt(question.value(QStringLiteral("percent_correct")))) + QLatin1Char(' ')
+                        + trWeb(QStringLiteral("teacher_hw_picker_correct_suffix")),
+                    pal.success},
+                {dot, pal.textMuted},
+                {percentText(asInt(question.value(QStringLiteral("percent_wrong")))) + QLatin1Char(' ')
+                        + trWeb(QStringLiteral("teacher_hw_picker_wrong_suffix")),
+                    pal.wrong}},
+            kit::font(11, 500), 1.0, true);
         line->setObjectName(QStringLiteral("pickerStats"));
-        line->setTextFormat(Qt::RichText);
-        line->setFont(kit::font(11, 500));
-        line->setWordWrap(true);
-        auto part = [](const QString &text, const QColor &color) {
-            return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(color.name(), text.toHtmlEscaped());
-        };
-        line->setText(part(localizeDigits(answered) + QLatin1Char(' ') + trWeb(QStringLiteral("teacher_hw_picker_total_suffix"))
-                               + QStringLiteral(" · "),
-                          pal.textMuted)
-            + part(percentText(asInt(question.value(QStringLiteral("percent_correct")))) + QLatin1Char(' ')
-                    + trWeb(QStringLiteral("teacher_hw_picker_correct_suffix")),
-                pal.success)
-            + part(QStringLiteral(" · "), pal.textMuted)
-            + part(percentText(asInt(question.value(QStringLiteral("percent_wrong")))) + QLatin1Char(' ')
-                    + trWeb(QStringLiteral("teacher_hw_picker_wrong_suffix")),
-                pal.wrong));
         stats->addWidget(line, 1);
     }
     auto *reveal = new AppButton(trWeb(revealed ? QStringLiteral("teacher_hw_picker_hide_button")
@@ -450,10 +568,9 @@ QWidget *QuestionPickerPage::buildBar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 10, 16, 12);
     row->setSpacing(10);
-    auto *count = kit::label(localizeDigits(int(s->selectedIds.size())) + QLatin1Char(' ')
-            + trWeb(QStringLiteral("teacher_hw_picker_selected_suffix")),
-        13, 800, pal.accent);
+    auto *count = kit::label(selectedCountText(), 13, 800, pal.accent);
     count->setObjectName(QStringLiteral("pickerCount"));
+    m_count = count;
     row->addWidget(count);
     auto *cancelButton = new AppButton(trWeb(QStringLiteral("teacher_hw_picker_cancel")), [this] { cancel(); }, BtnKind::secondary);
     cancelButton->setObjectName(QStringLiteral("pickerCancel"));
@@ -462,6 +579,7 @@ QWidget *QuestionPickerPage::buildBar()
     confirmButton->setExpand(true);
     confirmButton->setEnabled(!s->selectedIds.isEmpty());
     confirmButton->setObjectName(QStringLiteral("pickerConfirm"));
+    m_confirm = confirmButton;
     row->addWidget(confirmButton, 1);
     return bar;
 }

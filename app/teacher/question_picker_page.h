@@ -78,8 +78,10 @@ private:
     bool updateInPlace();
     QWidget *buildList();
     QWidget *buildCard(const QJsonObject &question);
+    QWidget *buildCardBlock(int from, int to);
     QWidget *buildMore();
     QWidget *buildBar();
+    QString selectedCountText() const;
     QuestionPickerPageState *m_state;
     QPointer<QScrollArea> m_scroll;
     // What the shown list holds, for the updates in place.
@@ -87,7 +89,10 @@ private:
     QPointer<QWidget> m_moreBox;
     QPointer<QLabel> m_total;
     QPointer<QWidget> m_bar;
+    QPointer<QLabel> m_count;
+    QPointer<class AppButton> m_confirm;
     QString m_shownSort;
     QList<qint64> m_shownIds;
+    QList<QPointer<QWidget>> m_shownCards;
     QHash<qint64, QPair<bool, bool>> m_shownMarks; // ticked, revealed
 };

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <utility>
 
 // ---------------------------------------------------------------- state
 
@@ -176,6 +177,8 @@ QCoro::Task<void> TeacherCoursesPage::openCourse(qint64 courseId)
 QWidget *TeacherCoursesPage::buildContent()
 {
     const TeacherCoursesPageState &s = *m_state;
+    m_list = nullptr;
+    const bool itemsReady = std::exchange(m_itemsReady, false);
     if (s.loadError && !s.courses) {
         auto *view = new ErrorView(s.loadError, [this] { auto again = m_state->load(); });
         view->setObjectName(QStringLiteral("coursesError"));
@@ -186,50 +189,80 @@ QWidget *TeacherCoursesPage::buildContent()
         loading->setObjectName(QStringLiteral("coursesLoading"));
         return loading;
     }
-    QList<QWidget *> items;
-    items << captionText(trWeb(QStringLiteral("teacher_hub_courses_subtitle")));
-    auto *newButton = new AppButton(trWeb(QStringLiteral("teacher_dash_new_course_button")),
-        [this] { m_state->toggleForm(); }, BtnKind::primary);
-    newButton->setIconName(QStringLiteral("add"));
-    newButton->setObjectName(QStringLiteral("newCourseButton"));
-    auto *buttonRow = new QWidget;
-    auto *buttonBox = new QHBoxLayout(buttonRow);
-    buttonBox->setContentsMargins(0, 10, 0, 10);
-    buttonBox->addWidget(newButton);
-    buttonBox->addStretch();
-    items << buttonRow;
+    // A new list, with the cards of unchanged courses moved into it rather than built again.
+    if (!itemsReady)
+        listItems();
+    auto *column = qobject_cast<PageList *>(dashColumn(m_rows.shown()));
+    column->setObjectName(QStringLiteral("coursesList"));
+    m_list = column;
+    return column;
+}
+
+bool TeacherCoursesPage::updateContent()
+{
+    if (!m_list || !m_state->courses)
+        return false;
+    // Nothing changed: the list stays as it is. Anything else lays the list out anew as its first
+    // build does, so the page looks the same whichever way it got there.
+    if (!listItems())
+        return true;
+    m_itemsReady = true;
+    return false;
+}
+
+std::optional<QList<QWidget *>> TeacherCoursesPage::listItems()
+{
+    const TeacherCoursesPageState &s = *m_state;
+    kit::KeptRows &rows = m_rows;
+    rows.begin();
+    rows.add(rows.row(QByteArrayLiteral("subtitle"), [] { return captionText(trWeb(QStringLiteral("teacher_hub_courses_subtitle"))); }));
+    rows.add(rows.row(QByteArrayLiteral("newCourse"), [this] {
+        auto *newButton = new AppButton(trWeb(QStringLiteral("teacher_dash_new_course_button")),
+            [this] { m_state->toggleForm(); }, BtnKind::primary);
+        newButton->setIconName(QStringLiteral("add"));
+        newButton->setObjectName(QStringLiteral("newCourseButton"));
+        auto *buttonRow = new QWidget;
+        auto *buttonBox = new QHBoxLayout(buttonRow);
+        buttonBox->setContentsMargins(0, 10, 0, 10);
+        buttonBox->addWidget(newButton);
+        buttonBox->addStretch();
+        return buttonRow;
+    }));
+    // The form shows what is typed and whether it is sending: built anew like before.
     if (s.formOpen)
-        items << buildForm();
+        rows.add(buildForm());
     const int active = int(s.coursesWithStatus(QStringLiteral("active")).size());
     const int archived = int(s.coursesWithStatus(QStringLiteral("archived")).size());
-    auto countLabel = [](const QString &key, int n) {
-        return trWeb(key) + QStringLiteral(" (") + localizeDigits(n) + QLatin1Char(')');
-    };
-    auto *filters = new PillTabBar(
-        {{QStringLiteral("active"), countLabel(QStringLiteral("teacher_dash_courses_filter_active"), active)},
-            {QStringLiteral("archived"), countLabel(QStringLiteral("teacher_dash_courses_filter_archived"), archived)}},
-        s.filter, [this](const QString &value) { m_state->setFilter(value); });
-    filters->setObjectName(QStringLiteral("courseFilters"));
-    auto *filterRow = new QWidget;
-    auto *filterBox = new QVBoxLayout(filterRow);
-    filterBox->setContentsMargins(0, 12, 0, 12);
-    filterBox->addWidget(filters);
-    items << filterRow;
+    rows.add(rows.row(kit::rowKey({QStringLiteral("filters"), s.filter, active, archived}), [this, &s, active, archived] {
+        auto countLabel = [](const QString &key, int n) {
+            return trWeb(key) + QStringLiteral(" (") + localizeDigits(n) + QLatin1Char(')');
+        };
+        auto *filters = new PillTabBar(
+            {{QStringLiteral("active"), countLabel(QStringLiteral("teacher_dash_courses_filter_active"), active)},
+                {QStringLiteral("archived"), countLabel(QStringLiteral("teacher_dash_courses_filter_archived"), archived)}},
+            s.filter, [this](const QString &value) { m_state->setFilter(value); });
+        filters->setObjectName(QStringLiteral("courseFilters"));
+        auto *filterRow = new QWidget;
+        auto *filterBox = new QVBoxLayout(filterRow);
+        filterBox->setContentsMargins(0, 12, 0, 12);
+        filterBox->addWidget(filters);
+        return filterRow;
+    }));
     const QList<QJsonObject> shown = s.shownCourses();
     if (shown.isEmpty() && !s.formOpen) {
         const bool activeFilter = s.filter == QLatin1String("active");
-        auto *empty = new MessagePanel(QStringLiteral("menu_book"),
-            trWeb(activeFilter ? QStringLiteral("teacher_dash_no_courses_title")
-                               : QStringLiteral("teacher_dash_no_archived_courses_title")),
-            activeFilter ? trWeb(QStringLiteral("teacher_dash_no_courses_subtitle")) : QString());
-        empty->setObjectName(QStringLiteral("coursesEmpty"));
-        items << empty;
+        rows.add(rows.row(kit::rowKey({QStringLiteral("empty"), activeFilter}), [activeFilter] {
+            auto *empty = new MessagePanel(QStringLiteral("menu_book"),
+                trWeb(activeFilter ? QStringLiteral("teacher_dash_no_courses_title")
+                                   : QStringLiteral("teacher_dash_no_archived_courses_title")),
+                activeFilter ? trWeb(QStringLiteral("teacher_dash_no_courses_subtitle")) : QString());
+            empty->setObjectName(QStringLiteral("coursesEmpty"));
+            return empty;
+        }));
     }
     for (const QJsonObject &course : shown)
-        items << buildCourseCard(course);
-    auto *column = dashColumn(items);
-    column->setObjectName(QStringLiteral("coursesList"));
-    return column;
+        rows.add(rows.row(kit::rowKey({QStringLiteral("course"), course}), [this, &course] { return buildCourseCard(course); }));
+    return rows.finish();
 }
 
 QWidget *TeacherCoursesPage::buildForm()

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "teacher/dash_kit.h"
+#include "ui/kit/kept_rows.h"
 
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <exception>
 #include <optional>
+
+class PageList;
 
 // The teacher's own courses (my_courses' as_teacher), split into active and archived, and the
 // form that creates a course. A course of any other status is in neither list.
@@ -62,11 +65,19 @@ protected:
     QWidget *buildContent() override;
     void startLoads() override;
     void gateShown(bool teacher) override;
+    bool updateContent() override;
 
 private:
+    // The list's items for the state, the cards of unchanged courses as they were; nothing when
+    // the list shows these already.
+    std::optional<QList<QWidget *>> listItems();
     QWidget *buildForm();
     QWidget *buildCourseCard(const QJsonObject &course);
     void refresh();
     TeacherCoursesPageState *m_state;
     QWidget *m_refresh = nullptr;
+    QPointer<PageList> m_list;
+    kit::KeptRows m_rows;
+    // The rows were gathered by updateContent for the rebuild that follows.
+    bool m_itemsReady = false;
 };

@@ -81,6 +81,8 @@ void ReportsTest::longTextIsCutAndStackSent()
 void ReportsTest::reportOutlastsTheShortLimitOfAFlow()
 {
     coretest::Fixture f;
+    // Replies of the reports of earlier cases may still be on their way: they are not this one's.
+    QTRY_COMPARE(qvtest::requestsInFlight(ApiClient::instance().network()), 0);
     qvtest::ReplyWatch watch(ApiClient::instance().network());
     ApiClient::Limits limits;
     limits.post = std::chrono::milliseconds(150);

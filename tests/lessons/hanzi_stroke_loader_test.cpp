@@ -136,7 +136,9 @@ void HanziStrokeLoaderTest::timeoutGivesNoneAndRetries()
     });
     QVERIFY(!QCoro::waitFor(loadHanziStrokeData(loaderUnshipped)).has_value());
     QVERIFY(!QFile::exists(storedPath()));
-    // A miss is not cached: the next pad asks again and gets it.
+    // A miss is not cached: the next pad asks again and gets it (with the usual limit, which a
+    // loaded machine's answer may need).
+    setHanziDownloadTimeoutForTest(std::chrono::milliseconds(12000));
     QVERIFY(QCoro::waitFor(loadHanziStrokeData(loaderUnshipped)).has_value());
     QCOMPARE(calls, 2);
     m_server->releaseHeld();

@@ -192,9 +192,10 @@ void FeedbackFormTest::failedSendKeepsTheInput()
     QCOMPARE(env.form->field()->text(), QStringLiteral("Sehr gut"));
     QCOMPARE(env.form->state()->audioPath, std::optional<QString>(file));
     QVERIFY(QFile::exists(file));
-    QVERIFY(qvtest::shown<RecordingChip>(env.form));
+    // The form shows its kept recording again once it has rebuilt after the failure.
+    QTRY_VERIFY(qvtest::shown<RecordingChip>(env.form));
     QCOMPARE(env.done, 0);
-    QVERIFY(env.form->sendButton()->isEnabled());
+    QTRY_VERIFY(env.form->sendButton()->isEnabled());
 }
 
 void FeedbackFormTest::goodSendStartsOver()

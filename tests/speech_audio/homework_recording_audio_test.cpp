@@ -80,7 +80,8 @@ void HomeworkRecordingAudioTest::spokenAnswerIsSentAsAac()
     AppButton *record = nullptr;
     QTRY_VERIFY((record = qvtest::shown<AppButton>(page, QStringLiteral("recordButton"))));
     qvtest::tap(record);
-    QTRY_VERIFY(page->state()->isRecording());
+    // A start may take up to the recorder's own start limit (15 s) on a busy machine.
+    QTRY_VERIFY_WITH_TIMEOUT(page->state()->isRecording(), 20000);
 
     // About three seconds of German speech into the sink that the microphone listens to.
     QProcess speaker;

@@ -83,7 +83,8 @@ void TryRecordingAudioTest::practiceAnswerRecordedAndPlayed()
     TryRecorder *recorder = nullptr;
     QTRY_VERIFY((recorder = qvtest::shown<TryRecorder>(page, QStringLiteral("tryRecorder"))));
     qvtest::tap(qvtest::shown<QWidget>(recorder, QStringLiteral("tryStart")));
-    QTRY_VERIFY_WITH_TIMEOUT(recorder->state()->isRecording(), 10000);
+    // A start may take up to the recorder's own start limit (15 s) on a busy machine.
+    QTRY_VERIFY_WITH_TIMEOUT(recorder->state()->isRecording(), 20000);
 
     // German speech into the sink the microphone listens to; the four-second limit ends the recording.
     QProcess speaker;

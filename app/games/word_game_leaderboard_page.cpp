@@ -5,6 +5,7 @@
 #include "games/flip_game_page.h"
 #include "games/game_widgets.h"
 #include "games/word_game_views.h"
+#include "ui/kit/enclosing_overlay.h"
 #include "ui/kit/avatars.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
@@ -123,12 +124,8 @@ void WordGameLeaderboardPage::rebuild()
     head->addWidget(title, 1);
     auto *closeBox = new GameIcon(QStringLiteral("close"), pal.textMuted, 22);
     auto *close = new PressScale(closeBox, [this] {
-        for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
-            if (auto *overlay = qobject_cast<ModalOverlay *>(w)) {
-                overlay->finish();
-                return;
-            }
-        }
+        if (ModalOverlay *overlay = kit::enclosingOverlay(parentWidget()))
+            overlay->finish();
     });
     close->setObjectName(QStringLiteral("wgBoardClose"));
     head->addWidget(close);

@@ -5,6 +5,7 @@
 #include "courses/courses_pages.h"
 #include "db/local_db.h"
 #include "ui/kit/error_views.h"
+#include "ui/kit/spinner.h"
 #include "ui/learning/home_card_kit.h"
 #include "home/ranking_controls.h"
 #include "home/ranking_page.h"
@@ -193,7 +194,7 @@ QWidget *spinnerArea()
     area->setObjectName(QStringLiteral("rankSpinnerArea"));
     area->setFixedHeight(60);
     auto *l = new QHBoxLayout(area);
-    l->addWidget(new RankSpinner(24), 0, Qt::AlignCenter);
+    l->addWidget(new Spinner(appPalette().accent, 24, 24 / 9.0), 0, Qt::AlignCenter);
     return area;
 }
 

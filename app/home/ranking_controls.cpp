@@ -117,48 +117,6 @@ QWidget *entryAvatar(const QJsonObject &entry, int size, std::optional<qint64> u
     return makeFramedAvatar(args);
 }
 
-// ---- RankSpinner ----
-
-RankSpinner::RankSpinner(int side, QColor color, QWidget *parent)
-    : QWidget(parent)
-    , m_side(side)
-    , m_color(color)
-{
-    setObjectName(QStringLiteral("rankSpinner"));
-    setFixedSize(side, side);
-}
-
-void RankSpinner::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor c = m_color.isValid() ? m_color : appPalette().accent;
-    const qreal w = std::max(2.0, m_side / 9.0);
-    p.setPen(QPen(c, w, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(QRectF(rect()).adjusted(w, w, -w, -w), -m_angle * 16, 270 * 16);
-}
-
-void RankSpinner::timerEvent(QTimerEvent *e)
-{
-    if (e->timerId() != m_timer)
-        return;
-    m_angle = (m_angle + 12) % 360;
-    update();
-}
-
-void RankSpinner::showEvent(QShowEvent *)
-{
-    if (!m_timer)
-        m_timer = startTimer(40);
-}
-
-void RankSpinner::hideEvent(QHideEvent *)
-{
-    if (m_timer)
-        killTimer(m_timer);
-    m_timer = 0;
-}
-
 // ---- RankChip ----
 
 RankChip::RankChip(QString lbl, QColor color, bool selected, std::function<void()> onTap, QString icon, QWidget *parent)

@@ -31,25 +31,6 @@ private:
     QColor m_fill, m_ring, m_ink;
 };
 
-// The small spinner of the rankings; it turns while shown.
-class RankSpinner : public QWidget {
-    Q_OBJECT
-public:
-    explicit RankSpinner(int side = 20, QColor color = {}, QWidget *parent = nullptr);
-    QSize sizeHint() const override { return { m_side, m_side }; }
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-    void timerEvent(QTimerEvent *) override;
-    void showEvent(QShowEvent *) override;
-    void hideEvent(QHideEvent *) override;
-
-private:
-    int m_side;
-    QColor m_color;
-    int m_angle = 0;
-    int m_timer = 0;
-};
 
 // A rounded chip that can be selected: an optional icon and the label, tinted with its colour
 // when selected. A tap on the selected chip does nothing.

@@ -1,5 +1,6 @@
 #include "pet_screens/pet_game_common.h"
 
+#include "ui/kit/enclosing_overlay.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/overlays.h"
 
@@ -29,27 +30,15 @@ void seedPetGameRandom(quint32 seed)
     petGameGenerator().seed(seed);
 }
 
-namespace {
-
-ModalOverlay *petSheetOf(QWidget *inside)
-{
-    for (QWidget *w = inside; w; w = w->parentWidget())
-        if (auto *overlay = qobject_cast<ModalOverlay *>(w))
-            return overlay;
-    return nullptr;
-}
-
-} // namespace
-
 void closePetSheet(QWidget *inside)
 {
-    if (ModalOverlay *overlay = petSheetOf(inside))
+    if (ModalOverlay *overlay = kit::enclosingOverlay(inside))
         overlay->finish();
 }
 
 bool watchPetSheetClose(QWidget *inside, std::function<void()> onClose)
 {
-    ModalOverlay *overlay = petSheetOf(inside);
+    ModalOverlay *overlay = kit::enclosingOverlay(inside);
     if (!overlay)
         return false;
     QObject::connect(overlay, &ModalOverlay::finished, inside, [onClose = std::move(onClose)] { onClose(); },

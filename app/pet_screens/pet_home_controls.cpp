@@ -2,6 +2,7 @@
 
 #include "core/detached_task.h"
 #include "pet/pet_pages.h"
+#include "pet_screens/pet_game_common.h"
 #include "pet_screens/pet_home_state.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
@@ -38,14 +39,6 @@ QEasingCurve easeOutCurve()
     QEasingCurve c(QEasingCurve::BezierSpline);
     c.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
     return c;
-}
-
-QFont emojiFont(qreal px)
-{
-    QFont f = kit::font(10);
-    f.setFamilies({ QStringLiteral("Noto Color Emoji"), f.family() });
-    f.setPixelSize(int(std::round(px)));
-    return f;
 }
 
 QColor rgba(quint32 argb)
@@ -260,7 +253,7 @@ QPixmap PetEmojiButton::dragImage() const
     pm.setDevicePixelRatio(dpr);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
-    p.setFont(emojiFont(30 * 1.35));
+    p.setFont(petEmojiFont(30 * 1.35));
     p.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, m_emoji);
     return pm;
 }
@@ -284,7 +277,7 @@ void PetEmojiButton::paintEvent(QPaintEvent *)
         p.setBrush(QColor(255, 255, 255, 40));
         p.drawEllipse(box.center(), 26, 26);
     }
-    p.setFont(emojiFont(30));
+    p.setFont(petEmojiFont(30));
     p.setPen(QColor(0, 0, 0, 89));
     p.drawText(box.translated(0, 2), Qt::AlignCenter, m_emoji);
     p.setPen(Qt::black);
@@ -444,7 +437,7 @@ void PetNeedChip::paintEvent(QPaintEvent *)
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
     const QRectF icon(8, (height() - 16) / 2.0, 16, 16);
     if (m_emoji) {
-        p.setFont(emojiFont(13));
+        p.setFont(petEmojiFont(13));
         p.setPen(Qt::black);
         p.drawText(icon, Qt::AlignCenter, petNeedEmoji(m_key));
     } else {
@@ -516,7 +509,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
         p.drawEllipse(r);
-        p.setFont(emojiFont(21));
+        p.setFont(petEmojiFont(21));
         p.setPen(Qt::black);
         p.drawText(r, Qt::AlignCenter, m_emoji);
     }
@@ -609,7 +602,7 @@ void PetBallThrow::paintEvent(QPaintEvent *)
     // Anchored at the bottom centre of the pet's stage.
     p.translate(width() / 2.0 + pose.dx, height() / 2.0 + m_size / 2 + pose.dy);
     p.rotate(pose.turn * 180 / M_PI);
-    p.setFont(emojiFont(30));
+    p.setFont(petEmojiFont(30));
     p.drawText(QRectF(-22, -22, 44, 44), Qt::AlignCenter, QStringLiteral("⚽"));
 }
 

@@ -4,6 +4,7 @@
 #include "pet_screens/pet_lesson_page_state.h"
 #include "pet_screens/pet_lesson_parts.h"
 #include "pet_screens/pet_lesson_review.h"
+#include "ui/kit/enclosing_overlay.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
@@ -194,11 +195,9 @@ void PetLessonPage::closeSheet()
         return;
     m_closing = true;
     m_state->close();
-    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto *overlay = qobject_cast<ModalOverlay *>(w)) {
-            overlay->finish();
-            return;
-        }
+    if (ModalOverlay *overlay = kit::enclosingOverlay(parentWidget())) {
+        overlay->finish();
+        return;
     }
     if (m_closeHook)
         m_closeHook();

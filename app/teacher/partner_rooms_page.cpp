@@ -5,6 +5,7 @@
 #include "core/ui_language_state.h"
 #include "teacher/dash_controls.h"
 #include "teacher/teacher_tool_parts.h"
+#include "ui/kit/enclosing_overlay.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/avatars.h"
 #include "ui/kit/cards.h"
@@ -599,11 +600,8 @@ QWidget *PartnerRoomPage::buildRoom()
     auto *close = new AppButton(
         trWeb(QStringLiteral("admin_video_calls_room_close_button")),
         [this] {
-            for (QWidget *w = parentWidget(); w; w = w->parentWidget())
-                if (auto *overlay = qobject_cast<ModalOverlay *>(w)) {
-                    overlay->finish();
-                    return;
-                }
+            if (ModalOverlay *overlay = kit::enclosingOverlay(parentWidget()))
+                overlay->finish();
         },
         BtnKind::secondary);
     close->setObjectName(QStringLiteral("roomCloseButton"));

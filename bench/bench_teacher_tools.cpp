@@ -1,7 +1,8 @@
 // Times the rebuild of the two longest teacher tool screens as a teacher sees them after a reply:
 // analytics with 500 ranked students and 30 topics, and the speaking-partner rooms overview with
-// 200 recent rooms (no photos). Prints the median of each (offscreen); each should stay well
-// under 100 ms.
+// 200 recent rooms (no photos), each shown, until the event loop has laid out and drawn them.
+// Prints the median of each (offscreen) for a refresh that brings the same data, and for replies
+// in which every row changed; each should stay well under 100 ms.
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_teacher_tools [students=500] [topics=30] [rooms=200]
 #include "api/api_client.h"
 #include "core/app_paths.h"
@@ -24,12 +25,16 @@ constexpr int kToolBenchRuns = 15;
 template <typename F> double toolBenchMedianMs(F f)
 {
     f();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents();
     std::vector<qint64> ns;
     for (int i = 0; i < kToolBenchRuns; ++i) {
         QElapsedTimer t;
         t.start();
         f();
+        // What the event loop does next: the old widgets go, the new ones are laid out and drawn.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
         ns.push_back(t.nsecsElapsed());
     }
     std::sort(ns.begin(), ns.end());
@@ -64,12 +69,27 @@ int main(int argc, char **argv)
         courses.append(QJsonObject { { "id", i + 1 }, { "title", QStringLiteral("Deutsch Gruppe %1").arg(i) } });
     auto *analytics = new TeacherAnalyticsPage;
     analytics->resize(760, 2000);
+    analytics->show();
     analytics->state()->data
         = QJsonObject { { "students", students }, { "avg_aspects", topics }, { "courses", courses } };
     analytics->state()->courseList = QList<QJsonObject>();
     for (const QJsonValue &c : courses)
         analytics->state()->courseList << c.toObject();
     const double analyticsMs = toolBenchMedianMs([analytics] { analytics->rebuild(); });
+    // A reply in which every student's rating changed: every row is built again.
+    QJsonArray moved;
+    for (const QJsonValue &student : students) {
+        QJsonObject other = student.toObject();
+        other.insert("overall_rating", other.value("overall_rating").toInt() - 1);
+        moved.append(other);
+    }
+    const QJsonObject replies[2] = { *analytics->state()->data,
+        QJsonObject { { "students", moved }, { "avg_aspects", topics }, { "courses", courses } } };
+    int reply = 0;
+    const double analyticsNewMs = toolBenchMedianMs([analytics, &replies, &reply] {
+        analytics->state()->data = replies[reply ^= 1];
+        analytics->rebuild();
+    });
 
     QJsonArray recent;
     const char *statuses[] = { "open", "active", "closed" };
@@ -83,11 +103,27 @@ int main(int argc, char **argv)
     }
     auto *rooms = new PartnerRoomsPage;
     rooms->resize(760, 2000);
+    rooms->show();
     rooms->state()->data = QJsonObject { { "ongoing", 40 }, { "ended", 160 }, { "total", 200 }, { "recent", recent } };
     const double roomsMs = toolBenchMedianMs([rooms] { rooms->rebuild(); });
+    QJsonArray others;
+    for (const QJsonValue &room : recent) {
+        QJsonObject other = room.toObject();
+        other.insert("id", other.value("id").toInt() + roomCount);
+        others.append(other);
+    }
+    const QJsonObject overviews[2] = { *rooms->state()->data,
+        QJsonObject { { "ongoing", 40 }, { "ended", 160 }, { "total", 200 }, { "recent", others } } };
+    int overview = 0;
+    const double roomsNewMs = toolBenchMedianMs([rooms, &overviews, &overview] {
+        rooms->state()->data = overviews[overview ^= 1];
+        rooms->rebuild();
+    });
 
     std::printf("analytics rebuild, %d students and %d topics: %.2f ms\n", studentCount, topicCount, analyticsMs);
     std::printf("rooms overview rebuild, %d recent rooms: %.2f ms\n", roomCount, roomsMs);
+    std::printf("analytics with every row changed, %d students: %.2f ms\n", studentCount, analyticsNewMs);
+    std::printf("rooms overview with every room new, %d rooms: %.2f ms\n", roomCount, roomsNewMs);
     delete analytics;
     delete rooms;
     return 0;

@@ -219,7 +219,7 @@ QCoro::Task<void> PartnerRoomsPageState::load()
 // ---------------------------------------------------------------- overview page
 
 PartnerRoomsPage::PartnerRoomsPage(QWidget *parent)
-    : RefreshingDashPage(QStringLiteral("roomsRefresh"), parent)
+    : KeptListPage(QStringLiteral("roomsRefresh"), "roomsList", parent)
     , m_state(new PartnerRoomsPageState(this))
 {
     setObjectName(QStringLiteral("partnerRoomsPage"));
@@ -242,26 +242,65 @@ void PartnerRoomsPage::reload()
     auto loading = m_state->load();
 }
 
-QWidget *PartnerRoomsPage::buildContent()
+bool PartnerRoomsPage::showsList() const
 {
-    const PartnerRoomsPageState &s = *m_state;
-    const Palette &pal = appPalette();
-    if (s.error && !s.data) {
-        auto *view = new ErrorView(s.error, [this] { auto again = m_state->load(); });
+    return m_state->data.has_value();
+}
+
+QWidget *PartnerRoomsPage::buildInstead()
+{
+    if (m_state->error) {
+        auto *view = new ErrorView(m_state->error, [this] { auto again = m_state->load(); });
         view->setObjectName(QStringLiteral("roomsError"));
         return view;
     }
-    if (!s.data) {
-        auto *loading = new LoadingView(textFor(QStringLiteral("loading")));
-        loading->setObjectName(QStringLiteral("roomsLoading"));
-        return loading;
-    }
-    auto *inner = new QWidget;
-    auto *col = new QVBoxLayout(inner);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
-    col->addWidget(kit::label(trWeb(QStringLiteral("admin_video_calls_sp_title")), 15, 900, pal.text));
-    auto *stats = new QHBoxLayout;
+    auto *loading = new LoadingView(textFor(QStringLiteral("loading")));
+    loading->setObjectName(QStringLiteral("roomsLoading"));
+    return loading;
+}
+
+void PartnerRoomsPage::listRows(kit::KeptRows &rows)
+{
+    const PartnerRoomsPageState &s = *m_state;
+    rows.add(rows.row(QByteArrayLiteral("subtitle"), [] {
+        auto *subtitle = captionText(trWeb(QStringLiteral("teacher_sp_rooms_subtitle")));
+        subtitle->setContentsMargins(0, 0, 0, 10);
+        return subtitle;
+    }));
+    rows.add(m_card.begin(rows, QByteArrayLiteral("rooms"), "roomsCard", 10));
+    kit::KeptRows &card = m_card.rows();
+    card.add(card.row(QByteArrayLiteral("title"),
+        [] { return kit::label(trWeb(QStringLiteral("admin_video_calls_sp_title")), 15, 900, appPalette().text); }));
+    card.add(card.row(kit::rowKey({ QStringLiteral("stats"), s.data->value(QStringLiteral("ongoing")),
+                          s.data->value(QStringLiteral("ended")), s.data->value(QStringLiteral("total")) }),
+        [this] { return buildStats(); }));
+    card.add(card.row(QByteArrayLiteral("recentTitle"), [] {
+        auto *recentTitle
+            = kit::label(trWeb(QStringLiteral("admin_video_calls_sp_recent_title")), 12, 700, appPalette().textMuted);
+        recentTitle->setContentsMargins(0, 6, 0, 0);
+        return recentTitle;
+    }));
+    const QList<QJsonObject> recent = s.recent();
+    if (recent.isEmpty())
+        card.add(card.row(QByteArrayLiteral("recentEmpty"), [] {
+            auto *empty = captionText(trWeb(QStringLiteral("admin_video_calls_sp_recent_empty")));
+            empty->setObjectName(QStringLiteral("roomsRecentEmpty"));
+            return empty;
+        }));
+    // A row says how long ago its room opened: kept only while that still reads the same.
+    for (const QJsonObject &room : recent)
+        card.add(card.row(kit::rowKey({ room, timeAgoText(room.value(QStringLiteral("created_at"))) }),
+            [this, &room] { return buildRecentRow(room); }));
+    m_card.apply();
+}
+
+QWidget *PartnerRoomsPage::buildStats()
+{
+    const PartnerRoomsPageState &s = *m_state;
+    const Palette &pal = appPalette();
+    auto *statsRow = new QWidget;
+    auto *stats = new QHBoxLayout(statsRow);
+    stats->setContentsMargins(0, 0, 0, 0);
     stats->setSpacing(10);
     auto roomStatBox = [&](const char *key, const char *labelKey, const QColor &color) {
         auto *box = new QWidget;
@@ -284,23 +323,7 @@ QWidget *PartnerRoomsPage::buildContent()
     roomStatBox("ongoing", "admin_video_calls_sp_ongoing", pal.gold);
     roomStatBox("ended", "admin_video_calls_sp_ended", pal.textMuted);
     roomStatBox("total", "admin_video_calls_sp_total", pal.accent);
-    col->addLayout(stats);
-    auto *recentTitle = kit::label(trWeb(QStringLiteral("admin_video_calls_sp_recent_title")), 12, 700, pal.textMuted);
-    recentTitle->setContentsMargins(0, 6, 0, 0);
-    col->addWidget(recentTitle);
-    const QList<QJsonObject> recent = s.recent();
-    if (recent.isEmpty()) {
-        auto *empty = captionText(trWeb(QStringLiteral("admin_video_calls_sp_recent_empty")));
-        empty->setObjectName(QStringLiteral("roomsRecentEmpty"));
-        col->addWidget(empty);
-    }
-    for (const QJsonObject &room : recent)
-        col->addWidget(buildRecentRow(room));
-    auto *subtitle = captionText(trWeb(QStringLiteral("teacher_sp_rooms_subtitle")));
-    subtitle->setContentsMargins(0, 0, 0, 10);
-    auto *column = dashColumn({ subtitle, cardWithGap(inner, "roomsCard") });
-    column->setObjectName(QStringLiteral("roomsList"));
-    return column;
+    return statsRow;
 }
 
 QWidget *PartnerRoomsPage::buildRecentRow(const QJsonObject &room)

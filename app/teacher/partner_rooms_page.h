@@ -30,7 +30,7 @@ private:
     RequestCounter m_loads;
 };
 
-class PartnerRoomsPage : public RefreshingDashPage {
+class PartnerRoomsPage : public KeptListPage {
     Q_OBJECT
 public:
     explicit PartnerRoomsPage(QWidget *parent = nullptr);
@@ -42,12 +42,16 @@ public:
 
 protected:
     QString pageTitle() const override;
-    QWidget *buildContent() override;
+    bool showsList() const override;
+    QWidget *buildInstead() override;
+    void listRows(kit::KeptRows &rows) override;
     void reload() override;
 
 private:
+    QWidget *buildStats();
     QWidget *buildRecentRow(const QJsonObject &room);
     PartnerRoomsPageState *m_state;
+    KeptCard m_card;
 };
 
 class PartnerRoomPageState : public DashState {

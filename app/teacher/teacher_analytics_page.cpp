@@ -7,6 +7,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
+#include "ui/kit/height_memo_layout.h"
 #include "ui/kit/kit_style.h"
 #include "ui/learning/course_badges.h"
 #include "ui/texts/text_lookup.h"
@@ -14,6 +15,7 @@
 #include "ui/values/json_values.h"
 
 #include <QHBoxLayout>
+#include <QJsonArray>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <cmath>
@@ -81,7 +83,7 @@ void TeacherAnalyticsPageState::chooseLevel(const QString &level)
 // ---------------------------------------------------------------- page
 
 TeacherAnalyticsPage::TeacherAnalyticsPage(QWidget *parent)
-    : RefreshingDashPage(QStringLiteral("analyticsRefresh"), parent)
+    : KeptListPage(QStringLiteral("analyticsRefresh"), "analyticsList", parent)
     , m_state(new TeacherAnalyticsPageState(this))
 {
     setObjectName(QStringLiteral("teacherAnalyticsPage"));
@@ -104,13 +106,57 @@ void TeacherAnalyticsPage::reload()
     auto loading = m_state->load();
 }
 
-QWidget *TeacherAnalyticsPage::buildContent()
+void TeacherAnalyticsPage::listRows(kit::KeptRows &rows)
 {
     const TeacherAnalyticsPageState &s = *m_state;
-    QList<QWidget *> items;
-    auto *caption = captionText(trWeb(QStringLiteral("teacher_hub_analytics_subtitle")));
-    items << caption;
+    rows.add(rows.row(QByteArrayLiteral("caption"),
+        [] { return captionText(trWeb(QStringLiteral("teacher_hub_analytics_subtitle"))); }));
+    QJsonArray courses;
+    for (const QJsonObject &course : s.courseList)
+        courses.append(course);
+    rows.add(rows.row(kit::rowKey({ QStringLiteral("filters"), courses, s.courseFilter, s.levelFilter }),
+        [this] { return buildFilters(); }));
 
+    if (s.error && !s.data) {
+        auto *view = new ErrorView(s.error, [this] { auto again = m_state->load(); });
+        view->setObjectName(QStringLiteral("analyticsError"));
+        rows.add(view);
+    } else if (!s.data) {
+        auto *loading = new LoadingView(textFor(QStringLiteral("loading")));
+        loading->setObjectName(QStringLiteral("analyticsLoading"));
+        rows.add(loading);
+    } else if (const QList<QJsonObject> students = s.students(); students.isEmpty()) {
+        rows.add(rows.row(QByteArrayLiteral("noStudents"), [] {
+            auto *empty = new MessagePanel(QStringLiteral("group"), trWeb(QStringLiteral("teacher_dash_no_students")));
+            empty->setObjectName(QStringLiteral("analyticsNoStudents"));
+            return empty;
+        }));
+    } else {
+        const QJsonObject &top = students.first();
+        rows.add(rows.row(kit::rowKey({ QStringLiteral("top"), top }), [this, &top] { return buildTopCard(top); }));
+        const QList<QJsonObject> aspects = s.aspects();
+        rows.add(rows.row(kit::rowKey({ QStringLiteral("topics"), s.data->value(QStringLiteral("avg_aspects")) }),
+            [this, &aspects] { return buildTopicsCard(aspects); }));
+        rows.add(m_ranking.begin(rows, QByteArrayLiteral("ranking"), "analyticsRankingCard", 10));
+        kit::KeptRows &ranking = m_ranking.rows();
+        ranking.add(ranking.row(QByteArrayLiteral("caption"),
+            [] { return captionText(trWeb(QStringLiteral("teacher_dash_student_ranking_subtitle"))); }));
+        // A row is kept by its student and only told its new place: one student more at the top
+        // moves every row down without building any again.
+        int position = 0;
+        for (const QJsonObject &student : students) {
+            QWidget *row = ranking.row(kit::rowKey({ student }), [this, &student] { return buildRankingRow(student); });
+            if (auto *place = row->findChild<QLabel *>(QStringLiteral("rankingPosition")))
+                place->setText(localizeDigits(++position));
+            ranking.add(row);
+        }
+        m_ranking.apply();
+    }
+}
+
+QWidget *TeacherAnalyticsPage::buildFilters()
+{
+    const TeacherAnalyticsPageState &s = *m_state;
     QList<DashDropdown::Item> courseItems { { QString(), trWeb(QStringLiteral("teacher_dash_all_courses")) } };
     for (const QJsonObject &course : s.courseList)
         courseItems << DashDropdown::Item(
@@ -125,27 +171,7 @@ QWidget *TeacherAnalyticsPage::buildContent()
     level->setObjectName(QStringLiteral("analyticsLevelFilter"));
     auto *filters = equalPair(course, level);
     filters->setContentsMargins(0, 10, 0, 12);
-    items << filters;
-
-    if (s.error && !s.data) {
-        auto *view = new ErrorView(s.error, [this] { auto again = m_state->load(); });
-        view->setObjectName(QStringLiteral("analyticsError"));
-        items << view;
-    } else if (!s.data) {
-        auto *loading = new LoadingView(textFor(QStringLiteral("loading")));
-        loading->setObjectName(QStringLiteral("analyticsLoading"));
-        items << loading;
-    } else if (s.students().isEmpty()) {
-        auto *empty = new MessagePanel(QStringLiteral("group"), trWeb(QStringLiteral("teacher_dash_no_students")));
-        empty->setObjectName(QStringLiteral("analyticsNoStudents"));
-        items << empty;
-    } else {
-        const QList<QJsonObject> students = s.students();
-        items << buildTopCard(students.first()) << buildTopicsCard(s.aspects()) << buildRankingCard(students);
-    }
-    auto *column = dashColumn(items);
-    column->setObjectName(QStringLiteral("analyticsList"));
-    return column;
+    return filters;
 }
 
 namespace {
@@ -213,41 +239,32 @@ QWidget *TeacherAnalyticsPage::buildTopicsCard(const QList<QJsonObject> &aspects
     return cardWithGap(inner, "analyticsTopicsCard");
 }
 
-QWidget *TeacherAnalyticsPage::buildRankingCard(const QList<QJsonObject> &students)
+QWidget *TeacherAnalyticsPage::buildRankingRow(const QJsonObject &student)
 {
     const Palette &pal = appPalette();
-    auto *inner = new QWidget;
-    auto *col = new QVBoxLayout(inner);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
-    col->addWidget(captionText(trWeb(QStringLiteral("teacher_dash_student_ranking_subtitle"))));
-    int position = 0;
-    for (const QJsonObject &student : students) {
-        auto *rowWidget = new QWidget;
-        rowWidget->setObjectName(QStringLiteral("rankingRow"));
-        auto *row = new QHBoxLayout(rowWidget);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(10);
-        auto *place = kit::label(localizeDigits(++position), 13, 800, pal.textMuted);
-        place->setObjectName(QStringLiteral("rankingPosition"));
-        place->setFixedWidth(26);
-        place->setAlignment(Qt::AlignCenter);
-        row->addWidget(place);
-        row->addWidget(avatarFromMap(student, 36, QStringLiteral("id")));
-        auto *names = new QVBoxLayout;
-        names->setSpacing(3);
-        auto *name = serverText(asText(student.value(QStringLiteral("name"))), 13.5, 700, pal.text, 2);
-        name->setObjectName(QStringLiteral("rankingName"));
-        names->addWidget(name);
-        if (StatPill *badge = levelBadge(asText(student.value(QStringLiteral("level"))))) {
-            auto *badgeRow = new QHBoxLayout;
-            badgeRow->addWidget(badge);
-            badgeRow->addStretch();
-            names->addLayout(badgeRow);
-        }
-        row->addLayout(names, 1);
-        row->addWidget(ratingPill(student));
-        col->addWidget(rowWidget);
+    auto *rowWidget = new QWidget;
+    rowWidget->setObjectName(QStringLiteral("rankingRow"));
+    auto *row = new kit::HeightMemoHBoxLayout(rowWidget);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    auto *place = kit::label(QString(), 13, 800, pal.textMuted);
+    place->setObjectName(QStringLiteral("rankingPosition"));
+    place->setFixedWidth(26);
+    place->setAlignment(Qt::AlignCenter);
+    row->addWidget(place);
+    row->addWidget(avatarFromMap(student, 36, QStringLiteral("id")));
+    auto *names = new QVBoxLayout;
+    names->setSpacing(3);
+    auto *name = serverText(asText(student.value(QStringLiteral("name"))), 13.5, 700, pal.text, 2);
+    name->setObjectName(QStringLiteral("rankingName"));
+    names->addWidget(name);
+    if (StatPill *badge = levelBadge(asText(student.value(QStringLiteral("level"))))) {
+        auto *badgeRow = new QHBoxLayout;
+        badgeRow->addWidget(badge);
+        badgeRow->addStretch();
+        names->addLayout(badgeRow);
     }
-    return cardWithGap(inner, "analyticsRankingCard");
+    row->addLayout(names, 1);
+    row->addWidget(ratingPill(student));
+    return rowWidget;
 }

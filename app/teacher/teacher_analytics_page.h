@@ -36,8 +36,8 @@ private:
 };
 
 // The page: the two filters, then the top student, the average ability by topic and the ranking.
-// Refresh (the bar's button or F5) loads again.
-class TeacherAnalyticsPage : public RefreshingDashPage {
+// Refresh (the bar's button or F5) loads again; the rows whose data did not change stay as built.
+class TeacherAnalyticsPage : public KeptListPage {
     Q_OBJECT
 public:
     explicit TeacherAnalyticsPage(QWidget *parent = nullptr);
@@ -46,12 +46,14 @@ public:
 
 protected:
     QString pageTitle() const override;
-    QWidget *buildContent() override;
+    void listRows(kit::KeptRows &rows) override;
     void reload() override;
 
 private:
+    QWidget *buildFilters();
     QWidget *buildTopCard(const QJsonObject &student);
     QWidget *buildTopicsCard(const QList<QJsonObject> &aspects);
-    QWidget *buildRankingCard(const QList<QJsonObject> &students);
+    QWidget *buildRankingRow(const QJsonObject &student);
     TeacherAnalyticsPageState *m_state;
+    KeptCard m_ranking;
 };

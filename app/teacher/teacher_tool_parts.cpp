@@ -2,10 +2,13 @@
 
 #include "ui/kit/app_bar.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/elements.h"
+#include "ui/kit/height_memo_layout.h"
 #include "ui/kit/kit_style.h"
 #include "ui/texts/text_lookup.h"
 
 #include <QShortcut>
+#include <utility>
 #include <QVBoxLayout>
 
 RefreshingDashPage::RefreshingDashPage(const QString &refreshName, QWidget *parent)
@@ -29,6 +32,65 @@ void RefreshingDashPage::refresh()
 {
     if (isTeacher())
         reload();
+}
+
+KeptListPage::KeptListPage(const QString &refreshName, const char *listName, QWidget *parent)
+    : RefreshingDashPage(refreshName, parent)
+    , m_listName(listName)
+{ }
+
+std::optional<QList<QWidget *>> KeptListPage::gatherRows()
+{
+    m_rows.begin();
+    listRows(m_rows);
+    return m_rows.finish();
+}
+
+QWidget *KeptListPage::buildContent()
+{
+    m_list = nullptr;
+    const bool rowsReady = std::exchange(m_rowsReady, false);
+    if (!showsList())
+        return buildInstead();
+    // A new list, with the rows that did not change moved into it rather than built again.
+    if (!rowsReady)
+        gatherRows();
+    auto *list = qobject_cast<PageList *>(dashColumn(m_rows.shown()));
+    list->setObjectName(QString::fromLatin1(m_listName));
+    m_list = list;
+    return list;
+}
+
+bool KeptListPage::updateContent()
+{
+    if (!m_list || !showsList())
+        return false;
+    if (!gatherRows())
+        return true;
+    m_rowsReady = true;
+    return false;
+}
+
+QWidget *KeptCard::begin(kit::KeptRows &list, const QByteArray &key, const char *name, int spacing)
+{
+    QWidget *card = list.row(key, [this, name, spacing] {
+        auto *inner = new QWidget;
+        // Asked its height at a few widths on every pass over the list: remembered per width.
+        auto *column = new kit::HeightMemoVBoxLayout(inner);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(spacing);
+        m_column = column;
+        m_rows.clear();
+        return cardWithGap(inner, name);
+    });
+    m_rows.begin(spacing);
+    return card;
+}
+
+void KeptCard::apply()
+{
+    if (m_column)
+        m_rows.apply(m_column);
 }
 
 std::optional<double> numberOrNone(const QJsonValue &value)

@@ -99,7 +99,7 @@ private Q_SLOTS:
         QCOMPARE(column->itemAt(0)->widget(), c);
         QCOMPARE(column->itemAt(1)->widget(), a);
         QCOMPARE(parent.findChildren<QLabel *>().first(), c);
-        QVERIFY(!gone || !gone->parent());
+        QVERIFY(!gone || (!parent.isAncestorOf(gone) && !gone->isVisible()));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!gone);
 

@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <QtMath>
 #include <QVBoxLayout>
@@ -62,6 +63,9 @@ ClampedText::ClampedText(QString text, QFont font, QColor color, int maxLines, q
 void ClampedText::setText(const QString &text)
 {
     m_text = text;
+    for (Laid &laid : m_laid)
+        laid = Laid();
+    m_natural = -1;
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -81,11 +85,40 @@ Qt::LayoutDirection ClampedText::textDirection() const
     return rtl && !ltr ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
+qreal ClampedText::naturalWidth() const
+{
+    if (m_natural < 0) {
+        const QFontMetricsF fm(m_font);
+        qreal w = 0;
+        for (const QString &part : m_text.split(QLatin1Char('\n')))
+            w = qMax(w, fm.horizontalAdvance(part));
+        m_natural = w;
+    }
+    return m_natural;
+}
+
 QStringList ClampedText::linesFor(qreal width) const
+{
+    const Qt::LayoutDirection direction = layoutDirection();
+    for (const Laid &laid : m_laid)
+        if (laid.width == width && laid.direction == direction)
+            return laid.lines;
+    Laid &slot = m_laid[m_nextLaid];
+    m_nextLaid = (m_nextLaid + 1) % int(std::size(m_laid));
+    slot = {width, direction, layOut(width)};
+    return slot.lines;
+}
+
+QStringList ClampedText::layOut(qreal width) const
 {
     QStringList out;
     if (m_text.isEmpty() || width <= 0)
         return out;
+    // A text that fits on one line (with a pixel to spare for rounding) is that line, as the
+    // layout below would make it, without shaping it again.
+    static const QRegularExpression breaks(QStringLiteral("[\n\x{2028}\x{2029}]"));
+    if (width >= naturalWidth() + 1 && !m_text.contains(breaks))
+        return {m_maxLines == 1 ? m_text.simplified() : m_text.trimmed()};
     const QFontMetricsF fm(m_font);
     QTextLayout layout(m_text, m_font);
     QTextOption opt;
@@ -111,11 +144,7 @@ QStringList ClampedText::linesFor(qreal width) const
 
 QSize ClampedText::sizeHint() const
 {
-    const QFontMetricsF fm(m_font);
-    qreal w = 0;
-    for (const QString &part : m_text.split(QLatin1Char('\n')))
-        w = qMax(w, fm.horizontalAdvance(part));
-    w = qMin<qreal>(w + 2, 360);
+    const qreal w = qMin<qreal>(naturalWidth() + 2, 360);
     return QSize(int(w), heightForWidth(int(w)));
 }
 

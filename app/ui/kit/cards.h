@@ -64,12 +64,25 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    // The widest of the text's own lines, unwrapped (measured once per text).
+    qreal naturalWidth() const;
+    QStringList layOut(qreal width) const;
     QString m_text;
     QFont m_font;
     QColor m_color;
     int m_maxLines;
     qreal m_lineHeight;
     Qt::Alignment m_align;
+    // A layout asks for the height at two or three widths on every pass and each paint asks for
+    // the lines again; shaping the text each time made long lists of names slow to lay out.
+    struct Laid {
+        qreal width = -1;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        QStringList lines;
+    };
+    mutable Laid m_laid[4];
+    mutable int m_nextLaid = 0;
+    mutable qreal m_natural = -1;
 };
 
 // One icon of assets/icons at a side in a colour. mirrored: flipped in right-to-left layouts

@@ -59,10 +59,23 @@ void KeptRows::addGap(int height)
 
 void KeptRows::dropStale()
 {
-    // Rows not asked for this time go.
-    for (const QPointer<QWidget> &stale : std::as_const(m_kept))
-        if (stale)
+    // Rows not asked for this time go. Taken out of their window one by one, each walked the
+    // window's whole focus chain (thousands of widgets on a long list); moved first into one
+    // holder in the same window, they leave the window together in one walk and go with it.
+    QWidget *holder = nullptr;
+    for (const QPointer<QWidget> &stale : std::as_const(m_kept)) {
+        if (!stale)
+            continue;
+        if (!holder && stale->parentWidget()) {
+            holder = new QWidget(stale->window());
+            holder->hide();
+        }
+        if (holder && stale->window() == holder->window())
+            stale->setParent(holder);
+        else
             dropWidget(stale);
+    }
+    dropWidget(holder);
     m_kept.swap(m_used);
     m_used.clear();
 }
@@ -103,6 +116,10 @@ void KeptRows::apply(QBoxLayout *column)
         return;
     }
     const QSet<QWidget *> staying(m_order.cbegin(), m_order.cend());
+    // Each widget shown in a shown column lays the whole column out again: the column waits until
+    // every row is in and is laid out once after.
+    const bool wasEnabled = column->isEnabled();
+    column->setEnabled(false);
     while (QLayoutItem *item = column->takeAt(0)) {
         if (QWidget *w = item->widget(); w && !staying.contains(w))
             dropWidget(w);
@@ -119,6 +136,9 @@ void KeptRows::apply(QBoxLayout *column)
             && column->parentWidget() && column->parentWidget()->isVisible())
             widget->show();
     }
+    column->setEnabled(wasEnabled);
+    if (wasEnabled && column->parentWidget() && column->parentWidget()->isVisible())
+        column->activate();
     m_order.clear();
 }
 

@@ -70,18 +70,16 @@ public:
         for (const auto &[w, h] : m_heights)
             if (w == width)
                 return h;
+        // A text as wide as the row or narrower is one line: no need to shape it at every width.
+        if (width >= naturalWidth() && !m_text.contains(QChar::LineSeparator) && !m_text.contains(QLatin1Char('\n')))
+            return int(qCeil(QFontMetricsF(m_font).height() * m_lineHeight));
         QTextLayout layout;
         const int h = int(qCeil(lay(layout, width)));
         m_heights[m_next] = {width, h};
         m_next = (m_next + 1) % int(m_heights.size());
         return h;
     }
-    QSize sizeHint() const override
-    {
-        if (m_natural < 0)
-            m_natural = int(qCeil(QFontMetricsF(m_font).horizontalAdvance(m_text))) + 1;
-        return QSize(m_natural, heightForWidth(m_natural));
-    }
+    QSize sizeHint() const override { return QSize(naturalWidth(), heightForWidth(naturalWidth())); }
     // The height follows the width; one line is the least it takes.
     QSize minimumSizeHint() const override { return QSize(40, int(qCeil(QFontMetricsF(m_font).height() * m_lineHeight))); }
 
@@ -104,6 +102,13 @@ protected:
     }
 
 private:
+    // The text's width on one line, with a pixel to spare for rounding.
+    int naturalWidth() const
+    {
+        if (m_natural < 0)
+            m_natural = int(qCeil(QFontMetricsF(m_font).horizontalAdvance(m_text))) + 1;
+        return m_natural;
+    }
     // Lays the text out at the width; its height.
     qreal lay(QTextLayout &layout, int width) const
     {

@@ -2,6 +2,7 @@
 // review queue from the dashboard's link, a writing submission, a written comment on task 1 and a
 // recorded one on task 2, back to the queue, which shows the work as reviewed. Run by CTest on a
 // virtual display (review_walk); skipped elsewhere. Screens: build/screens/review_walk_*_en.png.
+#include "core/recording_take.h"
 #include "shell/main_shell.h"
 #include "shell/side_nav.h"
 #include "support/fake_plugins.h"

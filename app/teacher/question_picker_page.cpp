@@ -319,8 +319,18 @@ bool QuestionPickerPage::updateInPlace()
     }
     if (s->questionList.size() > m_shownIds.size()) {
         QWidget *block = buildCardBlock(int(m_shownIds.size()), int(s->questionList.size()));
+        // Laid out at the old height of the list, every card shown so far was squeezed into it,
+        // and stretched back once the list had grown: two layouts of every card for each page.
+        // The new block is sized first, and the column grows before it is laid out, so only the
+        // new cards are laid out, once.
+        const int width = m_cards->width();
+        block->resize(width, block->heightForWidth(width));
+        cardsBox->setEnabled(false);
         cardsBox->addWidget(block);
         block->show();
+        cardsBox->setEnabled(true);
+        m_cards->resize(width, cardsBox->heightForWidth(width));
+        cardsBox->activate();
     }
     m_total->setText(localizeDigits(s->totalCount));
     // The load-more button and the bar change in place: a new one would lay the list out again.

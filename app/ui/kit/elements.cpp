@@ -915,7 +915,11 @@ protected:
     {
         if (event->type() == QEvent::LayoutRequest) {
             updateGeometry();
-            place();
+            // A child that needs another height gets it when the column gives the item that
+            // height (resizeEvent): placed now, it would be squeezed into the old one and lay
+            // out all it holds twice.
+            if (heightForWidth(width()) == height())
+                place();
         }
         return QWidget::event(event);
     }

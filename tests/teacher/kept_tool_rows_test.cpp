@@ -3,6 +3,7 @@
 // a wrapped text's remembered lines follow its text.
 #include "support/qv_test.h"
 #include "teacher/partner_rooms_page.h"
+#include "teacher/question_picker_page.h"
 #include "teacher/teacher_analytics_page.h"
 #include "teacher/teacher_fixture.h"
 #include "ui/kit/cards.h"
@@ -84,6 +85,7 @@ private Q_SLOTS:
     void analyticsRefreshKeepsRows();
     void roomsRefreshKeepsRows();
     void longColumnLaidOutAtOnce();
+    void furtherPageKeepsShownCards();
     void clampedLinesFollowText_data();
     void clampedLinesFollowText();
 };
@@ -189,6 +191,45 @@ void KeptToolRowsTest::longColumnLaidOutAtOnce()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!last);
     QVERIFY(column->isEnabled());
+}
+
+void KeptToolRowsTest::furtherPageKeepsShownCards()
+{
+    TeacherEnv env;
+    auto *picker = env.push(new QuestionPickerPage(5, "A1", QString(), QString(), {}));
+    QuestionPickerPageState *s = picker->state();
+    auto page = [](int first) {
+        QList<QJsonObject> out;
+        for (int id = first; id < first + 4; ++id)
+            out << QJsonObject {{"id", id}, {"prompt_de", QStringLiteral("Frage %1: Der, die oder das ___ Tisch?").arg(id)},
+                {"subcategory", "Artikel"}, {"total_answered", 2}, {"percent_correct", 50}, {"percent_wrong", 50}};
+        return out;
+    };
+    s->loading = false;
+    s->totalCount = 12;
+    s->questionList = page(1);
+    Q_EMIT s->changed();
+    QTRY_COMPARE(shownRows(picker, "pickerCard").size(), 4);
+    const QList<QWidget *> first = shownRows(picker, "pickerCard");
+    QList<QRect> places;
+    for (QWidget *card : first)
+        places << card->geometry();
+    // Two further pages: the cards shown before are the same widgets, in their place and size.
+    for (int more : {5, 9}) {
+        s->questionList.append(page(more));
+        Q_EMIT s->changed();
+        QTRY_COMPARE(shownRows(picker, "pickerCard").size(), more + 3);
+    }
+    const QList<QWidget *> all = shownRows(picker, "pickerCard");
+    QCOMPARE(all.mid(0, 4), first);
+    for (int i = 0; i < first.size(); ++i) {
+        QCOMPARE(first.at(i)->geometry(), places.at(i));
+    }
+    // The new cards are as tall as the first ones and below them, in order.
+    for (int i = 1; i < all.size(); ++i) {
+        QCOMPARE(all.at(i)->height(), all.at(0)->height());
+        QVERIFY(all.at(i)->mapTo(picker, QPoint()).y() > all.at(i - 1)->mapTo(picker, QPoint()).y());
+    }
 }
 
 void KeptToolRowsTest::clampedLinesFollowText_data()

@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <exception>
 #include <iterator>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
-#include <sqlite3.h>
 
 namespace {
 

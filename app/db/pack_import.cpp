@@ -346,8 +346,8 @@ std::optional<QString> importPackFile(
         db->exec("BEGIN IMMEDIATE");
         const bool bulk = importWithoutTriggers(*db);
         const Index questionList = json.member(data, "questions");
-        const auto otherLevels = bulk ? levelsTakenFrom(*db, json, questionList, levelUtf8)
-                                      : std::vector<std::optional<std::string>>();
+        const auto otherLevels
+            = bulk ? levelsTakenFrom(*db, json, questionList, levelUtf8) : std::vector<std::optional<std::string>>();
         // Extra questions from the offline-state pull are not part of any pack; they stay.
         execBound(*db, "DELETE FROM questions WHERE level = ? AND extra = 0", level);
         const qint64 wordsDeleted = execBound(*db, "DELETE FROM vocab WHERE level = ?", level);

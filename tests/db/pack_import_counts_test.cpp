@@ -162,19 +162,21 @@ void PackImportCountsTest::keptCountsFollowImports()
 #define check(step)                                                                                                    \
     do {                                                                                                               \
         const QString problem = mismatch();                                                                            \
-        QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral(step ": ") + problem));                                 \
+        QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral(step ": ") + problem));                                  \
     } while (false)
     const QString sub = QStringLiteral("خانه");
-    QCOMPARE(env.import(QStringLiteral("A1"),
-                 packBytes({ { 1, 3, sub, "Eins", 0 }, { 2, 3, sub, kQuotesPersian, 0 }, { 3, 4, QJsonValue(), "Drei", 1 },
-                               { 4, 4, QJsonValue(), "Vier", 0 }, { 5, 3, sub, "Fünf", 0 } },
-                     { 1, 2 })),
+    QCOMPARE(
+        env.import(QStringLiteral("A1"),
+            packBytes({ { 1, 3, sub, "Eins", 0 }, { 2, 3, sub, kQuotesPersian, 0 }, { 3, 4, QJsonValue(), "Drei", 1 },
+                          { 4, 4, QJsonValue(), "Vier", 0 }, { 5, 3, sub, "Fünf", 0 } },
+                { 1, 2 })),
         std::optional<QString>());
     check("first level");
     // Progress on the app's connection (its triggers on), and a second level.
     db.exec("INSERT INTO mastered VALUES (1), (2), (4), (50)");
     db.exec("INSERT INTO mistakes (question_id) VALUES (2), (3), (51)");
-    QCOMPARE(env.import(QStringLiteral("B1"), packBytes({ { 50, 3, sub, "Fünfzig", 0 }, { 51, 4, sub, "X", 0 } }, { 50 })),
+    QCOMPARE(
+        env.import(QStringLiteral("B1"), packBytes({ { 50, 3, sub, "Fünfzig", 0 }, { 51, 4, sub, "X", 0 } }, { 50 })),
         std::optional<QString>());
     check("second level with progress");
     // Rows the level's pack takes over: a question of B1, an extra question of B1, a question
@@ -183,10 +185,11 @@ void PackImportCountsTest::keptCountsFollowImports()
             "(60, NULL, 3, 'Ohne', 0), (61, NULL, 3, 'Ohne', 0), (900, 'A1', 3, 'Extra', 1)");
     db.exec("INSERT INTO mastered VALUES (60)");
     check("extra rows");
-    QCOMPARE(env.import(QStringLiteral("A1"),
-                 packBytes({ { 1, 4, sub, kQuotesPersian, 0 }, { 2, 3, sub, "Zwei", 1 }, { 50, 3, QJsonValue(), "Neu", 0 },
-                               { 52, 3, sub, "Neu", 0 }, { 60, 4, sub, "Neu", 0 }, { 6, 3, sub, "Sechs", 0 } },
-                     { 2, 3 })),
+    QCOMPARE(
+        env.import(QStringLiteral("A1"),
+            packBytes({ { 1, 4, sub, kQuotesPersian, 0 }, { 2, 3, sub, "Zwei", 1 }, { 50, 3, QJsonValue(), "Neu", 0 },
+                          { 52, 3, sub, "Neu", 0 }, { 60, 4, sub, "Neu", 0 }, { 6, 3, sub, "Sechs", 0 } },
+                { 2, 3 })),
         std::optional<QString>());
     check("re-import taking rows of other levels");
     QCOMPARE(count(db, "SELECT COUNT(*) FROM questions WHERE level = 'B1'"), qint64(1));
@@ -244,7 +247,8 @@ void PackImportCountsTest::anotherTriggerStillFires()
     db.exec("CREATE TABLE seen (id INTEGER); CREATE TRIGGER seen_q AFTER INSERT ON questions BEGIN "
             "INSERT INTO seen VALUES (NEW.id); END;");
     QVERIFY(!contentTriggersAreKnown(db));
-    QCOMPARE(env.import(QStringLiteral("A1"), packBytes({ { 1, 3, "s", "Eins", 0 }, { 2, 3, "s", kQuotesPersian, 0 } }, { 1 })),
+    QCOMPARE(env.import(QStringLiteral("A1"),
+                 packBytes({ { 1, 3, "s", "Eins", 0 }, { 2, 3, "s", kQuotesPersian, 0 } }, { 1 })),
         std::optional<QString>());
     QCOMPARE(text(db, "SELECT group_concat(id) FROM (SELECT id FROM seen ORDER BY id)"), QStringLiteral("1,2"));
     QCOMPARE(keptGroups(db), directGroups(db));

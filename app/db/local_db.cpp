@@ -181,19 +181,29 @@ const char kDrawRebuild[] =
     " FROM questions q WHERE q.extra = 0 AND q.level IS NOT NULL;";
 
 // The same two for one level (NULL matching NULL), for a bulk writer that ran with the triggers
-// off; the groups of other levels stay as they are. One statement each, the level bound as ?1.
-const char *const kRecountLevel[] = {
-    "DELETE FROM question_tally WHERE level IS ?1",
-    "INSERT INTO question_tally (level, category_id, subcategory, de_ok, quote_ok, n, mastered, ok, wrong) "
-    "SELECT q.level, q.category_id, q.subcategory, " QV_TALLY_DE("q") ", " QV_TALLY_QUOTE("q") ", COUNT(*), "
-    "SUM(m.question_id IS NOT NULL), SUM(m.question_id IS NOT NULL AND w.question_id IS NULL), "
+// off; the rows of other levels stay as they are. One statement each, the level bound as ?1. The
+// round keys come first: a level's groups then read both filters from them instead of matching
+// every German prompt against the pattern again (questions without a level have no keys).
+#define QV_TALLY_SUMS                                                                                  \
+    "COUNT(*), SUM(m.question_id IS NOT NULL), SUM(m.question_id IS NOT NULL AND w.question_id IS NULL), " \
     "SUM(w.question_id IS NOT NULL) "
-    "FROM questions q LEFT JOIN mastered m ON m.question_id = q.id "
-    "LEFT JOIN mistakes w ON w.question_id = q.id WHERE q.extra = 0 AND q.level IS ?1 GROUP BY 1, 2, 3, 4, 5",
+#define QV_TALLY_PROGRESS                                                                              \
+    "LEFT JOIN mastered m ON m.question_id = q.id LEFT JOIN mistakes w ON w.question_id = q.id "
+const char *const kRecountLevel[] = {
     "DELETE FROM question_draw WHERE level IS ?1",
     "INSERT OR IGNORE INTO question_draw (level, quote_ok, de_ok, id) " QV_DRAW_ROW("q")
     " FROM questions q WHERE q.extra = 0 AND q.level IS ?1 AND q.level IS NOT NULL",
+    "DELETE FROM question_tally WHERE level IS ?1",
+    "INSERT INTO question_tally (level, category_id, subcategory, de_ok, quote_ok, n, mastered, ok, wrong) "
+    "SELECT q.level, q.category_id, q.subcategory, d.de_ok, d.quote_ok, " QV_TALLY_SUMS
+    "FROM question_draw d JOIN questions q ON q.id = d.id " QV_TALLY_PROGRESS
+    "WHERE d.level = ?1 GROUP BY 1, 2, 3, 4, 5",
+    "INSERT INTO question_tally (level, category_id, subcategory, de_ok, quote_ok, n, mastered, ok, wrong) "
+    "SELECT q.level, q.category_id, q.subcategory, " QV_TALLY_DE("q") ", " QV_TALLY_QUOTE("q") ", " QV_TALLY_SUMS
+    "FROM questions q " QV_TALLY_PROGRESS "WHERE ?1 IS NULL AND q.extra = 0 AND q.level IS NULL GROUP BY 1, 2, 3, 4, 5",
 };
+#undef QV_TALLY_SUMS
+#undef QV_TALLY_PROGRESS
 
 // Every trigger of the schema: recountQuestionLevel and bumpVocabStamp stand in for those on
 // questions and vocab; those on mastered and mistakes do not fire on a write of content.

@@ -7,6 +7,7 @@
 #include <QAudioInput>
 #include <QAudioSource>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaCaptureSession>
@@ -30,9 +31,15 @@ namespace {
 // sound, which a busy machine can hold back for seconds.
 constexpr int kStartTimeLimitMs = 15000;
 constexpr int kStopTimeLimitMs = 5000;
-// How long one try waits for the first sound, and how many tries fit in a start.
-constexpr int kSoundWaitMs = 4000;
-constexpr int kMaxAttempts = 3;
+// A try whose pipeline gets no sound while the level reader has heard this much of the same
+// input is stuck (it writes nothing, and about one pipeline in four is so on this back end) and
+// replaced; one that hears nothing at all (neither does the level reader) is replaced only after
+// the longer wait, since the input itself may be slow to start. The start's time limit ends the
+// tries.
+constexpr int kStuckAfterHeardMs = 1500;
+constexpr int kSoundWaitMs = 6000;
+constexpr int kStartCheckMs = 250;
+constexpr int kMaxAttempts = 8;
 
 class AudioRecorderPlugin : public QObject {
 public:
@@ -122,14 +129,14 @@ private:
         m_cancelling = false;
         m_pendingStart = result;
         m_attempt = 0;
-        beginAttempt();
         startLevels(device);
+        beginAttempt();
         armTimeLimit(kStartTimeLimitMs);
     }
 
     // One try at recording into m_path. Now and then the media back end sets a pipeline up that
-    // never receives a sound from the input; when none has come after a while, that pipeline is
-    // dropped and a fresh one tried, as long as the start's time limit allows.
+    // never receives a sound from the input while a second reader of the same input does; such a
+    // pipeline is dropped and a fresh one tried, as long as the start's time limit allows.
     void beginAttempt()
     {
         ensureObjects();
@@ -141,15 +148,34 @@ private:
         m_recorder->setAudioChannelCount(m_channels);
         m_recorder->setOutputLocation(QUrl::fromLocalFile(m_path));
         m_recorder->record();
-        const int attempt = ++m_attempt;
-        QTimer::singleShot(kSoundWaitMs, this, [this, attempt] {
-            if (attempt != m_attempt || !m_pendingStart || m_attempt >= kMaxAttempts)
-                return;
-            qInfo("audio recorder: no sound from the input after %d ms, trying a fresh recorder", kSoundWaitMs);
-            dropObjects();
-            QFile::remove(m_path);
-            beginAttempt();
-        });
+        ++m_attempt;
+        m_attemptClock.start();
+        m_attemptLevelBytes = m_levelBytes;
+        if (!m_startCheck) {
+            m_startCheck = new QTimer(this);
+            m_startCheck->setInterval(kStartCheckMs);
+            connect(m_startCheck, &QTimer::timeout, this, [this] { checkStart(); });
+        }
+        m_startCheck->start();
+    }
+
+    void checkStart()
+    {
+        if (!m_pendingStart) {
+            m_startCheck->stop();
+            return;
+        }
+        if (m_attempt >= kMaxAttempts)
+            return;
+        readLevels();
+        const qint64 heardMs = m_levelSource ? m_levelSource->format().durationForBytes(qint32(m_levelBytes - m_attemptLevelBytes)) / 1000 : 0;
+        if (heardMs < kStuckAfterHeardMs && m_attemptClock.elapsed() < kSoundWaitMs)
+            return;
+        qInfo("audio recorder: no sound reached the recorder in %lld ms (the input gave %lld ms), trying a fresh recorder",
+              qint64(m_attemptClock.elapsed()), heardMs);
+        dropObjects();
+        QFile::remove(m_path);
+        beginAttempt();
     }
 
     void dropObjects()
@@ -174,6 +200,8 @@ private:
             format = device.preferredFormat();
         m_levelSource = new QAudioSource(device, format, this);
         m_levelPeak = 0;
+        m_levelBytes = 0;
+        m_attemptLevelBytes = 0;
         m_levelIo = m_levelSource->start();
         if (!m_levelIo) {
             stopLevels();
@@ -199,6 +227,7 @@ private:
         if (!m_levelIo || !m_levelSource)
             return;
         const QByteArray bytes = m_levelIo->readAll();
+        m_levelBytes += bytes.size();
         const QAudioFormat f = m_levelSource->format();
         const int bytesPerSample = f.bytesPerSample();
         if (bytesPerSample <= 0)
@@ -337,6 +366,11 @@ private:
     QIODevice *m_levelIo = nullptr;
     QTimer *m_levelTimer = nullptr;
     double m_levelPeak = 0;
+    // What the level reader has read since it opened, and at the start of the current try.
+    qint64 m_levelBytes = 0;
+    qint64 m_attemptLevelBytes = 0;
+    QElapsedTimer m_attemptClock;
+    QTimer *m_startCheck = nullptr;
 };
 
 } // namespace

@@ -24,20 +24,57 @@ int runSinkTool(const QString &program, const QStringList &args)
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-// The daemon of this process; stopped (by its pid) before its runtime folder goes.
+QString sinkToolOutput(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(15000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The daemon of this process and the stream that keeps its null sink quick; stopped (by their
+// pids) before the runtime folder goes.
 struct NullSinkDaemon {
     std::unique_ptr<QTemporaryDir> runtime;
     qint64 pid = 0;
+    qint64 keeperPid = 0;
     ~NullSinkDaemon()
     {
+        if (keeperPid > 0)
+            ::kill(pid_t(keeperPid), SIGTERM);
         if (pid > 0)
             ::kill(pid_t(pid), SIGTERM);
     }
 };
 
+// With no low-latency client, the null sink renders up to two seconds at a time, and a new
+// recording hears its first sound only when the current block ends: up to 2 s on an idle
+// machine, far longer on a busy one, where a recorder waiting for its input's first sound gives
+// up. A recording of the sink's monitor asking for 20 ms keeps it rendering in small blocks, so a
+// microphone opened later hears within tens of milliseconds, as a real one does.
+QString startLatencyKeeper(NullSinkDaemon &daemon)
+{
+    QProcess keeper;
+    keeper.setProgram(QStringLiteral("parec"));
+    keeper.setArguments({ QStringLiteral("-d"), QStringLiteral("qvnull.monitor"), QStringLiteral("--latency-msec=20") });
+    keeper.setStandardOutputFile(QProcess::nullDevice());
+    if (!keeper.startDetached(&daemon.keeperPid) || daemon.keeperPid <= 0)
+        return QStringLiteral("parec could not keep the null sink quick");
+    if (!QTest::qWaitFor(
+            [] {
+                return !sinkToolOutput(QStringLiteral("pactl"), { QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs") })
+                            .trimmed()
+                            .isEmpty();
+            },
+            5000))
+        return QStringLiteral("the stream keeping the null sink quick did not connect");
+    return QString();
+}
+
 QString startDaemon(NullSinkDaemon &daemon)
 {
-    for (const char *tool : { "pulseaudio", "pactl", "paplay" }) {
+    for (const char *tool : { "pulseaudio", "pactl", "paplay", "parec" }) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             return QStringLiteral("%1 is not installed (scripts/bootstrap installs it)").arg(QString::fromLatin1(tool));
     }
@@ -61,6 +98,8 @@ QString startDaemon(NullSinkDaemon &daemon)
         || runSinkTool(QStringLiteral("pactl"), { QStringLiteral("set-default-source"), QStringLiteral("qvmic") }) != 0
         || runSinkTool(QStringLiteral("pactl"), { QStringLiteral("set-default-sink"), QStringLiteral("qvnull") }) != 0)
         return QStringLiteral("pactl could not set up the null sink and the virtual microphone");
+    if (const QString kept = startLatencyKeeper(daemon); !kept.isEmpty())
+        return kept;
     if (!QTest::qWaitFor(
             [] { return !QMediaDevices::audioInputs().isEmpty() && !QMediaDevices::audioOutputs().isEmpty(); }, 5000))
         return QStringLiteral("Qt Multimedia sees no device on the daemon (is gstreamer1.0-pulseaudio installed?)");

@@ -1,6 +1,7 @@
 #include "ui/learning/hanzi_pad_painter.h"
 
 #include "ui/painters/svg_path.h"
+#include "ui/values/digits.h"
 
 #include <QImage>
 #include <QPainter>
@@ -283,7 +284,7 @@ void HanziPadPainter::paintAnimation(QPainter &p, int from, int to) const
         p.setFont(numberFont);
         p.setPen(m_in.hintColour);
         const QPointF at = centre.first() + QPointF(-6, -6);
-        p.drawText(QRectF(at.x() - 10, at.y() - 8, 20, 16), Qt::AlignCenter, QString::number(j + 1));
+        p.drawText(QRectF(at.x() - 10, at.y() - 8, 20, 16), Qt::AlignCenter, localizeDigits(j + 1));
         p.setPen(Qt::NoPen);
     }
 }

@@ -51,38 +51,36 @@ QByteArray packBytes(const QList<Q> &questions, const QList<qint64> &words, bool
 // The German prompt quotes Persian text: hidden outside a Persian UI.
 const QString kQuotesPersian = QStringLiteral("Was heißt \u201E\u062E\u0627\u0646\u0647\u201C?");
 
-// The kept counts of every group with questions, and those summed over the questions table.
-QStringList keptGroups(SQLite::Database &db)
+// Each row of a query as its columns' texts joined by '|'.
+QStringList rowTexts(SQLite::Database &db, const char *sql)
 {
     QStringList out;
-    SQLite::Statement st(db,
-        "SELECT quote(level), quote(category_id), quote(subcategory), de_ok, quote_ok, SUM(n), SUM(mastered), "
-        "SUM(ok), SUM(wrong) FROM question_tally GROUP BY 1, 2, 3, 4, 5 HAVING SUM(n) > 0 ORDER BY 1, 2, 3, 4, 5");
+    SQLite::Statement st(db, sql);
     while (st.executeStep()) {
         QStringList row;
-        for (int i = 0; i < 9; ++i)
+        for (int i = 0; i < st.getColumnCount(); ++i)
             row << QString::fromStdString(st.getColumn(i).getString());
         out << row.join(QLatin1Char('|'));
     }
     return out;
 }
 
+// The kept counts of every group with questions, and those summed over the questions table.
+QStringList keptGroups(SQLite::Database &db)
+{
+    return rowTexts(db,
+        "SELECT quote(level), quote(category_id), quote(subcategory), de_ok, quote_ok, SUM(n), SUM(mastered), "
+        "SUM(ok), SUM(wrong) FROM question_tally GROUP BY 1, 2, 3, 4, 5 HAVING SUM(n) > 0 ORDER BY 1, 2, 3, 4, 5");
+}
+
 QStringList directGroups(SQLite::Database &db)
 {
-    QStringList out;
-    SQLite::Statement st(db,
+    return rowTexts(db,
         "SELECT quote(q.level), quote(q.category_id), quote(q.subcategory), COALESCE(q.de_unavailable = 0, 0), "
         "COALESCE(q.prompt_de NOT GLOB '*[\"\u201C\u00AB\u201E]*[\u0622-\u06CC]*', 0), COUNT(*), "
         "SUM(m.question_id IS NOT NULL), SUM(m.question_id IS NOT NULL AND w.question_id IS NULL), "
         "SUM(w.question_id IS NOT NULL) FROM questions q LEFT JOIN mastered m ON m.question_id = q.id "
         "LEFT JOIN mistakes w ON w.question_id = q.id WHERE q.extra = 0 GROUP BY 1, 2, 3, 4, 5 ORDER BY 1, 2, 3, 4, 5");
-    while (st.executeStep()) {
-        QStringList row;
-        for (int i = 0; i < 9; ++i)
-            row << QString::fromStdString(st.getColumn(i).getString());
-        out << row.join(QLatin1Char('|'));
-    }
-    return out;
 }
 
 QString keptDraw(SQLite::Database &db)

@@ -44,6 +44,12 @@ Engine::Engine(const EngineProject &project, const QString &baseDir, QObject *pa
         m_error = QStringLiteral("app library not found: %1").arg(m_appLibraryPath);
         return;
     }
+    // The system's font list (fontconfig's entry for every installed font, some 25 ms on the UI
+    // thread) is read on a worker while the app library loads and the app starts; the app's first
+    // font registration or text waits for it there (the font database is thread-safe) instead of
+    // reading it itself. Only with an application object: the list is the platform's.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        m_systemFontList = std::async(std::launch::async, [] { QFontDatabase::families(); });
     m_library.setFileName(m_appLibraryPath);
     m_library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!m_library.load()) {
@@ -61,6 +67,8 @@ Engine::Engine(const EngineProject &project, const QString &baseDir, QObject *pa
 
 Engine::~Engine()
 {
+    if (m_systemFontList.valid())
+        m_systemFontList.wait();
     // Leave the library mapped: widgets and static objects of the app may still reference its code
     // while the process exits.
 }

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 
@@ -115,6 +116,8 @@ private:
     bool m_shutDown = false;
     int m_entryResult = -1;
     int m_fontReloads = 0;
+    // The system's font list being read on a worker; waited for before the engine goes.
+    std::future<void> m_systemFontList;
 };
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include "core/app_info.h"
 #include "core/app_paths.h"
 #include "core/bounded_wait.h"
+#include "core/detached_task.h"
 #include "core/early_store_open.h"
 #include "core/platform/connectivity.h"
 #include "core/platform/time_zone.h"
@@ -139,16 +140,56 @@ EarlyOpen &earlyOpen()
     return pending;
 }
 
+// One install of a guest's starter content; each waits for the one started before it.
+class StarterInstall : public QObject {
+    Q_OBJECT
+public:
+    bool finished = false;
+Q_SIGNALS:
+    void done();
+};
+
+// The last install started, until it ends; the ones before it ended first.
+std::shared_ptr<StarterInstall> &lastStarterInstall()
+{
+    static std::shared_ptr<StarterInstall> last;
+    return last;
+}
+
+QCoro::Task<void> waitForStarter(std::shared_ptr<StarterInstall> install)
+{
+    if (install && !install->finished)
+        co_await qCoro(install.get(), &StarterInstall::done);
+}
+
+QCoro::Task<void> runStarterInstall(std::function<QCoro::Task<void>()> install,
+    std::shared_ptr<StarterInstall> before, std::shared_ptr<StarterInstall> mine)
+{
+    co_await waitForStarter(before);
+    try {
+        co_await install();
+    } catch (...) { }
+    mine->finished = true;
+    Q_EMIT mine->done();
+}
+
+// Starts the starter pack's install into the open language file without waiting for it.
+void startStarterInstall()
+{
+    const auto &install = AppState::instance().hooks().installStarterPack;
+    if (!install)
+        return;
+    auto mine = std::make_shared<StarterInstall>();
+    auto before = std::exchange(lastStarterInstall(), mine);
+    startDetached(runStarterInstall(install, std::move(before), std::move(mine)));
+}
+
 QCoro::Task<void> openAndSeed(QString code, bool guest)
 {
     co_await LocalDb::instance().open(code);
-    // Init's starter-pack step then finds the level there and goes on at once.
-    auto &hooks = AppState::instance().hooks();
-    if (guest && hooks.installStarterPack) {
-        try {
-            co_await hooks.installStarterPack();
-        } catch (...) { }
-    }
+    // On its own from here: init waits for it unless a new guest's chooser comes first.
+    if (guest)
+        startStarterInstall();
 }
 
 // Signals the end of a call that may outlive the caller's limit.
@@ -375,6 +416,17 @@ void AppState::refreshCounters()
         m_outdatedLevels = m_hooks.outdatedLevels();
 }
 
+QCoro::Task<void> starterContentSettled()
+{
+    // Installs started while waiting are waited for too.
+    for (;;) {
+        const std::shared_ptr<StarterInstall> last = lastStarterInstall();
+        if (!last || last->finished)
+            co_return;
+        co_await waitForStarter(last);
+    }
+}
+
 void openStoreEarly()
 {
     PrefStore &prefs = PrefStore::instance();
@@ -458,7 +510,9 @@ QCoro::Task<void> AppState::init()
     stage(QStringLiteral("LocalDb.open (sqlite)"));
     EarlyOpen &early = earlyOpen();
     std::optional<QCoro::Task<void>> earlyTask = std::exchange(early.task, std::nullopt);
-    if (earlyTask && early.code == openCode)
+    // The early open of a guest's file started its starter pack too.
+    const bool tookEarlyOpen = earlyTask && early.code == openCode;
+    if (tookEarlyOpen)
         co_await std::move(*earlyTask);
     else
         co_await LocalDb::instance().open(openCode);
@@ -468,13 +522,21 @@ QCoro::Task<void> AppState::init()
     auto tidyingCache = ApiClient::instance().tidyCache();
     QThreadPool::globalInstance()->start([tmp = AppPaths::privateTempDir()] { AppPaths::removeOldTempFiles(tmp); });
 
-    // 12. A guest's first content.
+    // 12. A guest's first content. A new guest's first screen is the chooser, which reads none of
+    // it: the starter pack goes in behind it (a choice waits for it). A guest who chose a language
+    // before starts in the shell, which reads it.
     stage(QStringLiteral("after LocalDb.open"));
     if (!cachedUserText) {
-        if (m_hooks.installStarterPack) {
-            try {
-                co_await m_hooks.installStarterPack();
-            } catch (...) { }
+        if (!m_guestLearnLang) {
+            if (!tookEarlyOpen)
+                startStarterInstall();
+        } else {
+            co_await starterContentSettled();
+            if (m_hooks.installStarterPack) {
+                try {
+                    co_await m_hooks.installStarterPack();
+                } catch (...) { }
+            }
         }
         auto seeding = ApiClient::instance().seedGuestCache();
     }
@@ -722,6 +784,10 @@ QCoro::Task<void> AppState::setLearnLang(LearnLang lang, bool force)
     if (lang == currentLearnLang() && !force && m_guestLearnLang)
         co_return;
     const quint64 generation = m_generation;
+    // The start's starter pack, if still going in, first: its file stays the open one meanwhile.
+    co_await starterContentSettled();
+    if (!self || !isCurrent(generation))
+        co_return;
     co_await LocalDb::instance().switchLanguage(code);
     if (!self || !isCurrent(generation) || m_user)
         co_return;

@@ -1,5 +1,6 @@
 // Sign-in, session start, sign-out and the level choice of the app state.
 #include "core/app_state.h"
+#include "core/early_store_open.h"
 
 #include "api/api_client.h"
 #include "api/api_error.h"
@@ -81,6 +82,8 @@ QCoro::Task<void> AppState::onLoggedIn(QJsonObject answer)
 
     api.setToken(token);
     try {
+        // A starter pack still going in would land after its removal.
+        co_await starterContentSettled();
         if (m_hooks.dropStarterPacks)
             co_await m_hooks.dropStarterPacks();
         if (overtaken())

@@ -293,20 +293,31 @@ std::unique_ptr<SQLite::Database> openOfflineDb(const QString &path)
 #endif
     auto db = std::make_unique<SQLite::Database>(utf8(path), flags);
     sqlite3_extended_result_codes(db->getHandle(), 1);
+    // First: the journal's switch below waits for a connection that is writing (another open
+    // upgrading the file, an import) instead of failing at once with "database is locked".
+    db->exec("PRAGMA busy_timeout=5000");
     db->exec("PRAGMA journal_mode=WAL");
     db->exec("PRAGMA synchronous=NORMAL");
     db->exec("PRAGMA foreign_keys=OFF");
-    db->exec("PRAGMA busy_timeout=5000");
     // The pages look questions up by id all over the bank (a mistake's question, say): with the
     // default 2 MB of cached pages those lookups go to the file again on every build. The cache
     // grows only as far as pages are read.
     db->exec("PRAGMA cache_size=-65536");
     // The question counts' triggers must also see the rows that REPLACE deletes.
     db->exec("PRAGMA recursive_triggers=ON");
-    const int version = db->execAndGet("PRAGMA user_version").getInt();
-    if (version < kOfflineDbSchemaVersion) {
-        LocalDb::migrate(*db, version);
-        db->exec("PRAGMA user_version=" + std::to_string(kOfflineDbSchemaVersion));
+    if (db->execAndGet("PRAGMA user_version").getInt() < kOfflineDbSchemaVersion) {
+        // The whole upgrade is one transaction: a new file's tables, indexes and triggers go to
+        // the log in one commit instead of one per statement, and an upgrade cut short leaves the
+        // file at its old version, to be done again at the next open.
+        SQLite::Transaction upgrade(*db, SQLite::TransactionBehavior::IMMEDIATE);
+        // Read again under the write lock: another connection may have upgraded the file while
+        // this one waited for it, and the rebuild steps must not run twice.
+        const int version = db->execAndGet("PRAGMA user_version").getInt();
+        if (version < kOfflineDbSchemaVersion) {
+            LocalDb::migrate(*db, version);
+            db->exec("PRAGMA user_version=" + std::to_string(kOfflineDbSchemaVersion));
+        }
+        upgrade.commit();
     }
     return db;
 }

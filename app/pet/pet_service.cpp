@@ -162,13 +162,13 @@ QCoro::Task<PetState> PetService::act(QString action, QJsonObject args)
 {
     if (!serverAction(action))
         throw std::invalid_argument("no such pet action: " + action.toStdString());
-    PetStore &store = PetStore::instance();
-    store.followAppUser();
-    const qint64 userId = store.userId();
+    // The store is asked for afresh after every wait rather than held by reference across it.
+    PetStore::instance().followAppUser();
+    const qint64 userId = PetStore::instance().userId();
     co_await flushQueue();
     // Another account signed in meanwhile: the request would go out with its session.
-    store.followAppUser();
-    if (store.userId() != userId)
+    PetStore::instance().followAppUser();
+    if (PetStore::instance().userId() != userId)
         co_return petActOfflineFor(userId, action, args);
 
     // Unreachable (no connection or out of time): applied here and queued.
@@ -223,21 +223,23 @@ QCoro::Task<std::optional<PetState>> PetService::callServer(QString action, QJso
 
 QCoro::Task<void> PetService::flushQueue()
 {
-    PetStore &store = PetStore::instance();
-    store.followAppUser();
-    if (store.flushing()) {
+    PetStore *store = &PetStore::instance();
+    store->followAppUser();
+    if (store->flushing()) {
         // The caller's own request comes after the entries that are being sent.
-        co_await qCoro(&store, &PetStore::flushFinished);
+        co_await qCoro(store, &PetStore::flushFinished);
         co_return;
     }
-    const qint64 userId = store.userId();
+    const qint64 userId = store->userId();
     if (userId < 1)
         co_return;
-    store.setFlushing(true);
+    store->setFlushing(true);
 
     while (true) {
-        store.followAppUser();
-        if (store.userId() != userId)
+        // Asked for afresh after each send: the store of the last turn may be gone.
+        store = &PetStore::instance();
+        store->followAppUser();
+        if (store->userId() != userId)
             break;
         const QList<QJsonObject> queue = loadQueue(userId);
         if (queue.isEmpty())
@@ -272,18 +274,18 @@ QCoro::Task<void> PetService::flushQueue()
     }
     // Nothing above throws: every failure of a send is caught, and the queue's reads and writes
     // never fail.
-    store.setFlushing(false);
+    PetStore::instance().setFlushing(false);
 }
 
 QCoro::Task<PetStateReply> PetService::fetchState(int hour)
 {
-    PetStore &store = PetStore::instance();
-    store.followAppUser();
-    const qint64 userId = store.userId();
+    PetStore::instance().followAppUser();
+    const qint64 userId = PetStore::instance().userId();
     co_await flushQueue();
     const ApiReply reply
         = co_await ApiClient::instance().getReply(QStringLiteral("pet_state"), { { QStringLiteral("h"), hour } });
     const PetState state(reply.data.isObject() ? reply.data.toObject() : QJsonObject());
+    PetStore &store = PetStore::instance();
     store.followAppUser();
     // A cached answer is an hour's old pet: it only fills an empty store.
     if (store.userId() == userId && (!reply.fromCache || !store.state()))
@@ -406,13 +408,13 @@ QCoro::Task<PetAnswerResult> PetService::answer(QString token, int choice, QStri
 {
     if (isOfflinePetToken(token))
         co_return co_await answerOffline(token, choice, lang);
-    PetStore &store = PetStore::instance();
-    store.followAppUser();
-    const qint64 userId = store.userId();
+    PetStore::instance().followAppUser();
+    const qint64 userId = PetStore::instance().userId();
     const QJsonValue data = co_await ApiClient::instance().post(QStringLiteral("pet_answer"),
         QJsonObject { { QStringLiteral("token"), token }, { QStringLiteral("choice"), choice },
             { QStringLiteral("lang"), lang } });
     const PetAnswerResult result(data.isObject() ? data.toObject() : QJsonObject());
+    PetStore &store = PetStore::instance();
     store.followAppUser();
     if (store.userId() == userId)
         store.publishIfFilled(PetState(result.pet()));

@@ -8,6 +8,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <memory>
 
 namespace {
@@ -201,15 +202,19 @@ QCoro::Task<void> PetStore::load(qint64 userId)
     if ((m_fetched && recent) || m_loading)
         co_return;
     m_loading = true;
+    const QPointer<PetStore> self = this;
     try {
         const PetStateReply reply = co_await PetService::fetchState(now.toLocalTime().time().hour());
+        if (!self)
+            co_return;
         // An answer from the response cache is an old one: the next view asks the server again.
         if (!reply.fromCache && m_userId == userId) {
             m_fetched = true;
             m_lastFetch = Clock::now();
         }
     } catch (...) { }
-    m_loading = false;
+    if (self)
+        m_loading = false;
 }
 
 void PetStore::clear()

@@ -1,3 +1,4 @@
+#include "core/early_store_open.h"
 #include "core/core_fixture.h"
 #include "db/content_repository.h"
 #include "db/pack_manager.h"
@@ -233,7 +234,8 @@ void BootTest::screenshots()
 }
 
 // A new guest without a connection gets the A1 starter pack of the learned language on the first
-// start, and the next one when switching languages: practice works before any server answers.
+// start (behind the chooser, which reads none of it), and the next one when switching languages:
+// practice works before any server answers.
 void BootTest::guestFirstStartOfflineInstallsTheStarterPacks()
 {
     coretest::Fixture f;
@@ -243,6 +245,7 @@ void BootTest::guestFirstStartOfflineInstallsTheStarterPacks()
     engine::View view;
     QVERIFY(apitest::runVoid(appMain(&view, std::chrono::seconds(20))).done);
     QCOMPARE(contentName(view), QStringLiteral("appRoot"));
+    QVERIFY(!apitest::runVoid(starterContentSettled()).error);
 
     ContentRepository &repo = ContentRepository::instance();
     const QString first = LocalDb::instance().lang();

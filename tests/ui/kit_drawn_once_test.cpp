@@ -1,12 +1,14 @@
-// What the kit keeps between layouts and frames: a label's wrapped height and a framed avatar's
-// face. Whatever changes what they show is never answered from what was kept.
+// What the kit keeps between layouts and frames: a label's wrapped height, a framed avatar's face
+// and a plain avatar's face. Whatever changes what they show is never answered from what was kept.
 #include "support/qv_test.h"
+#include "ui/kit/avatars.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/framed_avatar.h"
 #include "ui/theme/palette.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QPixmapCache>
 
 namespace {
 
@@ -26,6 +28,17 @@ QImage filled(QColor colour)
     return image;
 }
 
+std::unique_ptr<UserAvatar> avatarOf(const QString &kind, const QString &name)
+{
+    if (kind == QLatin1String("person"))
+        return std::make_unique<PersonAvatar>(name, std::nullopt, 40);
+    if (kind == QLatin1String("ring"))
+        return std::make_unique<UserAvatar>(name, std::nullopt, 40, QColor(Qt::red));
+    if (kind == QLatin1String("bigger"))
+        return std::make_unique<UserAvatar>(name, std::nullopt, 48);
+    return std::make_unique<UserAvatar>(name, std::nullopt, 40);
+}
+
 } // namespace
 
 class KitDrawnOnceTest : public QObject {
@@ -35,6 +48,8 @@ private Q_SLOTS:
     void labelHeightFollowsEveryChange_data();
     void labelHeightFollowsEveryChange();
     void avatarFaceFollowsThemeAndPhoto();
+    void plainAvatarsShareOnlyTheSameLook_data();
+    void plainAvatarsShareOnlyTheSameLook();
 };
 
 void KitDrawnOnceTest::labelHeightFollowsEveryChange_data()
@@ -110,6 +125,44 @@ void KitDrawnOnceTest::avatarFaceFollowsThemeAndPhoto()
     QCOMPARE(shot(first).pixelColor(20, 20), QColor(Qt::blue));
     // The other avatar still shows its emoji face.
     QCOMPARE(shot(second).pixelColor(plate), QColor(0xFF131F24));
+}
+
+void KitDrawnOnceTest::plainAvatarsShareOnlyTheSameLook_data()
+{
+    QTest::addColumn<QString>("firstKind");
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<QString>("secondKind");
+    QTest::addColumn<QString>("secondName");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("same name") << "plain" << "Sara" << "plain" << "Sara" << true;
+    QTest::newRow("same initial") << "plain" << "Sara" << "plain" << "sam" << true;
+    QTest::newRow("other initial") << "plain" << "Sara" << "plain" << "Mina" << false;
+    QTest::newRow("persian initials") << "plain" << QStringLiteral("مریم") << "plain" << QStringLiteral("سارا") << false;
+    QTest::newRow("person's border and colour") << "plain" << "Sara" << "person" << "Sara" << false;
+    QTest::newRow("ring") << "ring" << "Sara" << "ring" << "Sara" << true;
+    QTest::newRow("bigger") << "bigger" << "Sara" << "bigger" << "Sara" << true;
+}
+
+// Each pair is drawn from a fresh cache, then again in the other order from the kept faces: a
+// kept face never stands in for another look.
+void KitDrawnOnceTest::plainAvatarsShareOnlyTheSameLook()
+{
+    QFETCH(QString, firstKind);
+    QFETCH(QString, firstName);
+    QFETCH(QString, secondKind);
+    QFETCH(QString, secondName);
+    QFETCH(bool, same);
+    QPixmapCache::clear();
+    const auto first = avatarOf(firstKind, firstName);
+    const auto second = avatarOf(secondKind, secondName);
+    const QImage firstFresh = shot(*first);
+    QPixmapCache::clear();
+    const QImage secondFresh = shot(*second);
+    QCOMPARE(firstFresh == secondFresh, same);
+    QCOMPARE(shot(*second), secondFresh);
+    QCOMPARE(shot(*first), firstFresh);
+    // Something is drawn: the circle's tint (or the ring) near the top.
+    QVERIFY(firstFresh.pixelColor(first->width() / 2, 3).alpha() > 0);
 }
 
 QV_TEST(KitDrawnOnceTest)

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 
 // The on-disk photo cache: names, refresh age, one download per address, atomic writes and
 // the stored address that keeps colliding names apart; and the avatars drawn from it.
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void avatarInitials_data();
     void avatarInitials();
     void twoAvatarsOneDownload();
+    void photoArrivingLaterShowsOnItsAvatarOnly();
 
 private:
     std::unique_ptr<apitest::Fixture> m_api;
@@ -274,6 +276,31 @@ void KitImageCacheTest::twoAvatarsOneDownload()
     // A download would have begun with the build.
     QVERIFY(!ImageDiskCache::isFetching(address));
     QCOMPARE(int(m_api->server.requests().size()), 0);
+}
+
+// An avatar's face is kept between frames: the photo that comes in later replaces the initial's
+// face on its own avatar, and an avatar of the same name without a photo keeps the initial.
+void KitImageCacheTest::photoArrivingLaterShowsOnItsAvatarOnly()
+{
+    const auto shot = [](QWidget &w) {
+        QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        w.render(&p);
+        return image;
+    };
+    const QString address = m_api->server.rootUrl() + QStringLiteral("/p/a.png");
+    m_api->server.onPath(QStringLiteral("/p/a.png"), [](const auto &) {
+        return apitest::Reply::raw(pngBytes(Qt::red), 200, "image/png").delayed(50);
+    });
+    UserAvatar plain(QStringLiteral("Ali"), std::nullopt, 40);
+    const QImage initialFace = shot(plain);
+    UserAvatar withPhoto(QStringLiteral("Ali"), address, 40);
+    if (!withPhoto.hasPhoto())
+        QCOMPARE(shot(withPhoto), initialFace);
+    QTRY_VERIFY(withPhoto.hasPhoto());
+    QCOMPARE(shot(withPhoto).pixelColor(20, 20), QColor(Qt::red));
+    QCOMPARE(shot(plain), initialFace);
 }
 
 QV_TEST(KitImageCacheTest)

@@ -13,6 +13,8 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QVBoxLayout>
 
 namespace {
@@ -219,9 +221,32 @@ QRectF UserAvatar::circle() const
     return r;
 }
 
-void UserAvatar::paintEvent(QPaintEvent *)
+// The avatar drawn once into a picture of the widget's pixel density: an initial's face is shared by
+// every avatar of the same look (a list shows the same few letters in many rows); a photo's face is
+// kept by its avatar until the photo changes. Blitting it costs a fraction of filling and stroking
+// the circles anew on every frame.
+QPixmap UserAvatar::face(qreal dpr) const
 {
-    QPainter p(this);
+    const QFont initialFont = kit::font(0.4 * m_size, 900);
+    const QString key = QStringLiteral("userAvatar/%1/%2/%3/%4/%5/%6/%7/%8")
+                            .arg(m_size)
+                            .arg(width())
+                            .arg(dpr)
+                            .arg(m_ring ? m_ring->rgba() : 0, 0, 16)
+                            .arg(m_color.rgba(), 0, 16)
+                            .arg(int(m_person))
+                            .arg(m_initial, initialFont.key());
+    QPixmap pixmap;
+    if (m_photo.isNull()) {
+        if (QPixmapCache::find(key, &pixmap))
+            return pixmap;
+    } else if (m_faceKey == key && m_facePhoto == m_photo.cacheKey()) {
+        return m_face;
+    }
+    pixmap = QPixmap(size() * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF c = circle();
@@ -230,13 +255,11 @@ void UserAvatar::paintEvent(QPaintEvent *)
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
-    if (m_framed)
-        return;
     QPainterPath clip;
     clip.addEllipse(c);
     p.fillPath(clip, kit::alpha(m_color, 0.14));
     if (m_photo.isNull()) {
-        p.setFont(kit::font(0.4 * m_size, 900));
+        p.setFont(initialFont);
         p.setPen(m_color);
         p.drawText(c, Qt::AlignCenter, m_initial);
     } else {
@@ -251,6 +274,31 @@ void UserAvatar::paintEvent(QPaintEvent *)
     }
     if (m_person)
         p.strokePath(clip, QPen(kit::alpha(m_color, 0.4), 1));
+    p.end();
+    if (m_photo.isNull()) {
+        QPixmapCache::insert(key, pixmap);
+    } else {
+        m_face = pixmap;
+        m_faceKey = key;
+        m_facePhoto = m_photo.cacheKey();
+    }
+    return pixmap;
+}
+
+void UserAvatar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (m_framed) {
+        // The framed face is a child of its own; only the ring is this widget's.
+        if (m_ring) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(*m_ring, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+        }
+        return;
+    }
+    p.drawPixmap(QPointF(0, 0), face(devicePixelRatioF()));
 }
 
 void UserAvatar::mouseReleaseEvent(QMouseEvent *e)

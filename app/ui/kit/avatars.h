@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -78,6 +79,7 @@ private:
     friend class PersonAvatar;
     void loadPhoto(const QString &address, bool throughCache);
     QRectF circle() const;
+    QPixmap face(qreal dpr) const;
     QString m_initial;
     int m_size;
     std::optional<QColor> m_ring;
@@ -86,6 +88,9 @@ private:
     bool m_person = false;
     QWidget *m_framed = nullptr;
     QImage m_photo;
+    mutable QPixmap m_face;
+    mutable QString m_faceKey;
+    mutable qint64 m_facePhoto = 0;
 };
 
 // Like UserAvatar, in a given colour (default accent2), with a thin border, the photo straight

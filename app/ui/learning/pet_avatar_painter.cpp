@@ -477,20 +477,19 @@ void PetAvatarPainter::applyColorMatrix(QImage &image, const PetColorMatrix &m)
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 4; ++col)
             f[row * 4 + col] = int(std::lround(m[row * 5 + col] * 65536));
+    // No branch per pixel, so the compiler can work on several pixels at once: a transparent
+    // pixel (all channels 0, premultiplied) comes out as 0 anyway.
+    const int w = image.width();
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        const int w = image.width();
         for (int x = 0; x < w; ++x) {
             const QRgb px = line[x];
             const int a = int(px >> 24);
-            if (a == 0)
-                continue;
-            const int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
-            auto ch = [&](int row) {
-                const int v = (f[row * 4] * r + f[row * 4 + 1] * g + f[row * 4 + 2] * b + f[row * 4 + 3] * a + 32768) >> 16;
-                return std::clamp(v, 0, a);
-            };
-            line[x] = (QRgb(a) << 24) | (QRgb(ch(0)) << 16) | (QRgb(ch(1)) << 8) | QRgb(ch(2));
+            const int r = int((px >> 16) & 0xFF), g = int((px >> 8) & 0xFF), b = int(px & 0xFF);
+            const int vr = std::clamp((f[0] * r + f[1] * g + f[2] * b + f[3] * a + 32768) >> 16, 0, a);
+            const int vg = std::clamp((f[4] * r + f[5] * g + f[6] * b + f[7] * a + 32768) >> 16, 0, a);
+            const int vb = std::clamp((f[8] * r + f[9] * g + f[10] * b + f[11] * a + 32768) >> 16, 0, a);
+            line[x] = (QRgb(a) << 24) | (QRgb(vr) << 16) | (QRgb(vg) << 8) | QRgb(vb);
         }
     }
 }

@@ -240,6 +240,36 @@ const QPainterPath &PetPathCache::pathFor(const PetShape &shape)
     return *m_shapes.insert(&shape, path);
 }
 
+const QPainterPath &PetPathCache::flattened(const PetShape &shape, bool outline, const QPainterPath &path, const QTransform &t)
+{
+    // Steps of a quarter octave, rounded up, and flattened at twice that scale: the lines are finer
+    // than the raster engine's own flattening at the scale drawn, so no edge shows a corner.
+    const double scale = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+    if (!std::isfinite(scale) || scale <= 0)
+        return path;
+    const int step = int(std::ceil(std::log2(scale) * 4));
+    const FlatKey key { &shape, outline, step };
+    auto it = m_flat.find(key);
+    if (it != m_flat.end())
+        return *it;
+    QPainterPath flat;
+    bool curved = false;
+    for (int i = 0; i < path.elementCount() && !curved; ++i)
+        curved = path.elementAt(i).type == QPainterPath::CurveToElement;
+    if (!curved) {
+        flat = path;
+    } else {
+        const double k = 2 * std::exp2(step / 4.0);
+        const QTransform back = QTransform::fromScale(1 / k, 1 / k);
+        flat.setFillRule(path.fillRule());
+        for (const QPolygonF &poly : path.toSubpathPolygons(QTransform::fromScale(k, k))) {
+            flat.addPolygon(back.map(poly));
+            flat.closeSubpath();
+        }
+    }
+    return *m_flat.insert(key, flat);
+}
+
 QPainterPath PetPathCache::dashPath(const QPainterPath &path)
 {
     QPainterPath out;
@@ -389,7 +419,7 @@ void PetPathCache::drawShape(QPainter &p, const PetShape &shape, const PetTintPa
         if (fill.kind != PetFill::none) {
             const double layer = applyFill(shape, fill, palette, tinted, o * shape.fillOpacity, m_brush);
             p.setOpacity(painterOpacity * layer);
-            p.fillPath(path, m_brush);
+            p.fillPath(flattened(shape, false, path, p.transform()), m_brush);
         }
         if (shape.stroke && shape.stroke->kind != PetFill::none && shape.strokeWidth > 0) {
             const double layer = applyFill(shape, *shape.stroke, palette, tinted, o * shape.strokeOpacity, m_brush);
@@ -405,7 +435,7 @@ void PetPathCache::drawShape(QPainter &p, const PetShape &shape, const PetTintPa
                 it = m_outlines.insert(&shape, stroker.createStroke(shape.dashed ? dashPath(path) : path));
             }
             p.setOpacity(painterOpacity * layer);
-            p.fillPath(*it, m_brush);
+            p.fillPath(flattened(shape, true, *it, p.transform()), m_brush);
         }
         p.setOpacity(painterOpacity);
     }

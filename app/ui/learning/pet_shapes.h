@@ -138,6 +138,17 @@ public:
     int pathCount() const { return int(m_shapes.size()); }
 
 private:
+    // The path as straight lines fine enough for the scale of t, made once per quarter octave of
+    // scale and kept: the raster engine would flatten every curve again on every frame.
+    const QPainterPath &flattened(const PetShape &shape, bool outline, const QPainterPath &path, const QTransform &t);
+    struct FlatKey {
+        const PetShape *shape;
+        bool outline;
+        int step;
+        bool operator==(const FlatKey &o) const = default;
+    };
+    friend size_t qHash(const FlatKey &k, size_t seed) { return qHashMulti(seed, k.shape, k.outline, k.step); }
+    QHash<FlatKey, QPainterPath> m_flat;
     // Sets the shared brush (fills) or pen (strokes); returns the painter opacity the draw takes.
     double applyFill(const PetShape &shape, const PetFill &fill, const PetTintPaint &palette, bool tinted, double o,
         QBrush &target);

@@ -1,0 +1,123 @@
+#include "db_fixture.h"
+#include "support/qv_test.h"
+
+#include <QtConcurrent>
+#include <sqlite3.h>
+
+using namespace dbtest;
+
+namespace {
+
+qint64 rowsOf(SQLite::Database &db, const std::string &sql) { return db.execAndGet(sql).getInt64(); }
+
+bool schemaHasTable(SQLite::Database &db, const char *name)
+{
+    SQLite::Statement st(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    st.bind(1, name);
+    return st.executeStep();
+}
+
+// A file of version 8 (today's schema without the vocabulary count, and without the round keys
+// unless kept), with one question a round could draw.
+void writeUpgradableFile(const QString &path, bool keepRoundKeys)
+{
+    auto db = openOfflineDb(path);
+    db->exec("INSERT INTO questions (id, level, category_id, prompt_de) VALUES (1, 'A1', 3, 'Frage')");
+    if (!keepRoundKeys)
+        db->exec("DROP TRIGGER draw_q_insert; DROP TRIGGER draw_q_delete; DROP TRIGGER draw_q_update; "
+                 "DROP TABLE question_draw");
+    db->exec("DROP TRIGGER vocab_stamp_insert; DROP TRIGGER vocab_stamp_delete; DROP TRIGGER vocab_stamp_update; "
+             "DROP TABLE vocab_stamp; PRAGMA user_version=8");
+}
+
+} // namespace
+
+// The schema's creation and upgrade as one whole: a new file in one commit, an upgrade that fails
+// half-way leaves nothing of itself, and two connections that open one old file at once upgrade
+// it once.
+class SchemaUpgradeTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void newFileHasTheWholeSchema();
+    void failedUpgradeLeavesTheOldFile();
+    void twoOpensAtOnceUpgradeOnce();
+};
+
+void SchemaUpgradeTest::newFileHasTheWholeSchema()
+{
+    qvtest::TempSupportDir dir;
+    const QString path = dir.filePath(QStringLiteral("new.db"));
+    {
+        auto db = openOfflineDb(path);
+        QCOMPARE(db->execAndGet("PRAGMA user_version").getInt(), kOfflineDbSchemaVersion);
+        QVERIFY(db->getHandle() && sqlite3_get_autocommit(db->getHandle()) != 0); // no transaction left open
+    }
+    // Everything was committed: a second connection sees the schema and the count's row.
+    SQLite::Database again(path.toStdString(), SQLite::OPEN_READONLY);
+    for (const char *table : { "questions", "vocab", "packs", "question_draw", "vocab_stamp", "srs" })
+        QVERIFY2(schemaHasTable(again, table), table);
+    QCOMPARE(rowsOf(again, "SELECT COUNT(*) FROM vocab_stamp"), qint64(1));
+}
+
+void SchemaUpgradeTest::failedUpgradeLeavesTheOldFile()
+{
+    qvtest::TempSupportDir dir;
+    const QString path = dir.filePath(QStringLiteral("v8.db"));
+    writeUpgradableFile(path, false);
+    {
+        // Something of the name the upgrade writes its count into, which it cannot write: the
+        // upgrade stops after the round keys' table was made.
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("CREATE VIEW vocab_stamp AS SELECT 1 AS id, 0 AS n");
+    }
+    QVERIFY_THROWS_EXCEPTION(SQLite::Exception, openOfflineDb(path));
+
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+    QCOMPARE(db.execAndGet("PRAGMA user_version").getInt(), 8);
+    QVERIFY(!schemaHasTable(db, "question_draw"));
+    QCOMPARE(rowsOf(db, "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'draw_q_%'"), qint64(0));
+    QCOMPARE(rowsOf(db, "SELECT COUNT(*) FROM questions"), qint64(1));
+
+    // With the obstacle gone the next open does the whole upgrade.
+    {
+        SQLite::Database rw(path.toStdString(), SQLite::OPEN_READWRITE);
+        rw.exec("DROP VIEW vocab_stamp");
+    }
+    auto upgraded = openOfflineDb(path);
+    QCOMPARE(upgraded->execAndGet("PRAGMA user_version").getInt(), kOfflineDbSchemaVersion);
+    QCOMPARE(rowsOf(*upgraded, "SELECT COUNT(*) FROM question_draw"), qint64(1));
+}
+
+void SchemaUpgradeTest::twoOpensAtOnceUpgradeOnce()
+{
+    qvtest::TempSupportDir dir;
+    const QString path = dir.filePath(QStringLiteral("v8.db"));
+    writeUpgradableFile(path, true);
+    // The round keys are rebuilt from the questions once: a second rebuild over the first would
+    // leave the same rows, so the rebuild is made to count itself (it first empties the table).
+    {
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("CREATE TABLE rebuilds (n INTEGER)");
+        db.exec("CREATE TRIGGER count_rebuild AFTER DELETE ON question_draw BEGIN INSERT INTO rebuilds VALUES (1); END");
+    }
+    const auto open = [path]() -> QString {
+        try {
+            return openOfflineDb(path) ? QString() : QStringLiteral("no connection");
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        }
+    };
+    auto first = QtConcurrent::run(open);
+    auto second = QtConcurrent::run(open);
+    QCOMPARE(first.result(), QString());
+    QCOMPARE(second.result(), QString());
+    auto db = openOfflineDb(path);
+    QCOMPARE(db->execAndGet("PRAGMA user_version").getInt(), kOfflineDbSchemaVersion);
+    QCOMPARE(rowsOf(*db, "SELECT COUNT(*) FROM question_draw WHERE id = 1"), qint64(1));
+    QCOMPARE(rowsOf(*db, "SELECT COUNT(*) FROM rebuilds"), qint64(1));
+    QVERIFY(schemaHasTable(*db, "vocab_stamp"));
+    QCOMPARE(rowsOf(*db, "SELECT COUNT(*) FROM vocab_stamp"), qint64(1));
+}
+
+QV_TEST(SchemaUpgradeTest)
+#include "schema_upgrade_test.moc"

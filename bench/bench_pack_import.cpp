@@ -1,5 +1,6 @@
-// Measures the content-pack import against a bare prepared insert of the same rows, and the
-// practice queries on a database of 100,000 questions. Run it on a Release or RelWithDebInfo build:
+// Measures the content-pack import against a bare prepared insert of the same rows, and a level's
+// update and the practice queries on a database of 100,000 questions. Run it on a Release or
+// RelWithDebInfo build:
 //   build/bench/bench_pack_import [questions=20000] [words=5000]
 #include "bench_pack_data.h"
 #include "core/app_paths.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -288,6 +290,23 @@ int main(int argc, char **argv)
         auto db = openOfflineDb(bigDb);
         db->exec("INSERT OR IGNORE INTO mastered SELECT id FROM questions WHERE id % 7 = 0");
         db->exec("INSERT OR IGNORE INTO mistakes (question_id) SELECT id FROM questions WHERE id % 11 = 0");
+    }
+    {
+        // A level's update on that file: its 20,000 questions and 1,000 words replaced.
+        const QString path = dir.filePath(QStringLiteral("level_4.json"));
+        const qint64 bytes = QFileInfo(path).size();
+        std::vector<qint64> insert, whole;
+        for (int r = 0; r < 3; ++r) {
+            PackImportStats stats;
+            QElapsedTimer t;
+            t.start();
+            if (const auto result = importPackFile(bigDb, path, kLevels[4], bytes, &stats))
+                qFatal("import failed: %s", qPrintable(*result));
+            whole.push_back(t.nsecsElapsed() / 1000);
+            insert.push_back(stats.insertUs);
+        }
+        std::printf("\nreplacing level C1 of %d questions: insert work %.3f s, whole call %.3f s (median of 3)\n",
+            5 * 20000, median(insert) / 1e6, median(whole) / 1e6);
     }
     LocalDb::instance().adopt(openOfflineDb(bigDb), "de", bigDb);
     auto &repo = ContentRepository::instance();

@@ -10,8 +10,12 @@
 #include <QFileInfo>
 #include <QtConcurrent>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <algorithm>
 #include <exception>
+#include <iterator>
 #include <sqlite3.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -175,6 +179,37 @@ const char kDrawRebuild[] =
     "DELETE FROM question_draw; "
     "INSERT OR IGNORE INTO question_draw (level, quote_ok, de_ok, id) " QV_DRAW_ROW("q")
     " FROM questions q WHERE q.extra = 0 AND q.level IS NOT NULL;";
+
+// The same two for one level (NULL matching NULL), for a bulk writer that ran with the triggers
+// off; the rows of other levels stay as they are. One statement each, the level bound as ?1. The
+// round keys come first: a level's groups then read both filters from them instead of matching
+// every German prompt against the pattern again (questions without a level have no keys).
+#define QV_TALLY_SUMS                                                                                  \
+    "COUNT(*), SUM(m.question_id IS NOT NULL), SUM(m.question_id IS NOT NULL AND w.question_id IS NULL), " \
+    "SUM(w.question_id IS NOT NULL) "
+#define QV_TALLY_PROGRESS                                                                              \
+    "LEFT JOIN mastered m ON m.question_id = q.id LEFT JOIN mistakes w ON w.question_id = q.id "
+const char *const kRecountLevel[] = {
+    "DELETE FROM question_draw WHERE level IS ?1",
+    "INSERT OR IGNORE INTO question_draw (level, quote_ok, de_ok, id) " QV_DRAW_ROW("q")
+    " FROM questions q WHERE q.extra = 0 AND q.level IS ?1 AND q.level IS NOT NULL",
+    "DELETE FROM question_tally WHERE level IS ?1",
+    "INSERT INTO question_tally (level, category_id, subcategory, de_ok, quote_ok, n, mastered, ok, wrong) "
+    "SELECT q.level, q.category_id, q.subcategory, d.de_ok, d.quote_ok, " QV_TALLY_SUMS
+    "FROM question_draw d JOIN questions q ON q.id = d.id " QV_TALLY_PROGRESS
+    "WHERE d.level = ?1 GROUP BY 1, 2, 3, 4, 5",
+    "INSERT INTO question_tally (level, category_id, subcategory, de_ok, quote_ok, n, mastered, ok, wrong) "
+    "SELECT q.level, q.category_id, q.subcategory, " QV_TALLY_DE("q") ", " QV_TALLY_QUOTE("q") ", " QV_TALLY_SUMS
+    "FROM questions q " QV_TALLY_PROGRESS "WHERE ?1 IS NULL AND q.extra = 0 AND q.level IS NULL GROUP BY 1, 2, 3, 4, 5",
+};
+#undef QV_TALLY_SUMS
+#undef QV_TALLY_PROGRESS
+
+// Every trigger of the schema: recountQuestionLevel and bumpVocabStamp stand in for those on
+// questions and vocab; those on mastered and mistakes do not fire on a write of content.
+const char *const kSchemaTriggers[] = { "tally_q_insert", "tally_q_delete", "tally_q_update", "draw_q_insert",
+    "draw_q_delete", "draw_q_update", "vocab_stamp_insert", "vocab_stamp_delete", "vocab_stamp_update",
+    "tally_mastered_insert", "tally_mastered_delete", "tally_mistakes_insert", "tally_mistakes_delete" };
 
 #undef QV_DRAW_KEY
 #undef QV_DRAW_ROW
@@ -579,4 +614,34 @@ void dbCachePut(const QString &key, const QJsonValue &value)
     } catch (const std::exception &) {
         // The cache only saves a round trip; a failed write is not worth an error.
     }
+}
+
+bool contentTriggersAreKnown(SQLite::Database &db)
+{
+    SQLite::Statement st(db, "SELECT name FROM sqlite_schema WHERE type = 'trigger' ORDER BY name");
+    std::vector<std::string> present;
+    while (st.executeStep())
+        present.push_back(st.getColumn(0).getString());
+    std::vector<std::string> known(std::begin(kSchemaTriggers), std::end(kSchemaTriggers));
+    std::sort(known.begin(), known.end());
+    return present == known;
+}
+
+void recountQuestionLevel(SQLite::Database &db, const std::optional<std::string> &level)
+{
+    for (const char *sql : kRecountLevel) {
+        SQLite::Statement st(db, sql);
+        if (level)
+            st.bind(1, *level);
+        else
+            st.bind(1);
+        st.exec();
+    }
+}
+
+void bumpVocabStamp(SQLite::Database &db, qint64 writes)
+{
+    SQLite::Statement st(db, "UPDATE vocab_stamp SET n = n + ?");
+    st.bind(1, int64_t(writes));
+    st.exec();
 }

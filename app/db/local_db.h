@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace SQLite {
 class Database;
@@ -117,3 +118,15 @@ void dbCachePut(const QString &key, const QJsonValue &value);
 // When the cache row of the key was written, in local time as yyyy-MM-dd HH:mm; none when there
 // is no row or it cannot be read.
 std::optional<QString> cacheTimestampText(const QString &key);
+
+// For a bulk writer of questions and words that runs with the triggers off (the pack import, on
+// a connection of its own, inside its transaction): the kept question counts and round keys and
+// the words' change count are then brought up to date by the calls below instead.
+// True when the file's triggers are exactly this schema's, whose work on questions and words
+// these calls stand in for; a file with any other trigger keeps the triggers on.
+bool contentTriggersAreKnown(SQLite::Database &db);
+// Recomputes the kept counts and round keys of one level's questions (none: the questions
+// without a level) from the questions, mastered and mistakes tables.
+void recountQuestionLevel(SQLite::Database &db, const std::optional<std::string> &level);
+// Counts that many writes to the words.
+void bumpVocabStamp(SQLite::Database &db, qint64 writes);

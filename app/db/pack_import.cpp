@@ -13,6 +13,8 @@
 #include <exception>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 const char kPackInvalidReplyText[] = "پاسخ نامعتبر از سرور دریافت شد.";
 const char kPackGenericErrorText[] = "خطایی رخ داد. دوباره تلاش کنید.";
@@ -245,11 +247,55 @@ qint64 insertVocab(sqlite3 *db, const Json &j, Index vocab, std::string_view lev
     return count;
 }
 
-void execBound(SQLite::Database &db, const char *sql, const QString &level)
+// Rows a statement deleted.
+qint64 execBound(SQLite::Database &db, const char *sql, const QString &level)
 {
     SQLite::Statement st(db, sql);
     st.bind(1, level.toStdString());
-    st.exec();
+    return st.exec();
+}
+
+// Triggers keep the question counts, round keys and the words' change count per row, which took
+// most of an import's time (and a statement journal per row on a file that already has levels).
+// The import turns them off on its own connection and brings those up to date once, from the
+// tables, inside its transaction.
+bool importWithoutTriggers(SQLite::Database &db)
+{
+    if (!contentTriggersAreKnown(db))
+        return false;
+    int enabled = 1;
+    const int rc = sqlite3_db_config(db.getHandle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &enabled);
+    return rc == SQLITE_OK && enabled == 0;
+}
+
+// The other levels whose questions the pack's rows will replace (a question that moved levels):
+// their counts change too.
+std::vector<std::optional<std::string>> levelsTakenFrom(
+    SQLite::Database &db, const Json &j, Index questions, std::string_view level)
+{
+    std::string ids = "[";
+    if (isKind(j, questions, Kind::Array)) {
+        for (uint32_t n = 0; n < j.size(questions); ++n) {
+            const Index a = j.element(questions, n);
+            if (!isKind(j, a, Kind::Array) || j.size(a) == 0 || j.isNull(j.element(a, 0)))
+                continue; // fails the insert later
+            if (ids.size() > 1)
+                ids += ',';
+            j.appendJson(ids, j.element(a, 0));
+        }
+    }
+    ids += ']';
+    SQLite::Statement st(db,
+        "SELECT DISTINCT level FROM questions WHERE extra = 0 AND level IS NOT ?1 "
+        "AND id IN (SELECT value FROM json_each(?2))");
+    st.bind(1, std::string(level));
+    st.bindNoCopy(2, ids);
+    std::vector<std::optional<std::string>> out;
+    while (st.executeStep()) {
+        const SQLite::Column c = st.getColumn(0);
+        out.push_back(c.isNull() ? std::nullopt : std::optional<std::string>(c.getString()));
+    }
+    return out;
 }
 
 struct ImportOutcome {
@@ -298,13 +344,23 @@ std::optional<QString> importPackFile(
     timer.restart();
     try {
         db->exec("BEGIN IMMEDIATE");
+        const bool bulk = importWithoutTriggers(*db);
+        const Index questionList = json.member(data, "questions");
+        const auto otherLevels
+            = bulk ? levelsTakenFrom(*db, json, questionList, levelUtf8) : std::vector<std::optional<std::string>>();
         // Extra questions from the offline-state pull are not part of any pack; they stay.
         execBound(*db, "DELETE FROM questions WHERE level = ? AND extra = 0", level);
-        execBound(*db, "DELETE FROM vocab WHERE level = ?", level);
+        const qint64 wordsDeleted = execBound(*db, "DELETE FROM vocab WHERE level = ?", level);
         insertCategories(handle, json, json.member(data, "categories"));
         insertSubcategoryNames(handle, json, json.member(data, "subcategory_i18n"));
-        const qint64 questions = insertQuestions(handle, json, json.member(data, "questions"), levelUtf8);
+        const qint64 questions = insertQuestions(handle, json, questionList, levelUtf8);
         const qint64 words = insertVocab(handle, json, json.member(data, "vocab"), levelUtf8);
+        if (bulk) {
+            recountQuestionLevel(*db, levelUtf8);
+            for (const auto &other : otherLevels)
+                recountQuestionLevel(*db, other);
+            bumpVocabStamp(*db, wordsDeleted + words);
+        }
         {
             RowInsert pack(handle, json,
                 "INSERT OR REPLACE INTO packs (level, version, count, vocab_count, bytes, downloaded_at) "

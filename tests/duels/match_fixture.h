@@ -90,7 +90,7 @@ struct MatchFixture : apitest::Fixture {
     void poll()
     {
         st()->refreshState();
-        QTest::qWaitFor([this] { return !st()->loading; });
+        QVERIFY(QTest::qWaitFor([this] { return !st()->loading; }));
     }
     MatchPageState *st() const { return page->state(); }
     template <typename W = QWidget> W *named(const QString &name = QString()) const { return page->findChild<W *>(name); }

@@ -64,13 +64,15 @@ struct SocialFixture : synctest::ServerDb {
     template <typename P> P *open(P *page)
     {
         stack->push(page);
-        QTest::qWaitFor([page] { return page->loader()->showing() != LoaderView::Showing::loading; }, 5000);
+        if (!QTest::qWaitFor([page] { return page->loader()->showing() != LoaderView::Showing::loading; }, 5000))
+            QTest::qFail("the page's first load did not apply", __FILE__, __LINE__);
         return page;
     }
     ModalOverlay *overlay() const
     {
         QList<ModalOverlay *> open;
-        QTest::qWaitFor([&] { return !(open = ModalOverlay::openOn(const_cast<QWidget *>(&window))).isEmpty(); }, 5000);
+        // Not found in time: the caller sees no overlay.
+        (void)QTest::qWaitFor([&] { return !(open = ModalOverlay::openOn(const_cast<QWidget *>(&window))).isEmpty(); }, 5000);
         return open.isEmpty() ? nullptr : open.first();
     }
     // Presses the named button of the topmost dialog.

@@ -155,11 +155,13 @@ void SpeakingPartnerWalkTest::walk()
     QWidget *confirm = nullptr;
     QTRY_VERIFY(!ModalOverlay::openOn(&w.window).isEmpty()
         && (confirm = visible(ModalOverlay::openOn(&w.window).first(), "confirm")));
+    // The hub reads its rooms again once the room has closed; that read may reach the server
+    // before the close's answer is seen here, so it is counted from before the tap.
+    const int recentBefore = server.count("sprechen_partner_recent_public");
     qvtest::tap(confirm);
     QTRY_COMPARE(server.count("sprechen_partner_close"), 1);
-    server.clearLog();
     QTRY_VERIFY(qvtest::shown<SpeakingPartnerHubPage>(&w.window) == hub);
-    QTRY_COMPARE(server.count("sprechen_partner_recent_public"), 1);
+    QTRY_VERIFY(server.count("sprechen_partner_recent_public") > recentBefore);
     QTRY_VERIFY(!hub->state()->isBusy());
     w.snap(QStringLiteral("hub_again"));
     AppState::resetInstance();

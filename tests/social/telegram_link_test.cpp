@@ -20,9 +20,10 @@ TelegramLinkPage *openCard(Env &env, const QJsonObject &status)
     env.f.server.on("telegram_status", Reply::ok(status));
     auto *card = env.show(new TelegramLinkPage);
     // Both first answers in, so no rebuild comes under the test's taps.
-    QTest::qWaitFor([card] {
-        return card->state()->categoriesAnswered() && (card->state()->status() || card->state()->loadFailed());
-    });
+    if (!QTest::qWaitFor([card] {
+            return card->state()->categoriesAnswered() && (card->state()->status() || card->state()->loadFailed());
+        }))
+        QTest::qFail("the card's first answers did not come", __FILE__, __LINE__);
     return card;
 }
 

@@ -1,11 +1,17 @@
 #include "support/fake_api_server.h"
 
+#include "api/api_client.h"
+
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QTcpServer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <functional>
@@ -137,7 +143,25 @@ FakeApiServer::FakeApiServer(QObject *parent) : QAbstractHttpServer(parent)
     m_default = Reply::fail(QStringLiteral("unknown action"), 404);
 }
 
-FakeApiServer::~FakeApiServer() = default;
+FakeApiServer::~FakeApiServer()
+{
+    // The app's requests still on their way to this server (a report, a late load) end here
+    // first: once the server is gone they would be refused and sent once more, and the repeat
+    // could reach the next server given the same port, in this program or another one beside
+    // it. What a test keeps back stays so: its connection closes with the server.
+    if (!m_keepLog || m_port == 0 || !QCoreApplication::instance())
+        return;
+    // Answered plainly from now on: the handlers may use what the test has already let go.
+    m_closing = true;
+    QNetworkAccessManager *network = ApiClient::instance().network();
+    const auto inFlightHere = [this, network] {
+        int n = 0;
+        for (const QNetworkReply *reply : network->findChildren<QNetworkReply *>(QString(), Qt::FindDirectChildrenOnly))
+            n += !reply->isFinished() && reply->url().port() == m_port ? 1 : 0;
+        return n;
+    };
+    (void)QTest::qWaitFor([&] { return inFlightHere() <= heldCount(); }, 10000);
+}
 
 bool FakeApiServer::start()
 {
@@ -181,6 +205,10 @@ FakeApiServer::Request FakeApiServer::last(const QString &action) const
 
 bool FakeApiServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
+    if (m_closing) {
+        send(socket, Reply::withStatus(503));
+        return true;
+    }
     Request r;
     r.method = methodName(request.method());
     r.path = request.url().path();
@@ -247,6 +275,14 @@ void FakeApiServer::watch(QTcpSocket *socket)
         ++m_cutOff[action];
         socket->abort();
     });
+}
+
+int FakeApiServer::heldCount() const
+{
+    int n = 0;
+    for (const auto &held : m_held)
+        n += held.first ? 1 : 0;
+    return n;
 }
 
 int FakeApiServer::releaseHeld()

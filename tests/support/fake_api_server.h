@@ -95,6 +95,8 @@ public:
     void setKeepLog(bool keep) { m_keepLog = keep; }
     // Sends the replies kept back by Reply::heldBack(), oldest first; gives how many went out.
     int releaseHeld();
+    // How many replies are kept back now (their connections still open).
+    int heldCount() const;
     // The next `times` requests for the action lose their connection as soon as their request line
     // arrives, before the server reads the body: they never reach a handler or the log.
     void dropBeforeBody(const QString &action, int times = 1) { m_dropBeforeBody[action] = times; }
@@ -122,6 +124,7 @@ private:
     Reply m_default;
     Gate m_gate;
     bool m_keepLog = true;
+    bool m_closing = false;
     QList<Request> m_log;
     QList<QPair<QPointer<QTcpSocket>, Reply>> m_held;
     QHash<QString, int> m_dropBeforeBody;

@@ -94,7 +94,8 @@ struct WatchFixture : Fixture {
     {
         state = new VideoWatchPageState(5);
         auto loading = state->load();
-        QTest::qWaitFor([this] { return state->player || state->error; }, 5000);
+        if (!QTest::qWaitFor([this] { return state->player || state->error; }, 5000))
+            QTest::qFail("the page neither made its player nor failed", __FILE__, __LINE__);
         return state;
     }
     int playerId() const

@@ -73,7 +73,7 @@ void ClipWalkTest::learnerWritesDownALevelClip()
     QTRY_VERIFY(card->speedChips().at(1)->isSelected());
     qvtest::tap(card->mediaArea());
     bool atSpeed = false;
-    QTRY_VERIFY(platform.videoCalls().last().method == QLatin1String("play"));
+    QTRY_VERIFY(!platform.videoCalls().isEmpty() && platform.videoCalls().last().method == QLatin1String("play"));
     for (const auto &c : platform.videoCalls())
         atSpeed = atSpeed || (c.method == QLatin1String("setRate") && c.args.value("rate").toDouble() == 0.75);
     QVERIFY(atSpeed);

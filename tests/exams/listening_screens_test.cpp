@@ -109,9 +109,9 @@ void ListeningScreensTest::shots()
     // c is missing: its tile shows the broken-picture mark.
 
     auto *view = f.place(new ListeningExamView(listeningShotDetail(false), false));
-    QTRY_VERIFY(view->taskCards().first()->transcript()->button()->isVisible());
+    QTRY_VERIFY(!view->taskCards().isEmpty() && view->taskCards().first()->transcript()->button()->isVisible());
     qvtest::tap(view->taskCards().first()->transcript()->button());
-    QTRY_VERIFY(view->taskCards().first()->transcript()->transcript());
+    QTRY_VERIFY(!view->taskCards().isEmpty() && view->taskCards().first()->transcript()->transcript());
     qvtest::tap(view->findChild<AnswerTile *>(QStringLiteral("option_501_1")));
     QTRY_COMPARE(view->findChild<AnswerTile *>(QStringLiteral("option_501_1"))->state(), AnswerTileState::picked);
     QVERIFY(view->taskCards().first()->audioCard()->unlockButton()->isVisible());

@@ -193,7 +193,7 @@ void MockExamsWalkTest::writingFromTheHub()
     QTRY_VERIFY(!field->isReadOnly());
     field->setFocus();
     QTest::keyClicks(field, "Liebe Frau Berger, leider bin ich krank und kann heute nicht kommen.");
-    QTRY_COMPARE(view->taskCards().first()->wordCount(), 12);
+    QTRY_VERIFY(!view->taskCards().isEmpty() && view->taskCards().first()->wordCount() == 12);
     snap("typed");
     QTRY_VERIFY(view->submitButton() && view->submitButton()->isEnabled());
     qvtest::tap(view->submitButton());

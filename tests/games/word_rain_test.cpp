@@ -350,7 +350,7 @@ void WordRainTest::menuLobbyAndFlush()
     QVERIFY(menu.state()->lobby());
     QVERIFY(menu.findChild<WordGameLobbyCard *>());
     // The queue goes out after the lobby answer.
-    QTRY_COMPARE(f.server.requests("rain").last().method, QByteArray("POST"));
+    QTRY_COMPARE(f.server.last("rain").method, QByteArray("POST"));
     QTRY_VERIFY(f.queue().isEmpty());
 }
 

@@ -100,7 +100,7 @@ void RankingPageTest::query()
     s->selectSort(sort);
     s->selectTab(tab);
     QCOMPARE(s->query().size(), pairs.size());
-    QTRY_COMPARE(rankingPairs(f.server.requests("ranking").last()), pairs);
+    QTRY_COMPARE(rankingPairs(f.server.last("ranking")), pairs);
     // A new scope starts over on the all tab.
     s->selectScope(scope == QLatin1String("en") ? QStringLiteral("tr") : QStringLiteral("en"));
     QCOMPARE(s->tab(), QStringLiteral("all"));
@@ -160,7 +160,8 @@ void RankingPageTest::addFriend()
     QTest::mouseClick(rows.first()->addButton(), Qt::LeftButton);
     QTRY_VERIFY(f.toasts().contains(textFor("w_friends_toast_request_sent")));
     QCOMPARE(f.server.requests("friend_add").first().json().value("to_user_id").toInt(), 103);
-    QTRY_COMPARE(page->findChildren<LeaderboardRow *>().first()->relationText(), textFor("w_friends_relation_pending"));
+    QTRY_VERIFY(!page->findChildren<LeaderboardRow *>().isEmpty()
+        && page->findChildren<LeaderboardRow *>().first()->relationText() == textFor("w_friends_relation_pending"));
     QCOMPARE(f.server.count("ranking"), loads);
 }
 

@@ -159,7 +159,7 @@ void GrammarWalkTest::guestPractisesAnA1TopicOffline()
     auto *grammar = new GrammarPage;
     navigator->push(grammar);
     QTRY_VERIFY(!grammar->cards().isEmpty());
-    QTRY_VERIFY(grammar->cards().first()->isVisible());
+    QTRY_VERIFY(!grammar->cards().isEmpty() && grammar->cards().first()->isVisible());
     snap(QStringLiteral("list"));
 
     // The A1 filter, then the first A1 topic whose practice runs here.

@@ -239,7 +239,7 @@ void LearningPathTest::pagerButtonsMove()
     QVERIFY(!f.page->findChild<AppButton *>(QStringLiteral("pathPrev"))->isEnabled());
     next->click();
     QTRY_COMPARE(f.pageOf(), QStringLiteral("Page 2 of 3"));
-    QTRY_COMPARE(f.tileLabels().first(), QStringLiteral("Topic 21"));
+    QTRY_COMPARE(f.tileLabels().value(0), QStringLiteral("Topic 21"));
     // Rebuilds for other reasons keep the page.
     f.state()->selectTab(LearningPathPageState::Tab::topics);
     QTRY_COMPARE(f.pageOf(), QStringLiteral("Page 2 of 3"));

@@ -100,7 +100,7 @@ void MockExamsAdminTest::levelThenFamilyThenOtherLevel()
     env.tap(QStringLiteral("mockFamily_hoeren"));
     QTRY_COMPARE(env.cards().size(), 2);
     QCOMPARE(env.api.server.last(QStringLiteral("listening_admin_list")).queryValue("level"), QStringLiteral("B1"));
-    QCOMPARE(env.cardTitles().first(), QStringLiteral("Hören B1: Am Bahnhof"));
+    QCOMPARE(env.cardTitles().value(0), QStringLiteral("Hören B1: Am Bahnhof"));
     // Another level clears the family and its list.
     env.tap(QStringLiteral("mockLevel_A2"));
     QTRY_VERIFY(!env.named(QStringLiteral("mockFamilyPage")));
@@ -109,7 +109,7 @@ void MockExamsAdminTest::levelThenFamilyThenOtherLevel()
     // The family again: a fresh load for A2.
     env.tap(QStringLiteral("mockFamily_hoeren"));
     QTRY_COMPARE(env.api.server.count(QStringLiteral("listening_admin_list")), 2);
-    QTRY_COMPARE(env.cardTitles().first(), QStringLiteral("Hören A2: Am Bahnhof"));
+    QTRY_COMPARE(env.cardTitles().value(0), QStringLiteral("Hören A2: Am Bahnhof"));
     QCOMPARE(env.api.server.last(QStringLiteral("listening_admin_list")).queryValue("level"), QStringLiteral("A2"));
     // Speaking lists its own exams with the same level.
     env.tap(QStringLiteral("mockFamily_sprechen"));

@@ -474,7 +474,7 @@ void WotdPageTest::sortSwitch()
     QCOMPARE(page->state()->sort(), QStringLiteral("time"));
     QTRY_COMPARE(f.server.count("word_of_day_leaderboard"), 2);
     QCOMPARE(f.server.last("word_of_day_leaderboard").queryValue("sort"), QStringLiteral("time"));
-    QTRY_COMPARE(page->state()->leaderboardRows().first().value("name").toString(), QStringLiteral("Bo"));
+    QTRY_COMPARE(page->state()->leaderboardRows().value(0).value("name").toString(), QStringLiteral("Bo"));
     QTRY_VERIFY(qvtest::shown<WotdSortSwitch>(page) && qvtest::shown<WotdSortSwitch>(page)->selected() == "time");
     for (WotdStatChip *chip : page->findChildren<WotdStatChip *>("wotdRowTime"))
         QVERIFY(chip->emphasised());

@@ -136,7 +136,7 @@ void WotdWalkTest::signedInLearnerSolvesTheWordOfTheDay()
     QVERIFY(sw);
     QTest::mouseClick(sw, Qt::LeftButton, {}, sw->segmentRect("time").center().toPoint());
     QTRY_COMPARE(api.server.last("word_of_day_leaderboard").queryValue("sort"), QStringLiteral("time"));
-    QTRY_COMPARE(page->state()->leaderboardRows().first().value("name").toString(), QStringLiteral("Arash"));
+    QTRY_COMPARE(page->state()->leaderboardRows().value(0).value("name").toString(), QStringLiteral("Arash"));
     QTRY_VERIFY(qvtest::shown<WotdSortSwitch>(page) && qvtest::shown<WotdSortSwitch>(page)->selected() == "time");
     if (auto *scroll = page->findChild<QScrollArea *>())
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());

@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "core/legacy_avatars.h"
 #include "core/web_address.h"
+#include "ui/kit/face_cache.h"
 #include "ui/kit/image_disk_cache.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/palette.h"
@@ -13,8 +14,6 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
-#include <QPixmapCache>
 #include <QVBoxLayout>
 
 namespace {
@@ -236,53 +235,33 @@ QPixmap UserAvatar::face(qreal dpr) const
                             .arg(m_color.rgba(), 0, 16)
                             .arg(int(m_person))
                             .arg(m_initial, initialFont.key());
-    QPixmap pixmap;
-    if (m_photo.isNull()) {
-        if (QPixmapCache::find(key, &pixmap))
-            return pixmap;
-    } else if (m_faceKey == key && m_facePhoto == m_photo.cacheKey()) {
-        return m_face;
-    }
-    pixmap = QPixmap(size() * dpr);
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF c = circle();
-    if (m_ring) {
-        p.setPen(QPen(*m_ring, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-    }
-    QPainterPath clip;
-    clip.addEllipse(c);
-    p.fillPath(clip, kit::alpha(m_color, 0.14));
-    if (m_photo.isNull()) {
-        p.setFont(initialFont);
-        p.setPen(m_color);
-        p.drawText(c, Qt::AlignCenter, m_initial);
-    } else {
-        p.save();
-        p.setClipPath(clip);
-        // Cover the circle, cropping the longer side.
-        const QSizeF scaled = QSizeF(m_photo.size()).scaled(c.size(), Qt::KeepAspectRatioByExpanding);
-        QRectF target(QPointF(), scaled);
-        target.moveCenter(c.center());
-        p.drawImage(target, m_photo);
-        p.restore();
-    }
-    if (m_person)
-        p.strokePath(clip, QPen(kit::alpha(m_color, 0.4), 1));
-    p.end();
-    if (m_photo.isNull()) {
-        QPixmapCache::insert(key, pixmap);
-    } else {
-        m_face = pixmap;
-        m_faceKey = key;
-        m_facePhoto = m_photo.cacheKey();
-    }
-    return pixmap;
+    return kit::drawnFace(key, m_photo.isNull() ? 0 : m_photo.cacheKey(), m_face, size(), dpr, [&](QPainter &p) {
+        const QRectF c = circle();
+        if (m_ring) {
+            p.setPen(QPen(*m_ring, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+        }
+        QPainterPath clip;
+        clip.addEllipse(c);
+        p.fillPath(clip, kit::alpha(m_color, 0.14));
+        if (m_photo.isNull()) {
+            p.setFont(initialFont);
+            p.setPen(m_color);
+            p.drawText(c, Qt::AlignCenter, m_initial);
+        } else {
+            p.save();
+            p.setClipPath(clip);
+            // Cover the circle, cropping the longer side.
+            const QSizeF scaled = QSizeF(m_photo.size()).scaled(c.size(), Qt::KeepAspectRatioByExpanding);
+            QRectF target(QPointF(), scaled);
+            target.moveCenter(c.center());
+            p.drawImage(target, m_photo);
+            p.restore();
+        }
+        if (m_person)
+            p.strokePath(clip, QPen(kit::alpha(m_color, 0.4), 1));
+    });
 }
 
 void UserAvatar::paintEvent(QPaintEvent *)

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/kit/face_cache.h"
+
 #include <QColor>
 #include <QImage>
-#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -88,9 +89,7 @@ private:
     bool m_person = false;
     QWidget *m_framed = nullptr;
     QImage m_photo;
-    mutable QPixmap m_face;
-    mutable QString m_faceKey;
-    mutable qint64 m_facePhoto = 0;
+    mutable kit::KeptFace m_face;
 };
 
 // Like UserAvatar, in a given colour (default accent2), with a thin border, the photo straight

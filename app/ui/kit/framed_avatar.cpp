@@ -13,8 +13,6 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
-#include <QPixmapCache>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -203,51 +201,34 @@ QPixmap FramedAvatar::face(qreal dpr) const
                             .arg(dpr)
                             .arg(m_args.frameCode.value_or(QString()), m_emoji)
                             .arg(appPalette().text.rgba(), 0, 16);
-    QPixmap pixmap;
-    if (m_picture.isNull()) {
-        if (QPixmapCache::find(key, &pixmap))
-            return pixmap;
-    } else if (m_faceKey == key && m_facePicture == m_picture.cacheKey()) {
-        return m_face;
-    }
-    pixmap = QPixmap(QSize(m_args.size, m_args.size) * dpr);
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF box(0, 0, m_args.size, m_args.size);
-    p.setPen(Qt::NoPen);
-    p.setBrush(frameGradient(m_args.frameCode, box));
-    p.drawEllipse(box);
-    const qreal ring = ringWidth(m_args.size);
-    const QRectF plate = box.adjusted(ring, ring, -ring, -ring);
-    p.setBrush(dark ? QColor(0xFF131F24) : QColor(Qt::white));
-    p.drawEllipse(plate);
-    if (!m_picture.isNull()) {
-        QPainterPath clip;
-        clip.addEllipse(plate);
-        p.setClipPath(clip);
-        // Cropped to fill the plate.
-        const QSizeF img = m_picture.size();
-        const qreal scale = std::max(plate.width() / img.width(), plate.height() / img.height());
-        QRectF target(0, 0, img.width() * scale, img.height() * scale);
-        target.moveCenter(plate.center());
-        p.drawImage(target, m_picture);
-        p.end();
-        m_face = pixmap;
-        m_faceKey = key;
-        m_facePicture = m_picture.cacheKey();
-        return pixmap;
-    }
-    QFont f = kit::font(1);
-    f.setPixelSize(std::max(1, int(0.46 * m_args.size)));
-    p.setFont(f);
-    p.setPen(appPalette().text);
-    p.drawText(plate, Qt::AlignCenter, m_emoji);
-    p.end();
-    QPixmapCache::insert(key, pixmap);
-    return pixmap;
+    const qint64 picture = m_picture.isNull() ? 0 : m_picture.cacheKey();
+    return kit::drawnFace(key, picture, m_face, QSize(m_args.size, m_args.size), dpr, [&](QPainter &p) {
+        const QRectF box(0, 0, m_args.size, m_args.size);
+        p.setPen(Qt::NoPen);
+        p.setBrush(frameGradient(m_args.frameCode, box));
+        p.drawEllipse(box);
+        const qreal ring = ringWidth(m_args.size);
+        const QRectF plate = box.adjusted(ring, ring, -ring, -ring);
+        p.setBrush(dark ? QColor(0xFF131F24) : QColor(Qt::white));
+        p.drawEllipse(plate);
+        if (!m_picture.isNull()) {
+            QPainterPath clip;
+            clip.addEllipse(plate);
+            p.setClipPath(clip);
+            // Cropped to fill the plate.
+            const QSizeF img = m_picture.size();
+            const qreal scale = std::max(plate.width() / img.width(), plate.height() / img.height());
+            QRectF target(0, 0, img.width() * scale, img.height() * scale);
+            target.moveCenter(plate.center());
+            p.drawImage(target, m_picture);
+            return;
+        }
+        QFont f = kit::font(1);
+        f.setPixelSize(std::max(1, int(0.46 * m_args.size)));
+        p.setFont(f);
+        p.setPen(appPalette().text);
+        p.drawText(plate, Qt::AlignCenter, m_emoji);
+    });
 }
 
 void FramedAvatar::paintEvent(QPaintEvent *)

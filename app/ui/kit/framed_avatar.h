@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPair>
-#include <QPixmap>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
@@ -48,9 +47,7 @@ private:
     QString m_emoji;
     QPair<QColor, QColor> m_frame;
     QImage m_picture;
-    mutable QPixmap m_face;
-    mutable QString m_faceKey;
-    mutable qint64 m_facePicture = 0;
+    mutable kit::KeptFace m_face;
 };
 
 // Makes every framed avatar of the app a FramedAvatar (the boot calls it).

@@ -3,6 +3,7 @@
 #include "runner_trace.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <cstdio>
 #include <engine/engine.h>
 #include <engine/view.h>
@@ -47,6 +48,10 @@ void HostWindow::showOnFirstFrame()
 {
     runnerStartStep("first frame drawn");
     Show();
+    // Showing posts a full repaint request for the window and each widget in it; taken now, they
+    // join the first paint the server's expose asks for instead of repainting the whole window
+    // again right after it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     runnerTrace("shown");
     runnerStartStep("shown");
 }

@@ -71,11 +71,17 @@ QWidget *hubActionTile(const QString &icon, const QString &label, const QColor &
     return tappableCard(new AppCard(content, QMargins(10, 14, 10, 12), 18), std::move(onTap));
 }
 
-// A match row shows the time since the last move and, once stale, its nudge: both are in the key.
+// A match row shows the time since the last move and, once stale, its nudge: both are in the key,
+// both from one reading of the move's time (a reading converts to local time, which asks the
+// system for its zone each time).
 QString matchRowKey(const QString &section, const QJsonObject &m)
 {
-    return ReusedWidgets::lookKey() + section + QLatin1Char('/') + (isMatchStale(m, Clock::now()) ? QLatin1Char('s') : QLatin1Char('f'))
-        + timeAgoText(m.value(QStringLiteral("updated_at"))) + QLatin1Char('/') + ReusedWidgets::jsonKey(m);
+    QString when = QStringLiteral("f");
+    if (const auto updated = parseServerTimeLocal(m.value(QStringLiteral("updated_at")))) {
+        const qint64 secs = updated->secsTo(Clock::now());
+        when = (isStaleAfter(secs) ? QStringLiteral("s") : QStringLiteral("f")) + timeAgoText(secs);
+    }
+    return ReusedWidgets::lookKey() + section + QLatin1Char('/') + when + QLatin1Char('/') + ReusedWidgets::jsonKey(m);
 }
 
 void pushFromHub(QPointer<QWidget> context, std::function<QWidget *()> make)

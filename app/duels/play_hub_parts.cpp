@@ -186,12 +186,14 @@ QString learnLangShortCode(LearnLang lang)
     return QStringLiteral("DE");
 }
 
+bool isStaleAfter(qint64 secondsSinceMove) { return secondsSinceMove / 3600 > 5; }
+
 bool isMatchStale(const QJsonObject &match, const QDateTime &now)
 {
     const auto updated = parseServerTimeLocal(match.value(QStringLiteral("updated_at")));
     if (!updated)
         return false;
-    return updated->secsTo(now) / 3600 > 5;
+    return isStaleAfter(updated->secsTo(now));
 }
 
 qreal scoreShare(qint64 score, qint64 maxScore)

@@ -21,6 +21,8 @@ QString learnLangShortCode(LearnLang lang);
 
 // A match counts as stale once its updated_at (a server time) lies 6 whole hours or more back.
 bool isMatchStale(const QJsonObject &match, const QDateTime &now);
+// The same for a move that many seconds ago.
+bool isStaleAfter(qint64 secondsSinceMove);
 // A score's share of the highest reachable one, the divisor never below 1, clamped to 0 … 1.
 qreal scoreShare(qint64 score, qint64 maxScore);
 // The rooms by level (A1 first), then by id.

@@ -5,6 +5,7 @@
 #include "shell/boot.h"
 #include "core/platform/platform.h"
 #include "ui/app_fonts.h"
+#include "ui/kit/kit_style.h"
 #include "ui/texts/text_tables.h"
 
 #include <QThreadPool>
@@ -29,6 +30,9 @@ extern "C" Q_DECL_EXPORT int quorivelta_app_main(engine::AppContext *context)
     QThreadPool::globalInstance()->start([] {
         findTextEntry(QStringLiteral("loading"));
         appStartStep("text tables parsed (worker)");
+        // The icon font's table of names, which the first screen's icons read.
+        kit::hasMaterialIcon(QStringLiteral("menu"));
+        appStartStep("icon names read (worker)");
     });
     // The time-zone database, which the start asks for the local zone before the first screen.
     QThreadPool::globalInstance()->start([] {

@@ -42,15 +42,21 @@ QCoro::Task<void> LearnLangChooserState::choose(LearnLang lang, QWidget *context
 
 namespace {
 
-// The native name in heavy type, scaled down until it fits its box.
+// The native name in heavy type, scaled down until it fits its box. Measured when the card is
+// built: the first measure of a script loads its font (the Chinese name's some milliseconds), which
+// then happens while the page is put together rather than inside its first paint.
 class NativeNameView : public QWidget {
 public:
     NativeNameView(QString text, QColor colour, QWidget *parent = nullptr)
         : QWidget(parent)
         , m_text(std::move(text))
         , m_colour(colour)
+        , m_font(kit::font(22, 900))
     {
         setFixedSize(104, 40);
+        const qreal natural = QFontMetricsF(m_font).horizontalAdvance(m_text);
+        if (natural > width())
+            m_font.setPointSizeF(m_font.pointSizeF() * width() / natural);
     }
 
 protected:
@@ -58,11 +64,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::TextAntialiasing);
-        QFont f = kit::font(22, 900);
-        const qreal natural = QFontMetricsF(f).horizontalAdvance(m_text);
-        if (natural > width())
-            f.setPointSizeF(f.pointSizeF() * width() / natural);
-        p.setFont(f);
+        p.setFont(m_font);
         p.setPen(m_colour);
         p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, m_text);
     }
@@ -70,6 +72,7 @@ protected:
 private:
     QString m_text;
     QColor m_colour;
+    QFont m_font;
 };
 
 } // namespace

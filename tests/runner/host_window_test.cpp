@@ -77,6 +77,7 @@ class HostWindowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void shownOnlyAfterTheAppsFirstFrame();
+    void firstShowPaintsTheWindowOnce();
     void staysHiddenWhileTheAppDrawsNothing();
     void pluginsRegisteredInOrder();
     void firebaseCoreAnswersOnlyInitialisation();
@@ -104,6 +105,45 @@ void HostWindowTest::shownOnlyAfterTheAppsFirstFrame()
     QTRY_VERIFY_WITH_TIMEOUT(f.window->isVisible(), 5000);
     QCOMPARE(watcher.shows, 1);
     QVERIFY2(watcher.framesAtFirstShow >= 1, "the window was shown before the app had drawn");
+}
+
+// Counts the paints a widget receives while its window is on screen (the frame drawn before the
+// window shows is not one of them).
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget) : m_widget(widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_widget->window()->isVisible())
+            ++paints;
+        return false;
+    }
+
+private:
+    QWidget *m_widget;
+};
+
+void HostWindowTest::firstShowPaintsTheWindowOnce()
+{
+    // Showing asks for a repaint of every widget in the window; the first frame on screen takes
+    // those in, so the app's first screen is not drawn a second time right after it appears.
+    DeferredContent deferred;
+    HostFixture f;
+    QVERIFY(f.create());
+    QTRY_VERIFY_WITH_TIMEOUT(f.engine()->hasRun(), 5000);
+    PaintCounter counter(f.view());
+    call(f.engine(), "qvtest/probe", "showContent");
+    QTRY_VERIFY_WITH_TIMEOUT(f.window->isVisible(), 5000);
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(counter.paints >= 1, 5000);
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(counter.paints, 1);
 }
 
 void HostWindowTest::staysHiddenWhileTheAppDrawsNothing()

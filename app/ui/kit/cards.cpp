@@ -44,7 +44,7 @@ int TextLabel::heightForWidth(int width) const
             return r.height;
     }
     Remembered &slot = m_heights[m_nextSlot];
-    m_nextSlot = (m_nextSlot + 1) % 2;
+    m_nextSlot = (m_nextSlot + 1) % kRemembered;
     slot = {width, QLabel::heightForWidth(width), shown, shownFont, wordWrap(), margin(), indent(), contents};
     return slot.height;
 }

@@ -36,7 +36,11 @@ private:
         int indent = 0;
         QMargins contents;
     };
-    mutable Remembered m_heights[2];
+    // A row's layout asks a label for its height at several widths in one pass (the row's full
+    // width, the label's share of it, that share less a pixel): four are kept, so a pass that
+    // asks the same widths again finds them all.
+    static constexpr int kRemembered = 4;
+    mutable Remembered m_heights[kRemembered];
     mutable int m_nextSlot = 0;
 };
 

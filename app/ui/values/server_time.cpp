@@ -73,7 +73,11 @@ QString timeAgoText(const QJsonValue &serverTime)
     const auto t = parseServerTimeLocal(serverTime);
     if (!t)
         return QString();
-    const qint64 secs = t->secsTo(Clock::now());
+    return timeAgoText(t->secsTo(Clock::now()));
+}
+
+QString timeAgoText(qint64 secs)
+{
     if (secs < 60)
         return textFor(QStringLiteral("match_ago_now"));
     const qint64 minutes = secs / 60;

@@ -29,3 +29,5 @@ QString localDateTimeText(const QString &stored);
 // "just now", "5 min ago", "3 h ago", "2 d ago" in the UI language, measured against Clock::now();
 // "" for null or unparsable values.
 QString timeAgoText(const QJsonValue &serverTime);
+// The same text for a time that many seconds before Clock::now().
+QString timeAgoText(qint64 secondsAgo);

@@ -4,6 +4,7 @@
 
 #include <QNetworkInformation>
 #include <QObject>
+#include <QThreadPool>
 #include <engine/engine.h>
 
 namespace ch = engine::channels::connectivity;
@@ -48,7 +49,9 @@ public:
 
 private:
     // At the first check, not at registration: loading a backend costs the program's first
-    // frame some 20 ms, and no one listens for changes before asking once.
+    // frame some 20 ms, and no one listens for changes before asking once. The list of backends
+    // (a search of the plugin folder and each plugin's library loaded) is read on a worker from
+    // registration on, which leaves the check a few milliseconds of the backend's own start.
     void follow()
     {
         if (m_following)
@@ -84,4 +87,5 @@ private:
 void registerConnectivityPlugin(engine::PluginRegistrar *registrar)
 {
     qvplugin::installHandler(registrar->messenger(), ch::kChannel, new ConnectivityPlugin(registrar->messenger()));
+    QThreadPool::globalInstance()->start([] { QNetworkInformation::availableBackends(); });
 }

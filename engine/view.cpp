@@ -48,6 +48,9 @@ QImage offscreenFrameImage(QSize size)
                          mapping);
             if (!image.isNull())
                 return image;
+            // A null image never calls its cleanup.
+            munmap(base, length);
+            delete mapping;
         }
     }
 #endif

@@ -144,7 +144,9 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const QList<QWidget *> after = shownInOrder(tab, "gradebookRow");
         QCOMPARE(after.at(1), kept.at(0).data()); // learner 1: unchanged, kept
-        QVERIFY(after.at(2) != before.at(1));     // learner 2: built again
+        // Learner 2: built again. Asked of the old row itself, which is gone: a new row may be
+        // given the old one's address, so comparing addresses says nothing.
+        QVERIFY(!kept.at(1));
         QVERIFY(!kept.at(2));                     // learner 3: gone
         QVERIFY(after.at(2)->findChild<QLabel *>("gradebookAttendance")->text().contains("25"));
         // The first row a search by name finds is the one shown first.

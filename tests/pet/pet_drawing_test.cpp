@@ -436,6 +436,55 @@ private Q_SLOTS:
         QCOMPARE(qAlpha(out), 100);
     }
 
+    void colourMatrixOverAWholeImage_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("asleep") << 0;
+        QTest::newRow("pale") << 1;
+        QTest::newRow("asleep and pale") << 2;
+        QTest::newRow("brighter") << 3;
+    }
+    // A picture wide enough that lines go through the several-pixels-at-once path as well as its
+    // tail: every pixel is what the matrix gives one pixel by itself.
+    void colourMatrixOverAWholeImage()
+    {
+        QFETCH(int, which);
+        const PetColorMatrix m = which == 3 ? PetAvatarPainter::brightnessMatrix(1.6)
+                                            : *PetAvatarPainter::bodyColorMatrix(which != 1, which == 0 ? 0.0 : 0.7);
+        QImage img(67, 9, QImage::Format_ARGB32_Premultiplied);
+        quint32 seed = 12345;
+        const auto next = [&seed] { seed = seed * 1664525u + 1013904223u; return int(seed >> 24); };
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const int a = (x + y) % 7 == 0 ? 0 : next();
+                const auto c = [&] { return a == 0 ? 0 : next() % (a + 1); };
+                const int r = c(), g = c(), b = c();
+                img.setPixel(x, y, qRgba(r, g, b, a));
+            }
+        const QImage before = img;
+        PetAvatarPainter::applyColorMatrix(img, m);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                QImage one(1, 1, QImage::Format_ARGB32_Premultiplied);
+                one.setPixel(0, 0, before.pixel(x, y));
+                PetAvatarPainter::applyColorMatrix(one, m);
+                const QRgb in = before.pixel(x, y), out = img.pixel(x, y);
+                QCOMPARE(out, one.pixel(0, 0));
+                // Premultiplied: no channel above alpha, alpha untouched.
+                QCOMPARE(qAlpha(out), qAlpha(in));
+                QVERIFY(qRed(out) <= qAlpha(out) && qGreen(out) <= qAlpha(out) && qBlue(out) <= qAlpha(out));
+                // Against the matrix itself, to the rounding of its fixed point.
+                for (int ch = 0; ch < 3; ++ch) {
+                    const double v = m[ch * 5] * qRed(in) + m[ch * 5 + 1] * qGreen(in) + m[ch * 5 + 2] * qBlue(in)
+                        + m[ch * 5 + 3] * qAlpha(in);
+                    const int expected = std::clamp(int(std::lround(v)), 0, qAlpha(in));
+                    const int got = ch == 0 ? qRed(out) : ch == 1 ? qGreen(out) : qBlue(out);
+                    QVERIFY2(qAbs(got - expected) <= 1, qPrintable(QStringLiteral("pixel %1,%2 channel %3: %4, expected %5")
+                                                             .arg(x).arg(y).arg(ch).arg(got).arg(expected)));
+                }
+            }
+    }
+
     void sleepLetters_data()
     {
         QTest::addColumn<bool>("animated");

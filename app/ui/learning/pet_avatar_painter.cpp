@@ -470,28 +470,40 @@ std::optional<PetColorMatrix> PetAvatarPainter::bodyColorMatrix(bool asleep, dou
     return sleep ? sleep : pale;
 }
 
+namespace {
+
+// One line of premultiplied pixels through the matrix's colour rows (16.16 fixed point). No branch
+// per pixel, so the compiler works on several pixels at once: a transparent pixel (all channels 0)
+// comes out as 0 anyway. The base instruction set has no vector multiply of 32-bit integers, so a
+// second copy for processors with AVX2 is chosen at load time; both give the same pixels.
+#if defined(__x86_64__) && defined(__clang__) && defined(__ELF__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void matrixLine(QRgb *line, int w, const int *f)
+{
+    for (int x = 0; x < w; ++x) {
+        const QRgb px = line[x];
+        const int a = int(px >> 24);
+        const int r = int((px >> 16) & 0xFF), g = int((px >> 8) & 0xFF), b = int(px & 0xFF);
+        const int vr = std::clamp((f[0] * r + f[1] * g + f[2] * b + f[3] * a + 32768) >> 16, 0, a);
+        const int vg = std::clamp((f[4] * r + f[5] * g + f[6] * b + f[7] * a + 32768) >> 16, 0, a);
+        const int vb = std::clamp((f[8] * r + f[9] * g + f[10] * b + f[11] * a + 32768) >> 16, 0, a);
+        line[x] = (QRgb(a) << 24) | (QRgb(vr) << 16) | (QRgb(vg) << 8) | QRgb(vb);
+    }
+}
+
+} // namespace
+
 void PetAvatarPainter::applyColorMatrix(QImage &image, const PetColorMatrix &m)
 {
-    // Offsets are 0, so the matrix applies to premultiplied values as they are; 16.16 fixed point.
+    // Offsets are 0, so the matrix applies to premultiplied values as they are.
     int f[12];
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 4; ++col)
             f[row * 4 + col] = int(std::lround(m[row * 5 + col] * 65536));
-    // No branch per pixel, so the compiler can work on several pixels at once: a transparent
-    // pixel (all channels 0, premultiplied) comes out as 0 anyway.
     const int w = image.width();
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const QRgb px = line[x];
-            const int a = int(px >> 24);
-            const int r = int((px >> 16) & 0xFF), g = int((px >> 8) & 0xFF), b = int(px & 0xFF);
-            const int vr = std::clamp((f[0] * r + f[1] * g + f[2] * b + f[3] * a + 32768) >> 16, 0, a);
-            const int vg = std::clamp((f[4] * r + f[5] * g + f[6] * b + f[7] * a + 32768) >> 16, 0, a);
-            const int vb = std::clamp((f[8] * r + f[9] * g + f[10] * b + f[11] * a + 32768) >> 16, 0, a);
-            line[x] = (QRgb(a) << 24) | (QRgb(vr) << 16) | (QRgb(vg) << 8) | QRgb(vb);
-        }
-    }
+    for (int y = 0; y < image.height(); ++y)
+        matrixLine(reinterpret_cast<QRgb *>(image.scanLine(y)), w, f);
 }
 
 double PetAvatarPainter::easeOut(double x) { return cubicEaseOut(x); }

@@ -21,7 +21,6 @@
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
-#include "ui/values/server_time.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,17 +70,11 @@ QWidget *hubActionTile(const QString &icon, const QString &label, const QColor &
     return tappableCard(new AppCard(content, QMargins(10, 14, 10, 12), 18), std::move(onTap));
 }
 
-// A match row shows the time since the last move and, once stale, its nudge: both are in the key,
-// both from one reading of the move's time (a reading converts to local time, which asks the
-// system for its zone each time).
+// A match row shows the time since the last move and, once stale, its nudge: both are in the key.
 QString matchRowKey(const QString &section, const QJsonObject &m)
 {
-    QString when = QStringLiteral("f");
-    if (const auto updated = parseServerTimeLocal(m.value(QStringLiteral("updated_at")))) {
-        const qint64 secs = updated->secsTo(Clock::now());
-        when = (isStaleAfter(secs) ? QStringLiteral("s") : QStringLiteral("f")) + timeAgoText(secs);
-    }
-    return ReusedWidgets::lookKey() + section + QLatin1Char('/') + when + QLatin1Char('/') + ReusedWidgets::jsonKey(m);
+    return ReusedWidgets::lookKey() + section + QLatin1Char('/') + matchSince(m, Clock::now()).key() + QLatin1Char('/')
+        + ReusedWidgets::jsonKey(m);
 }
 
 void pushFromHub(QPointer<QWidget> context, std::function<QWidget *()> make)

@@ -260,7 +260,7 @@ QCoro::Task<void> PlayHubPageState::load(bool silent)
     QStringList since;
     const QDateTime now = Clock::now();
     for (const QJsonObject &m : matches)
-        since << timeAgoText(m.value(QStringLiteral("updated_at"))) + (isMatchStale(m, now) ? QLatin1Char('s') : QLatin1Char('f'));
+        since << matchSince(m, now).key();
     if (shownNow() != before || since != m_shownSince) {
         m_shownSince = since;
         Q_EMIT changed();

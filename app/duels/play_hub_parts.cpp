@@ -186,14 +186,13 @@ QString learnLangShortCode(LearnLang lang)
     return QStringLiteral("DE");
 }
 
-bool isStaleAfter(qint64 secondsSinceMove) { return secondsSinceMove / 3600 > 5; }
-
-bool isMatchStale(const QJsonObject &match, const QDateTime &now)
+MatchSince matchSince(const QJsonObject &match, const QDateTime &now)
 {
     const auto updated = parseServerTimeLocal(match.value(QStringLiteral("updated_at")));
     if (!updated)
-        return false;
-    return isStaleAfter(updated->secsTo(now));
+        return {};
+    const qint64 secs = updated->secsTo(now);
+    return { timeAgoText(secs), secs / 3600 > 5 };
 }
 
 qreal scoreShare(qint64 score, qint64 maxScore)
@@ -230,7 +229,8 @@ ActiveMatchRow::ActiveMatchRow(QJsonObject m, std::function<void()> onTap, std::
     const qint64 oppScore = asInt(m.value(QStringLiteral("opp_score")));
     const LearnLang lang = learnLangFromCode(asTextOrNone(m.value(QStringLiteral("lang"))));
     const QString level = asText(m.value(QStringLiteral("level")));
-    const bool stale = isMatchStale(m, Clock::now());
+    const MatchSince since = matchSince(m, Clock::now());
+    const bool stale = since.stale;
 
     auto *content = new QWidget;
     auto *col = new QVBoxLayout(content);
@@ -276,8 +276,8 @@ ActiveMatchRow::ActiveMatchRow(QJsonObject m, std::function<void()> onTap, std::
     } else {
         endCol->addWidget(new IconView(QStringLiteral("chevron_right"), pal.textMuted, 20, true), 0, Qt::AlignTrailing);
     }
-    if (const QString ago = timeAgoText(m.value(QStringLiteral("updated_at"))); !ago.isEmpty())
-        endCol->addWidget(hubText(ago, 11.5, 400, pal.textMuted, 1), 0, Qt::AlignTrailing);
+    if (!since.ago.isEmpty())
+        endCol->addWidget(hubText(since.ago, 11.5, 400, pal.textMuted, 1), 0, Qt::AlignTrailing);
 
     auto *avatar = new UserAvatar(name.value_or(QString()), asTextOrNone(m.value(QStringLiteral("opponent_photo_thumb_url"))),
                                   44, std::nullopt, asTextOrNone(m.value(QStringLiteral("opponent_avatar"))),

@@ -19,10 +19,16 @@
 // The short code a duel screen writes for a learned language ("DE", "中文", "EN", "TR").
 QString learnLangShortCode(LearnLang lang);
 
-// A match counts as stale once its updated_at (a server time) lies 6 whole hours or more back.
-bool isMatchStale(const QJsonObject &match, const QDateTime &now);
-// The same for a move that many seconds ago.
-bool isStaleAfter(qint64 secondsSinceMove);
+// What a match row shows of its last move (updated_at, a server time), from one reading of it (a
+// reading converts to local time, which asks the system for its zone each time): the time since,
+// and whether the match is stale, which it is once the move lies 6 whole hours or more back.
+struct MatchSince {
+    QString ago; // "" for a missing or unparsable time
+    bool stale = false;
+    // Both in a key for telling rows apart.
+    QString key() const { return (stale ? QStringLiteral("s") : QStringLiteral("f")) + ago; }
+};
+MatchSince matchSince(const QJsonObject &match, const QDateTime &now);
 // A score's share of the highest reachable one, the divisor never below 1, clamped to 0 … 1.
 qreal scoreShare(qint64 score, qint64 maxScore);
 // The rooms by level (A1 first), then by id.

@@ -72,7 +72,7 @@ public:
                 return h;
         // A text as wide as the row or narrower is one line: no need to shape it at every width.
         if (width >= naturalWidth() && !m_text.contains(QChar::LineSeparator) && !m_text.contains(QLatin1Char('\n')))
-            return int(qCeil(QFontMetricsF(m_font).height() * m_lineHeight));
+            return oneLineHeight();
         QTextLayout layout;
         const int h = int(qCeil(lay(layout, width)));
         m_heights[m_next] = {width, h};
@@ -81,7 +81,7 @@ public:
     }
     QSize sizeHint() const override { return QSize(naturalWidth(), heightForWidth(naturalWidth())); }
     // The height follows the width; one line is the least it takes.
-    QSize minimumSizeHint() const override { return QSize(40, int(qCeil(QFontMetricsF(m_font).height() * m_lineHeight))); }
+    QSize minimumSizeHint() const override { return QSize(40, oneLineHeight()); }
 
 protected:
     void changeEvent(QEvent *e) override
@@ -102,6 +102,7 @@ protected:
     }
 
 private:
+    int oneLineHeight() const { return int(qCeil(QFontMetricsF(m_font).height() * m_lineHeight)); }
     // The text's width on one line, with a pixel to spare for rounding.
     int naturalWidth() const
     {

@@ -15,22 +15,16 @@ namespace qvtest {
 
 namespace {
 
-int runSinkTool(const QString &program, const QStringList &args)
+// The tool's exit code (-1 when it did not end normally); its output into `output` when asked.
+int runSinkTool(const QString &program, const QStringList &args, QString *output = nullptr)
 {
     QProcess p;
     p.start(program, args);
     if (!p.waitForFinished(15000))
         return -1;
+    if (output)
+        *output = QString::fromUtf8(p.readAllStandardOutput());
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
-
-QString sinkToolOutput(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(15000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // The daemon of this process and the stream that keeps its null sink quick; stopped (by their
@@ -63,9 +57,11 @@ QString startLatencyKeeper(NullSinkDaemon &daemon)
         return QStringLiteral("parec could not keep the null sink quick");
     if (!QTest::qWaitFor(
             [] {
-                return !sinkToolOutput(QStringLiteral("pactl"), { QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs") })
-                            .trimmed()
-                            .isEmpty();
+                QString streams;
+                return runSinkTool(QStringLiteral("pactl"),
+                           { QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs") }, &streams)
+                    == 0
+                    && !streams.trimmed().isEmpty();
             },
             5000))
         return QStringLiteral("the stream keeping the null sink quick did not connect");

@@ -220,6 +220,15 @@ QRectF UserAvatar::circle() const
     return r;
 }
 
+void UserAvatar::paintRing(QPainter &p) const
+{
+    if (!m_ring)
+        return;
+    p.setPen(QPen(*m_ring, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+}
+
 // The avatar drawn once into a picture of the widget's pixel density: an initial's face is shared by
 // every avatar of the same look (a list shows the same few letters in many rows); a photo's face is
 // kept by its avatar until the photo changes. Blitting it costs a fraction of filling and stroking
@@ -237,11 +246,7 @@ QPixmap UserAvatar::face(qreal dpr) const
                             .arg(m_initial, initialFont.key());
     return kit::drawnFace(key, m_photo.isNull() ? 0 : m_photo.cacheKey(), m_face, size(), dpr, [&](QPainter &p) {
         const QRectF c = circle();
-        if (m_ring) {
-            p.setPen(QPen(*m_ring, 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-        }
+        paintRing(p);
         QPainterPath clip;
         clip.addEllipse(c);
         p.fillPath(clip, kit::alpha(m_color, 0.14));
@@ -269,12 +274,8 @@ void UserAvatar::paintEvent(QPaintEvent *)
     QPainter p(this);
     if (m_framed) {
         // The framed face is a child of its own; only the ring is this widget's.
-        if (m_ring) {
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(*m_ring, 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-        }
+        p.setRenderHint(QPainter::Antialiasing);
+        paintRing(p);
         return;
     }
     p.drawPixmap(QPointF(0, 0), face(devicePixelRatioF()));

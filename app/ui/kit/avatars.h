@@ -11,6 +11,7 @@
 #include <optional>
 
 class QNetworkReply;
+class QPainter;
 
 // The first character of a trimmed name (a whole character, surrogate pairs kept) in upper
 // case; "?" for an empty name.
@@ -81,6 +82,8 @@ private:
     void loadPhoto(const QString &address, bool throughCache);
     QRectF circle() const;
     QPixmap face(qreal dpr) const;
+    // The ring, when the avatar has one, around the widget's edge.
+    void paintRing(QPainter &p) const;
     QString m_initial;
     int m_size;
     std::optional<QColor> m_ring;

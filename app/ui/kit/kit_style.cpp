@@ -6,11 +6,14 @@
 
 #include <QCoroTask>
 #include <QFile>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSvgRenderer>
+#include <QThread>
 
 namespace kit {
 
@@ -81,6 +84,41 @@ const QHash<QString, char32_t> &materialCodepoints()
 }
 } // namespace
 
+namespace {
+// The icon font at one pixel size, read from the package's TrueType file, on the UI thread. The
+// font database's "Material Icons" is the package's compressed web font (it lists three files of
+// the family and keeps that one), which the first icon of a thread's then unpacks: some
+// milliseconds in the first screen with icons, against one for the plain file. Kept for the
+// whole run (never destroyed: a font engine may not outlive the application object); other
+// threads draw through the font database.
+const QRawFont *materialRawFont(int pixelSize)
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return nullptr;
+    struct Fonts {
+        QRawFont file;
+        QHash<int, QRawFont> sized;
+    };
+    static Fonts *fonts = [] {
+        auto *f = new Fonts;
+        f->file.loadFromFile(
+            QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"), 24,
+            QFont::PreferDefaultHinting);
+        return f;
+    }();
+    if (!fonts->file.isValid())
+        return nullptr;
+    auto it = fonts->sized.find(pixelSize);
+    if (it == fonts->sized.end()) {
+        QRawFont sized = fonts->file;
+        sized.setPixelSize(pixelSize);
+        it = fonts->sized.insert(pixelSize, sized);
+    }
+    return &*it;
+}
+} // namespace
+
 bool hasIcon(const QString &name) { return !iconSource(name).isEmpty() || hasMaterialIcon(name); }
 
 bool hasMaterialIcon(const QString &name) { return materialCodepoints().contains(name); }
@@ -90,13 +128,32 @@ void paintMaterialIcon(QPainter &p, const QRectF &rect, const QString &name, con
     const auto it = materialCodepoints().constFind(name);
     if (it == materialCodepoints().cend())
         return;
+    const int pixelSize = qMax(1, int(qMin(rect.width(), rect.height())));
+    const char32_t cp = *it;
+    if (const QRawFont *raw = materialRawFont(pixelSize)) {
+        // As a line of text centred in the box: the glyph's advance across, the font's height down.
+        const QList<quint32> glyphs = raw->glyphIndexesForString(QString::fromUcs4(&cp, 1));
+        if (glyphs.size() == 1 && glyphs.first() != 0) {
+            const qreal advance = raw->advancesForGlyphIndexes(glyphs).value(0).x();
+            QGlyphRun run;
+            run.setRawFont(*raw);
+            run.setGlyphIndexes(glyphs);
+            run.setPositions({ QPointF(0, 0) });
+            const QPointF baseline(rect.left() + (rect.width() - advance) / 2,
+                rect.top() + (rect.height() - (raw->ascent() + raw->descent())) / 2 + raw->ascent());
+            p.save();
+            p.setPen(color);
+            p.drawGlyphRun(baseline, run);
+            p.restore();
+            return;
+        }
+    }
     QFont f(QStringLiteral("Material Icons"));
-    f.setPixelSize(qMax(1, int(qMin(rect.width(), rect.height()))));
+    f.setPixelSize(pixelSize);
     f.setStyleStrategy(QFont::NoFontMerging);
     p.save();
     p.setFont(f);
     p.setPen(color);
-    const char32_t cp = *it;
     p.drawText(rect, Qt::AlignCenter, QString::fromUcs4(&cp, 1));
     p.restore();
 }

@@ -1,6 +1,6 @@
 // The icon font's glyphs as the kit draws them on the UI thread (from the font's file) against the
 // same glyph drawn as text through the font database, as a worker thread draws it: the same ink in
-// the same place, at each size.
+// the same place, at each size and at twice the density.
 #include "support/qv_test.h"
 #include "ui/kit/kit_style.h"
 
@@ -12,9 +12,10 @@ namespace {
 
 constexpr int kMargin = 6;
 
-QImage drawn(const QString &name, int size)
+QImage drawn(const QString &name, int size, int ratio)
 {
-    QImage image(size + 2 * kMargin, size + 2 * kMargin, QImage::Format_ARGB32_Premultiplied);
+    QImage image((size + 2 * kMargin) * ratio, (size + 2 * kMargin) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -56,9 +57,11 @@ void KitIconFontTest::uiThreadDrawsWhatTheFontDatabaseDraws_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("size");
+    QTest::addColumn<int>("ratio");
     for (const char *name : { "home", "menu", "notifications", "chevron_right", "sports_esports" }) {
         for (int size : { 14, 20, 24, 40 })
-            QTest::addRow("%s %d", name, size) << QString::fromLatin1(name) << size;
+            QTest::addRow("%s %d", name, size) << QString::fromLatin1(name) << size << 1;
+        QTest::addRow("%s 20 @2x", name) << QString::fromLatin1(name) << 20 << 2;
     }
 }
 
@@ -66,11 +69,12 @@ void KitIconFontTest::uiThreadDrawsWhatTheFontDatabaseDraws()
 {
     QFETCH(QString, name);
     QFETCH(int, size);
+    QFETCH(int, ratio);
     if (!kit::hasMaterialIcon(name))
         QSKIP("the icon font's list of names is not installed");
-    const QImage here = drawn(name, size);
+    const QImage here = drawn(name, size, ratio);
     // A thread of its own: a pool's task waited for may run on the waiting thread.
-    const QImage onWorker = std::async(std::launch::async, [&] { return drawn(name, size); }).get();
+    const QImage onWorker = std::async(std::launch::async, [&] { return drawn(name, size, ratio); }).get();
     const Ink a = inkOf(here);
     const Ink b = inkOf(onWorker);
     QVERIFY2(!a.box.isEmpty(), "nothing drawn on the UI thread");

@@ -131,6 +131,17 @@ public:
     bool isCurrent(quint64 generation) const { return generation == m_generation; }
     // What the last move was for (none before the first).
     Switches lastSwitch() const { return m_lastSwitch; }
+    // Who the data on screen belongs to: the signed-in user's id, or "guest". The shell's tab
+    // keys carry it, so a tab is built afresh for each user.
+    QString userKey() const;
+
+    // A store that outlives its pages and holds the signed-in user's data names how it empties
+    // itself. Every switch of the signed-in user (a sign-in, a sign-out, a 401 that ends the
+    // session, another account) runs each of them at the moment the generation moves, before
+    // generationChanged and before any screen rebuilds. Process-wide, so a replaced state (tests)
+    // keeps them; the same name again replaces the function.
+    static void addUserSwitchReset(const QString &store, std::function<void()> reset);
+    static QStringList userSwitchResets();
 
     bool isSignedIn() const;
     LearnLang currentLearnLang() const;

@@ -1,7 +1,23 @@
 // The app state's generation: which signed-in user and learned language a reply was asked for.
 #include "core/app_state.h"
 
+#include <QList>
 #include <utility>
+
+namespace {
+
+struct UserSwitchReset {
+    QString store;
+    std::function<void()> reset;
+};
+
+QList<UserSwitchReset> &userSwitchResetList()
+{
+    static QList<UserSwitchReset> resets;
+    return resets;
+}
+
+} // namespace
 
 quint64 AppState::nextGeneration()
 {
@@ -26,6 +42,37 @@ void AppState::followGeneration()
     m_generation = nextGeneration();
     m_lastSwitch = switches;
     m_unannounced |= switches;
+    if (switches.testFlag(Switch::user)) {
+        // A copy: a reset may register another store.
+        const QList<UserSwitchReset> resets = userSwitchResetList();
+        for (const UserSwitchReset &r : resets)
+            r.reset();
+    }
+}
+
+QString AppState::userKey() const
+{
+    return m_user ? QString::number(m_user->id()) : QStringLiteral("guest");
+}
+
+void AppState::addUserSwitchReset(const QString &store, std::function<void()> reset)
+{
+    QList<UserSwitchReset> &resets = userSwitchResetList();
+    for (UserSwitchReset &r : resets) {
+        if (r.store == store) {
+            r.reset = std::move(reset);
+            return;
+        }
+    }
+    resets.append({ store, std::move(reset) });
+}
+
+QStringList AppState::userSwitchResets()
+{
+    QStringList names;
+    for (const UserSwitchReset &r : userSwitchResetList())
+        names.append(r.store);
+    return names;
 }
 
 void AppState::notify()

@@ -2,9 +2,6 @@
 
 #include "core/app_state.h"
 
-#include <QObject>
-#include <QPointer>
-
 namespace {
 
 MatchStores &stores()
@@ -13,18 +10,14 @@ MatchStores &stores()
     return s;
 }
 
-// Follows the app state that exists now; a replaced one (tests) is followed on the next use.
+// Empties the stores at every switch of the signed-in user, from the first use on.
 void followUserSwitches()
 {
-    static QPointer<AppState> followed;
-    AppState *app = &AppState::instance();
-    if (followed == app)
-        return;
-    followed = app;
-    QObject::connect(app, &AppState::generationChanged, app, [](quint64, AppState::Switches switches) {
-        if (switches.testFlag(AppState::Switch::user))
-            clearMatchStores();
-    });
+    static const bool registered = [] {
+        AppState::addUserSwitchReset(QStringLiteral("match stores"), [] { clearMatchStores(); });
+        return true;
+    }();
+    (void)registered;
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 // What the match page keeps beyond its own life, for the rest of the run and in memory only, so
 // reopening a match continues where the learner was: the question position per round, the rounds
 // whose introduction was acknowledged and the question deadlines. They belong to the signed-in
-// learner: a switch of the signed-in user (AppState::generationChanged with the user switch)
-// empties them, so a second learner on the same computer starts fresh. UI thread only.
+// learner: a switch of the signed-in user empties them (AppState::addUserSwitchReset), so a second
+// learner on the same computer starts fresh. UI thread only.
 struct MatchStores {
     // Round key ("<match id>:<round index>") → position of the current question.
     QHash<QString, int> roundProgress;
@@ -19,8 +19,7 @@ struct MatchStores {
     QHash<QString, qint64> deadlines;
 };
 
-// The stores; the first use each run (and after the app state is replaced) starts following the
-// user switches.
+// The stores; the first use each run starts following the user switches.
 MatchStores &matchStores();
 QHash<QString, int> &matchRoundProgress();
 QSet<QString> &matchSeenRounds();

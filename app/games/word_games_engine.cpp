@@ -5,6 +5,7 @@
 #include "api/api_error.h"
 #include "api/outbox.h"
 #include "core/app_paths.h"
+#include "core/app_state.h"
 #include "core/clock.h"
 #include "core/pref_store.h"
 #include "games/offline_game_scorer.h"
@@ -63,9 +64,20 @@ ApiQuery paramQuery(const QJsonObject &params)
 WordGamesEngine &WordGamesEngine::instance()
 {
     auto &slot = wordGamesEngineSlot();
-    if (!slot)
+    if (!slot) {
         slot.reset(new WordGamesEngine());
+        AppState::addUserSwitchReset(QStringLiteral("word games"), [] {
+            if (auto &engine = wordGamesEngineSlot())
+                engine->forgetRuns();
+        });
+    }
     return *slot;
+}
+
+void WordGamesEngine::forgetRuns()
+{
+    m_offlineRuns.clear();
+    m_connectionsRound.reset();
 }
 
 void WordGamesEngine::resetInstance()

@@ -63,6 +63,9 @@ public:
 
     bool isOfflineRun(const QString &game) const { return m_offlineRuns.value(game, false); }
     bool hasConnectionsRound() const { return m_connectionsRound.has_value(); }
+    // Forgets the round dealt on the device and the offline marks: they were the previous user's
+    // plays. Every switch of the signed-in user calls it.
+    void forgetRuns();
 
     // --- Results and the queue ---
     // A guess (judged on the device while a device Connections round is held), a finish (scored,

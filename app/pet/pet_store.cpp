@@ -61,8 +61,14 @@ std::optional<QJsonObject> petStoredObject(PrefStore &prefs, const QString &key)
 PetStore &PetStore::instance()
 {
     std::unique_ptr<PetStore> &slot = petStoreSlot();
-    if (!slot)
+    if (!slot) {
         slot.reset(new PetStore());
+        // With the other stores of the signed-in user, at the moment the generation moves.
+        AppState::addUserSwitchReset(QStringLiteral("pet store"), [] {
+            if (auto &store = petStoreSlot())
+                store->followAppUser();
+        });
+    }
     return *slot;
 }
 

@@ -161,7 +161,8 @@ QString MainShellState::identityKey(int tab) const
 {
     const AppState &st = readAppState();
     const QString lang = learnLangCode(st.currentLearnLang());
-    const QString count = QString::number(retapCount(tab));
+    // Every tab belongs to the user it was built for: another one (or a guest) gets it afresh.
+    const QString count = QString::number(retapCount(tab)) + QLatin1Char('@') + st.userKey();
     switch (tab) {
     case 0:
         return QStringLiteral("h") + lang + count;
@@ -294,6 +295,28 @@ MainShell::MainShell(QWidget *parent)
     syncPages();
     connect(m_state, &MainShellState::changed, this, &MainShell::onStateChanged);
     appStateOf(this, [this] { onAppStateChanged(); });
+    connect(&AppState::instance(), &AppState::generationChanged, this,
+        [this](quint64, AppState::Switches switches) {
+            if (switches.testFlag(AppState::Switch::user))
+                closePagesOfPreviousUser();
+        });
+}
+
+void MainShell::closePagesOfPreviousUser()
+{
+    closeDrawer();
+    PageStack *stack = PageStack::of(parentWidget());
+    if (!stack)
+        return;
+    // The page of the stack that holds the shell; the pages over it showed the previous user's
+    // data (or the sign-in that just ended), so the next user starts from the tabs.
+    QWidget *own = this;
+    while (own && own->parentWidget() != stack)
+        own = own->parentWidget();
+    const int at = own ? stack->indexOf(own) : -1;
+    if (at < 0)
+        return;
+    while (stack->count() > at + 1 && stack->closePage(stack->widget(stack->count() - 1))) { }
 }
 
 QWidget *MainShell::currentPage() const

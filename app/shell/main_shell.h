@@ -45,8 +45,8 @@ public:
 
     // How often a tab was tapped while current; part of its page's identity.
     int retapCount(int tab) const { return (tab >= 0 && tab < kTabCount) ? m_retaps[size_t(tab)] : 0; }
-    // The identity of a tab's page: its letter, the learned language (not for the chat) and the
-    // re-tap count. A page whose key changes is built afresh.
+    // The identity of a tab's page: its letter, the learned language (not for the chat), the
+    // re-tap count and whose it is (AppState::userKey). A page whose key changes is built afresh.
     QString identityKey(int tab) const;
     // The widget the shell's pushed pages are found from (the shell).
     void setHost(QWidget *host) { m_host = host; }
@@ -111,6 +111,8 @@ protected:
 private:
     void onStateChanged();
     void onAppStateChanged();
+    // A switch of the signed-in user: the drawer and the pages pushed over the shell close.
+    void closePagesOfPreviousUser();
     void syncPages();
     void buildPage(int tab);
     void buildNextHiddenTab();

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void backLandsOnHome();
     void learnLangChangeRestartsPages_data();
     void learnLangChangeRestartsPages();
+    void userSwitchRestartsTabsAndClosesPages_data();
+    void userSwitchRestartsTabsAndClosesPages();
     void openFromHome_data();
     void openFromHome();
     void bellBadge_data();
@@ -66,8 +68,8 @@ void MainShellTest::startsOnHomeWithTheTabPages()
     // The tab pages lie under the shell scope: the shell's bar serves them.
     for (int i = 0; i < 5; ++i)
         QVERIFY(ShellScope::contains(shell->tabPage(i)));
-    QCOMPARE(shell->state()->identityKey(0), QStringLiteral("hde0"));
-    QCOMPARE(shell->state()->identityKey(4), QStringLiteral("rde0"));
+    QCOMPARE(shell->state()->identityKey(0), QStringLiteral("hde0@guest"));
+    QCOMPARE(shell->state()->identityKey(4), QStringLiteral("rde0@guest"));
     QVERIFY(screenEvents().isEmpty());
 }
 
@@ -121,7 +123,7 @@ void MainShellTest::currentTabStartsOver()
     QCOMPARE(screenEvents().size(), logged);
     QCOMPARE(env.shell->state()->currentTab(), 2);
     QCOMPARE(env.shell->state()->retapCount(2), 1);
-    QCOMPARE(env.shell->state()->identityKey(2), QStringLiteral("qde1"));
+    QCOMPARE(env.shell->state()->identityKey(2), QStringLiteral("qde1@guest"));
     QVERIFY(env.shell->tabPage(2) != training.data());
     QVERIFY(qobject_cast<TrainingHubPage *>(env.shell->tabPage(2)));
     QCOMPARE(env.shell->currentPage(), env.shell->tabPage(2));
@@ -200,8 +202,9 @@ void MainShellTest::guestFifthTabIsRankingAndSigningInSwapsIt()
     QCOMPARE(screenEvents().size(), qsizetype(1));
     flushDeletes();
     QVERIFY(ranking.isNull());
-    // Same learned language: the other pages live on.
-    QCOMPARE(shell->tabPage(0), home.data());
+    // The guest's pages were the guest's: the other tabs start over for the user too.
+    QVERIFY(home.isNull());
+    QVERIFY(qobject_cast<HomeTab *>(shell->tabPage(0)));
 
     env.state().logoutToGuest();
     QVERIFY(qobject_cast<RankingPage *>(shell->tabPage(4)));
@@ -298,11 +301,73 @@ void MainShellTest::learnLangChangeRestartsPages()
         QVERIFY(env.shell->tabPage(i));
     }
     QCOMPARE(!before[4].isNull(), fifthKept);
-    QCOMPARE(env.shell->state()->identityKey(2), QStringLiteral("qzh0"));
-    QCOMPARE(env.shell->state()->identityKey(4), signedIn ? QStringLiteral("c0") : QStringLiteral("rzh0"));
+    QCOMPARE(env.shell->state()->identityKey(2), signedIn ? QStringLiteral("qzh0@7") : QStringLiteral("qzh0@guest"));
+    QCOMPARE(env.shell->state()->identityKey(4), signedIn ? QStringLiteral("c0@7") : QStringLiteral("rzh0@guest"));
     // The tab stays where it was and shows the new page.
     QCOMPARE(env.shell->state()->currentTab(), 3);
     QCOMPARE(env.shell->currentPage(), env.shell->tabPage(3));
+}
+
+void MainShellTest::userSwitchRestartsTabsAndClosesPages_data()
+{
+    QTest::addColumn<bool>("signedInBefore");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("switched");
+    QTest::addColumn<QString>("key"); // the play tab's identity afterwards
+    QTest::newRow("a guest signs in") << false << "signIn 7" << true << "yde0@7";
+    QTest::newRow("the user signs out") << true << "signOut" << true << "yde0@guest";
+    QTest::newRow("a 401 ends the session") << true << "401" << true << "yde0@guest";
+    QTest::newRow("another account") << true << "signIn 8" << true << "yde0@8";
+    QTest::newRow("the same user's fresh record") << true << "signIn 7" << false << "yde0@7";
+}
+
+void MainShellTest::userSwitchRestartsTabsAndClosesPages()
+{
+    QFETCH(bool, signedInBefore);
+    QFETCH(QString, step);
+    QFETCH(bool, switched);
+    QFETCH(QString, key);
+    ShellEnv env;
+    QVERIFY(env.ok);
+    if (signedInBefore)
+        env.signIn();
+    env.shell->state()->selectTab(1);
+    QList<QPointer<QWidget>> before;
+    for (int i = 0; i < MainShellState::kTabCount; ++i)
+        before << env.shell->tabPage(i);
+    flushDeletes();
+    // A page pushed over the shell (here the learning path from home) and the open drawer.
+    env.shell->state()->openFromHome(1);
+    QCOMPARE(env.nav.depth(), 2);
+    QPointer<QWidget> pushed = env.nav.top();
+    env.shell->openDrawer();
+    QVERIFY(env.shell->isDrawerOpen());
+
+    if (step.startsWith(QLatin1String("signIn"))) {
+        QJsonObject record = userRecord();
+        record.insert(QStringLiteral("id"), step.section(QLatin1Char(' '), 1).toInt());
+        env.signIn(record);
+    } else if (step == QLatin1String("signOut")) {
+        env.state().logoutToGuest();
+    } else {
+        env.f.server.on(QStringLiteral("me"), coretest::Reply::withStatus(401));
+        QVERIFY(apitest::run(ApiClient::instance().get(QStringLiteral("me"))).failed());
+        QVERIFY(!env.state().user());
+    }
+    flushDeletes();
+
+    QCOMPARE(env.shell->state()->identityKey(1), key);
+    for (int i = 0; i < MainShellState::kTabCount; ++i) {
+        QVERIFY2(before[i].isNull() == switched, qPrintable(QString::number(i)));
+        QVERIFY(env.shell->tabPage(i));
+    }
+    QCOMPARE(env.shell->state()->currentTab(), 1);
+    QCOMPARE(env.shell->currentPage(), env.shell->tabPage(1));
+    QCOMPARE(env.nav.depth(), switched ? 1 : 2);
+    QCOMPARE(pushed.isNull(), switched);
+    QCOMPARE(env.shell->isDrawerOpen(), !switched);
+    while (env.nav.canPop())
+        env.nav.pop();
 }
 
 void MainShellTest::openFromHome_data()

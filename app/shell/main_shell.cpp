@@ -304,7 +304,7 @@ MainShell::MainShell(QWidget *parent)
 
 void MainShell::closePagesOfPreviousUser()
 {
-    closeDrawer();
+    // The drawer stays: it rebuilds from the app state for whoever is signed in now.
     PageStack *stack = PageStack::of(parentWidget());
     if (!stack)
         return;

@@ -111,7 +111,7 @@ protected:
 private:
     void onStateChanged();
     void onAppStateChanged();
-    // A switch of the signed-in user: the drawer and the pages pushed over the shell close.
+    // A switch of the signed-in user: the pages pushed over the shell close.
     void closePagesOfPreviousUser();
     void syncPages();
     void buildPage(int tab);

@@ -336,12 +336,10 @@ void MainShellTest::userSwitchRestartsTabsAndClosesPages()
     for (int i = 0; i < MainShellState::kTabCount; ++i)
         before << env.shell->tabPage(i);
     flushDeletes();
-    // A page pushed over the shell (here the learning path from home) and the open drawer.
+    // A page pushed over the shell (here the learning path from home).
     env.shell->state()->openFromHome(1);
     QCOMPARE(env.nav.depth(), 2);
     QPointer<QWidget> pushed = env.nav.top();
-    env.shell->openDrawer();
-    QVERIFY(env.shell->isDrawerOpen());
 
     if (step.startsWith(QLatin1String("signIn"))) {
         QJsonObject record = userRecord();
@@ -365,7 +363,6 @@ void MainShellTest::userSwitchRestartsTabsAndClosesPages()
     QCOMPARE(env.shell->currentPage(), env.shell->tabPage(1));
     QCOMPARE(env.nav.depth(), switched ? 1 : 2);
     QCOMPARE(pushed.isNull(), switched);
-    QCOMPARE(env.shell->isDrawerOpen(), !switched);
     while (env.nav.canPop())
         env.nav.pop();
 }

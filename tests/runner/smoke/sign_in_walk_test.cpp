@@ -405,10 +405,15 @@ void SignInWalkTest::learnerOpensSettingsAndProgress()
     QVERIFY(QTest::qWaitFor([&] { return server.count(QStringLiteral("review_prefs")) >= 1; }, kWalkStepMs));
     saveScreen(window, QStringLiteral("walk_settings_01_page"));
 
-    // Its progress row opens the progress report, which asks for the report and the history.
+    // Its progress row opens the progress report, which asks for the report and the history (the
+    // play tab, loaded for the signed-in learner, has asked for its match history already).
+    const int historyBefore = server.count(QStringLiteral("history"));
     clickControl(run, window, "rowProgress");
     QVERIFY(QTest::qWaitFor(
-        [&] { return server.count(QStringLiteral("progress")) == 1 && server.count(QStringLiteral("history")) == 1; },
+        [&] {
+            return server.count(QStringLiteral("progress")) == 1
+                && server.count(QStringLiteral("history")) > historyBefore;
+        },
         kWalkStepMs));
     QVERIFY(waitForLine(run, "app: control rowProgress gone") >= 0);
     QVERIFY(placeOf(run, "ratingExplainer"));

@@ -1,7 +1,17 @@
 // The stores that outlive their pages hold nothing of the previous user once the signed-in user
-// changed: a sign-in, a sign-out, a 401 that ends the session, another account.
+// changed (a sign-in, a sign-out, a 401 that ends the session, another account), and the pages
+// that hold a user's data over the shell close.
 #include "core/core_fixture.h"
+#include "courses/courses_pages.h"
+#include "duels/duels_pages.h"
 #include "duels/match_stores.h"
+#include "games/games_pages.h"
+#include "home/home_pages.h"
+#include "pet_screens/pet_screens_pages.h"
+#include "shell/shell_fixture.h"
+#include "social/chat_page.h"
+#include "social/social_pages.h"
+#include "teacher/teacher_courses_page.h"
 #include "games/games_fixture.h"
 #include "games/word_games_engine.h"
 #include "pet/pet_store.h"
@@ -9,7 +19,9 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -86,6 +98,8 @@ private Q_SLOTS:
     void cleanup();
     void storeHoldsNothingOfThePreviousUser_data();
     void storeHoldsNothingOfThePreviousUser();
+    void pageOverTheShellCloses_data();
+    void pageOverTheShellCloses();
 };
 
 void UserSwitchStoresTest::init()
@@ -152,6 +166,54 @@ void UserSwitchStoresTest::storeHoldsNothingOfThePreviousUser()
         QVERIFY(!AppState::instance().user());
     }
     QVERIFY(!holdsAnything(store));
+}
+
+using PageMaker = std::function<QWidget *()>;
+Q_DECLARE_METATYPE(PageMaker)
+
+void UserSwitchStoresTest::pageOverTheShellCloses_data()
+{
+    QTest::addColumn<PageMaker>("make");
+    QTest::addColumn<bool>("signOut"); // else another account signs in
+    const QList<std::pair<const char *, PageMaker>> pages {
+        { "the play hub", [] { return new PlayHubPage; } },
+        { "a match", [] { return new MatchPage(3); } },
+        { "the Duo lobby", [] { return new DuoLobbyPage; } },
+        { "a chat thread", [] { return new ChatPage(9, QStringLiteral("Reza")); } },
+        { "friends", [] { return new FriendsPage; } },
+        { "a word game", [] { return new WordRainMenuPage; } },
+        { "the pet home", [] { return new PetHomePage; } },
+        { "my courses", [] { return new MyCoursesPage; } },
+        { "a teacher's courses", [] { return new TeacherCoursesPage; } },
+        { "the ranking", [] { return new RankingPage; } },
+    };
+    for (const auto &[name, make] : pages) {
+        QTest::newRow((QByteArray(name) + ", sign-out").constData()) << make << true;
+        QTest::newRow((QByteArray(name) + ", another account").constData()) << make << false;
+    }
+}
+
+void UserSwitchStoresTest::pageOverTheShellCloses()
+{
+    QFETCH(PageMaker, make);
+    QFETCH(bool, signOut);
+    shelltest::ShellEnv env;
+    QVERIFY(env.ok);
+    env.f.server.setDefault(coretest::Reply::ok(QJsonObject {}));
+    env.signIn();
+    QPointer<QWidget> page = make();
+    env.nav.push(page);
+    QCOMPARE(env.nav.depth(), 2);
+    if (signOut) {
+        env.state().logoutToGuest();
+    } else {
+        QJsonObject other = shelltest::userRecord();
+        other.insert(QStringLiteral("id"), 8);
+        env.signIn(other);
+    }
+    QCOMPARE(env.nav.depth(), 1);
+    shelltest::flushDeletes();
+    QVERIFY(page.isNull());
 }
 
 QV_TEST(UserSwitchStoresTest)

@@ -9,6 +9,7 @@
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/navigator.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
@@ -55,6 +56,8 @@ ExamStartCard::ExamStartCard(
         if (AppState::instance().isSignedIn() != m_signedIn)
             rebuild();
     });
+    // A guest who signs in from here comes back to the exam with the start button.
+    markFollowsSignIn(this);
     rebuild();
 }
 

@@ -300,10 +300,15 @@ MainShell::MainShell(QWidget *parent)
             if (switches.testFlag(AppState::Switch::user))
                 closePagesOfPreviousUser();
         });
+    m_guestShown = !st.user();
 }
 
 void MainShell::closePagesOfPreviousUser()
 {
+    const AppState &st = readAppState();
+    // A guest who signed in from a page that follows the sign-in goes on there as the user.
+    const bool guestSignedIn = m_guestShown && st.user();
+    m_guestShown = !st.user();
     // The drawer stays: it rebuilds from the app state for whoever is signed in now.
     PageStack *stack = PageStack::of(parentWidget());
     if (!stack)
@@ -316,7 +321,11 @@ void MainShell::closePagesOfPreviousUser()
     const int at = own ? stack->indexOf(own) : -1;
     if (at < 0)
         return;
-    while (stack->count() > at + 1 && stack->closePage(stack->widget(stack->count() - 1))) { }
+    for (int i = stack->count() - 1; i > at; --i) {
+        QWidget *page = stack->widget(i);
+        if (!(guestSignedIn && followsSignIn(page)))
+            stack->closePage(page);
+    }
 }
 
 QWidget *MainShell::currentPage() const

@@ -111,7 +111,8 @@ protected:
 private:
     void onStateChanged();
     void onAppStateChanged();
-    // A switch of the signed-in user: the pages pushed over the shell close.
+    // A switch of the signed-in user: the pages pushed over the shell close, but for those that
+    // follow a guest's sign-in by themselves (followsSignIn).
     void closePagesOfPreviousUser();
     void syncPages();
     void buildPage(int tab);
@@ -132,6 +133,8 @@ private:
     std::array<QPointer<QWidget>, MainShellState::kTabCount> m_pages;
     std::array<QString, MainShellState::kTabCount> m_keys;
     bool m_signedInShown = false;
+    // Whether the pages over the shell were a guest's (as of the last change of user).
+    bool m_guestShown = true;
     bool m_hiddenTabsScheduled = false;
     QWidget *m_drawerLayer = nullptr;
     SideNav *m_drawer = nullptr;

@@ -5,6 +5,7 @@
 #include "courses/courses_pages.h"
 #include "duels/duels_pages.h"
 #include "duels/match_stores.h"
+#include "exams/exam_start_card.h"
 #include "games/games_pages.h"
 #include "home/home_pages.h"
 #include "pet_screens/pet_screens_pages.h"
@@ -174,7 +175,8 @@ Q_DECLARE_METATYPE(PageMaker)
 void UserSwitchStoresTest::pageOverTheShellCloses_data()
 {
     QTest::addColumn<PageMaker>("make");
-    QTest::addColumn<bool>("signOut"); // else another account signs in
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("stays");
     const QList<std::pair<const char *, PageMaker>> pages {
         { "the play hub", [] { return new PlayHubPage; } },
         { "a match", [] { return new MatchPage(3); } },
@@ -187,33 +189,46 @@ void UserSwitchStoresTest::pageOverTheShellCloses_data()
         { "a teacher's courses", [] { return new TeacherCoursesPage; } },
         { "the ranking", [] { return new RankingPage; } },
     };
-    for (const auto &[name, make] : pages) {
-        QTest::newRow((QByteArray(name) + ", sign-out").constData()) << make << true;
-        QTest::newRow((QByteArray(name) + ", another account").constData()) << make << false;
-    }
+    for (const auto &[name, make] : pages)
+        for (const char *step : { "sign-out", "another account", "a guest signs in" })
+            QTest::newRow((QByteArray(name) + ", " + step).constData()) << make << QString::fromLatin1(step) << false;
+    // An exam's start card turns a guest's sign-in note into the user's start button by itself.
+    const PageMaker exam = [] {
+        auto *page = new QWidget;
+        new ExamStartCard(QStringLiteral("lesen_start"), QJsonObject {}, [](qint64) {}, false, page);
+        return page;
+    };
+    QTest::newRow("an exam, a guest signs in") << exam << QStringLiteral("a guest signs in") << true;
+    QTest::newRow("an exam, sign-out") << exam << QStringLiteral("sign-out") << false;
+    QTest::newRow("an exam, another account") << exam << QStringLiteral("another account") << false;
 }
 
 void UserSwitchStoresTest::pageOverTheShellCloses()
 {
     QFETCH(PageMaker, make);
-    QFETCH(bool, signOut);
+    QFETCH(QString, step);
+    QFETCH(bool, stays);
     shelltest::ShellEnv env;
     QVERIFY(env.ok);
     env.f.server.setDefault(coretest::Reply::ok(QJsonObject {}));
-    env.signIn();
+    const bool guestFirst = step == QLatin1String("a guest signs in");
+    if (!guestFirst)
+        env.signIn();
     QPointer<QWidget> page = make();
     env.nav.push(page);
     QCOMPARE(env.nav.depth(), 2);
-    if (signOut) {
+    if (step == QLatin1String("sign-out")) {
         env.state().logoutToGuest();
     } else {
         QJsonObject other = shelltest::userRecord();
-        other.insert(QStringLiteral("id"), 8);
+        other.insert(QStringLiteral("id"), guestFirst ? 7 : 8);
         env.signIn(other);
     }
-    QCOMPARE(env.nav.depth(), 1);
+    QCOMPARE(env.nav.depth(), stays ? 2 : 1);
     shelltest::flushDeletes();
-    QVERIFY(page.isNull());
+    QCOMPARE(page.isNull(), !stays);
+    while (env.nav.canPop())
+        env.nav.pop();
 }
 
 QV_TEST(UserSwitchStoresTest)

@@ -1,11 +1,13 @@
 #include "ui/kit/navigator.h"
 
 #include <QVariant>
+#include <algorithm>
 
 namespace {
 QPointer<Navigator> g_navigator;
 Navigator::RouteFactory g_routes;
 const char *kRouteProperty = "qvRouteName";
+const char *kFollowsSignInProperty = "qvFollowsSignIn";
 } // namespace
 
 Navigator *navigatorKey()
@@ -93,6 +95,23 @@ bool Navigator::pop()
 void Navigator::popToFirst()
 {
     while (pop()) { }
+}
+
+void markFollowsSignIn(QWidget *part)
+{
+    if (part)
+        part->setProperty(kFollowsSignInProperty, true);
+}
+
+bool followsSignIn(const QWidget *page)
+{
+    if (!page)
+        return false;
+    if (page->property(kFollowsSignInProperty).toBool())
+        return true;
+    const QList<QWidget *> parts = page->findChildren<QWidget *>();
+    return std::any_of(
+        parts.begin(), parts.end(), [](const QWidget *w) { return w->property(kFollowsSignInProperty).toBool(); });
 }
 
 bool replacePageWith(QWidget *old, QWidget *next)

@@ -55,6 +55,13 @@ bool replacePageWith(QWidget *old, QWidget *next);
 Navigator *navigatorKey();
 void setNavigatorKey(Navigator *navigator);
 
+// A change of the signed-in user closes every page over the main shell, since any of them may show
+// the previous user's data; only when a guest signs in does a page stay that holds a part marked
+// here: a part that follows the app state by itself (a guest's note that becomes the user's start
+// button), so the page is the signed-in user's at once.
+void markFollowsSignIn(QWidget *part);
+bool followsSignIn(const QWidget *page);
+
 // Switches the main shell to a tab; installed by the shell while one runs. False when none is.
 void setShellTabSelector(std::function<void(int tab)> selector);
 bool selectShellTab(int tab);

@@ -321,10 +321,17 @@ void MainShell::closePagesOfPreviousUser()
     const int at = own ? stack->indexOf(own) : -1;
     if (at < 0)
         return;
-    for (int i = stack->count() - 1; i > at; --i) {
-        QWidget *page = stack->widget(i);
-        if (!(guestSignedIn && followsSignIn(page)))
-            stack->closePage(page);
+    // A closed page's opener resumes at once and may open another: a few rounds close those too.
+    for (int round = 0; round < 4; ++round) {
+        QList<QPointer<QWidget>> closing;
+        for (int i = stack->count() - 1; i > at; --i)
+            if (!(guestSignedIn && followsSignIn(stack->widget(i))))
+                closing.append(stack->widget(i));
+        if (closing.isEmpty())
+            return;
+        for (const QPointer<QWidget> &page : std::as_const(closing))
+            if (page)
+                stack->closePage(page);
     }
 }
 

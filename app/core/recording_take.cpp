@@ -106,10 +106,18 @@ QCoro::Task<std::optional<QString>> RecordingTake::stop()
         deleteRecordingQuietly(path);
         co_return std::nullopt;
     }
+    if (failure) {
+        // A stop that failed may leave the microphone running: it is released before the take
+        // goes idle, so nothing goes on recording unseen.
+        co_await cancelQuietly();
+        if (!self)
+            co_return std::nullopt;
+        m_stopping = false;
+        m_recording = false;
+        std::rethrow_exception(failure);
+    }
     m_stopping = false;
     m_recording = false;
-    if (failure)
-        std::rethrow_exception(failure);
     if (path && path->isEmpty())
         path.reset();
     m_path = path;

@@ -28,7 +28,8 @@ public:
     // earlier finished file of this take is deleted first.
     QCoro::Task<StartResult> start(QString prefix);
     // Stops: the finished file, or none when the platform gave none. A platform failure is
-    // rethrown; the take is idle afterwards either way.
+    // rethrown once the recording is cancelled (its unfinished file removed); the take is idle
+    // afterwards either way.
     QCoro::Task<std::optional<QString>> stop();
     // Deletes the finished file.
     void discard();

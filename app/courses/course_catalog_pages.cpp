@@ -374,7 +374,7 @@ QWidget *detailContent(const QJsonObject &course, qint64 courseId, CourseDetailP
     capacityTile->setObjectName(QStringLiteral("courseCapacityTile"));
     capacityTile->setAccessibleDescription(places);
     tiles << capacityTile;
-    const QString price = asText(course.value(QStringLiteral("price_info"))).trimmed();
+    const QString price = coursePriceText(asText(course.value(QStringLiteral("price_info"))));
     if (!price.isEmpty()) {
         auto *priceTile = new CourseInfoTile(
             QStringLiteral("payments"), courseT("w_course_detail_price_label"), price, pal.gold);

@@ -14,6 +14,7 @@
 #include "ui/learning/course_badges.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
+#include "ui/ui_language.h"
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 #include "ui/values/server_time.h"
@@ -24,7 +25,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollArea>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -139,14 +142,35 @@ StatPill *courseFormatPill(const QString &format)
 
 StatPill *courseSkillPill(const QString &skill)
 {
-    if (skill.isEmpty() || skill == QLatin1String("general"))
+    if (skill.trimmed().isEmpty() || homeworkSkillName(skill) == QLatin1String("general"))
         return nullptr;
-    const QString k
-        = QStringLiteral("course_skill_") + (skill == QStringLiteral("hören") ? QStringLiteral("hoeren") : skill);
-    const QString text = textFor(k);
-    auto *pill = new StatPill(text == k ? skill : text, appPalette().accent2);
+    auto *pill = new StatPill(homeworkSkillText(skill), appPalette().accent2);
     pill->setObjectName(QStringLiteral("courseSkillPill"));
     return pill;
+}
+
+QString coursePriceText(const QString &price)
+{
+    QString text = price.trimmed();
+    if (uiLang() != Lang::fa || text.isEmpty())
+        return text;
+    // Digits grouped by threes ("1.500.000", "2,000,000") take the Persian thousands separator; a
+    // point between other digits is a decimal point ("12.5").
+    static const QRegularExpression grouped(QStringLiteral("(?<![\\d.,])\\d{1,3}(?:[.,]\\d{3})+(?![\\d]|[.,]\\d)"));
+    static const QRegularExpression decimal(QStringLiteral("(?<=\\d)[.](?=\\d)"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = grouped.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(from, m.capturedStart() - from);
+        QString number = m.captured();
+        number.replace(QLatin1Char('.'), QChar(0x066C)).replace(QLatin1Char(','), QChar(0x066C));
+        out += number;
+        from = m.capturedEnd();
+    }
+    out += text.mid(from);
+    out.replace(decimal, QString(QChar(0x066B)));
+    return localizeLooseDigits(out);
 }
 
 QString courseDateText(const QJsonValue &value)
@@ -233,7 +257,7 @@ CourseCard::CourseCard(QJsonObject course, bool showTeacher, QWidget *parent)
         left->setObjectName(QStringLiteral("courseCardSpots"));
         facts << left;
     }
-    const QString price = asText(m_course.value(QStringLiteral("price_info"))).trimmed();
+    const QString price = coursePriceText(asText(m_course.value(QStringLiteral("price_info"))));
     if (!price.isEmpty()) {
         // The teacher's own words and figures.
         auto *priceLine = courseLine(price, 12, 800, pal.gold);
@@ -358,25 +382,54 @@ const QList<SocialKind> &socialKinds()
     return kinds;
 }
 
+namespace {
+
+// Whether a link goes over the web to one of the service's own hosts (the host itself or a
+// subdomain of it), so that a channel's button never opens some other site.
+bool isServiceLink(const QString &link, const QStringList &hosts)
+{
+    const QUrl url(link, QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))
+        || !url.userInfo().isEmpty())
+        return false;
+    const QString host = url.host().toLower();
+    for (const QString &own : hosts)
+        if (host == own || host.endsWith(QLatin1Char('.') + own))
+            return true;
+    return false;
+}
+
+std::optional<QString> serviceLink(const QString &link, const QStringList &hosts)
+{
+    return isServiceLink(link, hosts) ? std::optional<QString>(link) : std::nullopt;
+}
+
+} // namespace
+
 std::optional<QString> socialProfileUrl(const QString &kind, const QString &value)
 {
     const QString v = value.trimmed();
     if (v.isEmpty())
         return std::nullopt;
     if (kind == QLatin1String("telegram"))
-        return kTelegramBase + QLatin1Char('/') + (v.startsWith(QLatin1Char('@')) ? v.mid(1) : v);
+        return serviceLink(kTelegramBase + QLatin1Char('/') + (v.startsWith(QLatin1Char('@')) ? v.mid(1) : v),
+            {QStringLiteral("t.me")});
     if (kind == QLatin1String("whatsapp")) {
+        // A number written in Persian or Arabic-Indic digits is the same number.
         QString digits;
-        for (const QChar c : v)
+        for (const QChar c : toLatinDigits(v))
             if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
                 digits += c;
         if (digits.isEmpty())
             return std::nullopt;
         return kWhatsappBase + QLatin1Char('/') + digits;
     }
+    const bool instagram = kind == QLatin1String("instagram");
+    const QStringList hosts = instagram ? QStringList {QStringLiteral("instagram.com")}
+                                        : QStringList {QStringLiteral("youtube.com"), QStringLiteral("youtu.be")};
     if (v.startsWith(QLatin1String("http")))
-        return v;
-    return (kind == QLatin1String("instagram") ? kInstagramBase : kYoutubeBase) + QLatin1Char('/') + v;
+        return serviceLink(v, hosts);
+    return serviceLink((instagram ? kInstagramBase : kYoutubeBase) + QLatin1Char('/') + v, hosts);
 }
 
 bool hasSocialLink(const QJsonObject &teacher, const QString &kind)

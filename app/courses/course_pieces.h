@@ -57,9 +57,14 @@ inline bool courseIsFull(const QJsonObject &course)
 QString courseStatusText(const QString &status);
 QColor courseStatusColor(const Palette &palette, const QString &status);
 StatPill *courseFormatPill(const QString &format);
-// The pill of a skill ("hören" reads the key course_skill_hoeren; a skill without a text shows
-// itself); none for an empty skill or "general".
+// The pill of a skill (homeworkSkillText: "hören" reads the key course_skill_hoeren, a skill the
+// app does not know a neutral label); none for an empty skill or "general".
 StatPill *courseSkillPill(const QString &skill);
+
+// A course's fee as the teacher wrote it, in Persian with Persian digits and separators (the
+// thousands separator in digits grouped by threes, the decimal one between other digits); digits
+// that touch a Latin letter ("A1") stay as they are. Trimmed.
+QString coursePriceText(const QString &price);
 
 // A server date shown by its first ten characters (yyyy-mm-dd, in the UI's digits); empty when the
 // text is shorter than that.

@@ -9,6 +9,7 @@
 #include "ui/kit/future_loader.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/overlays.h"
+#include "ui/texts/count_nouns.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"
@@ -107,8 +108,10 @@ QWidget *teacherListCard(const QJsonObject &teacher, QWidget *context)
         col->addWidget(bioText);
     }
     QList<QWidget *> facts;
-    facts << courseLine(localizeDigits(asInt(teacher.value(QStringLiteral("course_count")))) + QLatin1Char(' ')
-            + courseT("w_teachers_active_course_count_suffix"),
+    const qint64 courseCount = asInt(teacher.value(QStringLiteral("course_count")));
+    facts << courseLine(localizeDigits(courseCount) + QLatin1Char(' ')
+            + nounForCount(courseCount, QStringLiteral("w_teachers_active_course_count_suffix"), "active course",
+                "aktiver Kurs"),
         12, 600, pal.textMuted);
     for (const SocialKind &kind : socialKinds()) {
         if (!asText(teacher.value(kind.kind)).trimmed().isEmpty()) {

@@ -15,6 +15,7 @@
 #include "ui/kit/kept_rows.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/overlays.h"
+#include "ui/learning/course_badges.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/json_values.h"
@@ -398,8 +399,8 @@ QWidget *CourseHomeworkTab::buildCard(const QJsonObject &item)
     title->setObjectName(QStringLiteral("homeworkTitle"));
     flow->addWidget(title);
     const QString skill = skillOf(item);
-    if (!skill.isEmpty() && skill != QLatin1String("general")) {
-        auto *pill = new StatPill(trWeb(QStringLiteral("hw_skill_") + skill), pal.accent2);
+    if (!skill.trimmed().isEmpty() && homeworkSkillName(skill) != QLatin1String("general")) {
+        auto *pill = new StatPill(homeworkSkillText(skill), pal.accent2);
         pill->setObjectName(QStringLiteral("skillPill"));
         flow->addWidget(pill);
     }

@@ -60,6 +60,10 @@ QLabel *buildDashFieldBox(QWidget *field, const QString &label, bool clearButton
         col->addWidget(kit::label(label, 10.5, 600, pal.textMuted));
     auto *shown = kit::label(QString(), 13.5, 600, pal.text);
     shown->setObjectName(QStringLiteral("dashFieldValue"));
+    // A date holds no letters, so the label would take it for left-to-right text and put it at the
+    // far left of a Persian field: it stays under its label at the reading start.
+    shown->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter
+        | (dashUiDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
     col->addWidget(shown);
     row->addLayout(col, 1);
     if (clearButton) {
@@ -73,6 +77,38 @@ QLabel *buildDashFieldBox(QWidget *field, const QString &label, bool clearButton
     }
     return shown;
 }
+
+// The check box of DashCheckRow, drawn by the app itself: the theme's style sheet gives the
+// platform's indicator a fill of its own, and the platform's tick then is not drawn at all.
+class TickBox : public QCheckBox {
+public:
+    TickBox() { setCursor(Qt::PointingHandCursor); }
+    QSize sizeHint() const override { return {28, 28}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+    void paintEvent(QPaintEvent *) override
+    {
+        const Palette &pal = appPalette();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QRectF box(0, 0, 20, 20);
+        box.moveCenter(QRectF(rect()).center());
+        QPainterPath path;
+        path.addRoundedRect(box.adjusted(1, 1, -1, -1), 5, 5);
+        const bool on = isChecked();
+        p.fillPath(path, on ? pal.accent : pal.surface);
+        p.strokePath(path, QPen(on ? pal.accent : pal.borderStrong, 2));
+        if (on)
+            kit::paintIcon(p, box.adjusted(2, 2, -2, -2), QStringLiteral("check"), pal.onAccent);
+        if (hasFocus()) {
+            QPainterPath ring;
+            ring.addRoundedRect(box.adjusted(-2, -2, 2, 2), 7, 7);
+            p.strokePath(ring, QPen(kit::alpha(pal.accent, 0.5), 1.5));
+        }
+    }
+};
 
 } // namespace
 
@@ -165,8 +201,17 @@ DashDateField::DashDateField(
     setObjectName(QStringLiteral("dashDateField"));
 }
 
-// Dates and times read left to right also inside a Persian line.
-QString DashDateField::shownText() const { return isolated(localizeDigits(m_value)); }
+// The day as every date of the app reads in the UI language (the solar calendar in Persian);
+// a text that is no date is shown as it came, left to right.
+QString DashDateField::shownText() const
+{
+    const QDate day = QDate::fromString(m_value.trimmed(), Qt::ISODate);
+    if (day.isValid())
+        return localDateText(day);
+    if (const auto parsed = parseIsoDateTime(m_value))
+        return localDateText(parsed->date());
+    return m_value.isEmpty() ? QString() : isolated(localizeDigits(m_value));
+}
 
 QDate DashDateField::initialDate() const
 {
@@ -207,11 +252,7 @@ DashDateTimeField::DashDateTimeField(const QString &label, const std::optional<Q
 
 QString DashDateTimeField::shownText() const
 {
-    if (!m_value)
-        return QString();
-    const QDateTime local = m_value->toLocalTime();
-    return isolated(localizeDigits(formatIsoDate(local.date()) + QLatin1Char(' ') + twoDigits(local.time().hour())
-        + QLatin1Char(':') + twoDigits(local.time().minute())));
+    return m_value ? localDateTimeText(*m_value) : QString();
 }
 
 QCoro::Task<void> DashDateTimeField::openPicker()
@@ -300,12 +341,10 @@ DashCheckRow::DashCheckRow(
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 2, 0, 2);
     row->setSpacing(6);
-    m_box = new QCheckBox;
+    m_box = new TickBox;
     m_box->setObjectName(QStringLiteral("dashCheckBox"));
     m_box->setChecked(value);
     m_box->setAccessibleName(label);
-    m_box->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 20px; height: 20px; }"));
-    m_box->setMinimumSize(28, 28);
     row->addWidget(m_box);
     if (!icon.isEmpty())
         row->addWidget(new IconView(icon, pal.textMuted, 15));
@@ -341,13 +380,18 @@ HubLinkCard::HubLinkCard(const QString &icon, const QColor &color, QWidget *titl
     row->addWidget(badge, 0, Qt::AlignTop);
     auto *col = new QVBoxLayout;
     col->setSpacing(4);
-    // Lines that cannot grow sit at the reading start; the stretch after them keeps the row
-    // as wide as the card.
-    col->addWidget(title, 0, Qt::AlignLeading);
+    // Lines that wrap take the whole width up to the chevron, so they wrap at the card's edge;
+    // lines of a fixed size sit at the reading start.
+    const auto place = [col](QWidget *line) {
+        if (line->hasHeightForWidth())
+            col->addWidget(line);
+        else
+            col->addWidget(line, 0, Qt::AlignLeading);
+    };
+    place(title);
     for (QWidget *detail : details)
-        col->addWidget(detail, 0, Qt::AlignLeading);
-    row->addLayout(col);
-    row->addStretch(1);
+        place(detail);
+    row->addLayout(col, 1);
     auto *chevron = new IconView(QStringLiteral("chevron_right"), pal.textMuted, 20, true);
     chevron->setFixedSize(20, 20);
     row->addWidget(chevron, 0, Qt::AlignVCenter);

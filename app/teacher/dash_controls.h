@@ -67,7 +67,8 @@ public:
         std::function<void(const QString &)> onChanged, const QString &label = {}, QWidget *parent = nullptr);
 };
 
-// A date as YYYY-MM-DD text, shown in localized digits; a tap opens the date picker on the value
+// A date as YYYY-MM-DD text, shown as the app shows dates in the UI language (localDateText: the
+// solar calendar in Persian, as on the homework cards); a tap opens the date picker on the value
 // (today when it does not parse); a clearable field with a value has a clear button.
 class DashDateField : public QWidget {
     Q_OBJECT
@@ -90,7 +91,8 @@ private:
     QWidget *m_clear = nullptr;
 };
 
-// A local date and time, shown as YYYY-MM-DD HH:MM in localized digits; a tap opens the date and
+// A local date and time, shown as localDateTimeText (the day as DashDateField shows it and the
+// 24-hour clock); a tap opens the date and
 // then the time picker; a value has a clear button that reports none.
 class DashDateTimeField : public QWidget {
     Q_OBJECT

@@ -4,13 +4,17 @@
 #include "core/app_state.h"
 #include "core/recording_take.h"
 #include "teacher/dash_controls.h"
+#include "teacher/dash_kit.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/overlays.h"
 #include "ui/learning/recording_chip.h"
 #include "ui/texts/text_lookup.h"
+#include "ui/theme/palette.h"
 #include "ui/values/digits.h"
+#include "ui/values/exam_text.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 // ---------------------------------------------------------------- recorder state
@@ -45,11 +49,8 @@ QCoro::Task<void> FeedbackRecorderState::toggle()
         try {
             path = co_await m_take->stop();
         } catch (...) {
-            if (self) {
-                Q_EMIT self->changed();
-                if (self->m_context)
-                    showApiError(self->m_context, std::current_exception());
-            }
+            if (self)
+                self->fail(std::current_exception(), QString());
             co_return;
         }
         if (!self)
@@ -64,20 +65,34 @@ QCoro::Task<void> FeedbackRecorderState::toggle()
     if (!self)
         co_return;
     if (result.outcome == RecordingTake::Start::denied) {
-        if (m_context)
-            showToast(m_context, textFor(QStringLiteral("course_rec_denied")), true);
+        fail(nullptr, textFor(QStringLiteral("course_rec_denied")));
         co_return;
     }
     if (result.outcome == RecordingTake::Start::failed) {
-        Q_EMIT changed();
-        if (m_context && result.error)
-            showApiError(m_context, result.error);
+        // A failure the platform did not explain still says that nothing is being recorded.
+        fail(result.error, result.error ? QString() : examText(QStringLiteral("exam_rec_error")));
         co_return;
     }
+    m_recordedPath.reset();
+    m_error.reset();
+    Q_EMIT changed();
+    if (m_onChanged)
+        m_onChanged(std::nullopt);
+}
+
+void FeedbackRecorderState::fail(const std::exception_ptr &error, const QString &text)
+{
+    m_error = error ? errorText(error) : text;
     m_recordedPath.reset();
     Q_EMIT changed();
     if (m_onChanged)
         m_onChanged(std::nullopt);
+    if (!m_context)
+        return;
+    if (error)
+        showApiError(m_context, error);
+    else
+        showToast(m_context, text, true);
 }
 
 void FeedbackRecorderState::rerecord()
@@ -148,6 +163,13 @@ void FeedbackRecorder::rebuild()
     button->setIconName(recording ? QStringLiteral("stop") : QStringLiteral("mic")).setSmall(true);
     button->setObjectName(QStringLiteral("feedbackRecordButton"));
     m_box->addWidget(button);
+    // Why the last try recorded nothing stays beside the button, not only in a passing toast.
+    if (!recording && s->error()) {
+        QLabel *why = captionText(*s->error(), appPalette().wrong);
+        why->setObjectName(QStringLiteral("feedbackRecorderError"));
+        why->setWordWrap(true);
+        m_box->addWidget(why);
+    }
     m_button = button;
     m_rerecord = nullptr;
 }

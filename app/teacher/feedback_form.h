@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -31,6 +32,9 @@ public:
     bool recording() const;
     int seconds() const;
     std::optional<QString> recordedPath() const { return m_recordedPath; }
+    // Why the last start or stop recorded nothing (the microphone refused, a platform failure),
+    // until a recording starts; the same text is shown as an error toast when it happens.
+    std::optional<QString> error() const { return m_error; }
     // While locked (a send of the owner runs) toggle and re-record do nothing.
     bool locked() const { return m_locked; }
     void setLocked(bool locked);
@@ -45,10 +49,13 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // Idle with nothing recorded, the reason kept and shown (the error's text or, without one, text).
+    void fail(const std::exception_ptr &error, const QString &text);
     OnChanged m_onChanged;
     QPointer<QWidget> m_context;
     RecordingTake *m_take;
     std::optional<QString> m_recordedPath;
+    std::optional<QString> m_error;
     bool m_locked = false;
 };
 

@@ -395,8 +395,10 @@ QList<QWidget *> LiveHostPage::buildLobby()
     cv->setContentsMargins(0, 0, 0, 0);
     cv->setSpacing(4);
     cv->addWidget(liveCapsLabel(QStringLiteral("live_code_label"), 10, 2, liveInk(0.6)));
-    // The code reads left to right in every language, in the digits the host reads out.
-    auto *code = new ArcadeTitle(asText(record.value(QStringLiteral("code"))), 52);
+    // The code reads left to right in every language, in the digits the host reads out (the
+    // join field takes Persian digits as well).
+    const QString codeText = asText(record.value(QStringLiteral("code")));
+    auto *code = new ArcadeTitle(uiLang() == Lang::fa ? toPersianDigits(codeText) : codeText, 52);
     code->setObjectName(QStringLiteral("liveCode"));
     code->setLayoutDirection(Qt::LeftToRight);
     // Room for the slant of the last digit at this size.

@@ -534,8 +534,11 @@ QWidget *PartnerRoomPage::buildRoom()
         QString text;
         if (person) {
             box->addWidget(personAvatar(*person, 32));
-            text = ownDirection(asText(person->value(QStringLiteral("name")))) + QStringLiteral(" — ")
-                + ownDirection(asText(person->value(QStringLiteral("email"))));
+            text = ownDirection(asText(person->value(QStringLiteral("name"))));
+            // No dash left hanging when there is no address to follow it.
+            const QString email = asText(person->value(QStringLiteral("email"))).trimmed();
+            if (!email.isEmpty())
+                text += QStringLiteral(" — ") + ownDirection(email);
         } else {
             box->addWidget(new MissingPartnerMark(32));
             text = trWeb(QStringLiteral("admin_video_calls_sp_waiting_partner"));

@@ -26,6 +26,28 @@ namespace {
 
 constexpr int kPhotoSide = 220;
 
+// The row of the two answer buttons: as wide as the column allows, up to 460 pixels, never
+// narrower than either label needs, so that both halves hold their label on one line.
+class AnswerRow : public QWidget {
+public:
+    QSize sizeHint() const override
+    {
+        QSize hint = QWidget::sizeHint();
+        hint.setWidth(qMax(kMaxWidth, hint.width()));
+        return hint;
+    }
+    QSize minimumSizeHint() const override
+    {
+        int widest = 0;
+        for (const AppButton *button : findChildren<AppButton *>(QString(), Qt::FindDirectChildrenOnly))
+            widest = qMax(widest, button->sizeHint().width());
+        const QSize least = QWidget::minimumSizeHint();
+        return {qMax(least.width(), 2 * widest + kGap), least.height()};
+    }
+    static constexpr int kMaxWidth = 460;
+    static constexpr int kGap = 12;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------- state
@@ -236,11 +258,10 @@ QWidget *RollCallPage::buildStudent(const QJsonObject &student)
         badge->setObjectName(QStringLiteral("rollCallLevel"));
         col->addWidget(badge, 0, Qt::AlignHCenter);
     }
-    auto *buttons = new QWidget;
-    buttons->setMaximumWidth(460);
+    auto *buttons = new AnswerRow;
     auto *row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(AnswerRow::kGap);
     auto *absent = new AppButton(trWeb(QStringLiteral("teacher_dash_attendance_absent_button")),
         [s] { auto marking = s->mark(QStringLiteral("absent")); }, BtnKind::danger);
     absent->setIconName(QStringLiteral("person_off")).setExpand(true);

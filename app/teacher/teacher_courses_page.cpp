@@ -13,6 +13,8 @@
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
+#include "ui/ui_language.h"
+#include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 
 #include <QHBoxLayout>
@@ -44,11 +46,12 @@ QJsonObject TeacherCoursesPageState::createBody() const
         {QStringLiteral("price_info"), price.trimmed()},
         {QStringLiteral("schedule_text"), schedule.trimmed()},
         {QStringLiteral("recurrence"), recurrenceChoice}};
-    // The server judges the capacity as typed.
+    // The server judges the capacity as typed, in Latin digits whichever digits were typed.
     if (!capacity.trimmed().isEmpty())
-        body.insert(QStringLiteral("capacity"), capacity.trimmed());
+        body.insert(QStringLiteral("capacity"), toLatinDigits(capacity.trimmed()));
     bool whole = false;
-    const int minutes = duration.trimmed().toInt(&whole);
+    // Persian digits, as the Persian field shows them, are the same minutes.
+    const int minutes = toLatinDigits(duration.trimmed()).toInt(&whole);
     body.insert(QStringLiteral("duration_minutes"), whole ? minutes : 60);
     if (startAt)
         body.insert(QStringLiteral("start_at"), serverDateTimeText(*startAt));
@@ -301,7 +304,8 @@ QWidget *TeacherCoursesPage::buildForm()
     pair(level, format);
     pair(field(s->capacity, QStringLiteral("teacher_dash_capacity_placeholder"), 1, &s->capacity, "courseCapacityField",
              {.numeric = true}),
-        field(s->duration, QStringLiteral("teacher_dash_duration_placeholder"), 1, &s->duration, "courseDurationField",
+        field(uiLang() == Lang::fa ? toPersianDigits(s->duration) : s->duration,
+            QStringLiteral("teacher_dash_duration_placeholder"), 1, &s->duration, "courseDurationField",
             {.numeric = true}));
     col->addWidget(field(s->schedule, QStringLiteral("teacher_dash_schedule_placeholder_example"), 1, &s->schedule,
         "courseScheduleField"));

@@ -17,6 +17,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/press_controls.h"
+#include "ui/texts/count_nouns.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/json_values.h"
@@ -39,6 +40,12 @@ namespace {
 bool isActive(const QJsonObject &course)
 {
     return course.value(QStringLiteral("status")).toString() == QLatin1String("active");
+}
+
+// The hub's noun after the number of active courses, singular for one.
+QString activeCoursesNoun(int n)
+{
+    return nounForCount(n, QStringLiteral("w_teacher_hub_courses_count_suffix"), "active course", "aktiver Kurs");
 }
 
 } // namespace
@@ -192,16 +199,19 @@ QWidget *TeacherHubPage::buildContent()
     auto *caption = captionText(trWeb(QStringLiteral("teacher_dash_page_subtitle")));
     caption->setContentsMargins(0, 2, 0, 12);
     items << caption;
-    auto figure = [](const char *icon, int value, const char *labelKey, const QColor &color, const char *name) {
-        auto *tile = new StatTile(QLatin1String(icon), localizeDigits(value), trWeb(QLatin1String(labelKey)), color);
+    auto figure = [](const char *icon, int value, const QString &label, const QColor &color, const char *name) {
+        auto *tile = new StatTile(QLatin1String(icon), localizeDigits(value), label, color);
         tile->setObjectName(QLatin1String(name));
         return static_cast<QWidget *>(tile);
     };
-    auto *figures = new TwoColumnGrid({ figure("layers", s.activeCourseCount(), "teacher_hub_courses_count_suffix",
+    auto *figures = new TwoColumnGrid({ figure("layers", s.activeCourseCount(), activeCoursesNoun(s.activeCourseCount()),
                                             pal.accent, "hubActiveCourses"),
-        figure("how_to_reg", s.acceptedStudents(), "teacher_dash_accepted_suffix", pal.success, "hubAcceptedStudents"),
-        figure("schedule", s.pendingRequests(), "teacher_dash_pending_suffix", pal.gold, "hubPendingRequests"),
-        figure("assignment", s.pendingReviews, "teacher_hw_review_status_waiting", pal.streak, "hubPendingReviews") });
+        figure("how_to_reg", s.acceptedStudents(), trWeb(QStringLiteral("teacher_dash_accepted_suffix")), pal.success,
+            "hubAcceptedStudents"),
+        figure("schedule", s.pendingRequests(), trWeb(QStringLiteral("teacher_dash_pending_suffix")), pal.gold,
+            "hubPendingRequests"),
+        figure("assignment", s.pendingReviews, trWeb(QStringLiteral("teacher_hw_review_status_waiting")), pal.streak,
+            "hubPendingReviews") });
     figures->setContentsMargins(0, 0, 0, 14);
     items << figures << buildTiles();
     auto *column = dashColumn(items);
@@ -231,7 +241,7 @@ QWidget *TeacherHubPage::buildTiles()
         [] { return static_cast<QWidget *>(new TeacherProfileEditorPage); });
     tile("hubCoursesLink", "menu_book", trWeb(QStringLiteral("teacher_dash_my_courses_heading")),
         active > 0
-            ? localizeDigits(active) + QLatin1Char(' ') + trWeb(QStringLiteral("teacher_hub_courses_count_suffix"))
+            ? localizeDigits(active) + QLatin1Char(' ') + activeCoursesNoun(active)
             : trWeb(QStringLiteral("teacher_hub_courses_subtitle")),
         pal.accent, s.pendingRequests(), [] { return static_cast<QWidget *>(new TeacherCoursesPage); });
     tile("hubReviewsLink", "rate_review", trWeb(QStringLiteral("nav_teacher_homeworks")),

@@ -133,6 +133,9 @@ QString TeacherClipsPageState::teachLang() const { return teachLangOf(AppState::
 
 QCoro::Task<void> TeacherClipsPageState::load()
 {
+    // The teachers' pool is asked for by teachers only.
+    if (!isTeacher())
+        co_return;
     QPointer<TeacherClipsPageState> self(this);
     const quint64 seq = ++m_loadSeq;
     error = nullptr;
@@ -201,7 +204,7 @@ QCoro::Task<void> TeacherClipsPageState::pickVideos()
 
 QCoro::Task<void> TeacherClipsPageState::upload()
 {
-    if (uploading || m_closed)
+    if (uploading || m_closed || !isTeacher())
         co_return;
     if (files.isEmpty()) {
         if (toast)
@@ -302,7 +305,7 @@ QCoro::Task<void> TeacherClipsPageState::sendUpdate(QJsonObject body)
 
 QCoro::Task<void> TeacherClipsPageState::editClip(QJsonObject clip)
 {
-    if (!askEdit)
+    if (!askEdit || !isTeacher())
         co_return;
     QPointer<TeacherClipsPageState> self(this);
     const std::optional<TeacherClipEdit> edit = co_await askEdit(clip);
@@ -320,6 +323,8 @@ QCoro::Task<void> TeacherClipsPageState::editClip(QJsonObject clip)
 
 QCoro::Task<void> TeacherClipsPageState::toggleActive(QJsonObject clip)
 {
+    if (!isTeacher())
+        co_return;
     const QJsonValue script = clip.value(QStringLiteral("script"));
     QJsonObject body {{QStringLiteral("id"), teacherClipId(clip)},
                       {QStringLiteral("level"), clip.value(QStringLiteral("level"))},
@@ -333,6 +338,8 @@ QCoro::Task<void> TeacherClipsPageState::toggleActive(QJsonObject clip)
 
 QCoro::Task<void> TeacherClipsPageState::deleteClip(QJsonObject clip)
 {
+    if (!isTeacher())
+        co_return;
     QPointer<TeacherClipsPageState> self(this);
     if (askDelete) {
         const bool confirmed = co_await askDelete();
@@ -404,6 +411,9 @@ TeacherClipsPage::TeacherClipsPage(QWidget *parent)
         co_return co_await page->showEditDialog(clip);
     };
     connect(m_state, &TeacherClipsPageState::changed, this, &TeacherClipsPage::rebuild);
+    m_wasTeacher = TeacherClipsPageState::isTeacher();
+    m_generation = AppState::instance().generation();
+    connect(&AppState::instance(), &AppState::changed, this, &TeacherClipsPage::onAppStateChanged);
 }
 
 TeacherClipsPage::~TeacherClipsPage() { m_state->close(); }
@@ -415,7 +425,34 @@ void TeacherClipsPage::showEvent(QShowEvent *e)
         return;
     m_started = true;
     rebuild();
+    maybeLoad();
+}
+
+void TeacherClipsPage::maybeLoad()
+{
+    if (!m_started || !TeacherClipsPageState::isTeacher())
+        return;
+    const quint64 generation = AppState::instance().generation();
+    if (m_loadedFor == generation)
+        return;
+    m_loadedFor = generation;
     auto loading = m_state->load();
+}
+
+// Signed out, another user, or the role changed while the page is open: the gate is drawn again,
+// and a teacher who was not shown the list yet gets it loaded.
+void TeacherClipsPage::onAppStateChanged()
+{
+    const bool teacher = TeacherClipsPageState::isTeacher();
+    const quint64 generation = AppState::instance().generation();
+    if (teacher == m_wasTeacher && generation == m_generation)
+        return;
+    m_wasTeacher = teacher;
+    m_generation = generation;
+    if (!m_started)
+        return;
+    rebuild();
+    maybeLoad();
 }
 
 void TeacherClipsPage::rebuild()

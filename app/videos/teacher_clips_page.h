@@ -45,7 +45,8 @@ public:
     // The largest file an upload takes.
     static constexpr qint64 kMaxUploadBytes = 7340032;
 
-    // A signed-in teacher (anyone else sees the denied panel).
+    // A signed-in teacher. For anyone else the page shows the denied panel and the operations
+    // below send nothing.
     static bool isTeacher();
     QString teachLang() const;
 
@@ -106,12 +107,17 @@ protected:
 
 private:
     void rebuild();
+    void maybeLoad();
+    void onAppStateChanged();
     QWidget *buildList();
     QWidget *buildUploadCard();
     QWidget *buildClipCard(const QJsonObject &clip);
 
     TeacherClipsPageState *m_state;
     bool m_started = false;
+    bool m_wasTeacher = false;
+    quint64 m_generation = 0;
+    std::optional<quint64> m_loadedFor;
     QVBoxLayout *m_box;
     QPointer<QWidget> m_content;
 };

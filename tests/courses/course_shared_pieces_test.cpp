@@ -1,16 +1,19 @@
 #include "courses_fixture.h"
+#include "courses/course_pieces.h"
 #include "db/offline_exams.h"
 #include "support/qv_test.h"
 #include "support/widget_steps.h"
 #include "ui/kit/elements.h"
 #include "ui/learning/course_badges.h"
 #include "ui/learning/recording_chip.h"
+#include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/ui_language.h"
 
 #include <engine/channel_names.h>
 
 #include <QScopedPointer>
+#include <QSet>
 
 using namespace coursetest;
 
@@ -25,7 +28,12 @@ private Q_SLOTS:
     void chipPlaysOnlyItsOwnFileOrTheWeb_data();
     void chipPlaysOnlyItsOwnFileOrTheWeb();
     void chipPlaysStopsAndEnds();
-    void chipFailureEndsPlayingSilently();
+    void chipFailureSaysSo_data();
+    void chipFailureSaysSo();
+    void skillTexts_data();
+    void skillTexts();
+    void priceText_data();
+    void priceText();
 };
 
 void CourseSharedPiecesTest::levelBadgeColour_data()
@@ -123,20 +131,85 @@ void CourseSharedPiecesTest::chipPlaysStopsAndEnds()
     QTRY_COMPARE(f.platform.liveAudioPlayers(), 0);
 }
 
-void CourseSharedPiecesTest::chipFailureEndsPlayingSilently()
+void CourseSharedPiecesTest::chipFailureSaysSo_data()
 {
+    QTest::addColumn<QString>("method");
+    QTest::newRow("the file cannot be loaded") << "setSource";
+    QTest::newRow("the player cannot start") << "play";
+}
+
+void CourseSharedPiecesTest::chipFailureSaysSo()
+{
+    QFETCH(QString, method);
     CoursesFixture f;
     auto *chip
         = f.place(new RecordingChip(QString(), f.db.dir.filePath(QStringLiteral("hw.m4a")), QStringLiteral("Mine")));
-    f.platform.failNext(
-        engine::channels::audio_player::kChannel, "setSource", QStringLiteral("error"), QStringLiteral("no device"));
+    f.platform.failNext(engine::channels::audio_player::kChannel, qPrintable(method), QStringLiteral("error"),
+        QStringLiteral("no device"));
     QSignalSpy changes(chip->state(), &RecordingChipState::changed);
     qvtest::tap(chip);
-    // On, then off again when the player refused.
+    // On, then off again when the player refused, and the learner or teacher is told.
     QTRY_COMPARE(changes.count(), 2);
     QVERIFY(!chip->state()->isPlaying());
-    QVERIFY(f.toasts().isEmpty());
+    QTRY_COMPARE(f.toasts(), QStringList {textFor(QStringLiteral("exam_audio_error"))});
     QVERIFY(chip->isEnabled());
+}
+
+void CourseSharedPiecesTest::skillTexts_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("skill");
+    // Every skill a homework can have, as the server and the homework form name them.
+    for (const char *lang : {"fa", "en", "de"})
+        for (const char *skill : {"general", "sprechen", "schreiben", "lesen", "hoeren", "hören"})
+            QTest::addRow("%s %s", lang, skill) << QString::fromLatin1(lang) << QString::fromUtf8(skill);
+}
+
+void CourseSharedPiecesTest::skillTexts()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, skill);
+    setUiLanguageCode(lang);
+    const QString text = homeworkSkillText(skill);
+    const QString name = homeworkSkillName(skill);
+    setUiLanguageCode(QStringLiteral("en"));
+    QVERIFY(!name.isEmpty());
+    QVERIFY(!text.isEmpty());
+    QVERIFY2(!text.contains(QLatin1Char('_')), qPrintable(text));
+    QVERIFY(text != textFor(QStringLiteral("wf_pos_other")));
+    // Each has its own text: no two skills read the same.
+    QSet<QString> texts;
+    setUiLanguageCode(lang);
+    for (const char *other : {"general", "sprechen", "schreiben", "lesen", "hoeren"})
+        texts.insert(homeworkSkillText(QString::fromLatin1(other)));
+    setUiLanguageCode(QStringLiteral("en"));
+    QCOMPARE(texts.size(), 5);
+}
+
+void CourseSharedPiecesTest::priceText_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("fa thousands with points") << "fa" << " 1.500.000 تومان " << "۱٬۵۰۰٬۰۰۰ تومان";
+    QTest::newRow("fa thousands with commas") << "fa" << "2,000,000 Toman" << "۲٬۰۰۰٬۰۰۰ Toman";
+    QTest::newRow("fa decimal") << "fa" << "12.5 € pro Stunde" << "۱۲٫۵ € pro Stunde";
+    QTest::newRow("fa plain number") << "fa" << "300 هزار تومان" << "۳۰۰ هزار تومان";
+    QTest::newRow("fa level kept") << "fa" << "A1: 90 €" << "A1: ۹۰ €";
+    QTest::newRow("fa words only") << "fa" << "رایگان" << "رایگان";
+    QTest::newRow("en as written") << "en" << "1.500.000 Toman" << "1.500.000 Toman";
+    QTest::newRow("de as written") << "de" << "12,50 €" << "12,50 €";
+}
+
+void CourseSharedPiecesTest::priceText()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, price);
+    QFETCH(QString, shown);
+    setUiLanguageCode(lang);
+    const QString text = coursePriceText(price);
+    setUiLanguageCode(QStringLiteral("en"));
+    QCOMPARE(text, shown);
 }
 
 QV_TEST(CourseSharedPiecesTest)

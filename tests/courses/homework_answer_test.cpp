@@ -76,6 +76,8 @@ private Q_SLOTS:
     void uploadAnswers_data();
     void uploadAnswers();
     void timeOutSaysNoConnection();
+    void droppedAnswerReachesTheServerOnce_data();
+    void droppedAnswerReachesTheServerOnce();
     void prefilledOnce();
     void deletingBringsBackTheEarlierRecording();
     void recordingGoneAfterClose();
@@ -184,6 +186,33 @@ void HomeworkAnswerTest::uploadAnswers()
     QCOMPARE(f.top(), a.page);
     QCOMPARE(answerField(a.page)->toPlainText(), QStringLiteral("Meine Antwort"));
     QVERIFY(answerButton(a.page, "sendAnswerButton")->isEnabled());
+}
+
+void HomeworkAnswerTest::droppedAnswerReachesTheServerOnce_data()
+{
+    QTest::addColumn<bool>("audio");
+    QTest::newRow("text") << false;
+    QTest::newRow("text and recording") << true;
+}
+
+void HomeworkAnswerTest::droppedAnswerReachesTheServerOnce()
+{
+    QFETCH(bool, audio);
+    CoursesFixture f;
+    f.signIn();
+    f.server.on("homework_open_submit", Reply::drop());
+    AnswerPage a(f);
+    answerField(a.page)->setPlainText("Meine Antwort");
+    if (audio)
+        QVERIFY(!a.record().isEmpty());
+    qvtest::tap(answerButton(a.page, "sendAnswerButton"));
+    // Every try of the send is over once the page says the connection failed.
+    QTRY_COMPARE(f.errorToasts(), QStringList { errorText(ApiError::noConnection()) });
+    QTRY_VERIFY(!a.page->state()->isBusy());
+    // An upload the server may have taken is not sent again behind the learner's back: an answer
+    // (or a second recording) would be stored twice.
+    QEXPECT_FAIL("", "the network layer still resends a multipart POST whose connection closed unanswered", Continue);
+    QCOMPARE(f.server.count("homework_open_submit"), 1);
 }
 
 void HomeworkAnswerTest::timeOutSaysNoConnection()

@@ -126,8 +126,10 @@ void MyCourseDetailTest::skillPill_data()
     QTest::addColumn<QString>("shown"); // "" = no pill
     QTest::newRow("hören") << QStringLiteral("hören") << textFor("course_skill_hoeren");
     QTest::newRow("sprechen") << "sprechen" << textFor("course_skill_sprechen");
-    QTest::newRow("grammatik shows itself") << "grammatik"
-                                            << "grammatik";
+    // A skill the app has no text for shows a neutral label, never the raw key.
+    QTest::newRow("grammatik: neutral label") << "grammatik" << textFor("wf_pos_other");
+    QTest::newRow("hoeren as in the keys") << "hoeren" << textFor("course_skill_hoeren");
+    QTest::newRow("capital and blanks") << " Schreiben " << textFor("course_skill_schreiben");
     QTest::newRow("general") << "general"
                              << "";
     QTest::newRow("empty") << ""

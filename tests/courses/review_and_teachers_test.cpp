@@ -206,6 +206,20 @@ void ReviewAndTeachersTest::socialUrl_data()
     QTest::newRow("blank") << "telegram"
                            << "   "
                            << "";
+    // Numbers as a Persian or Arab teacher types them are numbers too.
+    QTest::newRow("whatsapp in Persian digits") << "whatsapp" << "۰۹۱۲ ۳۴۵-۶۷۸۹" << "https://wa.me/09123456789";
+    QTest::newRow("whatsapp in Arabic-Indic digits") << "whatsapp" << "+٤٩ ١٥١ ٢٣٤" << "https://wa.me/49151234";
+    QTest::newRow("whatsapp mixed digits") << "whatsapp" << "+98 ۹۱۲" << "https://wa.me/98912";
+    // A full address opens only on the service's own hosts.
+    QTest::newRow("instagram subdomain") << "instagram" << "https://www.instagram.com/anna"
+                                         << "https://www.instagram.com/anna";
+    QTest::newRow("instagram field, other site") << "instagram" << "https://evil.example/instagram.com" << "";
+    QTest::newRow("instagram look-alike host") << "instagram" << "https://instagram.com.evil.example/x" << "";
+    QTest::newRow("instagram host as user name") << "instagram" << "https://instagram.com@evil.example/x" << "";
+    QTest::newRow("instagram field, youtube host") << "instagram" << "https://www.youtube.com/c/x" << "";
+    QTest::newRow("youtube field, other site") << "youtube" << "http://example.com/watch?v=1" << "";
+    QTest::newRow("youtube short host") << "youtube" << "https://youtu.be/abc" << "https://youtu.be/abc";
+    QTest::newRow("youtube not the web") << "youtube" << "httpx://youtube.com/x" << "";
 }
 
 void ReviewAndTeachersTest::socialUrl()

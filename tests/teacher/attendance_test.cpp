@@ -346,13 +346,17 @@ private Q_SLOTS:
     void photoAndBadge();
     void emptyRoster();
     void failedLoadRetries();
+    void answerButtonsHoldTheirLabels_data();
+    void answerButtonsHoldTheirLabels();
 };
 
 namespace {
 
 struct RollEnv : TeacherEnv {
     explicit RollEnv(const QJsonArray &roster = {rosterRow(41, "Ali", QJsonValue::Null, 2, QJsonValue::Null, "A2"),
-                         rosterRow(42, "Sara"), rosterRow(43, "Mina")})
+                         rosterRow(42, "Sara"), rosterRow(43, "Mina")},
+        const QString &lang = QStringLiteral("en"))
+        : TeacherEnv(QStringLiteral("teacher"), lang)
     {
         api.server.on("attendance_roster", Reply::ok(roster));
         api.server.on("attendance_mark", Reply::ok(QJsonObject {{"ok", true}}));
@@ -413,6 +417,30 @@ void RollCallTest::backAndAnswerAgain()
     QTRY_VERIFY(env.page->findChild<QWidget *>("rollCallDone"));
     QCOMPARE(env.page->state()->results.size(), 3);
     QCOMPARE(env.page->state()->countOf("absent"), 3);
+}
+
+void RollCallTest::answerButtonsHoldTheirLabels_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("en") << "en";
+    QTest::newRow("fa") << "fa";
+    QTest::newRow("de") << "de";
+}
+
+void RollCallTest::answerButtonsHoldTheirLabels()
+{
+    QFETCH(QString, lang);
+    RollEnv env({rosterRow(41, "Ali")}, lang);
+    AppButton *absent = nullptr;
+    AppButton *present = nullptr;
+    QTRY_VERIFY((present = env.page->findChild<AppButton *>("rollCallPresent")) && present->isVisible());
+    absent = env.page->findChild<AppButton *>("rollCallAbsent");
+    QVERIFY(absent);
+    // Each half is as wide as its label and icon need, so neither label breaks, and they share alike.
+    QTRY_VERIFY(present->width() >= present->sizeHint().width());
+    QVERIFY(absent->width() >= absent->sizeHint().width());
+    QCOMPARE(absent->width(), present->width());
+    QCOMPARE(present->height(), present->heightForWidth(present->sizeHint().width()));
 }
 
 void RollCallTest::secondTapWhileStoring()

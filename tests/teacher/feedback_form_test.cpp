@@ -13,6 +13,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <engine/channel_names.h>
 
 using namespace teachertest;
 
@@ -61,6 +63,8 @@ private Q_SLOTS:
     void recordingsGoWhenTheFormCloses_data();
     void recordingsGoWhenTheFormCloses();
     void deniedMicrophone();
+    void recorderFailureShowsWhy_data();
+    void recorderFailureShowsWhy();
 };
 
 void FeedbackFormTest::sends_data()
@@ -277,6 +281,55 @@ void FeedbackFormTest::deniedMicrophone()
     QTRY_COMPARE(toastText(&env.window), textFor(QStringLiteral("course_rec_denied")));
     QVERIFY(!env.form->recorder()->state()->recording());
     QVERIFY(!env.platform.isRecording());
+}
+
+void FeedbackFormTest::recorderFailureShowsWhy_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("failing"); // "" = no microphone at all
+    QTest::newRow("no microphone") << "en" << "";
+    QTest::newRow("no microphone, fa") << "fa" << "";
+    QTest::newRow("start fails") << "en" << engine::channels::audio_recorder::kStart;
+    QTest::newRow("stop fails") << "en" << engine::channels::audio_recorder::kStop;
+}
+
+void FeedbackFormTest::recorderFailureShowsWhy()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, failing);
+    FeedbackFormEnv env(lang);
+    QString why = textFor(QStringLiteral("course_rec_denied"));
+    if (failing.isEmpty()) {
+        env.platform.setMicrophonePresent(false);
+    } else {
+        env.platform.failNext(engine::channels::audio_recorder::kChannel, qPrintable(failing),
+            QString::fromLatin1(engine::channels::kFailed), QStringLiteral("the pipeline broke"));
+        why = errorText(std::exception_ptr());
+    }
+    FeedbackRecorder *recorder = env.form->recorder();
+    // As the teacher does it: the record button, and for a stop, the same button again.
+    QTRY_VERIFY(recorder->recordButton() && recorder->recordButton()->isEnabled());
+    QTest::mouseClick(recorder->recordButton(), Qt::LeftButton);
+    if (failing == QLatin1String(engine::channels::audio_recorder::kStop)) {
+        QTRY_VERIFY(recorder->state()->recording());
+        QTRY_VERIFY(recorder->recordButton() && recorder->recordButton()->kind() == BtnKind::danger);
+        QTest::mouseClick(recorder->recordButton(), Qt::LeftButton);
+    }
+    QTRY_COMPARE(toastText(&env.window), why);
+    QLabel *shown = nullptr;
+    QTRY_VERIFY((shown = recorder->findChild<QLabel *>(QStringLiteral("feedbackRecorderError"))) && shown->isVisible());
+    QCOMPARE(shown->text(), why);
+    // Nothing recorded, nothing to send, and the button ready for another try.
+    QVERIFY(!recorder->state()->recording());
+    QVERIFY(!recorder->state()->recordedPath());
+    QVERIFY(!env.form->state()->audioPath);
+    QVERIFY(!env.platform.isRecording());
+    QTRY_VERIFY(recorder->recordButton());
+    QCOMPARE(recorder->recordButton()->kind(), BtnKind::secondary);
+    // A recording that then starts clears the reason.
+    env.platform.setMicrophonePresent(true);
+    QVERIFY(startRecording(env.form));
+    QTRY_VERIFY(!recorder->findChild<QLabel *>(QStringLiteral("feedbackRecorderError")));
 }
 
 QV_TEST(FeedbackFormTest)

@@ -3,6 +3,8 @@
 // session with the same choices, the chips' digits and the copied join link.
 #include "live_fixture.h"
 
+#include "ui/values/digits.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -304,6 +306,12 @@ void LiveHostTest::chipDigits()
     QVERIFY(body.value("secs").isDouble());
     QCOMPARE(body.value("secs").toInt(), 10);
     QCOMPARE(body.value("ui").toString(), lang);
+    // The lobby's code in the same digits as the chips.
+    QTRY_COMPARE(w.page->view(), QStringLiteral("lobby"));
+    const QString code = env.sim->appHostedSession()->code;
+    auto *codeTitle = qvtest::shown<ArcadeTitle>(w.page, QStringLiteral("liveCode"));
+    QVERIFY(codeTitle);
+    QCOMPARE(codeTitle->text(), lang == QLatin1String("fa") ? toPersianDigits(code) : code);
     applyUiLanguageCode(QStringLiteral("en"));
 }
 

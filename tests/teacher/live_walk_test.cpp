@@ -7,6 +7,7 @@
 #include "home/home_feature_tiles.h"
 #include "support/walk_window.h"
 #include "ui/kit/navigator.h"
+#include "ui/values/digits.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -65,7 +66,7 @@ void LiveWalkTest::teacherHostsAQuizForTwoLearners()
     LiveServer::Session *s = env.sim->appHostedSession();
     s->questions = s->questions.mid(0, 2);
     // Two learners join with the code the page shows.
-    const QString code = qvtest::shown<ArcadeTitle>(host, QStringLiteral("liveCode"))->text();
+    const QString code = toLatinDigits(qvtest::shown<ArcadeTitle>(host, QStringLiteral("liveCode"))->text());
     QCOMPARE(env.sim->sessionByCode(code), s);
     const qint64 ali = env.sim->addPlayer(s->id, QStringLiteral("Ali"), QStringLiteral("fox"));
     const qint64 mina = env.sim->addPlayer(s->id, QStringLiteral("Mina"), QStringLiteral("cat"));

@@ -104,6 +104,7 @@ private Q_SLOTS:
     void emptyPanels_data();
     void emptyPanels();
     void cards();
+    void detailLinesUseTheCardsWidth();
     void oneFailingLoad();
     void failedReloadKeepsTheList();
     void olderLoadIsDropped();
@@ -266,6 +267,26 @@ void ReviewQueueTest::cards()
     QCOMPARE(mina->findChild<StatPill *>(QStringLiteral("queueStatus"))->text(), textFor(QStringLiteral("w_teacher_hw_review_status_done")));
     // No date, no time line.
     QVERIFY(!cards.at(3)->findChild<QLabel *>(QStringLiteral("queueWhen")));
+}
+
+void ReviewQueueTest::detailLinesUseTheCardsWidth()
+{
+    QueueEnv env;
+    QJsonObject longOne = queueSubmission(2, "Reza", "Deutsch A2 – Alltag und Beruf, Abendkurs am Dienstag", "submitted",
+        "2025-03-02 08:00:00");
+    longOne.insert("homework_title", "Hausaufgabe 3: ein Brief an die Vermieterin über die kaputte Heizung");
+    env.api.server.on("sprechen_submissions", Reply::ok(QJsonArray {longOne}));
+    env.open();
+    env.page->state()->setScope(QStringLiteral("courses"));
+    QWidget *card = nullptr;
+    QTRY_VERIFY((card = qvtest::shown<QWidget>(env.page, QStringLiteral("queueCard"))));
+    auto *origin = card->findChild<ClampedText *>(QStringLiteral("queueOrigin"));
+    QVERIFY(origin);
+    // The line runs on to the chevron before it wraps: all but the badge, the chevron and the
+    // card's padding is its own.
+    QTRY_VERIFY2(origin->width() >= card->width() - 140,
+        qPrintable(QStringLiteral("%1 of %2").arg(origin->width()).arg(card->width())));
+    QVERIFY(origin->linesFor(origin->width()).size() <= 2);
 }
 
 void ReviewQueueTest::oneFailingLoad()

@@ -61,6 +61,9 @@ void TeacherCoursesTest::createBody_data()
     QTest::newRow("empty duration, no capacity") << "" << "" << 60 << QVariant();
     QTest::newRow("duration abc") << "abc" << " 12 " << 60 << QVariant(QStringLiteral("12"));
     QTest::newRow("duration 90") << "90" << "12" << 90 << QVariant(QStringLiteral("12"));
+    // Typed in the Persian field's digits: the same minutes and seats, not the default.
+    QTest::newRow("Persian digits") << "۹۰" << "۱۲" << 90 << QVariant(QStringLiteral("12"));
+    QTest::newRow("Arabic-Indic digits") << "٤٥" << "٨" << 45 << QVariant(QStringLiteral("8"));
 }
 
 void TeacherCoursesTest::createBody()

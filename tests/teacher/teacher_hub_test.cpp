@@ -22,8 +22,9 @@ using namespace teachertest;
 namespace {
 
 struct HubEnv : TeacherEnv {
-    explicit HubEnv(const QJsonArray &courses = {}, const QString &role = QStringLiteral("teacher"))
-        : TeacherEnv(role)
+    explicit HubEnv(const QJsonArray &courses = {}, const QString &role = QStringLiteral("teacher"),
+        const QString &lang = QStringLiteral("en"))
+        : TeacherEnv(role, lang)
     {
         api.server.on(QStringLiteral("my_courses"), myCourses(courses));
         api.server.on(QStringLiteral("teacher_pending_count"), Reply::ok(QJsonObject {}));
@@ -81,6 +82,8 @@ class TeacherHubTest : public QObject {
 private Q_SLOTS:
     void figures_data();
     void figures();
+    void activeCourseCount_data();
+    void activeCourseCount();
     void pendingReviews_data();
     void pendingReviews();
     void mockExamTile();
@@ -132,6 +135,40 @@ void TeacherHubTest::figures()
         order << r.action;
     QCOMPARE(order, (QStringList { "my_courses", "teacher_pending_count", "listening_admin_list" }));
     QVERIFY(!env.api.server.last("my_courses").query.hasQueryItem("teacher_id"));
+}
+
+void TeacherHubTest::activeCourseCount_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<int>("active");
+    QTest::addColumn<QString>("subtitle");
+    QTest::newRow("en one") << "en" << 1 << "1 active course";
+    QTest::newRow("en two") << "en" << 2 << "2 active courses";
+    QTest::newRow("de one") << "de" << 1 << "1 aktiver Kurs";
+    QTest::newRow("de two") << "de" << 2 << "2 aktive Kurse";
+    QTest::newRow("fa one: one form after numbers") << "fa" << 1 << "";
+}
+
+void TeacherHubTest::activeCourseCount()
+{
+    QFETCH(QString, lang);
+    QFETCH(int, active);
+    QFETCH(QString, subtitle);
+    QJsonArray courses;
+    for (int i = 1; i <= active; ++i)
+        courses << courseMap(i, "active");
+    HubEnv env(courses, QStringLiteral("teacher"), lang);
+    env.open();
+    env.waitLoaded();
+    if (subtitle.isEmpty())
+        subtitle = QStringLiteral("۱ ") + trWeb("teacher_hub_courses_count_suffix");
+    QCOMPARE(env.subtitle("hubCoursesLink"), subtitle);
+    // The figure's label under the number agrees with it.
+    auto *figure = env.hub->findChild<QWidget *>("hubActiveCourses");
+    QVERIFY(figure);
+    auto *label = figure->findChild<ClampedText *>(QStringLiteral("label"));
+    QVERIFY(label);
+    QVERIFY2(subtitle.endsWith(QLatin1Char(' ') + label->text()), qPrintable(label->text()));
 }
 
 void TeacherHubTest::pendingReviews_data()

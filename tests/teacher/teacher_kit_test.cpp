@@ -2,6 +2,7 @@
 // the toast-and-result runner of every teacher change.
 #include "support/qv_test.h"
 #include "teacher/dash_controls.h"
+#include "teacher/course_homework_tab.h"
 #include "teacher/dash_kit.h"
 #include "teacher/teacher_courses_page.h"
 #include "teacher/teacher_fixture.h"
@@ -11,7 +12,11 @@
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 
+#include <QCalendar>
 #include <QCalendarWidget>
+#include <QCheckBox>
+#include <QLabel>
+#include <QToolButton>
 #include <QSignalSpy>
 
 using namespace teachertest;
@@ -35,6 +40,10 @@ private Q_SLOTS:
     void dateField_data();
     void dateField();
     void dateTimeCancelledTime();
+    void persianDateAsOnTheCard_data();
+    void persianDateAsOnTheCard();
+    void checkRowShowsItsTick_data();
+    void checkRowShowsItsTick();
     void percentBar_data();
     void percentBar();
     void localizedName_data();
@@ -146,10 +155,10 @@ void TeacherKitTest::dateTimeCancelledTime()
     auto *holder = new QWidget;
     (new QVBoxLayout(holder))->addWidget(field);
     env.stack->push(holder);
-    QCOMPARE(field->shownText(), QStringLiteral("2026-04-02 09:30"));
+    QCOMPARE(field->shownText(), QStringLiteral("2 Apr 2026, 09:30"));
     setUiLanguageCode(QStringLiteral("fa"));
     DashDateTimeField persian(QStringLiteral("Start"), value, {});
-    QCOMPARE(persian.shownText(), QChar(0x2066) + QStringLiteral("۲۰۲۶-۰۴-۰۲ ۰۹:۳۰") + QChar(0x2069));
+    QCOMPARE(persian.shownText(), QStringLiteral("۱۴۰۵/۰۱/۱۳، ۰۹:۳۰"));
     setUiLanguageCode(QStringLiteral("en"));
     click(field);
     QTRY_VERIFY(env.window.findChild<QCalendarWidget *>(QStringLiteral("datePicker")));
@@ -160,6 +169,107 @@ void TeacherKitTest::dateTimeCancelledTime()
     click(ModalOverlay::openOn(&env.window).first()->findChild<QWidget *>(QStringLiteral("cancel")));
     QTRY_VERIFY(ModalOverlay::openOn(&env.window).isEmpty());
     QCOMPARE(reports, 0);
+}
+
+void TeacherKitTest::persianDateAsOnTheCard_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    // Around the solar new year (21 March 2026) and the Gregorian one, which falls in Dey.
+    QTest::newRow("last day of 1404") << "2026-03-20" << "۱۴۰۴/۱۲/۲۹" << 1404 << 12;
+    QTest::newRow("first day of 1405") << "2026-03-21" << "۱۴۰۵/۰۱/۰۱" << 1405 << 1;
+    QTest::newRow("31 December 2025") << "2025-12-31" << "۱۴۰۴/۱۰/۱۰" << 1404 << 10;
+    QTest::newRow("1 January 2026") << "2026-01-01" << "۱۴۰۴/۱۰/۱۱" << 1404 << 10;
+    QTest::newRow("24 December 2026") << "2026-12-24" << "۱۴۰۵/۱۰/۰۳" << 1405 << 10;
+}
+
+void TeacherKitTest::persianDateAsOnTheCard()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    QFETCH(int, year);
+    QFETCH(int, month);
+    TeacherEnv env(QStringLiteral("teacher"), QStringLiteral("fa"));
+    QStringList reported;
+    auto *field = new DashDateField(QStringLiteral("Due"), value, [&reported](const QString &v) { reported << v; });
+    auto *holder = new QWidget;
+    (new QVBoxLayout(holder))->addWidget(field);
+    env.stack->push(holder);
+    QCOMPARE(field->shownText(), shown);
+    QCOMPARE(homeworkDueDateText(value), shown);
+    auto *valueLabel = field->findChild<QLabel *>(QStringLiteral("dashFieldValue"));
+    QVERIFY(valueLabel);
+    QCOMPARE(valueLabel->text(), shown);
+    // Under its label at the reading start, not at the far end of the field.
+    QVERIFY(valueLabel->alignment() & Qt::AlignRight);
+
+    click(field);
+    QCalendarWidget *calendar = nullptr;
+    QTRY_VERIFY((calendar = env.window.findChild<QCalendarWidget *>(QStringLiteral("datePicker"))));
+    QCOMPARE(calendar->calendar().name(), QCalendar(QCalendar::System::Jalali).name());
+    QCOMPARE(calendar->yearShown(), year);
+    QCOMPARE(calendar->monthShown(), month);
+    for (const char *name : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"}) {
+        auto *arrow = calendar->findChild<QToolButton *>(QLatin1String(name));
+        QVERIFY(arrow);
+        QVERIFY(arrow->property("appIcon").isValid());
+    }
+    click(ModalOverlay::openOn(&env.window).first()->findChild<QWidget *>(QStringLiteral("confirm")));
+    // What is stored and sent stays the Gregorian day.
+    QTRY_COMPARE(reported, QStringList {value});
+}
+
+void TeacherKitTest::checkRowShowsItsTick_data()
+{
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("ticked") << true << false;
+    QTest::newRow("ticked, dark") << true << true;
+    QTest::newRow("not ticked") << false << false;
+}
+
+void TeacherKitTest::checkRowShowsItsTick()
+{
+    QFETCH(bool, checked);
+    QFETCH(bool, dark);
+    TeacherEnv env;
+    setThemeBrightness(dark ? ThemeBrightness::dark : ThemeBrightness::light);
+    // With the theme's own rules for check boxes, as the app runs.
+    env.window.setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 18px; height: 18px; border: 2px solid gray; "
+                                            "background: white; } QCheckBox::indicator:checked { background: green; }"));
+    auto *row = new DashCheckRow(checked, QStringLiteral("Unlimited attempts"), [](bool) {});
+    auto *holder = new QWidget;
+    (new QVBoxLayout(holder))->addWidget(row);
+    env.stack->push(holder);
+    auto *box = row->findChild<QCheckBox *>(QStringLiteral("dashCheckBox"));
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    const QImage shot = box->grab().toImage();
+    const Palette &pal = appPalette();
+    const auto distance = [](QColor a, QColor b) {
+        return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+    };
+    int fill = 0;
+    int tick = 0;
+    const QRect middle(shot.width() / 2 - 6, shot.height() / 2 - 6, 12, 12);
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            fill += distance(c, pal.accent) < 40 ? 1 : 0;
+            // Inside the box: the tick's pixels lean to its own colour rather than the fill's.
+            if (middle.contains(x, y))
+                tick += distance(c, pal.onAccent) < distance(c, pal.accent) ? 1 : 0;
+        }
+    setThemeBrightness(ThemeBrightness::light);
+    if (checked) {
+        QVERIFY2(fill > 100, qPrintable(QString::number(fill)));
+        // The tick itself, in the colour that reads on the fill.
+        QVERIFY2(tick > 8, qPrintable(QString::number(tick)));
+    } else {
+        QCOMPARE(fill, 0);
+    }
 }
 
 void TeacherKitTest::percentBar_data()

@@ -786,6 +786,7 @@ private Q_SLOTS:
     void missingCountsAndEmptyRecent();
     void recentRows_data();
     void recentRows();
+    void waitingRoomSheet_data();
     void waitingRoomSheet();
     void meetingLink_data();
     void meetingLink();
@@ -854,12 +855,22 @@ void PartnerRoomsTest::recentRows()
     QCOMPARE(row->property("roomId").toLongLong(), 9);
 }
 
+void PartnerRoomsTest::waitingRoomSheet_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("with an e-mail") << "sara@example.com" << "Sara — sara@example.com";
+    QTest::newRow("no e-mail: no dash") << "" << "Sara";
+}
+
 void PartnerRoomsTest::waitingRoomSheet()
 {
+    QFETCH(QString, email);
+    QFETCH(QString, line);
     RoomsEnv env({ { "recent", QJsonArray { recentRoom(9, QJsonValue(), false, "open") } } });
     env.api.server.on("admin_sprechen_partner_room",
         Reply::ok(QJsonObject { { "level", "B1" }, { "status", "open" },
-            { "p1", person(41, "Sara", "sara@example.com") }, { "meet_url", "" },
+            { "p1", person(41, "Sara", qPrintable(email)) }, { "meet_url", "" },
             { "chat",
                 QJsonArray { QJsonObject { { "from_user_id", "41" }, { "body", "Hallo?" } },
                     QJsonObject { { "from_user_id", 99 }, { "body", "Wer bin ich?" } },
@@ -870,7 +881,7 @@ void PartnerRoomsTest::waitingRoomSheet()
     QTRY_COMPARE(sheet->findChildren<QWidget *>("partnerLine").size(), 2);
     QCOMPARE(env.api.server.last("admin_sprechen_partner_room").queryValue("id"), QStringLiteral("9"));
     QCOMPARE(namedTexts(sheet, "partnerText"),
-        (QStringList { "Sara — sara@example.com", trWeb("admin_video_calls_sp_waiting_partner") }));
+        (QStringList { line, trWeb("admin_video_calls_sp_waiting_partner") }));
     QCOMPARE(sheet->findChildren<QWidget *>("missingPartner").size(), 1);
     QCOMPARE(namedTexts(sheet, "chatAuthor"), (QStringList { "Sara:", "?:", "?:" }));
     QCOMPARE(namedText(sheet, "roomChatTitle"), trWeb("admin_sp_room_chat_title") + " (3)");

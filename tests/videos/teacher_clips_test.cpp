@@ -86,6 +86,7 @@ class TeacherClipsTest : public QObject {
 private Q_SLOTS:
     void deniedForOthers_data();
     void deniedForOthers();
+    void gateFollowsTheUser();
     void sizeLimit_data();
     void sizeLimit();
     void threeFilesOneFails();
@@ -107,6 +108,7 @@ void TeacherClipsTest::deniedForOthers_data()
     QTest::addColumn<QString>("role");
     QTest::addColumn<bool>("denied");
     QTest::newRow("learner") << "student" << true;
+    QTest::newRow("no role") << "" << true;
     QTest::newRow("teacher") << "teacher" << false;
 }
 
@@ -123,7 +125,19 @@ void TeacherClipsTest::deniedForOthers()
     stack.show();
     if (denied) {
         QTRY_VERIFY(page->findChild<MessagePanel *>(QStringLiteral("tclipsDenied")));
-        QTRY_COMPARE(f.server.count(QStringLiteral("teacher_clips_list")), 1);
+        // The gate holds for the operations too: none of them sends anything for a learner (each
+        // answers before its first request).
+        const QJsonObject own = teacherClip(1, true);
+        page->state()->files = {f.video(QStringLiteral("a.mp4"), 1000)};
+        auto load = page->state()->load();
+        auto upload = page->state()->upload();
+        auto toggle = page->state()->toggleActive(own);
+        auto remove = page->state()->deleteClip(own);
+        QVERIFY(load.isReady() && upload.isReady() && toggle.isReady() && remove.isReady());
+        QCoreApplication::processEvents();
+        for (const char *action : {"teacher_clips_list", "teacher_clips_upload", "teacher_clips_update",
+                 "teacher_clips_delete", "admin_shadowing_subcategories", "lang_levels"})
+            QCOMPARE(f.server.count(QLatin1String(action)), 0);
         QVERIFY(page->findChild<MessagePanel *>(QStringLiteral("tclipsDenied")));
         QVERIFY(!page->findChild<QWidget *>(QStringLiteral("tclipsCard")));
     } else {
@@ -132,6 +146,29 @@ void TeacherClipsTest::deniedForOthers()
         QCOMPARE(page->findChildren<QWidget *>(QStringLiteral("tclipsEdit")).size(), 1);
         QCOMPARE(page->findChildren<QLabel *>(QStringLiteral("tclipsUploader")).size(), 1);
     }
+    delete page;
+}
+
+void TeacherClipsTest::gateFollowsTheUser()
+{
+    TeacherFixture f(QStringLiteral("student"));
+    QVERIFY(f.started);
+    PageStack stack;
+    stack.resize(800, 900);
+    auto *page = new TeacherClipsPage;
+    stack.push(page);
+    stack.show();
+    QTRY_VERIFY(page->findChild<MessagePanel *>(QStringLiteral("tclipsDenied")));
+    // The learner becomes a teacher while the page is open: the list loads and shows.
+    AppState::instance().setUserAndNotify(QJsonObject {{QStringLiteral("id"), 7}, {QStringLiteral("role"), QStringLiteral("teacher")}});
+    QTRY_COMPARE(page->findChildren<QWidget *>(QStringLiteral("tclipsCard")).size(), 2);
+    QCOMPARE(f.server.count(QStringLiteral("teacher_clips_list")), 1);
+    QVERIFY(!page->findChild<MessagePanel *>(QStringLiteral("tclipsDenied")));
+    // A learner signs in on the open page: the gate closes and the teacher's clips are gone.
+    AppState::instance().setUserAndNotify(QJsonObject {{QStringLiteral("id"), 8}, {QStringLiteral("role"), QStringLiteral("student")}});
+    QTRY_VERIFY(page->findChild<MessagePanel *>(QStringLiteral("tclipsDenied")));
+    QTRY_COMPARE(page->findChildren<QWidget *>(QStringLiteral("tclipsCard")).size(), 0);
+    QCOMPARE(f.server.count(QStringLiteral("teacher_clips_list")), 1);
     delete page;
 }
 

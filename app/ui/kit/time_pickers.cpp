@@ -10,8 +10,10 @@
 #include "ui/ui_language.h"
 #include "ui/values/digits.h"
 
+#include <QCalendar>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -19,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextCharFormat>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtMath>
 #include <cmath>
@@ -187,14 +190,63 @@ QHBoxLayout *pickerButtons(std::shared_ptr<QPointer<ModalOverlay>> holder, std::
 }
 
 
+namespace {
+
+// The month arrows in the app's own chevrons; "previous" points to the reading start.
+void drawMonthArrows(QCalendarWidget *calendar, const QColor &color)
+{
+    const Qt::LayoutDirection direction = calendar->layoutDirection();
+    const auto arrow = [&](const char *name, const char *icon) {
+        auto *button = calendar->findChild<QToolButton *>(QLatin1String(name));
+        if (!button)
+            return;
+        const qreal dpr = calendar->devicePixelRatioF();
+        const int side = 22;
+        QPixmap pixmap(QSize(side, side) * dpr);
+        pixmap.setDevicePixelRatio(dpr);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        kit::paintIcon(p, QRectF(0, 0, side, side), QLatin1String(icon), color, direction);
+        p.end();
+        button->setIcon(QIcon(pixmap));
+        button->setIconSize(QSize(side, side));
+        button->setProperty("appIcon", QLatin1String(icon));
+    };
+    arrow("qt_calendar_prevmonth", "chevron_left");
+    arrow("qt_calendar_nextmonth", "chevron_right");
+}
+
+// Seven columns wide enough for the longest weekday name of the locale at the calendar's font.
+int weekdayColumnsWidth(const QCalendarWidget *calendar)
+{
+    QFont bold = calendar->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    int widest = 0;
+    for (int d = Qt::Monday; d <= Qt::Sunday; ++d)
+        widest = qMax(widest, fm.horizontalAdvance(calendar->locale().dayName(d, QLocale::ShortFormat)));
+    return 7 * (widest + 18);
+}
+
+} // namespace
+
+QCalendar pickerCalendar()
+{
+    if (uiLang() == Lang::fa) {
+        const QCalendar jalali(QCalendar::System::Jalali);
+        if (jalali.isValid())
+            return jalali;
+    }
+    return QCalendar();
+}
+
 QCoro::Task<std::optional<QDate>> pickDate(QPointer<QWidget> context, QDate initial)
 {
     if (!context || !context->window())
         co_return std::nullopt;
     const Palette &pal = appPalette();
     auto *content = new QWidget;
-    // Wide enough for the Persian and German day names.
-    content->setMinimumWidth(420);
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
@@ -208,6 +260,9 @@ QCoro::Task<std::optional<QDate>> pickDate(QPointer<QWidget> context, QDate init
     calendar->setLocale(lang == Lang::fa ? QLocale(QLocale::Persian, QLocale::Iran)
             : lang == Lang::de          ? QLocale(QLocale::German, QLocale::Germany)
                                         : QLocale(QLocale::English, QLocale::UnitedKingdom));
+    // The months and years of the calendar the UI language reads its dates in (the solar one in
+    // Persian, as every date of the app is shown there).
+    calendar->setCalendar(pickerCalendar());
     calendar->setFirstDayOfWeek(lang == Lang::fa ? Qt::Saturday : Qt::Monday);
     calendar->setDateRange(firstPickableDate(), lastPickableDate());
     const QDate start = initial.isValid() ? initial : Clock::now().toLocalTime().date();
@@ -228,10 +283,15 @@ QCoro::Task<std::optional<QDate>> pickDate(QPointer<QWidget> context, QDate init
                                 .arg(pal.surface.name(), pal.text.name(), pal.accent.name(), pal.onAccent.name(),
                                      pal.textMuted.name()));
     col->addWidget(calendar);
+    calendar->setLayoutDirection(context->window()->layoutDirection());
+    drawMonthArrows(calendar, pal.accent);
+    // Wide enough for the whole day names (the Persian ones are long).
+    const int width = qMax(420, weekdayColumnsWidth(calendar));
+    content->setMinimumWidth(width);
     auto holder = std::make_shared<QPointer<ModalOverlay>>();
     QPointer<QCalendarWidget> ref(calendar);
     col->addLayout(pickerButtons(holder, [ref] { return ref ? QVariant(ref->selectedDate()) : QVariant(); }));
-    auto *overlay = new ModalOverlay(context->window(), content, ModalOverlay::Placement::centre, 480);
+    auto *overlay = new ModalOverlay(context->window(), content, ModalOverlay::Placement::centre, qMax(480, width + 60));
     overlay->setObjectName(QStringLiteral("datePickerOverlay"));
     *holder = overlay;
     // A double click on a day picks it at once.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCalendar>
 #include <QCoroTask>
 #include <QDate>
 #include <QPointer>
@@ -62,6 +63,9 @@ QHBoxLayout *pickerButtons(std::shared_ptr<QPointer<ModalOverlay>> holder, std::
 // years ahead, by the app's clock.
 QDate firstPickableDate();
 QDate lastPickableDate();
+
+// The calendar the date picker shows its months in: the solar one in Persian, else Gregorian.
+QCalendar pickerCalendar();
 
 // A month calendar in a modal card, opened on initial (a day outside the offered range opens on
 // the nearest offered day); completes with the picked day, or none when cancelled or closed.

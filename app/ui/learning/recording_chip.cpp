@@ -3,6 +3,7 @@
 #include "core/platform/audio_player.h"
 #include "db/offline_exams.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 
@@ -50,7 +51,10 @@ QCoro::Task<void> RecordingChipState::toggle()
     if (!m_player) {
         m_player = new AudioPlayer(this);
         connect(m_player, &AudioPlayer::completed, this, [this] { setPlaying(false); });
-        connect(m_player, &AudioPlayer::errorOccurred, this, [this] { setPlaying(false); });
+        connect(m_player, &AudioPlayer::errorOccurred, this, [this] {
+            setPlaying(false);
+            Q_EMIT failed();
+        });
     }
     QPointer<AudioPlayer> player = m_player;
     try {
@@ -62,8 +66,10 @@ QCoro::Task<void> RecordingChipState::toggle()
         setPlaying(true);
         co_await player->playSource(m_source);
     } catch (const std::exception &) {
-        if (self)
+        if (self) {
             self->setPlaying(false);
+            Q_EMIT self->failed();
+        }
     }
 }
 
@@ -83,6 +89,9 @@ RecordingChip::RecordingChip(QString url, QString localPath, QString label, QWid
         updateGeometry();
         update();
     });
+    // A recording that cannot be loaded or played says so; the chip is ready for another try.
+    connect(m_state, &RecordingChipState::failed, this,
+        [this] { showToast(this, textFor(QStringLiteral("exam_audio_error")), true); });
 }
 
 QString RecordingChip::hint() const

@@ -17,7 +17,8 @@ class RecordingChipState : public QObject {
 public:
     RecordingChipState(QString url, QString localPath, QObject *parent = nullptr);
 
-    // Plays from the start, or stops while playing. A failure only ends the playing, silently.
+    // Plays from the start, or stops while playing. A failure (the file or address cannot be
+    // loaded or played) ends the playing and is told by failed().
     QCoro::Task<void> toggle();
 
     // The device file when given, else the web address of url; empty when there is nothing to play.
@@ -28,6 +29,7 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void failed();
 
 private:
     void setPlaying(bool playing);
@@ -38,7 +40,8 @@ private:
 };
 
 // A tappable chip for one recording: a large play (stop while playing) icon in the accent colour,
-// the label in bold and a small muted hint. Disabled (drawn faded) when it has nothing to play.
+// the label in bold and a small muted hint. Disabled (drawn faded) when it has nothing to play. A
+// recording that fails to play shows an error toast.
 class RecordingChip : public QAbstractButton {
     Q_OBJECT
 public:

@@ -70,7 +70,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     AppFonts::load();
     const qint64 t0 = 1'800'000'000'000;
-    Clock::setSource([t0] { return QDateTime::fromMSecsSinceEpoch(t0); });
+    Clock::setSource([] { return QDateTime::fromMSecsSinceEpoch(t0); });
     kit::MotionSettings::instance().setTestRunForTest(true); // no ticker: the bench calls the step
 
     PetAvatarLook look;

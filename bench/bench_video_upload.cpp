@@ -116,7 +116,7 @@ int main(int argc, char **argv)
         return 2;
     using Reply = qvtest::FakeApiServer::Reply;
     server.on(QStringLiteral("user_video_init"), Reply::ok(QJsonObject {{QStringLiteral("id"), 1}}));
-    server.on(QStringLiteral("user_video_chunk"), [&server](const qvtest::FakeApiServer::Request &r) {
+    server.on(QStringLiteral("user_video_chunk"), [](const qvtest::FakeApiServer::Request &r) {
         const qint64 received = r.queryValue(QStringLiteral("offset")).toLongLong() + r.body.size();
         return Reply::ok(QJsonObject {{QStringLiteral("received"), received}});
     });

@@ -37,7 +37,7 @@ AccountPageState::PhotoChanger &photoChanger()
 // its lower end corner.
 class PhotoButton : public QAbstractButton {
 public:
-    PhotoButton(QWidget *avatar, int side, QWidget *parent = nullptr) : QAbstractButton(parent), m_side(side)
+    PhotoButton(QWidget *avatar, int side, QWidget *parent = nullptr) : QAbstractButton(parent)
     {
         setObjectName(QStringLiteral("accountPhoto"));
         setCursor(Qt::PointingHandCursor);
@@ -63,9 +63,6 @@ protected:
         p.drawEllipse(circle.adjusted(1, 1, -1, -1));
         kit::paintIcon(p, circle.adjusted(5, 5, -5, -5), QStringLiteral("photo_camera"), pal.onAccent);
     }
-
-private:
-    int m_side;
 };
 
 QWidget *divider()

@@ -2,6 +2,7 @@
 
 #include "api/api_error.h"
 #include "api/api_transport.h"
+#include "api/once_body.h"
 #include "core/app_info.h"
 #include "core/bounded_wait.h"
 
@@ -57,39 +58,6 @@ std::optional<QJsonValue> decodeJson(const QString &text)
         return std::nullopt;
     return doc.array().at(0);
 }
-
-// A POST body the network library can read once and never rewind. On a connection that closes
-// before the answer it would otherwise send the request again by itself, and the server may
-// have read the first one: the rewind fails instead, the attempt ends as broken, and the caller
-// (or its queue, with the item's one id) decides about another attempt.
-class OnceBody : public QIODevice {
-public:
-    OnceBody(QByteArray bytes, QObject *parent) : QIODevice(parent), m_bytes(std::move(bytes))
-    {
-        open(QIODevice::ReadOnly);
-    }
-    bool isSequential() const override { return true; }
-    bool reset() override { return false; }
-    bool atEnd() const override { return m_pos >= m_bytes.size() && QIODevice::bytesAvailable() == 0; }
-    qint64 bytesAvailable() const override { return m_bytes.size() - m_pos + QIODevice::bytesAvailable(); }
-    qint64 size() const override { return m_bytes.size(); }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        if (m_pos >= m_bytes.size())
-            return -1;
-        const qint64 n = std::min(maxSize, qint64(m_bytes.size()) - m_pos);
-        std::memcpy(data, m_bytes.constData() + m_pos, size_t(n));
-        m_pos += n;
-        return n;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray m_bytes;
-    qint64 m_pos = 0;
-};
 
 } // namespace
 
@@ -262,9 +230,8 @@ QCoro::Task<ApiClient::Attempt> ApiClient::runAttempt(Request request)
     QNetworkRequest req = buildRequest(request);
     QNetworkReply *reply = nullptr;
     if (request.method == "POST") {
-        req.setHeader(QNetworkRequest::ContentLengthHeader, request.body.size());
-        req.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
         auto *body = new OnceBody(request.body, nullptr);
+        body->prepare(req);
         reply = m_network->post(req, body);
         body->setParent(reply);
     } else {

@@ -2,11 +2,11 @@
 
 #include "api/api_error.h"
 #include "api/api_transport.h"
+#include "api/once_body.h"
 
 #include <QCoroNetworkReply>
 #include <QFile>
 #include <QFileInfo>
-#include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QNetworkAccessManager>
@@ -104,29 +104,23 @@ QCoro::Task<QJsonValue> runUpload(Upload upload)
     ApiClient &api = ApiClient::instance();
     if (!isValidActionName(upload.endpoint))
         throw ApiRequestFailure(ApiRequestFailure::Kind::Network, QStringLiteral("invalid endpoint name"));
-    auto multi = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
-    for (const auto &[name, value] : upload.fields) {
-        QHttpPart part;
-        part.setRawHeader("Content-Disposition", "form-data; name=" + quotedName(name));
-        part.setBody(apiquery::textOf(value).value_or(QString()).toUtf8());
-        multi->append(part);
-    }
+    // Built as a body that cannot be rewound: after a connection that closed once the body went
+    // out, the network library cannot send it a second time (the server may have taken the first).
+    OnceMultipart multi;
+    for (const auto &[name, value] : upload.fields)
+        multi.addField(quotedName(name), apiquery::textOf(value).value_or(QString()).toUtf8());
     if (upload.hasFile) {
-        QHttpPart part;
-        part.setRawHeader("Content-Disposition", "form-data; name=" + quotedName(upload.fieldName)
-                                                     + "; filename=" + quotedName(upload.fileName));
-        part.setRawHeader("Content-Type", "application/octet-stream");
         if (upload.filePath) {
             // Streamed from disk while sending.
-            auto *file = new QFile(*upload.filePath, multi.get());
+            auto file = std::make_unique<QFile>(*upload.filePath);
             if (!file->open(QIODevice::ReadOnly))
                 throw ApiRequestFailure(ApiRequestFailure::Kind::File,
                                         QStringLiteral("cannot read %1: %2").arg(*upload.filePath, file->errorString()));
-            part.setBodyDevice(file);
+            const qint64 size = file->size();
+            multi.addFile(quotedName(upload.fieldName), quotedName(upload.fileName), std::move(file), size);
         } else {
-            part.setBody(upload.bytes);
+            multi.addFile(quotedName(upload.fieldName), quotedName(upload.fileName), upload.bytes);
         }
-        multi->append(part);
     }
 
     QNetworkRequest request(uploadUri(api, upload.endpoint, upload.withTimeZone));
@@ -134,8 +128,9 @@ QCoro::Task<QJsonValue> runUpload(Upload upload)
         request.setRawHeader(name, value);
     ApiClient::prepareRequest(request);
     const std::optional<QString> sentToken = api.hasToken() ? api.token() : std::nullopt;
-    QNetworkReply *reply = api.network()->post(request, multi.get());
-    multi.release()->setParent(reply);
+    OnceBody *body = multi.finish(request);
+    QNetworkReply *reply = api.network()->post(request, body);
+    body->setParent(reply);
     std::unique_ptr<QNetworkReply, ReplyDeleter> owned(reply);
 
     // The limit covers sending and the answer's headers; the body is then read to its end.

@@ -455,7 +455,7 @@ QCoro::Task<void> Outbox::sendItem(QJsonObject item)
                 co_await m_uploader(str(step, "endpoint"), str(step, "file"), str(step, "field"), fields);
             } else {
                 QJsonObject body = step.value(QStringLiteral("body")).toObject();
-                for (const QString key : { QStringLiteral("payment_id"), QStringLiteral("submission_id") }) {
+                for (const QString &key : { QStringLiteral("payment_id"), QStringLiteral("submission_id") }) {
                     if (body.contains(key))
                         body.insert(key, id);
                 }

@@ -259,11 +259,15 @@ bool PrefStore::save()
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QJsonObject root;
     root.insert(QStringLiteral("version"), 1);
     root.insert(QStringLiteral("values"), m_values);
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
-    return file.commit();
+    const QByteArray text = QJsonDocument(root).toJson(QJsonDocument::Compact);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        // Most callers go on with the value held for this run; the log says why the next run
+        // will not have it.
+        qWarning("PrefStore: the preferences could not be written (%s)", qPrintable(file.errorString()));
+        return false;
+    }
+    return true;
 }

@@ -20,6 +20,16 @@ QString calendarFolder()
     return AppPaths::privateTempDir() + QStringLiteral("/calendar");
 }
 
+// A session's length in minutes: none, zero or less is the usual hour.
+int calendarDurationMinutes(int minutes) { return minutes > 0 ? minutes : 60; }
+
+// An iCalendar date has four year digits, and no year 0.
+bool calendarYearFits(const QDateTime &time)
+{
+    const int year = time.toUTC().date().year();
+    return year >= 1 && year <= 9999;
+}
+
 } // namespace
 
 std::optional<QDateTime> parseCourseStartAt(const QString &text)
@@ -76,8 +86,14 @@ QString icsEscapeText(const QString &text)
         case '\n':
             out += QStringLiteral("\\n");
             break;
-        default:
+        case '\t':
             out += c;
+            break;
+        default:
+            // Other control characters have no place in a calendar text (and some programs
+            // stop reading the file at one).
+            if (c.unicode() >= 0x20 && c.unicode() != 0x7f)
+                out += c;
         }
     }
     return out;
@@ -103,10 +119,17 @@ std::optional<CourseCalendarEvent> courseCalendarEvent(const QJsonObject &entry)
     if (!start)
         return std::nullopt;
     CourseCalendarEvent event;
-    event.courseId = int(asInt(entry.value(QStringLiteral("course_id"))));
+    event.courseId = int(asWhole(entry.value(QStringLiteral("course_id")), wholeIntRange).value_or(0));
     event.title = asText(entry.value(QStringLiteral("title")));
     event.start = *start;
-    event.durationMinutes = int(asInt(entry.value(QStringLiteral("duration_minutes")), 60));
+    event.durationMinutes = calendarDurationMinutes(int(
+        asWhole(entry.value(QStringLiteral("duration_minutes")), {.min = std::numeric_limits<int>::min(),
+                                                                  .max = std::numeric_limits<int>::max(),
+                                                                  .outside = OutOfRange::Clamp})
+            .value_or(60)));
+    if (!calendarYearFits(event.start)
+        || !calendarYearFits(event.start.addSecs(qint64(event.durationMinutes) * 60)))
+        return std::nullopt;
     event.recurrence = asText(entry.value(QStringLiteral("recurrence")));
     event.teacherName = asText(entry.value(QStringLiteral("teacher_name")));
     event.scheduleText = asText(entry.value(QStringLiteral("schedule_text")));
@@ -117,7 +140,7 @@ std::optional<CourseCalendarEvent> courseCalendarEvent(const QJsonObject &entry)
 QString courseCalendarText(
     const CourseCalendarEvent &event, const QString &teacherPrefix, const QString &uidDomain, const QDateTime &stamp)
 {
-    const QDateTime end = event.start.addSecs(qint64(event.durationMinutes) * 60);
+    const QDateTime end = event.start.addSecs(qint64(calendarDurationMinutes(event.durationMinutes)) * 60);
     QStringList descriptionItems;
     if (!event.teacherName.isEmpty())
         descriptionItems << teacherPrefix + QLatin1Char(' ') + event.teacherName;

@@ -16,8 +16,8 @@ std::optional<QDateTime> parseCourseStartAt(const QString &text);
 // The time in UTC as "yyyymmddThhmmssZ".
 QString icsDateTime(const QDateTime &time);
 
-// iCalendar TEXT escaping: backslash, semicolon and comma escaped with a backslash, CR dropped, LF
-// written as "\n".
+// iCalendar TEXT escaping: backslash, semicolon and comma escaped with a backslash, CR and the
+// other control characters but tab dropped, LF written as "\n".
 QString icsEscapeText(const QString &text);
 
 // The file name of a course's calendar file: the title without every character that is not a
@@ -37,10 +37,12 @@ struct CourseCalendarEvent {
     QString description;
 };
 
-// A course entry of my_courses as a calendar event; none when its start_at does not parse.
+// A course entry of my_courses as a calendar event; none when its start_at does not parse or its
+// start or end falls outside the years 1 to 9999 in UTC. A duration_minutes of zero or less, or
+// none, is 60.
 std::optional<CourseCalendarEvent> courseCalendarEvent(const QJsonObject &entry);
 
-// The iCalendar text of one event: fourteen lines at most, joined with CR LF, no break after the
+// The iCalendar text of one event (a duration of zero or less is 60 minutes): fourteen lines at most, joined with CR LF, no break after the
 // last one and no folding. teacherPrefix is the shown word before the teacher's name, uidDomain
 // the site's host, stamp the current time.
 QString courseCalendarText(

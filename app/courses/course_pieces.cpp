@@ -93,27 +93,6 @@ bool CourseReplyGuard::holds() const
     return m_target && AppState::instance().isCurrent(m_generation);
 }
 
-std::optional<qint64> courseCapacity(const QJsonObject &course)
-{
-    const QJsonValue value = course.value(QStringLiteral("capacity"));
-    if (value.isUndefined() || value.isNull())
-        return std::nullopt;
-    const qint64 capacity = asInt(value);
-    // A negative capacity is a limit left open, as an absent one.
-    if (capacity < 0)
-        return std::nullopt;
-    return capacity;
-}
-
-std::optional<qint64> courseSpotsLeft(const QJsonObject &course)
-{
-    const std::optional<qint64> capacity = courseCapacity(course);
-    if (!capacity)
-        return std::nullopt;
-    const qint64 enrolled = asInt(course.value(QStringLiteral("enrolled_count")));
-    return qBound<qint64>(0, *capacity - enrolled, *capacity);
-}
-
 QString courseStatusText(const QString &status)
 {
     if (status == QLatin1String("accepted"))

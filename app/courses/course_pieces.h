@@ -1,5 +1,6 @@
 #pragma once
 
+#include "courses/course_places.h"
 #include "ui/kit/app_bar.h"
 
 #include <QColor>
@@ -44,11 +45,6 @@ private:
     quint64 m_generation;
 };
 
-// A course's places: none when capacity is absent, null or negative (no limit); an empty or
-// non-numeric text reads as 0 (always full).
-std::optional<qint64> courseCapacity(const QJsonObject &course);
-// capacity − enrolled_count held to 0 … capacity; none without a capacity.
-std::optional<qint64> courseSpotsLeft(const QJsonObject &course);
 inline bool courseIsFull(const QJsonObject &course)
 {
     return courseSpotsLeft(course) == 0;

@@ -4,6 +4,7 @@
 #include "api/api_error.h"
 #include "core/app_paths.h"
 #include "core/pref_store.h"
+#include "core/whole_number.h"
 #include "db/sql_values.h"
 
 #include <QDir>
@@ -39,9 +40,10 @@ QString originOf(const QString &address)
 
 qint64 idOf(const QJsonValue &v)
 {
-    if (!v.isDouble())
+    const std::optional<qint64> id = v.isDouble() ? asWhole(v, wholeInt64Range) : std::nullopt;
+    if (!id)
         throw std::runtime_error("offline_exams: an id is not a number");
-    return qint64(v.toDouble());
+    return *id;
 }
 
 QList<qint64> idsOf(const QJsonObject &answer, const char *key)

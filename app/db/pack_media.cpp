@@ -4,6 +4,7 @@
 #include "api/api_error.h"
 #include "api/api_transport.h"
 #include "core/web_address.h"
+#include "core/whole_number.h"
 #include "db/local_db.h"
 #include "db/pack_stream.h"
 
@@ -16,10 +17,20 @@
 #include <QSet>
 #include <QTimer>
 #include <QUrl>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
 namespace {
+
+// A clip's id names its file and its row: a positive whole JSON number, else none.
+std::optional<qint64> packClipIdOf(const QJsonObject &clip)
+{
+    const QJsonValue id = clip.value(QStringLiteral("id"));
+    if (!id.isDouble() || std::trunc(id.toDouble()) != id.toDouble())
+        return std::nullopt;
+    return asWhole(id, {.min = 1, .max = std::numeric_limits<qint64>::max()});
+}
 
 constexpr int kPictureGroup = 4;
 constexpr int kClipGroup = 2;
@@ -195,9 +206,8 @@ QCoro::Task<MediaDownloadResult> PackManager::downloadClips(QString level, PackP
     for (const QJsonValue &v : answer.toObject().value(QStringLiteral("clips")).toArray()) {
         const QJsonObject clip = v.toObject();
         clips << clip;
-        const QJsonValue id = clip.value(QStringLiteral("id"));
-        if (id.isDouble())
-            serverIds.insert(qint64(id.toDouble()));
+        if (const std::optional<qint64> id = packClipIdOf(clip))
+            serverIds.insert(*id);
     }
     for (const QVariantMap &row : local.select(QStringLiteral("SELECT id, file FROM clips WHERE level = ?"), {level})) {
         const qint64 id = row.value(QStringLiteral("id")).toLongLong();
@@ -211,8 +221,8 @@ QCoro::Task<MediaDownloadResult> PackManager::downloadClips(QString level, PackP
         present.insert(row.value(QStringLiteral("id")).toLongLong());
     QList<QJsonObject> toFetch;
     for (const QJsonObject &clip : clips) {
-        const QJsonValue id = clip.value(QStringLiteral("id"));
-        if (!id.isDouble() || !present.contains(qint64(id.toDouble())))
+        const std::optional<qint64> id = packClipIdOf(clip);
+        if (!id || !present.contains(*id))
             toFetch << clip;
     }
     MediaDownloadResult result;
@@ -230,16 +240,14 @@ QCoro::Task<MediaDownloadResult> PackManager::downloadClips(QString level, PackP
         std::vector<QString> files;
         for (qsizetype i = start; i < end; ++i) {
             const QJsonObject &clip = toFetch[i];
-            const QJsonValue idValue = clip.value(QStringLiteral("id"));
-            const double d = idValue.toDouble(-1);
-            // The id names the file: only a positive whole number will do.
-            if (!idValue.isDouble() || d < 1 || d != double(qint64(d))) {
+            const std::optional<qint64> id = packClipIdOf(clip);
+            if (!id) {
                 files.push_back(QString());
                 group.push_back([]() -> QCoro::Task<std::optional<qint64>> { co_return std::nullopt; }());
                 continue;
             }
             const QString url = clip.value(QStringLiteral("video_url")).toString();
-            const QString file = dir + QLatin1Char('/') + clipFileName(qint64(d), url);
+            const QString file = dir + QLatin1Char('/') + clipFileName(*id, url);
             files.push_back(file);
             group.push_back(fetchClipFile(url, file));
         }
@@ -250,7 +258,7 @@ QCoro::Task<MediaDownloadResult> PackManager::downloadClips(QString level, PackP
                 auto k = [&](const char *key) { return clip.value(QLatin1String(key)).toVariant(); };
                 local.execute(QStringLiteral("INSERT OR REPLACE INTO clips (id, level, prompt_de, prompt_fa, prompt_en, "
                                              "video_url, contributor_name, file, bytes) VALUES (?,?,?,?,?,?,?,?,?)"),
-                              {qint64(clip.value(QStringLiteral("id")).toDouble()), level, k("prompt_de"),
+                              {*packClipIdOf(clip), level, k("prompt_de"),
                                k("prompt_fa"), k("prompt_en"), k("video_url"), k("contributor_name"),
                                files[size_t(i - start)], *bytes});
                 ++result.fetched;

@@ -1,10 +1,12 @@
 #include "db/vocab_word.h"
 
 #include "db/json_text.h"
+#include "core/whole_number.h"
 
 #include <QJsonArray>
 #include <QLocale>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace {
 
@@ -16,9 +18,10 @@ std::optional<QString> vocabJsonTextForm(const QJsonValue &v)
     case QJsonValue::String:
         return v.toString();
     case QJsonValue::Double: {
+        // A whole number inside qint64 in decimal digits; any other number in its shortest form.
         const double d = v.toDouble();
-        if (d == double(qint64(d)))
-            return QString::number(qint64(d));
+        if (const std::optional<qint64> n = asWhole(v, wholeInt64Range); n && std::trunc(d) == d)
+            return QString::number(*n);
         return QString::number(d, 'g', QLocale::FloatingPointShortest);
     }
     case QJsonValue::Bool:
@@ -47,7 +50,7 @@ std::optional<QString> vocabCardOptional(const QJsonObject &card, const char *ke
 qint64 vocabCardInt(const QJsonObject &card, const char *key)
 {
     const QJsonValue v = card.value(QLatin1String(key));
-    return v.isDouble() ? qint64(v.toDouble()) : 0;
+    return v.isDouble() ? asWhole(v, wholeInt64Range).value_or(0) : 0;
 }
 
 // The first and the last blank-separated word of a stored form (empty for a blank form).

@@ -1,6 +1,7 @@
 #include "duels/duo_game_state.h"
 
 #include "duels/duels_pages.h"
+#include "duels/duo_clock.h"
 #include "duels/duo_report_sheet.h"
 #include "duels/duo_rules.h"
 
@@ -31,14 +32,6 @@ std::chrono::milliseconds &duoGameTickStore()
 
 const QString kDuoGameAction = QStringLiteral("duo");
 const QString kDuoMoveAction = QStringLiteral("action");
-
-std::optional<qint64> duoOptionalSeconds(const QJsonObject &state, const QString &key)
-{
-    const QJsonValue v = state.value(key);
-    if (v.isUndefined() || v.isNull())
-        return std::nullopt;
-    return asInt(v);
-}
 
 } // namespace
 
@@ -122,8 +115,8 @@ void DuoGamePageState::applyState(const QJsonObject &next, bool live)
                 hapticFeedback(HapticKind::vibrate);
         }
         m_lastLive = next;
-        countdown = duoOptionalSeconds(next, QStringLiteral("deadline_in"));
-        runningTime = duoOptionalSeconds(next, QStringLiteral("elapsed"));
+        countdown = duoClockSeconds(next, QStringLiteral("deadline_in"));
+        runningTime = duoClockSeconds(next, QStringLiteral("elapsed"));
     } else {
         // The stored board is old: its deadline and running time no longer hold.
         countdown.reset();
@@ -297,10 +290,7 @@ void DuoGamePageState::tick()
 {
     if (m_closed || (!countdown && !runningTime))
         return;
-    if (countdown)
-        countdown = qMax<qint64>(0, *countdown - 1);
-    if (runningTime)
-        runningTime = *runningTime + 1;
+    duoClockTick(countdown, runningTime);
     Q_EMIT clockTicked();
 }
 

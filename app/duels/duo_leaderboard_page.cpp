@@ -119,12 +119,7 @@ void DuoLeaderboardPageState::choose(int board)
 
 qint64 duoBoardValue(const QJsonObject &entry, const QString &key)
 {
-    const QJsonValue v = entry.value(key);
-    if (v.isDouble())
-        return qint64(v.toDouble());
-    bool ok = false;
-    const qint64 n = asText(v).trimmed().toLongLong(&ok);
-    return ok ? n : 0;
+    return asWhole(entry.value(key), wholeInt64Range).value_or(0);
 }
 
 QString duoBoardValueText(int board, const QJsonObject &entry)

@@ -369,7 +369,7 @@ QWidget *MatchHistoryPage::outcomeRow(const QString &label, const QJsonObject &o
     auto *status = kit::label(raceStatusText(outcome), 13, 600, c);
     status->setObjectName(QStringLiteral("raceStatus"));
     h->addWidget(status, 1);
-    const qint64 points = qint64(outcome.value(QStringLiteral("points")).toDouble());
+    const qint64 points = asWhole(outcome.value(QStringLiteral("points"))).value_or(0);
     if (points > 0)
         h->addWidget(new StatPill(QStringLiteral("+") + localizeDigits(points), pal.success));
     return row;

@@ -311,7 +311,7 @@ bool MatchPageState::needsCatchUp() const
     if (feedback)
         return false;
     const auto round = currentRound();
-    return round && position < asInt(round->value(QStringLiteral("your_answered_count")));
+    return round && position < matchAnsweredCount(*round);
 }
 
 bool MatchPageState::hasOpponent() const
@@ -363,7 +363,7 @@ MatchPageState::Phase MatchPageState::phase() const
     if (roundHasCategory()) {
         const QJsonObject round = *currentRound();
         if (matchPresent(round.value(QStringLiteral("game")))
-            && asInt(round.value(QStringLiteral("your_answered_count"))) < 3)
+            && matchAnsweredCount(round) < 3)
             return Phase::race;
         if (currentQuestion())
             return Phase::question;
@@ -396,7 +396,7 @@ void MatchPageState::catchUp()
     const auto round = currentRound();
     if (!round)
         return;
-    const int answered = int(asInt(round->value(QStringLiteral("your_answered_count"))));
+    const int answered = matchAnsweredCount(*round);
     matchRoundProgress()[matchRoundKey(m_matchId, asInt(round->value(QStringLiteral("index"))))] = answered;
     position = answered;
     rebuild();

@@ -65,7 +65,7 @@ QString PlayHubPageState::initialLevel()
 }
 
 PlayHubPageState::PlayHubPageState(QWidget *page)
-    : QObject(page), m_page(page), m_generation(AppState::instance().generation()), level(initialLevel())
+    : QObject(page), level(initialLevel()), m_page(page), m_generation(AppState::instance().generation())
 {
     connect(&AppLifecycle::instance(), &AppLifecycle::changed, this,
             [this](AppLifecycle::State state) { onLifecycleChanged(state); });
@@ -245,7 +245,7 @@ QCoro::Task<void> PlayHubPageState::load(bool silent)
         const QJsonValue stats = history->value(QStringLiteral("match_stats"));
         if (stats.isObject()) {
             MatchStats periods;
-            for (const QString key : {QStringLiteral("week"), QStringLiteral("month"), QStringLiteral("total")}) {
+            for (const QString &key : {QStringLiteral("week"), QStringLiteral("month"), QStringLiteral("total")}) {
                 const QJsonValue v = stats.toObject().value(key);
                 if (v.isObject())
                     periods.insert(key, integerMap(v.toObject()));

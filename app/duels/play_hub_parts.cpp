@@ -395,7 +395,7 @@ MatchRecordCard::MatchRecordCard(MatchStats stats, QString period, std::function
         auto *tl = new QHBoxLayout(track);
         tl->setContentsMargins(2, 2, 2, 2);
         tl->setSpacing(0);
-        for (const QString key : {QStringLiteral("week"), QStringLiteral("month"), QStringLiteral("total")}) {
+        for (const QString &key : {QStringLiteral("week"), QStringLiteral("month"), QStringLiteral("total")}) {
             auto *seg = new HubPeriodSegment(textFor(QStringLiteral("match_period_") + key), key == period,
                                              ReusedWidgets::lookKey() + key, changes);
             seg->setObjectName(QStringLiteral("recordPeriod_") + key);

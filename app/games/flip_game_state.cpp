@@ -32,14 +32,7 @@ qint64 wordId(const QJsonObject &pair)
 
 qint64 pairIdOf(const QJsonValue &v)
 {
-    if (v.isDouble())
-        return qint64(std::trunc(v.toDouble()));
-    if (v.isString()) {
-        bool ok = false;
-        const qint64 n = v.toString().trimmed().toLongLong(&ok);
-        return ok ? n : 0;
-    }
-    return 0;
+    return asWhole(v, wholeInt64Range).value_or(0);
 }
 
 // One word card and one other card for each pair, and no card of a pair that is not dealt: the

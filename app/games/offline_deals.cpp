@@ -17,6 +17,15 @@ QString str(const QJsonObject &o, const char *key)
     return asText(o.value(QLatin1String(key)));
 }
 
+// The word's id for the exclusion test; a word without a readable id is never excluded.
+std::optional<qint64> idOf(const QJsonObject &word)
+{
+    const QJsonValue i = word.value(QStringLiteral("i"));
+    if (!i.isDouble())
+        return std::nullopt;
+    return asWhole(i, wholeInt64Range);
+}
+
 QList<QJsonObject> packWords(const QJsonObject &pack)
 {
     const QJsonValue words = pack.value(QStringLiteral("words"));
@@ -25,21 +34,19 @@ QList<QJsonObject> packWords(const QJsonObject &pack)
     if (!words.isArray())
         throw JsonTypeError("word pack: words is not a list");
     QList<QJsonObject> out;
+    QSet<qint64> ids;
     for (const QJsonValue &w : words.toArray()) {
         if (!w.isObject())
             throw JsonTypeError("word pack: a word is not an object");
+        // The games tell answers apart by id: two words of one id would offer one answer twice.
+        if (const std::optional<qint64> id = idOf(w.toObject())) {
+            if (ids.contains(*id))
+                throw JsonTypeError("word pack: two words have one id");
+            ids.insert(*id);
+        }
         out << w.toObject();
     }
     return out;
-}
-
-// The word's id for the exclusion test; a word without a readable id is never excluded.
-std::optional<qint64> idOf(const QJsonObject &word)
-{
-    const QJsonValue i = word.value(QStringLiteral("i"));
-    if (!i.isDouble())
-        return std::nullopt;
-    return asWhole(i, wholeInt64Range);
 }
 
 qint64 requiredId(const QJsonValue &v)
@@ -95,6 +102,8 @@ QJsonObject copyKeys(const QJsonObject &from, std::initializer_list<const char *
 }
 
 } // namespace
+
+void checkWordPack(const QJsonObject &pack) { packWords(pack); }
 
 QStringList normalizeGameWord(const QString &word, const QString &lang)
 {

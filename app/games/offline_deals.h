@@ -18,6 +18,10 @@
 // draw at random. The deals never change the pack; a malformed pack (a word that is no object,
 // an option id that is no integer, a theme that is no list) throws JsonTypeError.
 
+// Throws JsonTypeError for a pack the deals refuse: words that are no list, a word that is no
+// object, two words of one id.
+void checkWordPack(const QJsonObject &pack);
+
 // The grid letters of a word: brackets and what follows dropped, Turkish i/ı cased as İ/I, upper
 // case, spaces, hyphens, apostrophes and dots removed; letters only (Han characters only for
 // "zh"), else an empty list. One text per code point.

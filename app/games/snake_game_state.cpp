@@ -21,14 +21,13 @@ namespace {
 // A number truncated, or text parsed; 0 otherwise.
 qint64 lenientInt(const QJsonValue &v)
 {
-    if (v.isDouble())
-        return qint64(std::trunc(v.toDouble()));
     if (v.isString()) {
+        // A text may hold a fraction too ("3.5"), which asWhole would refuse.
         bool ok = false;
         const double d = v.toString().trimmed().toDouble(&ok);
-        return ok ? qint64(std::trunc(d)) : 0;
+        return ok ? wholeOf(d, wholeInt64Range).value_or(0) : 0;
     }
-    return 0;
+    return v.isDouble() ? asWhole(v, wholeInt64Range).value_or(0) : 0;
 }
 
 QString letterText(const QJsonValue &v)

@@ -122,6 +122,11 @@ QCoro::Task<WordPackInfo> WordGamesEngine::downloadPack(QString level, QString u
     if (!reply.data.isObject())
         throw ApiRequestFailure(ApiRequestFailure::Kind::UnexpectedData, QStringLiteral("wg_pack: no pack object"));
     const QJsonObject answer = reply.data.toObject();
+    try {
+        checkWordPack(answer);
+    } catch (const JsonTypeError &e) {
+        throw ApiRequestFailure(ApiRequestFailure::Kind::UnexpectedData, QString::fromUtf8(e.what()));
+    }
     QString lang = asText(answer.value(QStringLiteral("lang")));
     if (lang.isEmpty())
         lang = learnLangOrDe();

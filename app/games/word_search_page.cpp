@@ -31,11 +31,6 @@
 
 namespace {
 
-bool isTrueValue(const QJsonValue &v)
-{
-    return v.isBool() && v.toBool();
-}
-
 QLabel *plain(const QString &text, qreal size, int weight, const QColor &colour)
 {
     QLabel *l = kit::label(text, size, weight, colour);

@@ -3,6 +3,7 @@
 #include "api/api_client.h"
 #include "api/api_error.h"
 #include "core/clock.h"
+#include "core/whole_number.h"
 #include "db/question.h"
 #include "home/daily_page_parts.h"
 #include "home/home_rules.h"
@@ -102,9 +103,9 @@ void ProteinQuestionPage::rebuild()
     intro->setObjectName(QStringLiteral("proteinIntro"));
     col->addWidget(intro);
     const QJsonValue pct = data.value(QStringLiteral("pct"));
-    if (pct.isDouble()) {
-        // Truncated: 72.9 % of learners is shown as 72.
-        m_pct = textFor(QStringLiteral("prot_pct"), { { QStringLiteral("pct"), int(pct.toDouble()) } });
+    // Truncated: 72.9 % of learners is shown as 72; a share outside 0..100 is no share.
+    if (const std::optional<qint64> share = pct.isDouble() ? asWhole(pct, {.max = 100}) : std::nullopt) {
+        m_pct = textFor(QStringLiteral("prot_pct"), { { QStringLiteral("pct"), int(*share) } });
         auto *pill = new StatPill(m_pct, pal.wrong, QStringLiteral("local_fire_department"));
         pill->setObjectName(QStringLiteral("proteinPct"));
         col->addWidget(pill, 0, Qt::AlignHCenter);

@@ -52,18 +52,6 @@ bool hasValue(const QJsonObject &record, const char *key)
 
 } // namespace
 
-QString messagesSignature(const QList<QJsonObject> &messages)
-{
-    QStringList parts;
-    parts.reserve(messages.size());
-    for (const QJsonObject &m : messages) {
-        const QJsonValue edited = m.value(QLatin1String("edited_at"));
-        parts << asText(m.value(QLatin1String("id")), QStringLiteral("null")) + QLatin1Char(':')
-                + (edited.isNull() || edited.isUndefined() ? QStringLiteral("null") : asText(edited));
-    }
-    return parts.join(QLatin1Char(','));
-}
-
 ChatPageState::ChatPageState(QWidget *page, int userId, QString name)
     : QObject(page)
     , m_page(page)

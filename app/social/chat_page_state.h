@@ -1,5 +1,6 @@
 #pragma once
 
+#include "social/chat_signature.h"
 #include "social/voice_note_recorder.h"
 
 #include <QCoroTask>
@@ -26,9 +27,6 @@ struct PendingMessage {
 
 enum class ChatMenuAction { deleteChat, block, unblock, report };
 
-// "id:edited_at" of every message (a missing edit time reads "null"), joined by ",": two lists
-// with the same signature are the same thread.
-QString messagesSignature(const QList<QJsonObject> &messages);
 
 // One conversation with another user: the thread as the server sends it, the texts on their way,
 // the composer's text and edit, the recording, and the actions of the page menu. It polls every

@@ -551,7 +551,6 @@ QWidget *TelegramLinkPage::buildLinkingSteps()
 
 QWidget *TelegramLinkPage::buildSettings()
 {
-    const Palette &pal = appPalette();
     QPointer<TelegramLinkPageState> state(m_state);
     const QJsonObject &status = *m_state->status();
     const QJsonObject prefs = m_state->prefs();

@@ -1,4 +1,5 @@
 #include "teacher/live_poll_state.h"
+#include "teacher/live_time_share.h"
 
 #include "api/api_client.h"
 #include "api/api_error.h"
@@ -230,14 +231,7 @@ double LivePollState::timeFraction() const
 {
     if (!m_liveState || phase() != live::question)
         return 0;
-    const QJsonValue left = m_liveState->value(QStringLiteral("left_ms"));
-    if (left.isUndefined() || left.isNull())
-        return 0;
-    const qint64 secs = asInt(m_liveState->value(QStringLiteral("secs")));
-    if (secs <= 0)
-        return 0;
-    const qint64 remaining = std::max<qint64>(0, asInt(left) - sinceStateMs());
-    return std::clamp(double(remaining) / (double(secs) * 1000.0), 0.0, 1.0);
+    return liveTimeShare(*m_liveState, sinceStateMs());
 }
 
 double LivePollState::barShare() const

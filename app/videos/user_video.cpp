@@ -43,11 +43,6 @@ qint64 wholeNumber(const QJsonValue &v)
     return asWhole(v, {.roundHalfAway = true}).value_or(0);
 }
 
-qint64 roundHalfAway(double v)
-{
-    return qint64(std::round(v));
-}
-
 } // namespace
 
 UserVideo UserVideo::fromJson(const QJsonObject &json)

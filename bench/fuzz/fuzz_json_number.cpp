@@ -1,9 +1,11 @@
 // libFuzzer target: asWhole, the checked reader of counts, sizes and percents, and asInt. The first
 // bytes choose a range and its rules; the rest is read as a raw double (any bit pattern: NaN,
 // infinities, huge and tiny values), as a text, or as JSON numbers. Each answer is checked against
-// a plain reference computed in long double (exact for every qint64 and every whole double).
+// a plain reference computed in long double (exact for every qint64 and every whole double). A
+// parsed JSON integer is held exactly and read exactly.
 #include "ui/values/json_values.h"
 
+#include <QCborValue>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cmath>
@@ -34,7 +36,11 @@ void check(const QJsonValue &value, const WholeRange &range)
             fail("a number from NaN", d);
         return;
     }
-    const long double whole = range.roundHalfAway ? std::round(d) : std::trunc(d);
+    // A parsed integer beyond 2^53 is held exactly and read exactly; any other number through
+    // its double.
+    const bool exact = QCborValue::fromJsonValue(value).isInteger();
+    const long double whole = exact ? (long double)value.toInteger()
+                                    : range.roundHalfAway ? std::round(d) : std::trunc(d);
     const long double lo = (long double)range.min;
     const long double hi = (long double)range.max;
     std::optional<qint64> expected;

@@ -1,7 +1,7 @@
 // libFuzzer target: the story start answer's text through storyRecordFromText. Besides the
-// sanitizers' reports, a text that Qt's own reader takes as an envelope with a data map (as the
-// client's envelope check does) must read here too, with the same values (the added v_order lists
-// aside; each lists the keys of its v map).
+// sanitizers' reports, a text reads here exactly when Qt's own reader takes it as an envelope
+// with a data map (as the client's envelope check does), with the same values (the added v_order
+// lists aside; each lists the keys of its v map).
 #include "lessons/stories/story_record.h"
 
 #include <QJsonArray>
@@ -79,6 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::optional<QJsonObject> record = storyRecordFromText(text);
     const QJsonDocument qt = QJsonDocument::fromJson(text.toUtf8());
     const QJsonValue qtData = qt.isObject() ? qt.object().value(QLatin1String("data")) : QJsonValue();
+    if (record && !qtData.isObject())
+        fail("read a reply that Qt refuses");
     if (qtData.isObject()) {
         if (!record)
             fail("refused a reply that Qt reads");

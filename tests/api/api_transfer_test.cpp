@@ -57,6 +57,8 @@ private Q_SLOTS:
     void uploadFailures_data();
     void uploadFailures();
     void uploadAnswered401EndsTheSession();
+    void uploadGoesOutOncePerAttempt_data();
+    void uploadGoesOutOncePerAttempt();
     void postBytesSendsTheRawBody();
 };
 
@@ -298,6 +300,55 @@ void ApiTransferTest::uploadFailures()
     QCOMPARE(err->status, status);
     // Uploads are never repeated by the client (only the network library's own resend).
     QVERIFY(f.server.count(QStringLiteral("up")) <= serverHitsPerDroppedRequest());
+}
+
+void ApiTransferTest::uploadGoesOutOncePerAttempt_data()
+{
+    QTest::addColumn<int>("op");
+    QTest::addColumn<QString>("endpoint");
+    QTest::newRow("chat voice note") << 0 << QStringLiteral("chat_send_audio");
+    QTest::newRow("support ticket image") << 1 << QStringLiteral("support_ticket_reply_image");
+    QTest::newRow("teacher's feedback recording") << 2 << QStringLiteral("sprechen_feedback");
+    QTest::newRow("speaking exam task") << 3 << QStringLiteral("sprechen_submit_task");
+    QTest::newRow("pronunciation check") << 4 << QStringLiteral("shadow_transcribe");
+    QTest::newRow("outbox replay") << 5 << QStringLiteral("teacher_clip_upload");
+    QTest::newRow("homework answer") << 6 << QStringLiteral("homework_open_submit");
+    QTest::newRow("profile photo") << 7 << QStringLiteral("photo_upload");
+}
+
+void ApiTransferTest::uploadGoesOutOncePerAttempt()
+{
+    QFETCH(int, op);
+    QFETCH(QString, endpoint);
+    Fixture f;
+    QVERIFY(f.started);
+    // The connection closes after the server read the whole body: it may have acted on it.
+    f.server.enqueue(endpoint, Reply::drop());
+    f.server.on(endpoint, Reply::ok(QJsonObject{{QStringLiteral("id"), 1}}));
+    const QByteArray bytes("\x00\x01recording\xff", 12);
+    const QString path = f.support.filePath(QStringLiteral("take.m4a"));
+    writeFile(path, bytes);
+    const auto send = [&]() -> std::exception_ptr {
+        const ApiFields fields{{QStringLiteral("submission_id"), 5}};
+        switch (op) {
+        case 0: return run(apiSendChatAudio(42, path)).error;
+        case 1: return runVoid(apiUploadSupportImage(7, bytes, QStringLiteral("png"), QString())).error;
+        case 2: return run(apiUploadFeedback(endpoint, fields, QStringLiteral("feedback_audio"), path)).error;
+        case 3: return run(apiUploadMultipart(endpoint, fields, path, QStringLiteral("audio"), QStringLiteral("a.m4a"))).error;
+        case 4: return run(apiUploadFile(endpoint, fields, QStringLiteral("audio"), path)).error;
+        case 5: return run(uploadOutboxFile(endpoint, path, QStringLiteral("video"), fields)).error;
+        case 6: return run(apiUploadHomeworkAnswer(3, QStringLiteral("Antwort"), path)).error;
+        default: return run(apiUploadProfilePhoto(bytes)).error;
+        }
+    };
+    QVERIFY(send());
+    QCOMPARE(f.server.count(endpoint), 1);
+    // The next attempt is one request again, with the whole file.
+    QVERIFY(!send());
+    QCOMPARE(f.server.count(endpoint), 2);
+    const QList<FormPart> files = fileParts(parseForm(f.server.last(endpoint)));
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(files[0].body, bytes);
 }
 
 void ApiTransferTest::uploadAnswered401EndsTheSession()

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <limits>
 
 // The course calendar file: the start time, the iCalendar text and the file on disk.
 class CourseCalendarTest : public QObject {
@@ -22,6 +23,8 @@ private Q_SLOTS:
     void fileName();
     void eventLines_data();
     void eventLines();
+    void eventOutsideTheCalendarIsRefused_data();
+    void eventOutsideTheCalendarIsRefused();
     void descriptionJoinsWhatIsThere();
     void fileStaysInTheAppFolderAlone();
 };
@@ -121,6 +124,43 @@ void CourseCalendarTest::eventLines_data()
         << QJsonObject { { "course_id", 12 }, { "title", "Kurs\nA;B,C\\D" }, { "start_at", "2024-05-01" } }
         << head + QStringList { "DTSTART:20240430T203000Z", "DTEND:20240430T213000Z", "SUMMARY:Kurs\\nA\\;B\\,C\\\\D" }
             + tail;
+    // A length of none or less is the usual hour, not an end before the start.
+    for (const int minutes : { 0, -30, std::numeric_limits<int>::min() })
+        QTest::addRow("%d minutes", minutes)
+            << QJsonObject { { "course_id", 12 }, { "title", "B1" }, { "start_at", "2024-05-01 10:00" },
+                   { "duration_minutes", minutes } }
+            << head + QStringList { "DTSTART:20240501T063000Z", "DTEND:20240501T073000Z", "SUMMARY:B1" } + tail;
+    QTest::newRow("control characters dropped")
+        << QJsonObject { { "course_id", 12 }, { "title", QStringLiteral("A") + QChar(0) + "B" + QChar(0x0b) + "C\tD"
+                                                               + QChar(0x7f) + QChar(0x1f) },
+               { "start_at", "2024-05-01 10:00" } }
+        << head + QStringList { "DTSTART:20240501T063000Z", "DTEND:20240501T073000Z", "SUMMARY:ABC\tD" } + tail;
+    QTest::newRow("the first year")
+        << QJsonObject { { "course_id", 12 }, { "title", "B1" }, { "start_at", "0001-01-01 10:00" } }
+        << head + QStringList { "DTSTART:00010101T063000Z", "DTEND:00010101T073000Z", "SUMMARY:B1" } + tail;
+}
+
+void CourseCalendarTest::eventOutsideTheCalendarIsRefused_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QJsonValue>("minutes");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("midnight of the first day: the year before in UTC") << "0001-01-01" << QJsonValue(60) << true;
+    QTest::newRow("the last year") << "9999-12-31 20:00" << QJsonValue(60) << false;
+    QTest::newRow("rolled past the last year") << "9999-12-32 10:00" << QJsonValue(60) << true;
+    QTest::newRow("ends past the last year") << "9999-12-31 23:00" << QJsonValue(300) << true;
+    QTest::newRow("longest length ends past the last year")
+        << "9000-01-01 10:00" << QJsonValue(1e300) << true;
+}
+
+void CourseCalendarTest::eventOutsideTheCalendarIsRefused()
+{
+    QFETCH(QString, start);
+    QFETCH(QJsonValue, minutes);
+    QFETCH(bool, refused);
+    const auto event = courseCalendarEvent(
+        QJsonObject { { "course_id", 12 }, { "title", "B1" }, { "start_at", start }, { "duration_minutes", minutes } });
+    QCOMPARE(!event, refused);
 }
 
 void CourseCalendarTest::eventLines()

@@ -1,3 +1,4 @@
+#include "core/whole_number.h"
 #include "courses/course_catalog_pages.h"
 #include "courses/course_pieces.h"
 #include "courses/courses_pages.h"
@@ -56,30 +57,34 @@ void CourseCatalogTest::places_data()
 {
     QTest::addColumn<QJsonValue>("capacity");
     QTest::addColumn<int>("enrolled");
-    QTest::addColumn<int>("spots"); // -1: no limit
-    QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << 3 << -1;
-    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << 3 << -1;
-    QTest::newRow("equal") << QJsonValue(10) << 10 << 0;
-    QTest::newRow("below enrolled") << QJsonValue(10) << 12 << 0;
-    QTest::newRow("10 with 7") << QJsonValue(10) << 7 << 3;
-    QTest::newRow("zero") << QJsonValue(0) << 0 << 0;
-    QTest::newRow("empty text is full") << QJsonValue("") << 0 << 0;
-    QTest::newRow("numeric text") << QJsonValue("12") << 9 << 3;
-    QTest::newRow("negative is no limit") << QJsonValue(-3) << 4 << -1;
+    QTest::addColumn<qint64>("spots"); // -1: no limit
+    QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << 3 << qint64(-1);
+    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << 3 << qint64(-1);
+    QTest::newRow("equal") << QJsonValue(10) << 10 << qint64(0);
+    QTest::newRow("below enrolled") << QJsonValue(10) << 12 << qint64(0);
+    QTest::newRow("10 with 7") << QJsonValue(10) << 7 << qint64(3);
+    QTest::newRow("zero") << QJsonValue(0) << 0 << qint64(0);
+    QTest::newRow("empty text is full") << QJsonValue("") << 0 << qint64(0);
+    QTest::newRow("numeric text") << QJsonValue("12") << 9 << qint64(3);
+    QTest::newRow("negative is no limit") << QJsonValue(-3) << 4 << qint64(-1);
+    // The largest capacity with a count below none: no overflow, every place the top allows.
+    QTest::newRow("largest capacity, negative count")
+        << QJsonValue("9223372036854775807") << -1 << jsonWholeMax;
+    QTest::newRow("capacity beyond a JSON number") << QJsonValue(1e300) << 5 << jsonWholeMax - 5;
 }
 
 void CourseCatalogTest::places()
 {
     QFETCH(QJsonValue, capacity);
     QFETCH(int, enrolled);
-    QFETCH(int, spots);
+    QFETCH(qint64, spots);
     QJsonObject c { { "enrolled_count", enrolled } };
     if (!capacity.isUndefined())
         c.insert("capacity", capacity);
     const std::optional<qint64> left = courseSpotsLeft(c);
     QCOMPARE(left.has_value(), spots >= 0);
     if (left)
-        QCOMPARE(*left, qint64(spots));
+        QCOMPARE(*left, spots);
     QCOMPARE(courseIsFull(c), spots == 0);
 }
 

@@ -410,8 +410,8 @@ void PracticeHubQueriesTest::keptCountsFollowEveryWrite()
     SQLite::Database &db = open.db();
     auto &repo = ContentRepository::instance();
     const auto check = [&](const char *step) {
-        for (const QString ui : { QStringLiteral("fa"), QStringLiteral("en"), QStringLiteral("de") }) {
-            for (const QString level : { QStringLiteral("A1"), QStringLiteral("A2") }) {
+        for (const QString &ui : { QStringLiteral("fa"), QStringLiteral("en"), QStringLiteral("de") }) {
+            for (const QString &level : { QStringLiteral("A1"), QStringLiteral("A2") }) {
                 for (qint64 cat : { 3, 4 }) {
                     const ProgressCounts want = hubDirectCounts(db, level, cat, ui);
                     const ProgressCounts got = repo.progressCounts(level, cat, ui);

@@ -1,6 +1,7 @@
 // The Duo game: the record's reading rules, the screen's moves against the fake server (busy,
 // failures, the clue number), the clocks, the cues, the cached board, the end card, the chat and
 // the report.
+#include "core/whole_number.h"
 #include "duo_fixture.h"
 
 #include "duels/duo_game_parts.h"
@@ -54,6 +55,8 @@ private Q_SLOTS:
     void clueIsSentClamped();
     void countdownShownAndStopsAtZero_data();
     void countdownShownAndStopsAtZero();
+    void clocksStayInRange_data();
+    void clocksStayInRange();
     void foundWordTakesTheFindersColour_data();
     void foundWordTakesTheFindersColour();
     void endCard_data();
@@ -469,6 +472,38 @@ void DuoGameTest::countdownShownAndStopsAtZero()
     QCOMPARE(f.st()->runningTime, std::optional<qint64>(65 + (label ? 4 : 1)));
     QCOMPARE(f.game->buildCount(), builds);
     QCOMPARE(f.named<QLabel>("duoElapsed")->text(), textFor("duo_elapsed") + "  " + formatDuoClock(*f.st()->runningTime));
+}
+
+void DuoGameTest::clocksStayInRange_data()
+{
+    QTest::addColumn<QJsonValue>("deadline");
+    QTest::addColumn<QJsonValue>("elapsed");
+    QTest::addColumn<qint64>("countdown"); // after one tick
+    QTest::addColumn<qint64>("running");
+    QTest::newRow("lowest deadline") << QJsonValue(-9223372036854775808.0) << QJsonValue(0) << qint64(0) << qint64(1);
+    QTest::newRow("lowest deadline as text")
+        << QJsonValue("-9223372036854775808") << QJsonValue(0) << qint64(0) << qint64(1);
+    QTest::newRow("deadline beyond a JSON number") << QJsonValue(1e300) << QJsonValue(0) << jsonWholeMax - 1 << qint64(1);
+    QTest::newRow("largest running time as text")
+        << QJsonValue(5) << QJsonValue("9223372036854775807") << qint64(4) << jsonWholeMax + 1;
+    QTest::newRow("running time below none") << QJsonValue(5) << QJsonValue(-7) << qint64(4) << qint64(1);
+}
+
+void DuoGameTest::clocksStayInRange()
+{
+    QFETCH(QJsonValue, deadline);
+    QFETCH(QJsonValue, elapsed);
+    QFETCH(qint64, countdown);
+    QFETCH(qint64, running);
+    DuoFixture f;
+    QJsonObject s = duoState("guess");
+    s.insert("deadline_in", deadline);
+    s.insert("elapsed", elapsed);
+    f.open(s);
+    f.st()->tick();
+    QCOMPARE(f.st()->countdown, std::optional<qint64>(countdown));
+    QCOMPARE(f.st()->runningTime, std::optional<qint64>(running));
+    QCOMPARE(f.named<QLabel>("duoCountdown")->text(), formatDuoCountdown(countdown));
 }
 
 void DuoGameTest::foundWordTakesTheFindersColour_data()

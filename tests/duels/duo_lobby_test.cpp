@@ -450,6 +450,9 @@ void DuoLeaderboardTest::values_data()
     QTest::newRow("time unparsable") << 2 << QJsonValue("soon") << "00:00";
     QTest::newRow("wins fraction") << 0 << QJsonValue(4.9) << "4 wins";
     QTest::newRow("wins unparsable") << 0 << QJsonValue(QJsonObject {}) << "0 wins";
+    // Beyond qint64: unreadable, not a wrapped number.
+    QTest::newRow("wins 1e300") << 0 << QJsonValue(1e300) << "0 wins";
+    QTest::newRow("wins -1e300") << 0 << QJsonValue(-1e300) << "0 wins";
 }
 
 void DuoLeaderboardTest::values()

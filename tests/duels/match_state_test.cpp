@@ -39,6 +39,8 @@ private Q_SLOTS:
     void invitationButtons_data();
     void invitationButtons();
     void catchUpAfterClearedStores();
+    void catchUpEnds_data();
+    void catchUpEnds();
     void finishStopsTimersForGood();
     void backgroundStopsAndResumeReloads();
     void userSwitchClearsStores();
@@ -251,6 +253,36 @@ void MatchStateTest::catchUpAfterClearedStores()
     QVERIFY(f.openOn(matchState("c1", round(1, {choice(11), choice(12), choice(13)}, 1))));
     QCOMPARE(f.st()->phase(), MatchPageState::Phase::question);
     QCOMPARE(f.st()->position, 1);
+}
+
+void MatchStateTest::catchUpEnds_data()
+{
+    QTest::addColumn<QJsonValue>("answered"); // the round's your_answered_count
+    QTest::addColumn<bool>("catchUp");        // the "Next question" panel comes first
+    QTest::addColumn<int>("after"); // MatchPageState::Phase
+    QTest::newRow("one answered") << QJsonValue(1) << true << int(MatchPageState::Phase::question);
+    QTest::newRow("every one answered") << QJsonValue(3) << true << int(MatchPageState::Phase::roundDone);
+    // Beyond an int: still past the round's end, not a small count that never catches up.
+    QTest::newRow("2^32") << QJsonValue(4294967296.0) << true << int(MatchPageState::Phase::roundDone);
+    QTest::newRow("2^32 as text") << QJsonValue("4294967297") << true << int(MatchPageState::Phase::roundDone);
+    QTest::newRow("below none") << QJsonValue(-1) << false << int(MatchPageState::Phase::question);
+}
+
+void MatchStateTest::catchUpEnds()
+{
+    QFETCH(QJsonValue, answered);
+    QFETCH(bool, catchUp);
+    QFETCH(int, after);
+    MatchFixture f;
+    QJsonObject r = round(1, {choice(11), choice(12), choice(13)});
+    r.insert("your_answered_count", answered);
+    QVERIFY(f.openOn(matchState("c1", r)));
+    f.named<AppButton>("matchYesStart")->click();
+    QCOMPARE(f.st()->phase() == MatchPageState::Phase::catchUp, catchUp);
+    if (catchUp)
+        f.named<AppButton>("matchCatchUp")->click();
+    QCOMPARE(int(f.st()->phase()), after);
+    QVERIFY(f.st()->position >= 0);
 }
 
 void MatchStateTest::finishStopsTimersForGood()

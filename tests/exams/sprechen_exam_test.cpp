@@ -49,15 +49,6 @@ SprechenExamView *openedOffline(SprechenFixture &f)
     return view;
 }
 
-QStringList sprechenCalls(const qvtest::FakeApiServer &server)
-{
-    QStringList out;
-    for (const auto &r : server.requests())
-        if (r.action.startsWith(QLatin1String("sprechen_")))
-            out << r.action;
-    return out;
-}
-
 } // namespace
 
 class SprechenExamTest : public QObject {

@@ -34,6 +34,8 @@ private Q_SLOTS:
     void dailySameEverywhere_data();
     void dailySameEverywhere();
     void malformedPack();
+    void repeatedIdsRefused_data();
+    void repeatedIdsRefused();
     void stars_data();
     void stars();
     void queueScore_data();
@@ -379,6 +381,48 @@ void WordGameRulesTest::malformedPack()
         }
     }
     QVERIFY(threw);
+}
+
+void WordGameRulesTest::repeatedIdsRefused_data()
+{
+    QTest::addColumn<QJsonValue>("secondId"); // the second word's id; the first word's is 1
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the first word's id") << QJsonValue(1) << true;
+    QTest::newRow("the first word's id with a fraction part of zero") << QJsonValue(1.0) << true;
+    QTest::newRow("an id of its own") << QJsonValue(999) << false;
+    QTest::newRow("no readable id") << QJsonValue("x") << false;
+}
+
+void WordGameRulesTest::repeatedIdsRefused()
+{
+    QFETCH(QJsonValue, secondId);
+    QFETCH(bool, refused);
+    QJsonObject p = pack(12);
+    QJsonArray words = p.value("words").toArray();
+    QJsonObject second = words[1].toObject();
+    second.insert("i", secondId);
+    words[1] = second;
+    p.insert("words", words);
+    if (refused) {
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, checkWordPack(p));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, offlineRainDeal(p, "daily", 1, {}, "2026-03-01"));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, offlineFlipDeal(p, "daily", 4, 1, {}, "2026-03-01"));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, offlineSearchDeal(p, "daily", 8, 1, {}, "2026-03-01"));
+        return;
+    }
+    checkWordPack(p);
+    if (!secondId.isDouble())
+        return;
+    // Every rain item offers four different answers, its own among them.
+    const QJsonArray items = offlineRainDeal(p, "daily", 1, {}, "2026-03-01").value("items").toArray();
+    QVERIFY(!items.isEmpty());
+    for (const QJsonValue &item : items) {
+        QSet<qint64> opts;
+        for (const QJsonValue &o : item["opts"].toArray())
+            opts.insert(asInt(o));
+        QCOMPARE(opts.size(), 4);
+        QVERIFY(opts.contains(asInt(item["vocab_id"])));
+    }
 }
 
 void WordGameRulesTest::stars_data()

@@ -312,6 +312,13 @@ void DailyPagesTest::morningQuestion_data()
     QTest::newRow("pct 72.9") << QJsonObject { { "question", dailyQuestion(5) }, { "pct", 72.9 } } << "question"
                               << plain(textFor("prot_pct", { { "pct", 72 } }));
     QTest::newRow("no pct") << QJsonObject { { "question", dailyQuestion(5) } } << "question" << "";
+    // A share no int holds (or none a share can be) shows no pill instead of a wrapped number.
+    QTest::newRow("pct 1e300") << QJsonObject { { "question", dailyQuestion(5) }, { "pct", 1e300 } } << "question" << "";
+    QTest::newRow("pct 2^32") << QJsonObject { { "question", dailyQuestion(5) }, { "pct", 4294967296.0 } }
+                              << "question" << "";
+    QTest::newRow("pct -5") << QJsonObject { { "question", dailyQuestion(5) }, { "pct", -5 } } << "question" << "";
+    QTest::newRow("pct 100") << QJsonObject { { "question", dailyQuestion(5) }, { "pct", 100 } } << "question"
+                             << plain(textFor("prot_pct", { { "pct", 100 } }));
 }
 
 void DailyPagesTest::morningQuestion()

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void deepVariantMapsReadInOnePass();
     void nestingLimit_data();
     void nestingLimit();
+    void readsWhatQtReads_data();
+    void readsWhatQtReads();
     void fillNamesReplacesEachPlaceholder_data();
     void fillNamesReplacesEachPlaceholder();
     void fillLinePerLanguage();
@@ -114,6 +116,30 @@ void StoryRecordTest::deepVariantMapsReadInOnePass()
         level = level.value("v").toObject();
     }
     QCOMPARE(level, (QJsonObject { { "v", QJsonObject() } }));
+}
+
+void StoryRecordTest::readsWhatQtReads_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString reply = QStringLiteral(R"({"success":true,"data":{"a":1}})");
+    QTest::newRow("plain") << reply;
+    QTest::newRow("JSON's spaces around") << QStringLiteral(" \t\r\n") + reply + QStringLiteral(" \t\r\n");
+    QTest::newRow("trailing form feed") << reply + QChar(0x0c);
+    QTest::newRow("leading form feed") << QChar(0x0c) + reply;
+    QTest::newRow("vertical tab inside") << QStringLiteral("{\"success\":true,\v\"data\":{}}");
+    QTest::newRow("no-break space after a value") << QStringLiteral("{\"data\":{\"a\":1\u00a0}}");
+    QTest::newRow("line separator at the end") << reply + QChar(0x2028);
+}
+
+void StoryRecordTest::readsWhatQtReads()
+{
+    QFETCH(QString, text);
+    const QJsonDocument qt = QJsonDocument::fromJson(text.toUtf8());
+    const bool qtReads = qt.isObject() && qt.object().value("data").isObject();
+    const auto record = storyRecordFromText(text);
+    QCOMPARE(bool(record), qtReads);
+    if (record)
+        QCOMPARE(*record, qt.object().value("data").toObject());
 }
 
 void StoryRecordTest::nestingLimit_data()

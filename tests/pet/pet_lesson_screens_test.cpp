@@ -72,7 +72,7 @@ void PetLessonScreensTest::screenshots()
     };
     const auto prepare = [&](LessonFixture &f) {
         f.server.on("pet_question", Reply::ok(shotQuestion(lang)));
-        f.server.on("pet_answer", [&f, lang](const qvtest::FakeApiServer::Request &r) {
+        f.server.on("pet_answer", [lang](const qvtest::FakeApiServer::Request &r) {
             const int choice = r.json().value("choice").toInt();
             QJsonObject result { { "correct", choice == 0 }, { "correct_index", 0 }, { "explanation", shotExplanation(lang) },
                 { "pet", petWith({ { "lesson", lessonUnit(choice == 0 ? 2 : 1, choice == 0 ? 0 : 3) } }) } };

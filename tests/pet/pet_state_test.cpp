@@ -289,6 +289,11 @@ void PetStateTest::summaryFromStoredText_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("full") << QByteArray(R"({"uid":8.7,"species":"fox","stage":9,"asleep":true,"name":"Mo"})") << false
                           << true << qint64(8) << 9 << "Mo";
+    // A stored uid beyond what a double holds exactly reads back as it was written.
+    QTest::newRow("uid 2^53 + 1") << QByteArray(R"({"uid":9007199254740993})") << false << true
+                                  << qint64(9007199254740993) << 1 << "Quori";
+    QTest::newRow("largest uid") << QByteArray(R"({"uid":9223372036854775807})") << false << true
+                                 << qint64(9223372036854775807) << 1 << "Quori";
     QTest::newRow("missing fields") << QByteArray("{}") << false << true << qint64(0) << 1 << "Quori";
     QTest::newRow("not a map") << QByteArray("[1]") << false << false << qint64(0) << 0 << "";
     QTest::newRow("uid as text") << QByteArray(R"({"uid":"8"})") << true << false << qint64(0) << 0 << "";

@@ -110,8 +110,8 @@ void PracticeHubStateTest::categoriesOfTheLevel()
     f.server.on(QStringLiteral("categories"),
         Reply::ok(QJsonArray { hubStateCategory(3, "verbs", 4), hubStateCategory(9, "einbuergerung", 5) }));
     TrainingHubPageState state;
-    QVERIFY(state.loadLevelCategories(QStringLiteral("de:A1"), QStringLiteral("A1")));
-    QVERIFY(!state.loadLevelCategories(QStringLiteral("de:A1"), QStringLiteral("A1")));
+    QVERIFY(state.loadLevelCategories(QStringLiteral("de:A1")));
+    QVERIFY(!state.loadLevelCategories(QStringLiteral("de:A1")));
     QCoro::waitFor(state.levelCategoriesTask(QStringLiteral("de:A1"), QStringLiteral("A1")));
     QCOMPARE(f.server.last(QStringLiteral("categories")).queryValue(QStringLiteral("level")), QStringLiteral("A1"));
     QVERIFY(state.serverCategories);
@@ -127,10 +127,10 @@ void PracticeHubStateTest::olderLevelAnswerDropped()
     f.server.enqueue(QStringLiteral("categories"), Reply::ok(QJsonArray { hubStateCategory(1, "a1", 3) }).heldBack());
     f.server.enqueue(QStringLiteral("categories"), Reply::ok(QJsonArray { hubStateCategory(2, "a2", 3) }));
     TrainingHubPageState state;
-    state.loadLevelCategories(QStringLiteral("de:A1"), QStringLiteral("A1"));
+    state.loadLevelCategories(QStringLiteral("de:A1"));
     auto older = state.levelCategoriesTask(QStringLiteral("de:A1"), QStringLiteral("A1"));
     QTRY_COMPARE(f.server.count(QStringLiteral("categories")), 1);
-    state.loadLevelCategories(QStringLiteral("de:A2"), QStringLiteral("A2"));
+    state.loadLevelCategories(QStringLiteral("de:A2"));
     QCoro::waitFor(state.levelCategoriesTask(QStringLiteral("de:A2"), QStringLiteral("A2")));
     QCOMPARE(f.server.releaseHeld(), 1);
     QCoro::waitFor(std::move(older));

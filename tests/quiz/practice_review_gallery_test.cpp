@@ -136,25 +136,20 @@ void PracticeReviewGalleryTest::screens()
     setUiLanguageCode(lang);
     setThemeBrightness(dark ? ThemeBrightness::dark : ThemeBrightness::light);
     f.stack.resize(900, 1100);
-    QWidget *page = nullptr;
     if (screen == QLatin1String("queue")) {
         f.server.on(QStringLiteral("srs_overview"), Reply::ok(queuePage(galleryQueueItems(), true)));
         f.signIn();
         auto *queue = new SrsQueuePage;
         f.stack.push(queue);
         QTRY_COMPARE(queue->itemCards().size(), 4);
-        page = queue;
     } else {
         galleryMistakes();
         if (screen == QLatin1String("mistakes")) {
             auto *mistakes = new MistakesPage(false);
             f.stack.push(mistakes);
             QVERIFY(mistakes->tapChip(0));
-            page = mistakes;
         } else {
-            auto *review = new ReviewPage(0);
-            f.stack.push(review);
-            page = review;
+            f.stack.push(new ReviewPage(0));
         }
     }
     QCoreApplication::processEvents();

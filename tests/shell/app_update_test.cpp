@@ -326,7 +326,7 @@ void AppUpdateTest::whatsNewFirstInstallAndBrokenFile()
 
 void AppUpdateTest::screenshots()
 {
-    for (const QString lang : {QStringLiteral("fa"), QStringLiteral("en")}) {
+    for (const QString &lang : {QStringLiteral("fa"), QStringLiteral("en")}) {
         UpdateSetup t(100);
         setUiLanguage(lang);
         t.nav.setLayoutDirection(lang == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);

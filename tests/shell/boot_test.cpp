@@ -214,7 +214,7 @@ void BootTest::screenshots()
 {
     coretest::Fixture f;
     QVERIFY(f.initState());
-    for (const QString lang : {QStringLiteral("fa"), QStringLiteral("en")}) {
+    for (const QString &lang : {QStringLiteral("fa"), QStringLiteral("en")}) {
         setUiLanguageCode(lang);
         setBootStage(QStringLiteral("LegacyAvatars.load"));
         BootScreen boot;

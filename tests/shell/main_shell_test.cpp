@@ -546,7 +546,7 @@ void MainShellTest::currentFollowsTheShell()
 
 void MainShellTest::screenshots()
 {
-    for (const QString lang : { QStringLiteral("fa"), QStringLiteral("en") }) {
+    for (const QString &lang : { QStringLiteral("fa"), QStringLiteral("en") }) {
         ShellEnv env;
         QVERIFY(env.ok);
         setUiLanguageCode(lang);

@@ -263,7 +263,7 @@ void OnboardingTest::markOnboardedWithoutServer()
 
 void OnboardingTest::screenshots()
 {
-    for (const QString lang : {QStringLiteral("fa"), QStringLiteral("en")}) {
+    for (const QString &lang : {QStringLiteral("fa"), QStringLiteral("en")}) {
         FlowSetup t;
         QVERIFY(t.start());
         QTRY_COMPARE(AppState::instance().uiLangCode(), QStringLiteral("en"));

@@ -246,7 +246,7 @@ void RootTest::screenshots()
 {
     coretest::Fixture f;
     QVERIFY(f.initState());
-    for (const QString lang : {QStringLiteral("fa"), QStringLiteral("en"), QStringLiteral("de")}) {
+    for (const QString &lang : {QStringLiteral("fa"), QStringLiteral("en"), QStringLiteral("de")}) {
         setUiLanguage(lang);
         LoginPage screen;
         screen.setPalette(buildAppTheme().palette);
@@ -256,7 +256,7 @@ void RootTest::screenshots()
         qvtest::saveScreenshot(&screen, QStringLiteral("sign_in"), lang, QSize(900, 700));
         QWidget flags;
         auto *row = new QHBoxLayout(&flags);
-        for (const QString code : {QStringLiteral("de"), QStringLiteral("zh"), QStringLiteral("en"), QStringLiteral("tr")})
+        for (const QString &code : {QStringLiteral("de"), QStringLiteral("zh"), QStringLiteral("en"), QStringLiteral("tr")})
             row->addWidget(new LearnLangFlag(code));
         qvtest::saveScreenshot(&flags, QStringLiteral("learn_lang_flags"), lang, QSize(220, 48));
     }

@@ -481,7 +481,7 @@ void SideNavTest::logoutAcceptedPopsToFirstRoute()
 
 void SideNavTest::screenshots()
 {
-    for (const QString lang : { QStringLiteral("fa"), QStringLiteral("en") }) {
+    for (const QString &lang : { QStringLiteral("fa"), QStringLiteral("en") }) {
         DrawerEnv env(QStringLiteral("de"));
         QVERIFY(env.ok);
         setUiLanguageCode(lang);

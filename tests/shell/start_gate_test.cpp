@@ -257,7 +257,7 @@ void StartGateTest::screenshots()
 {
     coretest::Fixture f;
     QVERIFY(f.initState());
-    for (const QString lang : {QStringLiteral("fa"), QStringLiteral("en")}) {
+    for (const QString &lang : {QStringLiteral("fa"), QStringLiteral("en")}) {
         setUiLanguage(lang);
         LearnLangChooserPage page;
         QVERIFY(QFile::exists(qvtest::saveScreenshot(&page, QStringLiteral("learn_lang_chooser"), lang, QSize(560, 760))));

@@ -18,8 +18,33 @@ private Q_SLOTS:
     void signature()
     {
         const QList<QJsonObject> list{QJsonObject{{"id", 1}}, QJsonObject{{"id", 2}, {"edited_at", "2024-01-01 10:00:00"}}};
-        QCOMPARE(messagesSignature(list), QStringLiteral("1:null,2:2024-01-01 10:00:00"));
+        QCOMPARE(messagesSignature(list), QStringLiteral("1:1null,1:219:2024-01-01 10:00:00"));
         QCOMPARE(messagesSignature({}), QString());
+    }
+
+    void signatureTellsThreadsApart_data()
+    {
+        QTest::addColumn<QList<QJsonObject>>("first");
+        QTest::addColumn<QList<QJsonObject>>("second");
+        QTest::addColumn<bool>("same");
+        using List = QList<QJsonObject>;
+        QTest::newRow("a number id and its text") << List{{{"id", 1}}} << List{{{"id", "1"}}} << true;
+        QTest::newRow("an edit time holding a comma and a second message")
+            << List{{{"id", 1}, {"edited_at", "a,2:b"}}}
+            << List{{{"id", 1}, {"edited_at", "a"}}, {{"id", 2}, {"edited_at", "b"}}} << false;
+        QTest::newRow("an id holding a colon") << List{{{"id", "1:x"}}} << List{{{"id", 1}, {"edited_at", "x"}}}
+                                               << false;
+        QTest::newRow("an id reading null and no id") << List{{{"id", "null"}}} << List{{}} << false;
+        QTest::newRow("no edit time and an empty one") << List{{{"id", 1}}} << List{{{"id", 1}, {"edited_at", ""}}}
+                                                       << false;
+    }
+
+    void signatureTellsThreadsApart()
+    {
+        QFETCH(QList<QJsonObject>, first);
+        QFETCH(QList<QJsonObject>, second);
+        QFETCH(bool, same);
+        QCOMPARE(messagesSignature(first) == messagesSignature(second), same);
     }
 
     void pollRebuildsOnlyOnChange_data()

@@ -46,6 +46,15 @@ void LiveProtocolTest::timeShare_data()
     QTest::newRow("secs 0") << noSecs << qint64(0) << 0.0 << true;
     QJsonObject textual { { "phase", "question" }, { "secs", "10" }, { "left_ms", "12000" } };
     QTest::newRow("numeric texts, more left than secs") << textual << qint64(0) << 1.0 << false;
+    // Outside times: no overflow once a millisecond passes, the bar ends at empty or full.
+    for (const QJsonValue &lowest : { QJsonValue(-9223372036854775808.0), QJsonValue("-9223372036854775808") }) {
+        QJsonObject r = q;
+        r.insert("left_ms", lowest);
+        QTest::addRow("lowest left_ms as %s", lowest.isString() ? "text" : "number") << r << qint64(1) << 0.0 << true;
+    }
+    QJsonObject beyond = q;
+    beyond.insert("left_ms", 1e300);
+    QTest::newRow("left_ms beyond a JSON number") << beyond << qint64(1) << 1.0 << false;
     QJsonObject reveal = q;
     reveal.insert("phase", "reveal");
     QTest::newRow("reveal") << reveal << qint64(0) << 0.0 << false;

@@ -36,8 +36,8 @@ struct Cell {
     QString caption;
     PetRig rig;
     QString species = QStringLiteral("panda");
-    std::optional<QString> skin;
-    PetAvatarPaintInputs in;
+    std::optional<QString> skin = std::nullopt;
+    PetAvatarPaintInputs in = {};
 };
 
 PetRig rigOf(const QString &expression, double time = 700)

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void asInt();
     void asWhole_data();
     void asWhole();
+    void saturating_data();
+    void saturating();
     void asText_data();
     void asText();
     void mapReaders();
@@ -363,6 +365,36 @@ void ValuesTest::asWhole_data()
     QTest::newRow("int at its bottom") << "-2147483648" << wholeIntRange << true << qint64(-2147483648LL);
     QTest::newRow("int64 2^63") << "9223372036854775808" << wholeInt64Range << false << qint64(0);
     QTest::newRow("int64 -2^63") << "-9223372036854775808" << wholeInt64Range << true << qint64(-1 - 9223372036854775807LL);
+    // A parsed integer beyond 2^53 is read exactly, not through a double that rounds it.
+    QTest::newRow("int64 2^53 + 1") << "9007199254740993" << wholeInt64Range << true << qint64(9007199254740993);
+    QTest::newRow("int64 at its top") << "9223372036854775807" << wholeInt64Range << true
+                                      << qint64(9223372036854775807);
+}
+
+void ValuesTest::saturating_data()
+{
+    QTest::addColumn<qint64>("a");
+    QTest::addColumn<qint64>("b");
+    QTest::addColumn<qint64>("sum");
+    QTest::addColumn<qint64>("difference");
+    const qint64 top = std::numeric_limits<qint64>::max();
+    const qint64 bottom = std::numeric_limits<qint64>::min();
+    QTest::newRow("small") << qint64(5) << qint64(3) << qint64(8) << qint64(2);
+    QTest::newRow("top and one") << top << qint64(1) << top << top - 1;
+    QTest::newRow("bottom and one") << bottom << qint64(1) << bottom + 1 << bottom;
+    QTest::newRow("bottom less the top") << bottom << top << qint64(-1) << bottom;
+    QTest::newRow("top less the bottom") << top << bottom << qint64(-1) << top;
+    QTest::newRow("no less the bottom") << qint64(0) << bottom << bottom << top;
+}
+
+void ValuesTest::saturating()
+{
+    QFETCH(qint64, a);
+    QFETCH(qint64, b);
+    QFETCH(qint64, sum);
+    QFETCH(qint64, difference);
+    QCOMPARE(saturatingAdd(a, b), sum);
+    QCOMPARE(saturatingSub(a, b), difference);
 }
 
 void ValuesTest::asWhole()

@@ -33,11 +33,6 @@ QString placementLearnLang()
     return learnLangCode(readAppState().currentLearnLang());
 }
 
-QString placementLevelName(const QString &level)
-{
-    return hskLevelName(level, placementLearnLang());
-}
-
 QString placementPassText(bool passed)
 {
     return textFor(passed ? QStringLiteral("w_placement_passed") : QStringLiteral("w_placement_failed"));

@@ -31,10 +31,16 @@ private:
     static inline const QString variantsKey = QStringLiteral("v");
     static inline const QString variantOrderKey = QStringLiteral("v_order");
 
+    // JSON's four spaces only: a form feed or another Unicode space is refused, as Qt's reader
+    // refuses it.
     void skipSpace()
     {
-        while (m_i < m_s.size() && m_s.at(m_i).isSpace())
+        while (m_i < m_s.size()) {
+            const char16_t c = m_s.at(m_i).unicode();
+            if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+                break;
             ++m_i;
+        }
     }
     bool at(char c) const { return m_i < m_s.size() && m_s.at(m_i) == QLatin1Char(c); }
     QJsonValue decodeScalar(const QString &token)

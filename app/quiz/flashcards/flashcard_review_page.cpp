@@ -748,7 +748,7 @@ QWidget *FlashcardReviewPage::buildGradeControls(const VocabWord &word)
     r->setSpacing(6);
     const SrsState srs { word.intervalDays, word.ease, word.reps };
     const std::optional<QString> suggested = m_state->suggestedGrade();
-    for (const QString grade :
+    for (const QString &grade :
         { QStringLiteral("again"), QStringLiteral("hard"), QStringLiteral("good"), QStringLiteral("easy") }) {
         r->addWidget(new FlashcardGradeButton(grade, srsIntervalLabel(srs.next(grade).interval_days),
                          suggested == grade, [this, grade] { m_state->grade(grade); }),

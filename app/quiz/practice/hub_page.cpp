@@ -246,7 +246,7 @@ void TrainingHubPage::rebuild()
         // requests, and showing it builds it again.
         if (!downloaded && server && isVisible()) {
             const QString key = serverKeyFor(f);
-            if (m_state->loadLevelCategories(key, f.level)) {
+            if (m_state->loadLevelCategories(key)) {
                 QPointer<TrainingHubPageState> state(m_state);
                 const QString level = f.level;
                 QTimer::singleShot(0, m_state, [state, key, level] {

@@ -115,7 +115,7 @@ TrainingHubPageState::TrainingHubPageState(QObject *parent)
     : QObject(parent)
 { }
 
-bool TrainingHubPageState::loadLevelCategories(const QString &key, const QString &level)
+bool TrainingHubPageState::loadLevelCategories(const QString &key)
 {
     if (key == serverKey)
         return false;

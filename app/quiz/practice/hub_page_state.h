@@ -67,7 +67,7 @@ public:
     // When the key differs from the stored one: stores it, clears the list and the error, and
     // loads the level's categories; an answer for an older key is dropped. False when the key
     // was already current (nothing is asked).
-    bool loadLevelCategories(const QString &key, const QString &level);
+    bool loadLevelCategories(const QString &key);
     // The same for the server topics a downloaded pack lacks: server topics whose id is not local
     // and that hold questions, marked server-only. Failures are ignored.
     bool loadExtraCategories(const QString &key, const QString &level, const QString &uiLang);

@@ -9,50 +9,13 @@ namespace {
 
 bool isNullish(const QJsonValue &v) { return v.isNull() || v.isUndefined(); }
 
-std::optional<qint64> truncatedNumber(double d)
-{
-    // 2^63 itself is out of range; below -2^63 too.
-    if (!std::isfinite(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0)
-        return std::nullopt;
-    return qint64(std::trunc(d));
-}
-
-// Optional sign and ASCII digits only, surrounding white space allowed; no overflow.
-std::optional<qint64> decimalInteger(const QString &text)
-{
-    const QString s = text.trimmed();
-    qsizetype i = 0;
-    if (i < s.size() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
-        ++i;
-    if (i == s.size())
-        return std::nullopt;
-    for (qsizetype j = i; j < s.size(); ++j) {
-        if (s[j] < QLatin1Char('0') || s[j] > QLatin1Char('9'))
-            return std::nullopt;
-    }
-    bool ok = false;
-    const qint64 n = s.toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return n;
-}
-
 std::optional<qint64> intOf(const QJsonValue &v)
 {
     if (isNullish(v))
         return std::nullopt;
     if (v.isDouble())
-        return truncatedNumber(v.toDouble());
-    return decimalInteger(asText(v));
-}
-
-std::optional<qint64> inRange(qint64 n, const WholeRange &range)
-{
-    if (n >= range.min && n <= range.max)
-        return n;
-    if (range.outside == OutOfRange::Refuse)
-        return std::nullopt;
-    return n < range.min ? range.min : range.max;
+        return asWhole(v, wholeInt64Range);
+    return wholeOfText(asText(v), wholeInt64Range);
 }
 
 QList<QJsonObject> mapsOfList(const QJsonArray &array)
@@ -80,29 +43,6 @@ QList<QJsonObject> mapItemsOfList(const QJsonArray &array)
 } // namespace
 
 qint64 asInt(const QJsonValue &value, qint64 defaultValue) { return intOf(value).value_or(defaultValue); }
-
-std::optional<qint64> asWhole(const QJsonValue &value, const WholeRange &range)
-{
-    if (range.min > range.max)
-        return std::nullopt;
-    if (value.isDouble()) {
-        const double d = value.toDouble();
-        if (std::isnan(d))
-            return std::nullopt;
-        const double whole = range.roundHalfAway ? std::round(d) : std::trunc(d);
-        // Beyond qint64 (infinities included) the value is past one end of any range; it is
-        // never converted.
-        if (whole >= 9223372036854775808.0)
-            return range.outside == OutOfRange::Clamp ? std::optional<qint64>(range.max) : std::nullopt;
-        if (whole < -9223372036854775808.0)
-            return range.outside == OutOfRange::Clamp ? std::optional<qint64>(range.min) : std::nullopt;
-        return inRange(qint64(whole), range);
-    }
-    if (!value.isString())
-        return std::nullopt;
-    const std::optional<qint64> n = decimalInteger(value.toString());
-    return n ? inRange(*n, range) : std::nullopt;
-}
 
 QString asText(const QJsonValue &value, const QString &defaultValue)
 {

@@ -211,7 +211,6 @@ void HomeworkAnswerTest::droppedAnswerReachesTheServerOnce()
     QTRY_VERIFY(!a.page->state()->isBusy());
     // An upload the server may have taken is not sent again behind the learner's back: an answer
     // (or a second recording) would be stored twice.
-    QEXPECT_FAIL("", "the network layer still resends a multipart POST whose connection closed unanswered", Continue);
     QCOMPARE(f.server.count("homework_open_submit"), 1);
 }
 

@@ -10,6 +10,7 @@
 #include "ui/kit/app_button.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
+#include "ui/kit/overlays.h"
 #include "ui/kit/press_controls.h"
 #include "ui/learning/quiz_controls.h"
 #include "ui/learning/quiz_help_controls.h"
@@ -81,6 +82,8 @@ private Q_SLOTS:
     void results_data();
     void results();
     void rematchReplacesPage();
+    void rematchWithoutId_data();
+    void rematchWithoutId();
     void gameCategories_data();
     void gameCategories();
     void gameCategoriesOffline();
@@ -395,6 +398,12 @@ void MatchViewsTest::results_data()
     idle.insert("forfeited_by", 5);
     QTest::newRow("inactivity") << idle << "You lost" << "Forfeited due to inactivity" << true;
     QTest::newRow("no opponent") << finishedState(QJsonValue::Null, 0, 0, false) << "It's a draw!" << "" << false;
+    // A winner that is neither side is no win of either: a 2–2 duel stays a draw.
+    QTest::newRow("2-2, winner 0") << finishedState(0, 2, 2) << "It's a draw!" << "" << true;
+    QTest::newRow("2-2, winner \"0\"") << finishedState(QString("0"), 2, 2) << "It's a draw!" << "" << true;
+    QTest::newRow("2-2, winner absent") << finishedState(QJsonValue::Undefined, 2, 2) << "It's a draw!" << "" << true;
+    QTest::newRow("2-2, winner nobody here") << finishedState(42, 2, 2) << "It's a draw!" << "" << true;
+    QTest::newRow("loss by the opponent's id as text") << finishedState(QString("9"), 1, 3) << "You lost" << "" << true;
 }
 
 void MatchViewsTest::results()
@@ -431,6 +440,36 @@ void MatchViewsTest::rematchReplacesPage()
     QCOMPARE(next->matchId(), 8);
     QCOMPARE(f.server.last("rematch").json().value("match_id").toInt(), 7);
     f.page = next;
+}
+
+void MatchViewsTest::rematchWithoutId_data()
+{
+    QTest::addColumn<QJsonObject>("answer");
+    QTest::newRow("no match_id") << QJsonObject {};
+    QTest::newRow("match_id 0") << QJsonObject {{"match_id", 0}};
+    QTest::newRow("match_id negative") << QJsonObject {{"match_id", -3}};
+    QTest::newRow("match_id not a number") << QJsonObject {{"match_id", "soon"}};
+}
+
+void MatchViewsTest::rematchWithoutId()
+{
+    QFETCH(QJsonObject, answer);
+    MatchFixture f;
+    f.server.on("me", Reply::ok(QJsonObject {{"id", 5}}));
+    f.server.on("rematch", Reply::ok(answer));
+    QVERIFY(f.openOn(finishedState(5, 3, 1)));
+    QWidget *result = f.page;
+    const int pages = f.stack.count();
+    f.named<AppButton>("matchRematch")->click();
+    QVERIFY(QTest::qWaitFor([&] { return f.stack.findChild<Toast *>() != nullptr; }));
+    QVERIFY(f.stack.findChild<Toast *>()->isError());
+    QCOMPARE(f.stack.findChild<Toast *>()->message(), textFor("error_generic"));
+    // The result stays on top, its rematch button usable again; no page of match 0 opened.
+    QCOMPARE(f.stack.count(), pages);
+    QCOMPARE(f.stack.currentWidget(), result);
+    QVERIFY(f.named<AppButton>("matchRematch"));
+    QVERIFY(f.named<AppButton>("matchRematch")->isEnabled());
+    QCOMPARE(labelText(f.page, "resultTitle"), QString("You won!"));
 }
 
 void MatchViewsTest::gameCategories_data()

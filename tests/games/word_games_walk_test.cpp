@@ -195,8 +195,8 @@ void WordGamesWalkTest::guestLeavesEveryMenuAndSwipesAgainstTheClock()
             QWidget *menu = w.navigator->top();
             QVERIFY(QTest::qWaitFor([&] { return menu->findChild<WordGameLobbyCard *>() != nullptr; }, 20000));
             if (way == QLatin1String("arrow")) {
-                auto *back = shown<IconButton>(menu, "appBarBack");
-                QVERIFY2(back, qPrintable(title));
+                IconButton *back = nullptr;
+                QVERIFY2(QTest::qWaitFor([&] { return (back = shown<IconButton>(menu, "appBarBack")) != nullptr; }), qPrintable(title));
                 if (title == titles.first())
                     w.snap("menu_with_back");
                 click(back);

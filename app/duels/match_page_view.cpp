@@ -634,7 +634,7 @@ QWidget *MatchPageView::buildResult()
     auto *card = makeTintCard(inner, QMargins(18, 20, 18, 18), colour);
     // The kit's tint card is plain on the light theme; the outcome reads from its colour there too.
     if (!pal.isDark)
-        card->setGradient(kit::blend(kit::alpha(colour, 0.14), pal.surface), kit::blend(kit::alpha(colour, 0.05), pal.surface));
+        card->setColor(kit::blend(kit::alpha(colour, 0.10), pal.surface));
     card->setBorderColor(kit::alpha(colour, 0.45));
     card->setObjectName(QStringLiteral("resultCard"));
     card->setProperty("outcomeColour", colour);

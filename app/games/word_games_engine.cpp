@@ -207,8 +207,10 @@ QCoro::Task<QJsonObject> WordGamesEngine::offlineAnswer(
 QCoro::Task<std::shared_ptr<const ConnectionsPackIndex>> WordGamesEngine::connectionsIndexOf(QJsonObject pack)
 {
     // Copies of one loaded pack share their data, so the comparison is quick for the same pack.
-    if (m_connectionsIndex && m_indexedPack == pack)
-        co_return m_connectionsIndex;
+    if (m_connectionsIndex && m_indexedPack == pack) {
+        std::shared_ptr<const ConnectionsPackIndex> kept = m_connectionsIndex;
+        co_return kept;
+    }
     struct Built {
         std::shared_ptr<const ConnectionsPackIndex> index;
         std::exception_ptr failure;
@@ -226,7 +228,8 @@ QCoro::Task<std::shared_ptr<const ConnectionsPackIndex>> WordGamesEngine::connec
         std::rethrow_exception(built.failure);
     m_indexedPack = pack;
     m_connectionsIndex = built.index;
-    co_return built.index;
+    std::shared_ptr<const ConnectionsPackIndex> index = built.index;
+    co_return index;
 }
 
 QJsonObject WordGamesEngine::offlineLobby(const QString &game, const QJsonObject &pack, const ConnectionsPackIndex *index) const

@@ -82,6 +82,8 @@ private Q_SLOTS:
     void results_data();
     void results();
     void rematchReplacesPage();
+    void keysPickAnOptionAndGoOn_data();
+    void keysPickAnOptionAndGoOn();
     void rematchWithoutId_data();
     void rematchWithoutId();
     void gameCategories_data();
@@ -440,6 +442,35 @@ void MatchViewsTest::rematchReplacesPage()
     QCOMPARE(next->matchId(), 8);
     QCOMPARE(f.server.last("rematch").json().value("match_id").toInt(), 7);
     f.page = next;
+}
+
+void MatchViewsTest::keysPickAnOptionAndGoOn_data()
+{
+    QTest::addColumn<int>("number");
+    for (int n = 1; n <= 4; ++n)
+        QTest::newRow(qPrintable(QStringLiteral("key %1").arg(n))) << n;
+}
+
+void MatchViewsTest::keysPickAnOptionAndGoOn()
+{
+    QFETCH(int, number);
+    MatchFixture f;
+    MatchFixture::seeRound(7, 1);
+    QVERIFY(f.openOn(matchState("q", round(1, {choice(11), choice(12)}))));
+    auto *view = f.page->findChild<MatchPageView *>();
+    QVERIFY(view);
+    int serverIndex = -1;
+    for (OptionTile *tile : f.all<OptionTile>())
+        if (tile->number() == number)
+            serverIndex = tile->property("serverIndex").toInt();
+    QVERIFY(serverIndex >= 0);
+    QTest::keyClick(view, Qt::Key(Qt::Key_0 + number));
+    QVERIFY(QTest::qWaitFor([&] { return f.server.count("match_answer") == 1 && f.st()->feedback.has_value(); }));
+    QCOMPARE(f.server.last("match_answer").json().value("chosen").toInt(), serverIndex);
+    QCOMPARE(labelText(f.page, "matchQuestionN"), QString("Question 1 of 2"));
+    // Enter goes on to the next question once the answer is checked.
+    QTest::keyClick(view, Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return labelText(f.page, "matchQuestionN") == QLatin1String("Question 2 of 2"); }));
 }
 
 void MatchViewsTest::rematchWithoutId_data()

@@ -3,6 +3,7 @@
 // categories loader and the round history panel.
 #include "match_fixture.h"
 
+#include "core/detached_task.h"
 #include "duels/category_wheel.h"
 #include "duels/match_clock_face.h"
 #include "duels/match_history_page.h"
@@ -82,6 +83,7 @@ private Q_SLOTS:
     void results_data();
     void results();
     void rematchReplacesPage();
+    void pickWaitsForAReadThatKnowsOfIt();
     void keysPickAnOptionAndGoOn_data();
     void keysPickAnOptionAndGoOn();
     void rematchWithoutId_data();
@@ -442,6 +444,28 @@ void MatchViewsTest::rematchReplacesPage()
     QCOMPARE(next->matchId(), 8);
     QCOMPARE(f.server.last("rematch").json().value("match_id").toInt(), 7);
     f.page = next;
+}
+
+void MatchViewsTest::pickWaitsForAReadThatKnowsOfIt()
+{
+    MatchFixture f;
+    QVERIFY(f.openOn(pickState("p1")));
+    QTRY_VERIFY(!f.st()->categories.isEmpty());
+    // A poll's read is on its way when the topic is picked; it left before the pick.
+    f.server.enqueue("match_state", Reply::ok(pickState("p2")).heldBack());
+    f.st()->refreshState();
+    QVERIFY(QTest::qWaitFor([&] { return f.server.heldCount() == 1; }));
+    f.current = matchState("q", round(1, {choice(11)}));
+    startDetached(f.st()->pickCategory(f.st()->categories.first()));
+    // The pick is sent and answered; the read that follows it waits behind the held one.
+    QVERIFY(QTest::qWaitFor([&] { return f.server.count("match_pick_category") == 1 && f.st()->reloadWanted; }));
+    QVERIFY(f.st()->picking);
+    startDetached(f.st()->pickCategory(f.st()->categories.last()));
+    f.server.releaseHeld();
+    QVERIFY(QTest::qWaitFor([&] { return !f.st()->picking; }));
+    QVERIFY(!f.st()->loading);
+    QCOMPARE(f.server.count("match_pick_category"), 1);
+    QCOMPARE(f.st()->state->value("etag").toString(), QString("q"));
 }
 
 void MatchViewsTest::keysPickAnOptionAndGoOn_data()

@@ -79,6 +79,9 @@ protected:
             return;
         QRectF fill = track;
         fill.setWidth(track.width() * m_fraction);
+        // The bar runs from where reading starts: from the right in Persian.
+        if (layoutDirection() == Qt::RightToLeft)
+            fill.moveRight(track.right());
         QLinearGradient g(fill.topLeft(), fill.bottomLeft());
         g.setColorAt(0, m_urgent ? QColor(0xFDA4AF) : m_accent);
         g.setColorAt(1, m_urgent ? QColor(0xE11D48) : kit::alpha(m_accent, 0.8));

@@ -1,6 +1,7 @@
 // Measures a word pack of 5,000 words on the device: decoding its file text, and dealing each
 // word game from it (rain, search, flip, Connections), daily and at random. The deals run on the
-// UI thread, so each should stay under 5 ms. Run it on a Release or RelWithDebInfo build:
+// UI thread, so each should stay under 5 ms; Connections deals from the pack's index, which a
+// worker builds once a pack. Run it on a Release or RelWithDebInfo build:
 //   build/bench/bench_word_game_deals
 #include "games/offline_deals.h"
 
@@ -68,6 +69,10 @@ int main(int argc, char **argv)
     const auto decode = medianAndMaxMs([&] { pack = QJsonDocument::fromJson(text).object(); });
     std::printf("pack of %d words, %.1f MB: decode median %.2f ms, max %.2f ms (on a worker)\n", kWords,
         text.size() / 1048576.0, decode.first, decode.second);
+    ConnectionsPackIndex connIndex;
+    const auto indexing = medianAndMaxMs([&] { connIndex = connectionsPackIndex(pack); });
+    std::printf("pack of %d words: Connections index median %.2f ms, max %.2f ms (on a worker, once a pack)\n", kWords,
+        indexing.first, indexing.second);
     const QList<qint64> exclude = {1, 2, 3, 4, 5};
     const QDateTime now = QDateTime::currentDateTime();
     struct Case {
@@ -82,8 +87,8 @@ int main(int argc, char **argv)
         {"search classic 12", [&] { sink = offlineSearchDeal(pack, "classic", 12, 1, exclude).size(); }},
         {"flip daily", [&] { sink = offlineFlipDeal(pack, "daily", 8, 1, exclude).size(); }},
         {"flip marathon 12", [&] { sink = offlineFlipDeal(pack, "marathon", 6, 6, exclude).size(); }},
-        {"connections daily", [&] { sink = offlineConnectionsDeal(pack, true, now).has_value(); }},
-        {"connections free", [&] { sink = offlineConnectionsDeal(pack, false, now).has_value(); }},
+        {"connections daily", [&] { sink = offlineConnectionsDeal(pack, connIndex, true, now).has_value(); }},
+        {"connections free", [&] { sink = offlineConnectionsDeal(pack, connIndex, false, now).has_value(); }},
     };
     bool over = false;
     for (const Case &c : cases) {

@@ -15,6 +15,7 @@
 #include "ui/values/json_values.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -39,7 +40,11 @@ DuoGamePageState::DuoGamePageState(int gameId, QObject *parent)
     : QObject(parent)
     , m_gameId(gameId)
 {
-    connect(&m_poll, &QTimer::timeout, this, [this] { startDetached(load()); });
+    connect(&m_poll, &QTimer::timeout, this, [this] {
+        // A tick while a slow read still runs adds nothing: that read's reply is as fresh.
+        if (!m_reading)
+            startDetached(load());
+    });
     connect(&m_tick, &QTimer::timeout, this, &DuoGamePageState::tick);
 }
 
@@ -88,21 +93,31 @@ QCoro::Task<void> DuoGamePageState::load()
 {
     if (busy || m_closed)
         co_return;
+    if (m_reading) {
+        // The running read may have left before a move: read once more when it is back.
+        m_readAgain = true;
+        co_return;
+    }
     QPointer<DuoGamePageState> self(this);
     const quint64 generation = AppState::instance().generation();
-    ApiReply reply;
+    const quint64 number = ++m_sent;
+    m_reading = true;
+    std::optional<ApiReply> reply;
     try {
         reply = co_await ApiClient::instance().getReply(kDuoGameAction, ApiQuery {{kDuoMoveAction, QStringLiteral("state")}, {QStringLiteral("id"), m_gameId}});
     } catch (...) {
         // A failed read is silent: the board stays and the next poll tries again.
-        co_return;
     }
-    if (!self || !alive(generation))
+    if (!self)
         co_return;
-    const QJsonObject next = asJsonMapOrEmpty(reply.data);
-    if (reply.fromCache && m_live)
-        co_return;
-    applyState(next, !reply.fromCache);
+    m_reading = false;
+    const bool again = std::exchange(m_readAgain, false);
+    if (reply && alive(generation) && number > m_shown && !(reply->fromCache && m_live)) {
+        m_shown = number;
+        applyState(asJsonMapOrEmpty(reply->data), !reply->fromCache);
+    }
+    if (again && alive(generation))
+        co_await load();
 }
 
 void DuoGamePageState::applyState(const QJsonObject &next, bool live)
@@ -136,13 +151,16 @@ QCoro::Task<bool> DuoGamePageState::runAction(QJsonObject fields)
     busy = true;
     rebuild();
     bool ok = false;
+    const quint64 number = ++m_sent;
     try {
         const QJsonValue answer = co_await ApiClient::instance().post(kDuoGameAction, body(fields));
         if (!self)
             co_return false;
         ok = true;
-        if (alive(generation))
+        if (alive(generation) && number > m_shown) {
+            m_shown = number;
             applyState(asJsonMapOrEmpty(answer), true);
+        }
     } catch (...) {
         if (!self)
             co_return false;

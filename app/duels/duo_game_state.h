@@ -16,7 +16,10 @@ class QWidget;
 // replaced by every reply), the moves the screen sends, the move countdown and the running time
 // (a one-second tick between the 2.5-second reads), and the chat and report fields.
 //
-// One move at a time: while busy the move controls are off and the poll does not read. A read
+// One move at a time: while busy the move controls are off and the poll does not read. One read
+// at a time: a poll that finds a read still running skips; a read asked for meanwhile (after a
+// move) follows the running one. Every read and move is numbered when sent, and a reply older
+// than the board shown is dropped, so a slow reply never brings back an older board or a cue. A
 // served from the response cache (the server cannot be reached) is the last known board: it is
 // shown without clocks and without cues, and never replaces a live board already shown.
 // Replies after close() or after a switch of the signed-in user are dropped. Dialogs, sheets and
@@ -41,6 +44,7 @@ public:
     bool isClosed() const { return m_closed; }
     bool pollActive() const { return m_poll.isActive(); }
     bool tickActive() const { return m_tick.isActive(); }
+    bool reading() const { return m_reading; }
 
     QCoro::Task<void> load();
     // Takes a reply as the current record. A live one sets both clocks and may give the found
@@ -106,6 +110,11 @@ private:
     bool m_closed = false;
     bool m_live = false;
     std::optional<QJsonObject> m_lastLive;
+    bool m_reading = false;
+    bool m_readAgain = false;
+    // Numbers of the last read or move sent, and of the one whose reply the board shows.
+    quint64 m_sent = 0;
+    quint64 m_shown = 0;
     QTimer m_poll;
     QTimer m_tick;
 };

@@ -10,6 +10,9 @@
 #include "ui/kit/sign_in_gates.h"
 #include "ui/values/json_values.h"
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 std::chrono::milliseconds &duoLobbyPollStore()
@@ -25,7 +28,10 @@ const QString kDuoLobbyAction = QStringLiteral("duo");
 DuoLobbyPageState::DuoLobbyPageState(QObject *parent)
     : QObject(parent)
 {
-    connect(&m_poll, &QTimer::timeout, this, [this] { startDetached(refresh()); });
+    connect(&m_poll, &QTimer::timeout, this, [this] {
+        if (!m_reading)
+            startDetached(refresh());
+    });
 }
 
 DuoLobbyPageState::~DuoLobbyPageState()
@@ -80,17 +86,31 @@ QCoro::Task<void> DuoLobbyPageState::refresh()
         }
         co_return;
     }
+    if (m_reading) {
+        // The running read may predate a create or a join: read once more when it is back.
+        m_readAgain = true;
+        co_return;
+    }
     QPointer<DuoLobbyPageState> self(this);
     const quint64 generation = AppState::instance().generation();
+    const quint64 number = ++m_sent;
+    m_reading = true;
+    std::optional<QJsonValue> answer;
     try {
-        const QJsonValue answer = co_await ApiClient::instance().get(kDuoLobbyAction, ApiQuery {{QStringLiteral("action"), QStringLiteral("list")}});
-        if (!self || !alive(generation))
-            co_return;
-        lobbyList = asJsonMapOrEmpty(answer);
-        Q_EMIT changed();
+        answer = co_await ApiClient::instance().get(kDuoLobbyAction, ApiQuery {{QStringLiteral("action"), QStringLiteral("list")}});
     } catch (...) {
         // The list stays; the next tick tries again.
     }
+    if (!self)
+        co_return;
+    m_reading = false;
+    const bool again = std::exchange(m_readAgain, false);
+    if (answer && alive(generation) && number == m_sent) {
+        lobbyList = asJsonMapOrEmpty(*answer);
+        Q_EMIT changed();
+    }
+    if (again && alive(generation))
+        co_await refresh();
 }
 
 QCoro::Task<void> DuoLobbyPageState::create()

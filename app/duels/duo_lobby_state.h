@@ -13,8 +13,11 @@
 class QWidget;
 
 // The Duo lobby's data: the lobby list (read at once, then every 5 s, also while a game page
-// lies on top), the level of the game to create, and one create or join at a time. A guest
-// asks the server nothing: the list is the guest map and create or join asks to sign in.
+// lies on top), the level of the game to create, and one create or join at a time. One read at a
+// time: a poll that finds a read running skips, a read asked for meanwhile (after a create, a
+// join or a game page) follows it; each read is numbered and only the newest one's reply is
+// kept. A guest asks the server nothing: the list is the guest map and create or join asks to
+// sign in.
 class DuoLobbyPageState : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +31,7 @@ public:
     void close();
     bool isClosed() const { return m_closed; }
     bool pollActive() const { return m_poll.isActive(); }
+    bool reading() const { return m_reading; }
 
     QCoro::Task<void> refresh();
     QCoro::Task<void> create();
@@ -52,5 +56,8 @@ private:
 
     QPointer<QWidget> m_context;
     bool m_closed = false;
+    bool m_reading = false;
+    bool m_readAgain = false;
+    quint64 m_sent = 0;
     QTimer m_poll;
 };

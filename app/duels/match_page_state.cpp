@@ -19,8 +19,10 @@
 #include "ui/values/json_values.h"
 #include "ui/values/practice_category_rules.h"
 
+#include <QCoroSignal>
 #include <QJsonArray>
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <random>
 
@@ -194,6 +196,8 @@ QCoro::Task<void> MatchPageState::refreshState()
         reloadWanted = false;
         refreshState();
     }
+    if (!loading)
+        Q_EMIT readsSettled();
 }
 
 void MatchPageState::applyState(const QJsonObject &next)
@@ -648,10 +652,15 @@ QCoro::Task<void> MatchPageState::pickCategory(QJsonObject topic)
     }
     if (!alive(generation))
         co_return;
-    if (failed)
+    if (failed) {
         refreshState();
-    else
+    } else {
+        // A poll's read may be running: it returns at once and a fresh read follows it. The pick
+        // stays closed until a read that knows of it has arrived, so a topic is never picked twice.
         co_await refreshState();
+        while (self && !m_closed && loading)
+            co_await qCoro(this, &MatchPageState::readsSettled);
+    }
     if (self && !m_closed) {
         picking = false;
         rebuild();
@@ -671,9 +680,17 @@ QCoro::Task<void> MatchPageState::rematch()
             QStringLiteral("rematch"), QJsonObject {{QStringLiteral("match_id"), m_matchId}});
         if (!self || !alive(generation))
             co_return;
-        const int next = int(asInt(asJsonMapOrEmpty(answer).value(QStringLiteral("match_id"))));
+        const qint64 next = asInt(asJsonMapOrEmpty(answer).value(QStringLiteral("match_id")));
+        if (next <= 0 || next > std::numeric_limits<int>::max()) {
+            // No match to open: the result stays, with its rematch button back.
+            if (m_context)
+                showToast(m_context, textFor(QStringLiteral("error_generic")), true);
+            rematching = false;
+            rebuild();
+            co_return;
+        }
         if (m_context)
-            replacePageWith(m_context, new MatchPage(next));
+            replacePageWith(m_context, new MatchPage(int(next)));
     } catch (...) {
         if (!self || !alive(generation))
             co_return;

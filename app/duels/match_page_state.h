@@ -192,6 +192,8 @@ Q_SIGNALS:
     void timeLeftChanged(double value);
     // The page should close (a declined invitation, "New opponent").
     void closeRequested();
+    // A read of the match's state ended and no further read follows at once.
+    void readsSettled();
 
 private:
     bool alive(quint64 generation) const;

@@ -34,7 +34,9 @@
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -91,6 +93,24 @@ Qt::LayoutDirection arabicBlockDirection(const QString &text)
     return Qt::LeftToRight;
 }
 
+// Keeps a widget at the tallest height it has had: the praise bubble's row stays put when the
+// bubble goes, so the answers under it do not jump away from a finger or pointer.
+class KeepTallest : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && watched->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(watched);
+            if (w->height() > w->minimumHeight())
+                w->setMinimumHeight(w->height());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // One bar per question of the round: done ones green, the current one wider in the accent.
 class RoundProgress : public QWidget {
 public:
@@ -112,10 +132,12 @@ protected:
         for (int i = 0; i < m_count; ++i)
             total += (i == m_current ? 34 : 20) + (i ? 6 : 0);
         qreal x = (width() - total) / 2;
+        // The first question sits where reading starts, as the bars fill (from the right in Persian).
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
         for (int i = 0; i < m_count; ++i) {
             const qreal w = i == m_current ? 34 : 20;
             p.setBrush(i == m_current ? pal.accent : i < m_current ? pal.success : kit::alpha(pal.textMuted, 0.25));
-            p.drawRoundedRect(QRectF(x, 0, w, 8), 4, 4);
+            p.drawRoundedRect(QRectF(rtl ? width() - x - w : x, 0, w, 8), 4, 4);
             x += w + 6;
         }
     }
@@ -231,6 +253,46 @@ void MatchPageView::rebuild()
     }
     if (fillHadFocus && m_fill && m_fill->isVisible())
         m_fill->setFocus();
+    placeFocus();
+}
+
+void MatchPageView::placeFocus()
+{
+    // A layer over the page (the chat, a dialog) keeps its own focus.
+    if (!isVisible() || !window()->isActiveWindow() || !ModalOverlay::openOn(window()).isEmpty())
+        return;
+    if (m_fill && m_fill->isVisible() && m_fill->isEnabled()) {
+        if (!m_fill->hasFocus())
+            m_fill->setFocus();
+        return;
+    }
+    // A disabled or dropped answer box takes the focus with it; the keys then stay with the page.
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || !isAncestorOf(focused) || !focused->isVisible())
+        setFocus();
+}
+
+void MatchPageView::keyPressEvent(QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const auto current = m_state->currentQuestion();
+    if (!current || mods != Qt::NoModifier) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && m_state->feedback) {
+        m_state->nextQuestion();
+        return;
+    }
+    if (e->key() >= Qt::Key_1 && e->key() <= Qt::Key_4) {
+        const int number = e->key() - Qt::Key_0;
+        if (QWidget *choices = findChild<QWidget *>(QStringLiteral("matchChoices"))) {
+            for (OptionTile *tile : choices->findChildren<OptionTile *>())
+                if (tile->number() == number && tile->tap())
+                    return;
+        }
+    }
+    QWidget::keyPressEvent(e);
 }
 
 QWidget *MatchPageView::history()
@@ -497,9 +559,13 @@ QWidget *MatchPageView::buildResult()
     const QJsonObject opp = m_state->opponent();
     const QJsonValue winnerValue = s.value(QStringLiteral("winner_id"));
     enum class Outcome { draw, win, loss };
-    const Outcome outcome = !matchPresent(winnerValue) ? Outcome::draw
-        : asInt(winnerValue) == asInt(you.value(QStringLiteral("id"))) ? Outcome::win
-                                                                        : Outcome::loss;
+    // A winner that is neither side (0, an id of nobody here) is no win of either: a draw.
+    const qint64 winner = matchPresent(winnerValue) ? asInt(winnerValue) : 0;
+    const qint64 youId = asInt(you.value(QStringLiteral("id")));
+    const qint64 oppId = hasOpp ? asInt(opp.value(QStringLiteral("id"))) : 0;
+    const Outcome outcome = winner != 0 && winner == youId ? Outcome::win
+        : winner != 0 && winner == oppId                   ? Outcome::loss
+                                                           : Outcome::draw;
     const QColor colour = outcome == Outcome::draw ? pal.gold : outcome == Outcome::win ? pal.success : pal.wrong;
 
     auto *inner = new QWidget;
@@ -566,6 +632,9 @@ QWidget *MatchPageView::buildResult()
     hist->setObjectName(QStringLiteral("matchHistoryLink"));
     col->addWidget(hist);
     auto *card = makeTintCard(inner, QMargins(18, 20, 18, 18), colour);
+    // The kit's tint card is plain on the light theme; the outcome reads from its colour there too.
+    if (!pal.isDark)
+        card->setColor(kit::blend(kit::alpha(colour, 0.10), pal.surface));
     card->setBorderColor(kit::alpha(colour, 0.45));
     card->setObjectName(QStringLiteral("resultCard"));
     card->setProperty("outcomeColour", colour);
@@ -625,6 +694,7 @@ QWidget *MatchPageView::buildAnswerBuddy()
     if (!m_buddyRow) {
         m_buddyRow = new QWidget(this);
         m_buddyRow->setObjectName(QStringLiteral("answerBuddyRow"));
+        m_buddyRow->installEventFilter(new KeepTallest(m_buddyRow));
         auto *row = new QHBoxLayout(m_buddyRow);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);

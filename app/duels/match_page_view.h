@@ -47,9 +47,13 @@ public:
 
 protected:
     void changeEvent(QEvent *) override;
+    // 1 to 4 pick an option of a choice question; Enter goes on after a checked answer.
+    void keyPressEvent(QKeyEvent *) override;
 
 private:
     void rebuild();
+    // Keeps the keys working across rebuilds: the answer box while it takes text, else the view.
+    void placeFocus();
     void onTimeLeft(double value);
     void keep(QWidget *widget);
     QWidget *history();

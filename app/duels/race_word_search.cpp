@@ -261,7 +261,11 @@ void RaceWordSearchPage::rebuild()
     col->addWidget(gridHost);
 
     if (!m_state->finished()) {
-        QLabel *hint = kit::label(textFor(QStringLiteral("match_race_drag")), 12.5, 600, pal.textSecondary);
+        // The board takes two taps (first letter, last letter), not a drag.
+        QLabel *hint = kit::label(uiText("روی حرف اول و بعد روی حرف آخر یک واژه بزن", "Tap the first letter of a word, then its last letter",
+                                      "Tippe auf den ersten Buchstaben eines Worts, dann auf den letzten"),
+            12.5, 600, pal.textSecondary);
+        hint->setObjectName(QStringLiteral("raceSearchHint"));
         hint->setAlignment(Qt::AlignCenter);
         hint->setWordWrap(true);
         col->addWidget(hint);

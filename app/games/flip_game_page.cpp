@@ -291,12 +291,27 @@ private:
 
         const QString text = asText(pair.value(card.wordSide ? QStringLiteral("word") : QStringLiteral("tr")));
         const QString sub = card.wordSide ? asText(pair.value(QStringLiteral("sub"))) : QString();
-        QFont f = kit::font(flipCardFontSize(text), 900);
         const QRectF inner = box.adjusted(6, 6, -6, -6);
+        // Smaller type before a word is broken inside ("enginee / r"); only a word too long even
+        // at the smallest size is cut where it must.
+        qreal size = flipCardFontSize(text);
+        QFont f = kit::font(size, 900);
+        const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const auto widestWord = [&words](const QFont &font) {
+            const QFontMetricsF m(font);
+            qreal widest = 0;
+            for (const QString &w : words)
+                widest = std::max(widest, m.horizontalAdvance(w));
+            return widest;
+        };
+        while (size > 8 && widestWord(f) > inner.width()) {
+            size -= 1;
+            f = kit::font(size, 900);
+        }
         const QFontMetricsF fm(f);
         const qreal subH = sub.isEmpty() ? 0 : QFontMetricsF(kit::font(10, 700)).height() + 2;
         QTextOption opt(Qt::AlignCenter);
-        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        opt.setWrapMode(widestWord(f) > inner.width() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WordWrap);
         opt.setTextDirection(card.wordSide ? Qt::LeftToRight
                                            : (QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::RightToLeft : Qt::LeftToRight));
         p.setFont(f);
@@ -660,6 +675,10 @@ QWidget *FlipGamePage::buildPlay()
     col->addLayout(top);
 
     m_memorize = new FlipMemorize(flipModeColour(m_state->mode()));
+    // Its place stays when the preview ends, so the board does not move under the first tap.
+    QSizePolicy keepPlace = m_memorize->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_memorize->setSizePolicy(keepPlace);
     col->addWidget(m_memorize);
 
     m_board = new FlipBoard(m_state);

@@ -497,29 +497,68 @@ QJsonObject OfflineConnectionsRound::guess(const QList<qint64> &ids, const QDate
     return reply;
 }
 
+ConnectionsPackIndex connectionsPackIndex(const QJsonObject &pack)
+{
+    const QJsonValue themesValue = pack.value(QStringLiteral("themes"));
+    const QJsonObject themes = themesValue.isObject() ? themesValue.toObject() : QJsonObject();
+    const QJsonValue wordsValue = pack.value(QStringLiteral("words"));
+    if (!wordsValue.isUndefined() && !wordsValue.isNull() && !wordsValue.isArray())
+        throw JsonTypeError("word pack: words is not a list");
+    const QJsonArray words = wordsValue.toArray();
+    // Tiles are kept as word indexes; only the dealt ones become objects.
+    QHash<QString, int> themeSlot;
+    themeSlot.reserve(themes.size());
+    QList<QList<int>> slotTiles;
+    SeenWords seen(words.size());
+    const QString thKey = QStringLiteral("th");
+    for (qsizetype n = 0; n < words.size(); ++n) {
+        const QJsonValue w = words.at(n);
+        if (!w.isObject())
+            throw JsonTypeError("word pack: a word is not an object");
+        const QJsonObject e = w.toObject();
+        const QJsonValue th = e.value(thKey);
+        if (!th.isString())
+            continue;
+        const QString theme = th.toString();
+        auto slot = themeSlot.constFind(theme);
+        if (slot == themeSlot.cend()) {
+            if (!themes.contains(theme))
+                continue;
+            slot = themeSlot.insert(theme, int(slotTiles.size()));
+            slotTiles.append(QList<int>());
+        }
+        const QString raw = str(e, "r");
+        if (raw.size() > 20 || !seen.take(raw, str(e, "t")))
+            continue;
+        slotTiles[*slot] << int(n);
+    }
+    ConnectionsPackIndex index;
+    for (auto it = themeSlot.cbegin(); it != themeSlot.cend(); ++it) {
+        const QList<int> &tiles = slotTiles.at(it.value());
+        if (tiles.size() >= 4) {
+            index.themes << it.key();
+            index.tiles.insert(it.key(), tiles);
+        }
+    }
+    std::sort(index.themes.begin(), index.themes.end());
+    return index;
+}
+
 std::optional<OfflineConnectionsRound> offlineConnectionsDeal(const QJsonObject &pack, bool daily, const QDateTime &now)
+{
+    return offlineConnectionsDeal(pack, connectionsPackIndex(pack), daily, now);
+}
+
+std::optional<OfflineConnectionsRound> offlineConnectionsDeal(
+    const QJsonObject &pack, const ConnectionsPackIndex &index, bool daily, const QDateTime &now)
 {
     GameRandom random(seedIf(daily, daySeed(pack, QStringLiteral("conn:"), todayKey(now))));
     const QJsonValue themesValue = pack.value(QStringLiteral("themes"));
     const QJsonObject themes = themesValue.isObject() ? themesValue.toObject() : QJsonObject();
-    // Tiles are kept as word indexes; only the dealt ones become objects.
-    const QList<QJsonObject> entries = packWords(pack);
-    QMap<QString, QList<int>> tilesByTheme;
-    SeenWords seen;
-    for (int n = 0; n < entries.size(); ++n) {
-        const QJsonObject &e = entries[n];
-        const QJsonValue th = e.value(QStringLiteral("th"));
-        if (!th.isString() || !themes.contains(th.toString()))
-            continue;
-        const QString raw = str(e, "r");
-        if (raw.size() > 20 || !seen.take(raw, str(e, "t")))
-            continue;
-        tilesByTheme[th.toString()] << n;
-    }
-    QStringList keys;
-    for (auto it = tilesByTheme.cbegin(); it != tilesByTheme.cend(); ++it)
-        if (it.value().size() >= 4)
-            keys << it.key();
+    const QJsonArray packWordList = pack.value(QStringLiteral("words")).toArray();
+    const auto entryAt = [&packWordList](int n) { return packWordList.at(n).toObject(); };
+    const QHash<QString, QList<int>> &tilesByTheme = index.tiles;
+    QStringList keys = index.themes;
     keys = seededShuffle(random, keys);
     QStringList chosen;
     QSet<QString> families;
@@ -543,11 +582,11 @@ std::optional<OfflineConnectionsRound> offlineConnectionsDeal(const QJsonObject 
     OfflineConnectionsRound round;
     for (int g = 0; g < 4; ++g) {
         const QString &key = chosen[g];
-        const QList<int> &tiles = tilesByTheme[key];
+        const QList<int> tiles = tilesByTheme.value(key);
         QStringList posOrder;
         QHash<QString, QList<int>> byPos;
         for (const int n : tiles) {
-            const QString pos = str(entries[n], "k");
+            const QString pos = str(entryAt(n), "k");
             if (!byPos.contains(pos))
                 posOrder << pos;
             byPos[pos] << n;
@@ -562,7 +601,7 @@ std::optional<OfflineConnectionsRound> offlineConnectionsDeal(const QJsonObject 
             }
         QJsonArray words;
         for (const int n : seededShuffle(random, part).mid(0, 4)) {
-            const QJsonObject t = copyKeys(gameWord(entries[n]), {"vocab_id", "word", "sub", "tr"});
+            const QJsonObject t = copyKeys(gameWord(entryAt(n)), {"vocab_id", "word", "sub", "tr"});
             words.append(t);
             round.tiles << t;
         }

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,9 @@ QStringList normalizeGameWord(const QString &word, const QString &lang);
 // both be new (to the one set that holds both) and differ from each other.
 class SeenWords {
 public:
+    SeenWords() = default;
+    // Room for the words of a pass over that many pack words.
+    explicit SeenWords(qsizetype words) { m_seen.reserve(2 * words); }
     bool take(const QString &raw, const QString &translation);
 
 private:
@@ -77,6 +81,20 @@ struct OfflineConnectionsRound {
     QJsonObject guess(const QList<qint64> &ids, const QDateTime &now);
 };
 
+// What a Connections deal needs from a pack, read in one pass over all its words: the themes
+// with at least four usable words (in the order of their names) and those words' indexes. It
+// depends on the pack alone, so it is built once per pack (on a worker: a pass over thousands of
+// words takes longer than a frame) and every deal from that pack uses it. Throws JsonTypeError
+// for a malformed words list.
+struct ConnectionsPackIndex {
+    QStringList themes;
+    QHash<QString, QList<int>> tiles;
+};
+ConnectionsPackIndex connectionsPackIndex(const QJsonObject &pack);
+
 // Four themes of four words from different families, or none.
 // now is the deal's start and gives the daily seed's day.
 std::optional<OfflineConnectionsRound> offlineConnectionsDeal(const QJsonObject &pack, bool daily, const QDateTime &now);
+// The same deal from the pack's index.
+std::optional<OfflineConnectionsRound> offlineConnectionsDeal(
+    const QJsonObject &pack, const ConnectionsPackIndex &index, bool daily, const QDateTime &now);

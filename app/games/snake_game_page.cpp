@@ -424,10 +424,16 @@ void SnakeGamePage::rebuild()
     const Palette &pal = appPalette();
     if (!m_state->loaded()) {
         next = new LoadingView;
-    } else if (m_state->error() || m_state->locked()) {
-        QLabel *text = plain(m_state->error() ? errorText(m_state->error()) : textFor(QStringLiteral("snake_locked")), 15, 700,
-            m_state->error() ? pal.text : pal.textMuted);
-        text->setObjectName(m_state->error() ? QStringLiteral("snakeError") : QStringLiteral("snakeLocked"));
+    } else if (m_state->error()) {
+        QPointer<SnakeGamePageState> st(m_state);
+        next = new ErrorView(m_state->error(), [st] {
+            if (st)
+                startDetached(st->retry());
+        });
+        next->setObjectName(QStringLiteral("snakeError"));
+    } else if (m_state->locked()) {
+        QLabel *text = plain(textFor(QStringLiteral("snake_locked")), 15, 700, pal.textMuted);
+        text->setObjectName(QStringLiteral("snakeLocked"));
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
         text->setContentsMargins(24, 24, 24, 24);

@@ -166,6 +166,15 @@ qint64 SnakeGamePageState::resultMs() const
     return m_elapsed;
 }
 
+QCoro::Task<void> SnakeGamePageState::retry()
+{
+    if (!m_error || !live())
+        co_return;
+    m_error = nullptr;
+    Q_EMIT changed();
+    co_await loadPuzzle();
+}
+
 QCoro::Task<void> SnakeGamePageState::loadPuzzle()
 {
     QPointer<SnakeGamePageState> self(this);

@@ -103,6 +103,8 @@ public:
     qint64 resultMs() const;
 
     QCoro::Task<void> loadPuzzle();
+    // After a failed load: back to loading, and the load once more.
+    QCoro::Task<void> retry();
     // Fills the state from a puzzle answer; false (nothing taken) when the puzzle cannot be played.
     bool applyPuzzle(const QJsonObject &answer, const QJsonObject &map);
     void resetRun();

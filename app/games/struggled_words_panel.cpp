@@ -1,5 +1,6 @@
 #include "games/struggled_words_panel.h"
 
+#include "api/api_client.h"
 #include "api/api_errors.h"
 #include "core/app_state.h"
 #include "core/detached_task.h"
@@ -8,6 +9,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/press_controls.h"
+#include "ui/kit/sign_in_gates.h"
 #include "ui/learning/word_game_look.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
@@ -129,6 +131,11 @@ QCoro::Task<void> StruggledWordsPanel::addWords(QList<qint64> ids)
             fresh << id;
     if (fresh.isEmpty())
         co_return;
+    if (!ApiClient::instance().hasToken()) {
+        // A guest has no review on the server to add to: the way there is signing in.
+        co_await showLoginPrompt(this);
+        co_return;
+    }
     for (const qint64 id : std::as_const(fresh))
         m_added.insert(id);
     Q_EMIT changed();
@@ -172,11 +179,17 @@ void StruggledWordsPanel::rebuild()
         bold.setBold(true);
         title->setFont(bold);
         v->addWidget(title);
-        auto *note = new QLabel(textFor(QStringLiteral("wg_struggled_note")));
+        // Only the server puts a round's words into the review; a guest's words wait for a sign-in.
+        const bool guest = !ApiClient::instance().hasToken();
+        auto *note = new QLabel(guest ? uiText("برای این‌که این واژه‌ها در مرورت بمانند، وارد حسابت شو.",
+                                            "Sign in to keep these words in your review.",
+                                            "Melde dich an, damit diese Wörter in deiner Wiederholung bleiben.")
+                                      : textFor(QStringLiteral("wg_struggled_note")));
+        note->setObjectName(QStringLiteral("struggled_note"));
         note->setWordWrap(true);
         v->addWidget(note);
         for (const QJsonObject &w : std::as_const(m_struggled))
-            v->addWidget(wordRow(w, true));
+            v->addWidget(wordRow(w, !guest));
     }
     if (!m_others.isEmpty()) {
         if (!m_struggled.isEmpty()) {

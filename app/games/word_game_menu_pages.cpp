@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
+#include "ui/kit/app_bar.h"
 #include "ui/kit/error_views.h"
 #include "ui/painters/arcade.h"
 #include "ui/texts/text_lookup.h"
@@ -27,6 +28,7 @@
 #include <QPainter>
 #include <QVariantAnimation>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -52,6 +54,11 @@ QWidget *menuBody(WordGameMenuState *state, const QColor &glow, const std::funct
     new ArcadeBackground(glow, body);
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    // The way back over the backdrop, in every state of the menu.
+    auto *bar = new AppBar(QString());
+    bar->setTransparent(true);
+    col->addWidget(bar);
     QPointer<WordGameMenuState> st(state);
     if (state->error()) {
         col->addWidget(new ErrorView(state->error(), [st] {
@@ -412,6 +419,28 @@ template <class Page, class State> void frameMenuPage(Page *page, State *state, 
     QObject::connect(state, &WordGameMenuState::changed, page, [page] { page->rebuildMenu(); });
 }
 
+// How far the menu's list is scrolled, and the same place on the list built after a change (a
+// size or card back chosen far down must not send the learner back to the top).
+int scrolledTo(QWidget *body)
+{
+    auto *area = body ? body->findChild<QScrollArea *>() : nullptr;
+    return area ? area->verticalScrollBar()->value() : 0;
+}
+
+void scrollTo(QWidget *body, int y)
+{
+    auto *area = body && y > 0 ? body->findChild<QScrollArea *>() : nullptr;
+    if (!area)
+        return;
+    area->verticalScrollBar()->setValue(y);
+    // The new list has its height once laid out.
+    QPointer<QScrollArea> kept(area);
+    QTimer::singleShot(0, area, [kept, y] {
+        if (kept)
+            kept->verticalScrollBar()->setValue(y);
+    });
+}
+
 // The menu's lobby loads once its first frame is drawn.
 void loadAfterFirstFrame(WordGameMenuState *state, bool &loaded)
 {
@@ -444,6 +473,7 @@ void WordRainMenuPage::showEvent(QShowEvent *event)
 void WordRainMenuPage::rebuild()
 {
     QPointer<WordRainMenuPageState> st(m_state);
+    const int scrolled = scrolledTo(m_body);
     games::replaceBody(layout(), m_body, menuBody(m_state, QColor(0x3B82F6), [st] {
         const QList<WordGameMode> &styles = rainModeStyles();
         WordGameLobbyArgs args = lobbyArgsFor(st, QStringLiteral("rain"), styles.at(0), styles.mid(1));
@@ -452,6 +482,7 @@ void WordRainMenuPage::rebuild()
         args.bannerShadow = QColor(0x1E3A8A);
         return args;
     }));
+    scrollTo(m_body, scrolled);
 }
 
 ConnectionsHubPage::ConnectionsHubPage(QWidget *parent)
@@ -471,6 +502,7 @@ void ConnectionsHubPage::showEvent(QShowEvent *event)
 void ConnectionsHubPage::rebuild()
 {
     QPointer<ConnectionsHubPageState> st(m_state);
+    const int scrolled = scrolledTo(m_body);
     games::replaceBody(layout(), m_body, menuBody(m_state, QColor(0x34D399), [st] {
         WordGameLobbyArgs args = lobbyArgsFor(st, QStringLiteral("conn"), connectionsModeStyle(QStringLiteral("daily")),
             { connectionsModeStyle(QStringLiteral("free")) });
@@ -479,6 +511,7 @@ void ConnectionsHubPage::rebuild()
         args.bannerShadow = QColor(0x064E3B);
         return args;
     }));
+    scrollTo(m_body, scrolled);
 }
 
 WordSearchMenuPage::WordSearchMenuPage(QWidget *parent)
@@ -498,6 +531,7 @@ void WordSearchMenuPage::showEvent(QShowEvent *event)
 void WordSearchMenuPage::rebuild()
 {
     QPointer<WordSearchMenuPageState> st(m_state);
+    const int scrolled = scrolledTo(m_body);
     games::replaceBody(layout(), m_body, menuBody(m_state, QColor(0x14B8A6), [st] {
         WordGameLobbyArgs args = lobbyArgsFor(st, QStringLiteral("search"), wordSearchModeStyle(QStringLiteral("daily")),
             { wordSearchModeStyle(QStringLiteral("classic")), wordSearchModeStyle(QStringLiteral("time")) });
@@ -507,6 +541,7 @@ void WordSearchMenuPage::rebuild()
         args.extra = [st]() -> QWidget * { return st ? sizePicker(st) : nullptr; };
         return args;
     }));
+    scrollTo(m_body, scrolled);
 }
 
 FlipLobbyPage::FlipLobbyPage(QWidget *parent)
@@ -529,6 +564,7 @@ void FlipLobbyPage::rebuild()
     const int shownBack = m_shownBack;
     if (m_state->lobby())
         m_shownBack = m_state->back() < m_state->unlockedBacks() ? m_state->back() : -1;
+    const int scrolled = scrolledTo(m_body);
     games::replaceBody(layout(), m_body, menuBody(m_state, QColor(0x8B5CF6), [st, shownBack] {
         const QList<WordGameMode> &styles = flipModeStyles();
         WordGameLobbyArgs args = lobbyArgsFor(st, QStringLiteral("flip"), styles.at(0), styles.mid(1));
@@ -543,4 +579,5 @@ void FlipLobbyPage::rebuild()
         args.extra = [st, shownBack]() -> QWidget * { return st ? flipSizesAndBacks(st, shownBack) : nullptr; };
         return args;
     }));
+    scrollTo(m_body, scrolled);
 }

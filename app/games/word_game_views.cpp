@@ -348,6 +348,16 @@ WordGameResultView::WordGameResultView(WordGameResultArgs args, QWidget *parent)
     rebuild();
 }
 
+QuoriReaction WordGameResultView::resultReaction(int shownStars)
+{
+    return shownStars >= 3 ? QuoriReaction::cheer : shownStars >= 1 ? QuoriReaction::calm : QuoriReaction::sorry;
+}
+
+QuoriReaction WordGameResultView::reaction() const
+{
+    return m_mascot ? m_mascot->reaction() : resultReaction(m_args.shownStars);
+}
+
 void WordGameResultView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -365,6 +375,9 @@ void WordGameResultView::setResult(const std::optional<QJsonObject> &result)
 void WordGameResultView::setShownStars(int shown)
 {
     m_args.shownStars = shown;
+    // The face follows the stars as they come in.
+    if (m_mascot)
+        m_mascot->setReaction(resultReaction(shown));
     for (int k = 1; k <= int(m_stars.size()); ++k) {
         if (shown >= k)
             m_stars[k - 1]->pop(true);
@@ -479,10 +492,8 @@ QWidget *WordGameResultView::resultCard()
         return card;
     }
     const QJsonObject &r = *m_args.result;
-    const QuoriReaction reaction = m_args.shownStars >= 3 ? QuoriReaction::cheer
-        : m_args.shownStars >= 1                          ? QuoriReaction::calm
-                                                          : QuoriReaction::sorry;
-    auto *mascot = new ReactionMascot(reaction);
+    auto *mascot = new ReactionMascot(resultReaction(m_args.shownStars));
+    m_mascot = mascot;
     mascot->setFixedSize(96, 96);
     col->addWidget(mascot, 0, Qt::AlignHCenter);
     QLabel *title = plainLabel(m_args.title, 22, 900, Qt::white);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app_enums.h"
 #include "ui/learning/word_game_look.h"
 
 #include <QJsonObject>
@@ -107,6 +108,9 @@ public:
     // The rank texts of the board rows shown.
     QStringList rankTexts() const;
     bool hasPlayAgain() const;
+    // The mascot's face: cheer at 3 shown stars, calm at 1 or 2, sorry at 0.
+    QuoriReaction reaction() const;
+    static QuoriReaction resultReaction(int shownStars);
 
     // Rank 1 to 3 as medals, else the rank in the UI language's digits.
     static QString rankText(qint64 rank);
@@ -123,6 +127,7 @@ private:
     QVBoxLayout *m_column;
     QWidget *m_body = nullptr;
     QList<StarPop *> m_stars;
+    QPointer<class ReactionMascot> m_mascot;
     QStringList m_pills;
     QStringList m_ranks;
     bool m_playAgain = false;

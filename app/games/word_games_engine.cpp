@@ -11,11 +11,13 @@
 #include "games/offline_game_scorer.h"
 #include "ui/values/json_values.h"
 
+#include <QCoroFuture>
 #include <QCoroTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cmath>
 #include <memory>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -182,6 +184,10 @@ QCoro::Task<QJsonObject> WordGamesEngine::offlineAnswer(
     const std::optional<QJsonObject> pack = co_await loadPack(level, ui);
     if (!pack)
         throw noPackError();
+    if (action == QLatin1String("lobby") && game == QLatin1String("connections")) {
+        const std::shared_ptr<const ConnectionsPackIndex> index = co_await connectionsIndexOf(*pack);
+        co_return offlineLobby(game, *pack, index.get());
+    }
     if (action == QLatin1String("lobby"))
         co_return offlineLobby(game, *pack);
     const QString mode = paramText(params, "mode", QStringLiteral("classic"));
@@ -194,7 +200,8 @@ QCoro::Task<QJsonObject> WordGamesEngine::offlineAnswer(
         co_return offlineSearchDeal(*pack, mode, paramInt(params, "size", 8), round, exclude, day);
     if (game == QLatin1String("flip"))
         co_return offlineFlipDeal(*pack, mode, paramInt(params, "size", 6), round, exclude, day);
-    m_connectionsRound = offlineConnectionsDeal(*pack, mode == QLatin1String("daily"), now());
+    const std::shared_ptr<const ConnectionsPackIndex> index = co_await connectionsIndexOf(*pack);
+    m_connectionsRound = offlineConnectionsDeal(*pack, *index, mode == QLatin1String("daily"), now());
     if (!m_connectionsRound)
         co_return QJsonObject {{QStringLiteral("tiles"), QJsonArray()}};
     QJsonArray tiles;
@@ -209,13 +216,41 @@ QCoro::Task<QJsonObject> WordGamesEngine::offlineAnswer(
     };
 }
 
-QJsonObject WordGamesEngine::offlineLobby(const QString &game, const QJsonObject &pack) const
+QCoro::Task<std::shared_ptr<const ConnectionsPackIndex>> WordGamesEngine::connectionsIndexOf(QJsonObject pack)
+{
+    // Copies of one loaded pack share their data, so the comparison is quick for the same pack.
+    if (m_connectionsIndex && m_indexedPack == pack) {
+        std::shared_ptr<const ConnectionsPackIndex> kept = m_connectionsIndex;
+        co_return kept;
+    }
+    struct Built {
+        std::shared_ptr<const ConnectionsPackIndex> index;
+        std::exception_ptr failure;
+    };
+    const Built built = co_await QtConcurrent::run([pack] {
+        Built out;
+        try {
+            out.index = std::make_shared<const ConnectionsPackIndex>(connectionsPackIndex(pack));
+        } catch (...) {
+            out.failure = std::current_exception();
+        }
+        return out;
+    });
+    if (built.failure)
+        std::rethrow_exception(built.failure);
+    m_indexedPack = pack;
+    m_connectionsIndex = built.index;
+    std::shared_ptr<const ConnectionsPackIndex> index = built.index;
+    co_return index;
+}
+
+QJsonObject WordGamesEngine::offlineLobby(const QString &game, const QJsonObject &pack, const ConnectionsPackIndex *index) const
 {
     const QJsonValue wordsValue = pack.value(QStringLiteral("words"));
     const qsizetype words = wordsValue.isArray() ? wordsValue.toArray().size() : 0;
     bool enough = false;
     if (game == QLatin1String("connections"))
-        enough = offlineConnectionsDeal(pack, false, now()).has_value();
+        enough = (index ? offlineConnectionsDeal(pack, *index, false, now()) : offlineConnectionsDeal(pack, false, now())).has_value();
     else if (game == QLatin1String("flip"))
         enough = words >= 12;
     else

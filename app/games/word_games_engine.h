@@ -14,6 +14,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ApiError;
@@ -55,7 +56,8 @@ public:
     // pack, and what the server path throws when there is no fallback.
     QCoro::Task<QJsonObject> request(QString game, QJsonObject params);
     // The device's lobby of a game from a pack.
-    QJsonObject offlineLobby(const QString &game, const QJsonObject &pack) const;
+    // index: the pack's Connections index when one is at hand (else a Connections lobby reads the pack).
+    QJsonObject offlineLobby(const QString &game, const QJsonObject &pack, const ConnectionsPackIndex *index = nullptr) const;
     // status 0, code no_pack: download the level's words once while online.
     static ApiError noPackError();
     // The ids of an exclude text: the pieces that read as integers, in order.
@@ -126,5 +128,9 @@ private:
     QHash<QString, QJsonObject> m_starterCache;
     QHash<QString, bool> m_offlineRuns;
     std::optional<OfflineConnectionsRound> m_connectionsRound;
+    // The Connections index of the pack dealt from last, built on a worker.
+    QCoro::Task<std::shared_ptr<const ConnectionsPackIndex>> connectionsIndexOf(QJsonObject pack);
+    QJsonObject m_indexedPack;
+    std::shared_ptr<const ConnectionsPackIndex> m_connectionsIndex;
     bool m_flushing = false;
 };

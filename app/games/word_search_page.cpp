@@ -46,9 +46,20 @@ public:
         , m_accent(accent)
         , m_urgent(urgent)
     {
+        setObjectName(QStringLiteral("wsProgress"));
         setFixedHeight(16);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
+    void setFraction(qreal fraction, bool urgent)
+    {
+        fraction = std::clamp(fraction, 0.0, 1.0);
+        if (fraction == m_fraction && urgent == m_urgent)
+            return;
+        m_fraction = fraction;
+        m_urgent = urgent;
+        update();
+    }
+    qreal fraction() const { return m_fraction; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -63,6 +74,9 @@ protected:
             return;
         QRectF fill = track;
         fill.setWidth(track.width() * m_fraction);
+        // The bar runs from where reading starts: from the right in Persian.
+        if (layoutDirection() == Qt::RightToLeft)
+            fill.moveRight(track.right());
         QLinearGradient g(fill.topLeft(), fill.bottomLeft());
         g.setColorAt(0, m_urgent ? QColor(0xFDA4AF) : m_accent);
         g.setColorAt(1, m_urgent ? QColor(0xE11D48) : kit::alpha(m_accent, 0.8));
@@ -249,6 +263,10 @@ WordSearchPage::WordSearchPage(QString mode, QString level, int size, QWidget *p
     m_layout->setContentsMargins(0, 0, 0, 0);
     connect(m_state, &WordSearchPageState::changed, this, &WordSearchPage::rebuild);
     connect(m_state, &WordSearchPageState::closeRequested, this, &WordSearchPage::closeScreen);
+    connect(m_state, &WordSearchPageState::clockChanged, this, [this] {
+        if (auto *bar = static_cast<SearchProgress *>(m_progress.data()))
+            bar->setFraction(m_state->timeFraction(), m_state->timeFraction() < 0.25);
+    });
     rebuild();
 }
 
@@ -393,7 +411,9 @@ QWidget *WordSearchPage::buildPlay()
     top->addWidget(squareButton(QStringLiteral("wsClose"), QStringLiteral("close"), ink, [this] { closeScreen(); }));
     const bool timed = s->mode() == QLatin1String("time");
     const qreal fraction = timed ? s->timeFraction() : (s->words().isEmpty() ? 0.0 : qreal(s->found().size()) / s->words().size());
-    top->addWidget(new SearchProgress(fraction, style.face, timed && s->timeFraction() < 0.25), 1);
+    auto *progress = new SearchProgress(fraction, style.face, timed && s->timeFraction() < 0.25);
+    m_progress = timed ? progress : nullptr;
+    top->addWidget(progress, 1);
     top->addWidget(squareButton(QStringLiteral("wsRules"), QStringLiteral("help_circle"), ink, [this] { showRules(); }));
     top->addWidget(squareButton(QStringLiteral("wsHint"), QStringLiteral("lightbulb"), QColor(0xFDE047), [s] { s->useHint(); }));
     col->addLayout(top);

@@ -104,6 +104,8 @@ Q_SIGNALS:
     void changed();
     // Only the swipe path moved: the grid repaints, nothing is rebuilt.
     void pathChanged();
+    // Only the time left moved (time mode): the time bar repaints, nothing is rebuilt.
+    void clockChanged();
     void closeRequested();
 
 private:
@@ -213,5 +215,6 @@ private:
     QWidget *m_body = nullptr;
     QString m_shown;
     WordSearchGrid *m_grid = nullptr;
+    QPointer<QWidget> m_progress;
     WordGameResultView *m_resultView = nullptr;
 };

@@ -256,7 +256,8 @@ void WordSearchPageState::tick()
         return;
     const double fraction = 1.0 - double(clockMs()) / double(std::max(1, m_timeLimit));
     m_timeFraction = std::clamp(fraction, 0.0, 1.0);
-    Q_EMIT changed();
+    // Only the time bar moves: a rebuild here would drop the swipe or tap in progress.
+    Q_EMIT clockChanged();
     if (fraction <= 0)
         startDetached(finish(QStringLiteral("time")));
 }

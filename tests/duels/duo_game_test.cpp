@@ -51,6 +51,7 @@ private Q_SLOTS:
     void cachedStateIsShownWithoutClocksOrCues();
     void lateCachedReplyKeepsTheLiveBoard();
     void busyBlocksMovesAndPoll();
+    void slowReadsRunOneAtATimeAndNeverGoBack();
     void failedMoveClearsBusyAndReadsAgain();
     void clueIsSentClamped();
     void countdownShownAndStopsAtZero_data();
@@ -287,6 +288,41 @@ void DuoRulesTest::reportSendable()
 }
 
 // ---------------------------------------------------------------- the screen
+
+void DuoGameTest::slowReadsRunOneAtATimeAndNeverGoBack()
+{
+    DuoFixture f;
+    f.open(duoState());
+    // The slow read left before the move: it brings the board as it was.
+    const QJsonObject before = duoState();
+    QJsonObject after = duoState();
+    after.insert("agents_found", 1);
+    after.insert("found", setChar(QString(25, '0'), 2, '1'));
+    int reads = 0;
+    f.on("state", [&](const Request &) {
+        ++reads;
+        return reads == 1 ? Reply::ok(before).heldBack() : Reply::ok(after);
+    });
+    const int sent = f.count("state");
+    startDetached(f.st()->load());
+    QVERIFY(QTest::qWaitFor([&] { return f.server.heldCount() == 1; }));
+    QVERIFY(f.st()->reading());
+    // Polls while that read waits add no read of their own.
+    startDetached(f.st()->load());
+    startDetached(f.st()->load());
+    f.on("guess", Reply::ok(after));
+    QVERIFY(QCoro::waitFor(f.st()->runAction(QJsonObject {{"action", "guess"}, {"cell", 2}})));
+    QCOMPARE(asInt(f.st()->state->value("agents_found")), 1);
+    QCOMPARE(f.haptics.kinds, (QList<HapticKind> {HapticKind::success}));
+    f.server.releaseHeld();
+    // The older reply is dropped; exactly one read follows it and shows the same board again.
+    QVERIFY(QTest::qWaitFor([&] { return f.count("state") == sent + 2 && !f.st()->reading(); }));
+    duoSettle();
+    QCOMPARE(f.count("state"), sent + 2);
+    QCOMPARE(asInt(f.st()->state->value("agents_found")), 1);
+    QCOMPARE(f.st()->state->value("found").toString(), after.value("found").toString());
+    QCOMPARE(f.haptics.kinds, (QList<HapticKind> {HapticKind::success}));
+}
 
 void DuoGameTest::cuesOnlyAgainstAnEarlierLiveState()
 {

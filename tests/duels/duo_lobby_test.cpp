@@ -34,6 +34,7 @@ private Q_SLOTS:
     void createOpensTheGameAndClosingReadsAtOnce();
     void failedJoinShowsTheErrorAndReads();
     void pollStopsWithThePage();
+    void slowReadsRunOneAtATime();
 };
 
 class DuoTutorialTest : public QObject {
@@ -278,6 +279,34 @@ void DuoLobbyTest::pollStopsWithThePage()
     QVERIFY(state->pollActive());
     f.stack.closePage(f.lobby);
     QTRY_VERIFY(!state);
+}
+
+void DuoLobbyTest::slowReadsRunOneAtATime()
+{
+    LobbyFixture f;
+    f.openLobby(QJsonObject {{"open", QJsonArray {}}});
+    const QJsonObject older {{"open", QJsonArray {room(5, "A1")}}};
+    const QJsonObject newer {{"open", QJsonArray {room(6, "B1")}}};
+    int reads = 0;
+    f.on("list", [&](const Request &) {
+        ++reads;
+        return reads == 1 ? Reply::ok(older).heldBack() : Reply::ok(newer);
+    });
+    const int sent = f.count("list");
+    startDetached(f.lobby->state()->refresh());
+    QVERIFY(QTest::qWaitFor([&] { return f.server.heldCount() == 1; }));
+    QVERIFY(f.lobby->state()->reading());
+    // Ticks and a read asked for after a create, all while the first one waits.
+    startDetached(f.lobby->state()->refresh());
+    startDetached(f.lobby->state()->refresh());
+    f.server.releaseHeld();
+    // One more read follows the slow one, no more; the newest list stays.
+    QVERIFY(QTest::qWaitFor([&] { return f.count("list") == sent + 2 && !f.lobby->state()->reading(); }));
+    duoSettle();
+    QCOMPARE(f.count("list"), sent + 2);
+    const QList<QJsonObject> rooms = asMapList(f.lobby->state()->lobbyList->value("open"));
+    QCOMPARE(rooms.size(), 1);
+    QCOMPARE(asInt(rooms.first().value("id")), 6);
 }
 
 // ---------------------------------------------------------------- tutorial

@@ -3,6 +3,7 @@
 // categories loader and the round history panel.
 #include "match_fixture.h"
 
+#include "core/detached_task.h"
 #include "duels/category_wheel.h"
 #include "duels/match_clock_face.h"
 #include "duels/match_history_page.h"
@@ -10,6 +11,7 @@
 #include "ui/kit/app_button.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
+#include "ui/kit/overlays.h"
 #include "ui/kit/press_controls.h"
 #include "ui/learning/quiz_controls.h"
 #include "ui/learning/quiz_help_controls.h"
@@ -81,6 +83,11 @@ private Q_SLOTS:
     void results_data();
     void results();
     void rematchReplacesPage();
+    void pickWaitsForAReadThatKnowsOfIt();
+    void keysPickAnOptionAndGoOn_data();
+    void keysPickAnOptionAndGoOn();
+    void rematchWithoutId_data();
+    void rematchWithoutId();
     void gameCategories_data();
     void gameCategories();
     void gameCategoriesOffline();
@@ -395,6 +402,12 @@ void MatchViewsTest::results_data()
     idle.insert("forfeited_by", 5);
     QTest::newRow("inactivity") << idle << "You lost" << "Forfeited due to inactivity" << true;
     QTest::newRow("no opponent") << finishedState(QJsonValue::Null, 0, 0, false) << "It's a draw!" << "" << false;
+    // A winner that is neither side is no win of either: a 2–2 duel stays a draw.
+    QTest::newRow("2-2, winner 0") << finishedState(0, 2, 2) << "It's a draw!" << "" << true;
+    QTest::newRow("2-2, winner \"0\"") << finishedState(QString("0"), 2, 2) << "It's a draw!" << "" << true;
+    QTest::newRow("2-2, winner absent") << finishedState(QJsonValue::Undefined, 2, 2) << "It's a draw!" << "" << true;
+    QTest::newRow("2-2, winner nobody here") << finishedState(42, 2, 2) << "It's a draw!" << "" << true;
+    QTest::newRow("loss by the opponent's id as text") << finishedState(QString("9"), 1, 3) << "You lost" << "" << true;
 }
 
 void MatchViewsTest::results()
@@ -431,6 +444,87 @@ void MatchViewsTest::rematchReplacesPage()
     QCOMPARE(next->matchId(), 8);
     QCOMPARE(f.server.last("rematch").json().value("match_id").toInt(), 7);
     f.page = next;
+}
+
+void MatchViewsTest::pickWaitsForAReadThatKnowsOfIt()
+{
+    MatchFixture f;
+    QVERIFY(f.openOn(pickState("p1")));
+    QTRY_VERIFY(!f.st()->categories.isEmpty());
+    // A poll's read is on its way when the topic is picked; it left before the pick.
+    f.server.enqueue("match_state", Reply::ok(pickState("p2")).heldBack());
+    f.st()->refreshState();
+    QVERIFY(QTest::qWaitFor([&] { return f.server.heldCount() == 1; }));
+    f.current = matchState("q", round(1, {choice(11)}));
+    startDetached(f.st()->pickCategory(f.st()->categories.first()));
+    // The pick is sent and answered; the read that follows it waits behind the held one.
+    QVERIFY(QTest::qWaitFor([&] { return f.server.count("match_pick_category") == 1 && f.st()->reloadWanted; }));
+    QVERIFY(f.st()->picking);
+    startDetached(f.st()->pickCategory(f.st()->categories.last()));
+    f.server.releaseHeld();
+    QVERIFY(QTest::qWaitFor([&] { return !f.st()->picking; }));
+    QVERIFY(!f.st()->loading);
+    QCOMPARE(f.server.count("match_pick_category"), 1);
+    QCOMPARE(f.st()->state->value("etag").toString(), QString("q"));
+}
+
+void MatchViewsTest::keysPickAnOptionAndGoOn_data()
+{
+    QTest::addColumn<int>("number");
+    for (int n = 1; n <= 4; ++n)
+        QTest::newRow(qPrintable(QStringLiteral("key %1").arg(n))) << n;
+}
+
+void MatchViewsTest::keysPickAnOptionAndGoOn()
+{
+    QFETCH(int, number);
+    MatchFixture f;
+    MatchFixture::seeRound(7, 1);
+    QVERIFY(f.openOn(matchState("q", round(1, {choice(11), choice(12)}))));
+    auto *view = f.page->findChild<MatchPageView *>();
+    QVERIFY(view);
+    int serverIndex = -1;
+    for (OptionTile *tile : f.all<OptionTile>())
+        if (tile->number() == number)
+            serverIndex = tile->property("serverIndex").toInt();
+    QVERIFY(serverIndex >= 0);
+    QTest::keyClick(view, Qt::Key(Qt::Key_0 + number));
+    QVERIFY(QTest::qWaitFor([&] { return f.server.count("match_answer") == 1 && f.st()->feedback.has_value(); }));
+    QCOMPARE(f.server.last("match_answer").json().value("chosen").toInt(), serverIndex);
+    QCOMPARE(labelText(f.page, "matchQuestionN"), QString("Question 1 of 2"));
+    // Enter goes on to the next question once the answer is checked.
+    QTest::keyClick(view, Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return labelText(f.page, "matchQuestionN") == QLatin1String("Question 2 of 2"); }));
+}
+
+void MatchViewsTest::rematchWithoutId_data()
+{
+    QTest::addColumn<QJsonObject>("answer");
+    QTest::newRow("no match_id") << QJsonObject {};
+    QTest::newRow("match_id 0") << QJsonObject {{"match_id", 0}};
+    QTest::newRow("match_id negative") << QJsonObject {{"match_id", -3}};
+    QTest::newRow("match_id not a number") << QJsonObject {{"match_id", "soon"}};
+}
+
+void MatchViewsTest::rematchWithoutId()
+{
+    QFETCH(QJsonObject, answer);
+    MatchFixture f;
+    f.server.on("me", Reply::ok(QJsonObject {{"id", 5}}));
+    f.server.on("rematch", Reply::ok(answer));
+    QVERIFY(f.openOn(finishedState(5, 3, 1)));
+    QWidget *result = f.page;
+    const int pages = f.stack.count();
+    f.named<AppButton>("matchRematch")->click();
+    QVERIFY(QTest::qWaitFor([&] { return f.stack.findChild<Toast *>() != nullptr; }));
+    QVERIFY(f.stack.findChild<Toast *>()->isError());
+    QCOMPARE(f.stack.findChild<Toast *>()->message(), textFor("error_generic"));
+    // The result stays on top, its rematch button usable again; no page of match 0 opened.
+    QCOMPARE(f.stack.count(), pages);
+    QCOMPARE(f.stack.currentWidget(), result);
+    QVERIFY(f.named<AppButton>("matchRematch"));
+    QVERIFY(f.named<AppButton>("matchRematch")->isEnabled());
+    QCOMPARE(labelText(f.page, "resultTitle"), QString("You won!"));
 }
 
 void MatchViewsTest::gameCategories_data()

@@ -7,6 +7,7 @@
 #include "support/qv_test.h"
 #include "ui/kit/press_controls.h"
 #include "ui/learning/word_game_look.h"
+#include "ui/painters/arcade.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/values/digits.h"
 
@@ -58,6 +59,8 @@ private Q_SLOTS:
     void resultPills_data();
     void resultPills();
     void resultStarsAndBoard();
+    void mascotFollowsTheStars_data();
+    void mascotFollowsTheStars();
     void leaderboardSize_data();
     void leaderboardSize();
     void leaderboardFailureIsEmpty();
@@ -220,6 +223,33 @@ void WordGameViewsTest::resultStarsAndBoard()
             plain = l->textFormat() == Qt::PlainText;
     }
     QVERIFY(plain);
+}
+
+void WordGameViewsTest::mascotFollowsTheStars_data()
+{
+    QTest::addColumn<int>("stars");
+    QTest::addColumn<int>("face");
+    QTest::newRow("none") << 0 << int(QuoriReaction::sorry);
+    QTest::newRow("one") << 1 << int(QuoriReaction::calm);
+    QTest::newRow("two") << 2 << int(QuoriReaction::calm);
+    QTest::newRow("three") << 3 << int(QuoriReaction::cheer);
+}
+
+void WordGameViewsTest::mascotFollowsTheStars()
+{
+    QFETCH(int, stars);
+    QFETCH(int, face);
+    EngineFixture f;
+    WordGameResultArgs args;
+    args.accent = QColor(0x3B82F6);
+    args.result = QJsonObject { { "stars", stars } };
+    // The result view opens before its stars pop in, one after another.
+    WordGameResultView view(args);
+    QCOMPARE(view.reaction(), QuoriReaction::sorry);
+    for (int k = 1; k <= stars; ++k)
+        view.setShownStars(k);
+    QCOMPARE(int(view.reaction()), face);
+    QCOMPARE(int(view.findChild<ReactionMascot *>()->reaction()), face);
 }
 
 void WordGameViewsTest::leaderboardSize_data()

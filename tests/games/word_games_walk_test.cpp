@@ -18,11 +18,14 @@
 #include "support/qv_test.h"
 #include "support/fixtures/word_rain_routes.h"
 #include "support/walk_window.h"
+#include "ui/kit/app_bar.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QScrollArea>
 
 using namespace gamestest;
 
@@ -82,6 +85,7 @@ class WordGamesWalkTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void guestPlaysOffline();
+    void guestLeavesEveryMenuAndSwipesAgainstTheClock();
     void learnerFinishesOnline();
 };
 
@@ -159,6 +163,93 @@ void WordGamesWalkTest::guestPlaysOffline()
     w.snap("search_hint");
     grid->closeScreen();
     QVERIFY(f.queue().isEmpty());
+    AppState::instance().setOnline(true);
+}
+
+void WordGamesWalkTest::guestLeavesEveryMenuAndSwipesAgainstTheClock()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("runs on a virtual X display (CTest word_games_walk)");
+    EngineFixture f;
+    installKitToastPresenter();
+    AppState::instance().setOnline(false);
+    qvtest::WalkWindow w(QStringLiteral("word_games_walk_ways_back"), QSize(1100, 860));
+    QVERIFY(w.exposed);
+    auto *hub = new GamesHubPage;
+    w.navigator->push(hub);
+    // Each word game's menu, entered from the hub's card, is left each of the three ways.
+    const QStringList titles {textFor("rain_title"), textFor("conn_title"), textFor("search_title"), textFor("flip_title")};
+    const QStringList ways {"arrow", "escape", "mouse back"};
+    for (const QString &title : titles) {
+        GameHubCard *card = nullptr;
+        for (GameHubCard *c : hub->cards())
+            if (c->title() == title)
+                card = c;
+        QVERIFY2(card, qPrintable(title));
+        for (QWidget *up = card->parentWidget(); up; up = up->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(up))
+                area->ensureWidgetVisible(card);
+        for (const QString &way : ways) {
+            click(card);
+            QVERIFY(QTest::qWaitFor([&] { return w.navigator->top() != hub; }));
+            QWidget *menu = w.navigator->top();
+            QVERIFY(QTest::qWaitFor([&] { return menu->findChild<WordGameLobbyCard *>() != nullptr; }, 20000));
+            if (way == QLatin1String("arrow")) {
+                IconButton *back = nullptr;
+                QVERIFY2(QTest::qWaitFor([&] { return (back = shown<IconButton>(menu, "appBarBack")) != nullptr; }), qPrintable(title));
+                if (title == titles.first())
+                    w.snap("menu_with_back");
+                click(back);
+            } else if (way == QLatin1String("escape")) {
+                // Nothing on the menu has the focus: the key reaches the window itself.
+                if (QWidget *focused = QApplication::focusWidget())
+                    focused->clearFocus();
+                QTest::keyClick(&w.window, Qt::Key_Escape);
+            } else {
+                QWidget *lobby = menu->findChild<WordGameLobbyCard *>();
+                QTest::mousePress(lobby, Qt::BackButton, {}, lobby->rect().center());
+                QTest::mouseRelease(lobby, Qt::BackButton, {}, lobby->rect().center());
+            }
+            QVERIFY2(QTest::qWaitFor([&] { return w.navigator->top() == hub; }), qPrintable(title + " / " + way));
+        }
+    }
+
+    // Word search against the clock: a swipe along the first word finds it while the clock runs.
+    auto *search = new WordSearchMenuPage;
+    w.navigator->push(search);
+    QTRY_VERIFY_WITH_TIMEOUT(search->findChild<GameButton *>("wgPlay_time"), 20000);
+    click(search->findChild<GameButton *>("wgPlay_time"));
+    QTRY_VERIFY(topPage<WordSearchPage>(w));
+    WordSearchPage *page = topPage<WordSearchPage>(w);
+    QTRY_COMPARE_WITH_TIMEOUT(page->state()->phase(), QString("playing"), 20000);
+    QVERIFY(QTest::qWaitFor([&] { return page->grid() && page->grid()->isVisible() && page->grid()->width() > 100; }));
+    WordSearchGrid *grid = page->grid();
+    const QJsonObject word = page->state()->words().first();
+    const int r = int(word.value("r").toInteger()), c = int(word.value("c").toInteger());
+    const int dr = int(word.value("dr").toInteger()), dc = int(word.value("dc").toInteger());
+    const int len = int(word.value("len").toInteger());
+    const QRectF sq = grid->square();
+    const qreal side = sq.width() / page->state()->size();
+    const auto centre = [&](int k) {
+        return QPointF(sq.left() + (c + k * dc + 0.5) * side, sq.top() + (r + k * dr + 0.5) * side).toPoint();
+    };
+    QTest::mousePress(grid, Qt::LeftButton, {}, centre(0));
+    for (int k = 1; k < len; ++k) {
+        QTest::mouseMove(grid, centre(k));
+        // The clock moves on while the finger is down.
+        const double before = page->state()->timeFraction();
+        QVERIFY(QTest::qWaitFor([&] { return page->state()->timeFraction() < before; }));
+    }
+    QCOMPARE(page->grid(), grid);
+    QCOMPARE(page->state()->path().size(), qsizetype(len));
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, centre(len - 1));
+    QTRY_COMPARE(page->state()->foundCount(), 1);
+    w.snap("search_time_found");
+    // The hint button takes its tap while the clock ticks too.
+    QTRY_VERIFY(shown(page, "wsHint"));
+    click(shown(page, "wsHint"));
+    QTRY_COMPARE(page->state()->hintsUsed(), 1);
+    page->closeScreen();
     AppState::instance().setOnline(true);
 }
 

@@ -1,5 +1,6 @@
 // Word packs on the device (files, registry, starter lists) and the two panels of the lobbies.
 #include "core/app_paths.h"
+#include "core/detached_task.h"
 #include "engine_fixture.h"
 #include "game_screen_fixture.h"
 #include "games/struggled_words_panel.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <memory>
 
 using namespace gamestest;
 
@@ -64,6 +66,7 @@ private Q_SLOTS:
     void struggledAddsTheRest();
     void struggledQueuedAndRefused();
     void struggledScreens();
+    void guestStruggledWordsAskToSignIn();
 };
 
 void WordPacksTest::keyAndFile()
@@ -368,6 +371,7 @@ void WordPacksTest::struggledQueuedAndRefused()
 void WordPacksTest::struggledScreens()
 {
     EngineFixture f;
+    f.signIn();
     const ThemeBrightness brightness = themeBrightness();
     const QPalette keptPalette = QGuiApplication::palette();
     for (const ScreenLook &look : screenLooks()) {
@@ -378,6 +382,41 @@ void WordPacksTest::struggledScreens()
         panel.setExpanded(true);
         takeAppTheme(panel);
         qvtest::saveScreenshot(&panel, "struggled_words" + look.suffix, look.lang, QSize(520, 520));
+    }
+    setThemeBrightness(brightness);
+    QGuiApplication::setPalette(keptPalette);
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+void WordPacksTest::guestStruggledWordsAskToSignIn()
+{
+    // A guest's round reaches no server review: the panel says so and an add asks to sign in.
+    EngineFixture f;
+    f.server.on("wg_sync", Reply::ok());
+    auto panel = std::make_unique<StruggledWordsPanel>(QList<QJsonObject> {roundWords()[0]}, roundWords());
+    panel->setExpanded(true);
+    panel->resize(520, 520);
+    panel->show();
+    QVERIFY(panel->findChild<QLabel *>("struggled_note")->text() != textFor("wg_struggled_note"));
+    QVERIFY(!panel->findChild<QLabel *>("badge_1"));
+    auto *add = panel->findChild<GameButton *>("add_1");
+    QVERIFY(add);
+    startDetached(panel->addWords({1}));
+    QVERIFY(QTest::qWaitFor([&] { return !ModalOverlay::openOn(panel->window()).isEmpty(); }));
+    QVERIFY(panel->added().isEmpty());
+    QVERIFY(toastText(panel.get()).isEmpty());
+    QCOMPARE(f.server.count("wg_sync"), 0);
+    ModalOverlay::openOn(panel->window()).first()->finish();
+    const ThemeBrightness brightness = themeBrightness();
+    const QPalette keptPalette = QGuiApplication::palette();
+    for (const ScreenLook &look : screenLooks()) {
+        setUiLanguageCode(look.lang);
+        setThemeBrightness(look.brightness);
+        QApplication::setLayoutDirection(look.lang == "fa" ? Qt::RightToLeft : Qt::LeftToRight);
+        StruggledWordsPanel guestPanel({roundWords()[0], roundWords()[2]}, roundWords());
+        guestPanel.setExpanded(true);
+        takeAppTheme(guestPanel);
+        qvtest::saveScreenshot(&guestPanel, "struggled_words_guest" + look.suffix, look.lang, QSize(520, 520));
     }
     setThemeBrightness(brightness);
     QGuiApplication::setPalette(keptPalette);

@@ -96,6 +96,7 @@ private Q_SLOTS:
     void cellUnderPointer();
     void swipes();
     void sameSpotIsNoRepaint();
+    void clockTickKeepsTheBoard();
     void coloursRunOn();
     void hints();
     void sevenHintsSendSix();
@@ -172,6 +173,38 @@ void WordSearchTest::swipes()
     QCOMPARE(f.haptics.count(HapticKind::miss), 1);
     f.delays.advance(350);
     QVERIFY(!s->wrong());
+    QCOMPARE(s->foundCount(), 1);
+}
+
+void WordSearchTest::clockTickKeepsTheBoard()
+{
+    // Against the clock the time bar moves ten times a second; the board under the pointer stays
+    // the same widget, so a press made before a tick is still there at its release.
+    SearchFixture f;
+    f.deals << Reply::ok(searchDeal(1, 3));
+    WordSearchPageState *s = f.open("time");
+    f.page->resize(520, 900);
+    f.page->show();
+    qvtest::awaitTask(s->start());
+    QVERIFY(QTest::qWaitFor([&] { return f.page->grid() && f.page->grid()->isVisible(); }));
+    WordSearchGrid *grid = f.page->grid();
+    QWidget *bar = f.page->findChild<QWidget *>("wsProgress");
+    QWidget *hint = f.page->findChild<QWidget *>("wsHint");
+    QVERIFY(bar && hint);
+    const qreal side = grid->square().width() / s->size();
+    const auto centre = [&](int c) { return (grid->square().topLeft() + QPointF((c + 0.5) * side, 0.5 * side)).toPoint(); };
+    QTest::mousePress(grid, Qt::LeftButton, {}, centre(0));
+    f.mono += 9000;
+    s->tick();
+    QCOMPARE(s->timeFraction(), 0.9);
+    QTest::mouseMove(grid, centre(2));
+    f.mono += 9000;
+    s->tick();
+    QCOMPARE(f.page->grid(), grid);
+    QCOMPARE(f.page->findChild<QWidget *>("wsProgress"), bar);
+    QCOMPARE(f.page->findChild<QWidget *>("wsHint"), hint);
+    QCOMPARE(s->path().size(), qsizetype(3));
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, centre(2));
     QCOMPARE(s->foundCount(), 1);
 }
 

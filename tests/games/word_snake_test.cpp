@@ -7,9 +7,11 @@
 #include "games/snake_board_painter.h"
 #include "games/snake_game_state.h"
 #include "support/qv_test.h"
+#include "ui/kit/error_views.h"
 #include "ui/kit/kit_style.h"
 #include "ui/texts/text_lookup.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
 #include <QLabel>
 #include <QTimer>
@@ -163,8 +165,17 @@ void WordSnakeTest::load()
         QCOMPARE(f.page->findChild<QLabel *>("snakeLocked")->text(), textFor("snake_locked"));
     } else {
         QVERIFY(s->error());
-        QVERIFY(f.page->findChild<QLabel *>("snakeError"));
+        QVERIFY(f.page->findChild<ErrorView *>("snakeError"));
         QVERIFY(!f.page->findChild<QWidget *>("snakeBoard"));
+        // The error offers a retry that asks again; a good answer then shows the game.
+        auto *retry = f.page->findChild<QAbstractButton *>("retry");
+        QVERIFY(retry);
+        const int asked = f.server.count("word_snake");
+        f.answer = puzzle({ { 3, 2 } }, {}, { "H" });
+        retry->click();
+        QVERIFY(QTest::qWaitFor([&] { return f.server.count("word_snake") == asked + 1 && s->loaded(); }));
+        QVERIFY(!s->error());
+        QCOMPARE(s->phase(), QString("ready"));
     }
 }
 

@@ -4,6 +4,11 @@
 #include "ui/kit/navigator.h"
 
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+#include "ui/kit/overlays.h"
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -14,6 +19,12 @@ class AskingPage : public QWidget, public BackActionPage {
 public:
     void backRequested() override { ++asked; }
     int asked = 0;
+};
+
+// A board that takes every press of every button, as game boards do.
+class GreedyBoard : public QWidget {
+protected:
+    void mousePressEvent(QMouseEvent *e) override { e->accept(); }
 };
 
 void pressKey(QWidget *w, int key)
@@ -33,6 +44,8 @@ private Q_SLOTS:
     void replaceRefusesWhatIsNotAbovetheHome();
     void backActionGoesToThePageThatTakesIt_data();
     void backActionGoesToThePageThatTakesIt();
+    void backInputsReachTheStackFromAnywhere_data();
+    void backInputsReachTheStackFromAnywhere();
 };
 
 void KitPageStackTest::replaceHandsOnTheOpenersWait()
@@ -131,6 +144,87 @@ void KitPageStackTest::backActionGoesToThePageThatTakesIt()
     }
     QVERIFY(run.wait());
     QVERIFY(result && !*result);
+    QCOMPARE(nav->depth(), 1);
+    QTRY_VERIFY(!alive);
+}
+
+void KitPageStackTest::backInputsReachTheStackFromAnywhere_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("layer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("escape, nothing focused") << "escape" << "window" << false << true;
+    QTest::newRow("alt+left, nothing focused") << "alt+left" << "window" << false << true;
+    QTest::newRow("back key, nothing focused") << "back" << "window" << false << true;
+    QTest::newRow("escape in a text field") << "escape" << "field" << false << true;
+    QTest::newRow("alt+left in a text field") << "alt+left" << "field" << false << true;
+    QTest::newRow("mouse back on a board that takes presses") << "mouse" << "board" << false << true;
+    QTest::newRow("mouse back on the window") << "mouse" << "window" << false << true;
+    QTest::newRow("ctrl+left is no back") << "ctrl+left" << "window" << false << false;
+    QTest::newRow("left alone is no back") << "left" << "field" << false << false;
+    QTest::newRow("escape with a layer open") << "escape" << "window" << true << false;
+    QTest::newRow("mouse back with a layer open") << "mouse" << "board" << true << false;
+}
+
+void KitPageStackTest::backInputsReachTheStackFromAnywhere()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, where);
+    QFETCH(bool, layer);
+    QFETCH(bool, closes);
+    kittest::Host host;
+    auto *col = new QVBoxLayout(host.w());
+    auto *nav = new Navigator;
+    col->addWidget(nav);
+    nav->setHome(new QWidget);
+    auto *page = new QWidget;
+    auto *pageCol = new QVBoxLayout(page);
+    auto *field = new QLineEdit;
+    auto *board = new GreedyBoard;
+    board->setMinimumSize(200, 200);
+    pageCol->addWidget(field);
+    pageCol->addWidget(board);
+    std::optional<std::optional<QVariant>> result;
+    auto run = kittest::start(pushPage(nav->home(), page), &result);
+    QPointer<QWidget> alive(page);
+    QVERIFY(QTest::qWaitFor([&] { return page->isVisible(); }));
+    if (where == QLatin1String("field")) {
+        field->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    } else if (QWidget *focused = QApplication::focusWidget()) {
+        focused->clearFocus();
+    }
+    QPointer<ModalOverlay> overlay;
+    if (layer)
+        overlay = new ModalOverlay(host.w(), new QLabel(QStringLiteral("layer")));
+    QWidget *target = where == QLatin1String("field") ? static_cast<QWidget *>(field)
+        : where == QLatin1String("board")             ? static_cast<QWidget *>(board)
+                                                      : host.w();
+    if (input == QLatin1String("mouse")) {
+        QTest::mousePress(target, Qt::BackButton, Qt::NoModifier, QPoint(5, 5));
+        QTest::mouseRelease(target, Qt::BackButton, Qt::NoModifier, QPoint(5, 5));
+    } else {
+        const int key = input == QLatin1String("escape") ? Qt::Key_Escape
+            : input == QLatin1String("back")             ? Qt::Key_Back
+                                                         : Qt::Key_Left;
+        const Qt::KeyboardModifiers mods = input == QLatin1String("alt+left") ? Qt::AltModifier
+            : input == QLatin1String("ctrl+left")                            ? Qt::ControlModifier
+                                                                             : Qt::NoModifier;
+        QTest::keyClick(target, Qt::Key(key), mods);
+    }
+    if (layer) {
+        // The layer goes first; the page under it stays.
+        QVERIFY(QTest::qWaitFor([&] { return !overlay || overlay->isFinished(); }));
+        QCOMPARE(nav->top(), page);
+        QVERIFY(!*run.done);
+        nav->pop();
+    } else if (!closes) {
+        QCOMPARE(nav->top(), page);
+        QVERIFY(!*run.done);
+        nav->pop();
+    }
+    QVERIFY(run.wait());
     QCOMPARE(nav->depth(), 1);
     QTRY_VERIFY(!alive);
 }

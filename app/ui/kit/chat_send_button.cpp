@@ -1,6 +1,7 @@
 #include "ui/kit/chat_send_button.h"
 
 #include "ui/kit/kit_style.h"
+#include "ui/kit/spinner.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 
@@ -28,13 +29,25 @@ ChatSendButton::ChatSendButton(bool busy, std::function<void()> action, QWidget 
         if (!m_busy && m_action)
             m_action();
     });
+    followBusy();
 }
 
 void ChatSendButton::setBusy(bool busy)
 {
     m_busy = busy;
     setCursor(busy ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    followBusy();
     update();
+}
+
+void ChatSendButton::followBusy()
+{
+    if (m_busy && !m_ring) {
+        const Palette &pal = appPalette();
+        m_ring = Spinner::centredOn(this, pal.isDark ? pal.onAccent : QColor(Qt::white), 20, 2.2);
+    } else if (!m_busy && m_ring) {
+        delete m_ring;
+    }
 }
 
 void ChatSendButton::paintEvent(QPaintEvent *)
@@ -47,10 +60,8 @@ void ChatSendButton::paintEvent(QPaintEvent *)
     p.drawRoundedRect(QRectF(rect()), 14, 14);
     // White on the violet; the dark look's light accent takes its own ink.
     const QColor ink = pal.isDark ? pal.onAccent : QColor(Qt::white);
-    if (m_busy) {
-        paintBusyRing(p, QRectF(rect()).center(), 9, ink, 2.2);
+    if (m_busy)
         return;
-    }
     QRectF icon(0, 0, 22, 22);
     icon.moveCenter(QRectF(rect()).center());
     // The plane points along the reading direction.

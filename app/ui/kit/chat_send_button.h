@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <functional>
 
 class QPainter;
@@ -13,8 +14,8 @@ void paintBusyRing(QPainter &p, const QPointF &centre, qreal radius, const QColo
                    qreal startDegrees = 90);
 
 // The send button of a chat composer (support threads, the speaking-partner room chat): a 46 × 46
-// rounded square in the accent violet with a white send icon, or a small white ring while busy
-// (taps are then ignored). The text field belongs to the caller.
+// rounded square in the accent violet with a white send icon, or a small white turning ring while
+// busy (taps are then ignored). The text field belongs to the caller.
 class ChatSendButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -27,6 +28,9 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    void followBusy();
     bool m_busy;
     std::function<void()> m_action;
+    // The turning ring while busy.
+    QPointer<class Spinner> m_ring;
 };

@@ -8,11 +8,13 @@
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 
+#include <QApplication>
 #include <QCoroSignal>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -362,6 +364,8 @@ PageStack::PageStack(QWidget *root, QWidget *parent)
     setObjectName(QStringLiteral("qvPageStack"));
     if (root)
         addWidget(root);
+    // The back inputs reach the stack wherever the focus is in its window (see eventFilter).
+    qApp->installEventFilter(this);
 }
 
 void PageStack::push(QWidget *page)
@@ -434,12 +438,52 @@ bool PageStack::back()
     return pop();
 }
 
+bool PageStack::isBackKey(const QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Back)
+        return mods == Qt::NoModifier;
+    return e->key() == Qt::Key_Left && mods == Qt::AltModifier;
+}
+
+bool PageStack::backInput()
+{
+    const QList<ModalOverlay *> layers = ModalOverlay::openOn(window());
+    if (!layers.isEmpty()) {
+        if (layers.first()->isDismissable())
+            layers.first()->finish();
+        return true;
+    }
+    return back();
+}
+
 void PageStack::keyPressEvent(QKeyEvent *e)
 {
-    if ((e->key() == Qt::Key_Escape || e->key() == Qt::Key_Back) && canPop())
-        back();
+    if (isBackKey(e) && canPop())
+        backInput();
     else
         QStackedWidget::keyPressEvent(e);
+}
+
+bool PageStack::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::MouseButtonPress) || !watched->isWidgetType() || !isVisible())
+        return QStackedWidget::eventFilter(watched, event);
+    auto *target = static_cast<QWidget *>(watched);
+    QWidget *win = window();
+    if (type == QEvent::KeyPress) {
+        // Only what reached the window untaken: a key arrives there when nothing has the focus
+        // or when every widget on its way up let it pass.
+        if (target == win && win != this && isBackKey(static_cast<QKeyEvent *>(event)) && canPop() && backInput())
+            return true;
+    } else if (static_cast<QMouseEvent *>(event)->button() == Qt::BackButton && target->window() == win
+        && (canPop() || !ModalOverlay::openOn(win).isEmpty())) {
+        // No widget of the app uses the back button, so it is taken before any widget can swallow it.
+        backInput();
+        return true;
+    }
+    return QStackedWidget::eventFilter(watched, event);
 }
 
 QCoro::Task<std::optional<QVariant>> pushPage(QWidget *context, QWidget *page)

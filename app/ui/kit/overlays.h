@@ -18,6 +18,7 @@ constexpr int kToastMs = 3000;
 // once at start-up.
 void installKitToastPresenter();
 
+class QKeyEvent;
 class QVBoxLayout;
 // The column every dialog card starts with: an icon badge, the title and the message, centred.
 // The caller adds its buttons below.
@@ -101,8 +102,11 @@ public:
     virtual void backRequested() = 0;
 };
 
-// A simple navigator: pages stacked on top of each other; Escape closes the top one, unless that
-// page takes the back action itself (BackActionPage).
+// A simple navigator: pages stacked on top of each other; the back inputs close the top one,
+// unless that page takes the back action itself (BackActionPage). The back inputs are Escape,
+// the system back key, Alt+Left and the mouse's back button, wherever the keyboard focus is in
+// the stack's window (a key only when no widget took it first); while a modal layer is open over
+// the window they dismiss that layer instead.
 class PageStack : public QStackedWidget {
     Q_OBJECT
 public:
@@ -122,6 +126,8 @@ public:
     static bool takesBackAction(QWidget *page);
     bool canPop() const { return count() > 1; }
     static PageStack *of(QWidget *context);
+    // Whether a key press is one of the back inputs.
+    static bool isBackKey(const QKeyEvent *e);
 
 Q_SIGNALS:
     void pagePushed(QWidget *page);
@@ -129,6 +135,12 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The back action of a back input: the top modal layer first, then the top page. False when
+    // there was nothing to go back from.
+    bool backInput();
 };
 
 // Pushes page on the nearest PageStack of context and completes when it closes, with the value

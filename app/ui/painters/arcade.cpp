@@ -256,6 +256,14 @@ ReactionMascot::ReactionMascot(QuoriReaction reaction, QWidget *parent)
     rebuild();
 }
 
+void ReactionMascot::setReaction(QuoriReaction reaction)
+{
+    if (reaction == m_reaction)
+        return;
+    m_reaction = reaction;
+    rebuild();
+}
+
 void ReactionMascot::resizeEvent(QResizeEvent *)
 {
     if (width() != m_builtSide)

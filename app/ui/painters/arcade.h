@@ -99,6 +99,8 @@ class ReactionMascot : public QWidget {
 public:
     explicit ReactionMascot(QuoriReaction reaction, QWidget *parent = nullptr);
     QuoriReaction reaction() const { return m_reaction; }
+    // Shows another face (a result whose stars are still coming in).
+    void setReaction(QuoriReaction reaction);
     // The pet element shown, or null before a factory is installed or while no width is known.
     QWidget *mascot() const { return m_mascot; }
     bool hasHeightForWidth() const override { return true; }

@@ -515,7 +515,7 @@ QWidget *SettingsPage::buildFooter()
     row->addStretch(1);
     row->addWidget(logoLabel(22, 7));
     const QString version = accountShellLinks().appVersionText ? accountShellLinks().appVersionText() : QString();
-    auto *text = kit::label(QStringLiteral("Quorivelta ") + version, 12, 500, appPalette().textMuted);
+    auto *text = kit::label(QStringLiteral("Quorivelta ") + codeText(version), 12, 500, appPalette().textMuted);
     text->setObjectName(QStringLiteral("footerVersion"));
     text->setLayoutDirection(Qt::LeftToRight);
     row->addWidget(text);

@@ -694,7 +694,7 @@ QWidget *ProgressPage::buildReport(const QJsonObject &progress)
                 const qint64 categoryId = record::id(q, QStringLiteral("category_id")).value_or(0);
                 const QString title = fa ? record::text(q, QStringLiteral("category_name_fa")) : localCategoryName(categoryId).value_or(QString());
                 const QString created = record::text(q, QStringLiteral("created_at"));
-                const QString subtitle = record::text(q, QStringLiteral("level")) + QStringLiteral(" · ") + created.section(u' ', 0, 0);
+                const QString subtitle = record::text(q, QStringLiteral("level")) + QStringLiteral(" · ") + localDateTimeText(created.section(u' ', 0, 0));
                 const QJsonValue c = q.value(QStringLiteral("correct")), t = q.value(QStringLiteral("total"));
                 auto *score = kit::label(countOfTotal(c.isDouble() ? c.toVariant() : QVariant(0), t.isDouble() ? t.toVariant() : QVariant(0)),
                     14, 900, pal.text);

@@ -165,7 +165,7 @@ QList<Entry> entries()
         return new ErrorView(std::make_exception_ptr(ApiError(apitext::generic(), 500)), [] {});
     }};
     out << Entry{"loading_view", {600, 560}, [] { return new LoadingView; }};
-    out << Entry{"staggered_bobbing", {500, 200}, [] {
+    out << Entry{"staggered_bobbing", {500, 260}, [] {
         const Palette &pal = appPalette();
         return column({new StaggeredEntrance(new AppCard(kit::label(pick("ردیف اول", "First row"), 14, 700, pal.text)), 0),
                        new StaggeredEntrance(new AppCard(kit::label(pick("ردیف دوم", "Second row"), 14, 700, pal.text)), 1),

@@ -218,6 +218,6 @@ void AppButton::paintEvent(QPaintEvent *)
     p.setPen(fg);
     for (int i = 0; i < lines.size(); ++i) {
         const QRectF lr(textRect.left(), textRect.top() + i * lineH, textRect.width(), lineH);
-        p.drawText(lr, Qt::AlignCenter | Qt::TextSingleLine, lines[i]);
+        p.drawText(lr, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, lines[i]);
     }
 }

@@ -91,7 +91,7 @@ QList<Entry> entries()
         auto *card = new AppCard(kit::label(pick("یک کارت ساده", "A plain card"), 14, 700, pal.text));
         auto *banner = makeBannerCard(QStringLiteral("star"), pick("روزانه تمرین کن", "Practise daily"),
                                       pick("هر روز ده سؤال تازه", "Ten new questions every day"), [] {});
-        auto *tiles = new TwoColumnGrid({new GridTileCard(QStringLiteral("search"), pick("واژه‌نامه", "Dictionary"),
+        auto *tiles = new TwoColumnGrid({new GridTileCard(QStringLiteral("search"), pick("دیکشنری", "Dictionary"),
                                                           pick("جست‌وجوی واژه‌ها", "Look up words"), QColor(0xFFA78BFA), [] {}, 3),
                                          new WordsHubTile(QStringLiteral("volume"), QColor(0xFF38D3E8), pick("تلفظ", "Pronunciation"),
                                                           pick("گوش بده و تکرار کن؛ هر واژه را بلند بخوان تا درست شود",

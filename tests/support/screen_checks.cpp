@@ -262,12 +262,27 @@ std::optional<QString> givenText(const QWidget *w)
 
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c.isMark(); }
 
-// The runs of letters, digits and marks of a text.
+// Scripts written without spaces, which break between any two characters.
+bool breaksAnywhere(QChar c)
+{
+    const QChar::Script s = c.script();
+    return s == QChar::Script_Han || s == QChar::Script_Hiragana || s == QChar::Script_Katakana
+        || s == QChar::Script_Hangul || s == QChar::Script_Thai;
+}
+
+// The runs of letters, digits and marks of a text (each Chinese character a word of its own).
 QStringList wordsOf(const QString &text)
 {
     QStringList out;
     qsizetype start = -1;
     for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && breaksAnywhere(text.at(i))) {
+            if (start >= 0)
+                out << text.mid(start, i - start);
+            out << text.mid(i, 1);
+            start = -1;
+            continue;
+        }
         const bool inWord = i < text.size() && isWordChar(text.at(i));
         if (inWord && start < 0)
             start = i;
@@ -490,7 +505,7 @@ QStringList cutFaults(QWidget *root)
                 if (whole.contains(word))
                     continue;
                 const bool elided = from < shownText.size() && shownText.at(from) == QChar(0x2026)
-                    && !given->contains(QChar(0x2026));
+                    && !given->contains(QChar(0x2026)) && !isContent(w);
                 const bool broken = std::any_of(givenWords.begin(), givenWords.end(), [&](const QString &g) {
                     return g.size() > word.size() && (g.startsWith(word) || g.endsWith(word));
                 });
@@ -503,7 +518,7 @@ QStringList cutFaults(QWidget *root)
             if (reported)
                 break;
         }
-        if (!reported && given && !given->contains(QChar(0x2026))
+        if (!reported && given && !given->contains(QChar(0x2026)) && !isContent(w)
             && std::any_of(runs.begin(), runs.end(), [](const PaintedRun &r) {
                    return r.text.contains(QChar(0x2026)) && !wordsOf(r.text).isEmpty();
                }))

@@ -6,7 +6,8 @@
 // learned-language line laid out right to left, no letter spacing on Arabic-script text and no text
 // cut: clipped, elided, broken inside a word, or a widget outside its window.
 // A widget (or one of its parents) with the property "qvContent" set to true shows learned-language
-// content or a server record and is left out of the digit check.
+// content or a server record and is left out of the digit check; such a record (a learner's name)
+// may be elided to its row.
 
 #include <QFont>
 #include <QList>

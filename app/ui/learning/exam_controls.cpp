@@ -21,7 +21,7 @@ class ExamHeadingNumber : public QWidget {
 public:
     ExamHeadingNumber(int number, QColor color, QWidget *parent)
         : QWidget(parent)
-        , m_text(QString::number(number))
+        , m_text(localizeDigits(number))
         , m_color(color)
     {
         setFixedSize(30, 30);

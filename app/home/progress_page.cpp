@@ -461,7 +461,7 @@ QWidget *ProgressPageState::abilitiesSection(const QJsonObject &progress)
         const bool practised = record::number(a, QStringLiteral("attempts")) > 0;
         const double rating = record::number(a, QStringLiteral("rating"));
         const QColor colour = parseHexColor(record::text(a, QStringLiteral("color")), pal.accent);
-        auto *name = new ClampedText(aspectName(a), kit::font(12.5, 600), pal.textSecondary, 2);
+        auto *name = new ClampedText(aspectName(a), kit::font(12.5, 600), pal.textSecondary, 3);
         name->setObjectName(QStringLiteral("abilityName"));
         name->setFixedWidth(92);
         const QColor band = scoreBandColour(rating / 100);

@@ -146,12 +146,22 @@ bool textIsReadable(const QWidget *w)
         || qobject_cast<const QAbstractScrollArea *>(w->parentWidget());
 }
 
+// Whether any of the widget is left on screen once its parents have clipped it: a face of a card
+// turned away is laid out far outside the card, on purpose, and shows nothing.
+bool leftOnScreen(const QWidget *w, const QWidget *root)
+{
+    QRect shown(w->mapTo(root, QPoint(0, 0)), w->size());
+    for (const QWidget *p = w->parentWidget(); p && p != root; p = p->parentWidget())
+        shown &= QRect(p->mapTo(root, QPoint(0, 0)), p->size());
+    return !shown.isEmpty() || w->parentWidget() == root;
+}
+
 QList<QWidget *> visibleWidgets(QWidget *root)
 {
     QList<QWidget *> out;
     const auto widgets = root->findChildren<QWidget *>();
     for (QWidget *w : widgets) {
-        if (w->isVisibleTo(root) && w->width() > 0 && w->height() > 0)
+        if (w->isVisibleTo(root) && w->width() > 0 && w->height() > 0 && leftOnScreen(w, root))
             out.append(w);
     }
     return out;

@@ -223,8 +223,7 @@ AuthHeader::AuthHeader(const QString &title, const QString &subtitle, QWidget *p
     col->setContentsMargins(0, 0, 0, 8);
     col->setSpacing(4);
     col->addWidget(new LogoTile, 0, Qt::AlignHCenter);
-    QFont titleFont = kit::font(24, 900);
-    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.6);
+    const QFont titleFont = kit::spacedFont(kit::font(24, 900), -0.6, title);
     auto *titleText = new ClampedText(title, titleFont, pal.text, 0, 1.15, Qt::AlignHCenter);
     titleText->setObjectName(QStringLiteral("authTitle"));
     col->addWidget(titleText);

@@ -613,7 +613,15 @@ void NarratorSettingsCard::rebuild()
         row->addWidget(new SpeedPresetChip(speed), 1);
     col->addWidget(chips);
     col->addWidget(mutedText(textFor(QStringLiteral("settings_voice_hint")), 12));
+#ifdef Q_OS_WIN
     col->addWidget(mutedText(textFor(QStringLiteral("voice_howto_windows")), 12));
+#else
+    // The device voice here is the speech engine's: its German voice comes with its data package.
+    col->addWidget(mutedText(uiText("برای صدای دستگاه، صدای آلمانی موتور گفتار \u2066espeak-ng\u2069 را نصب کن (بسته‌ی \u2066espeak-ng-data\u2069).",
+                                 "For the device voice, install the German voice of the espeak-ng speech engine (the espeak-ng-data package).",
+                                 "Für die Gerätestimme installiere die deutsche Stimme der Sprachausgabe espeak-ng (Paket espeak-ng-data)."),
+        12));
+#endif
     replaceContent(m_box, m_content, settingsCard(inner));
 }
 

@@ -135,10 +135,10 @@ QString inviteLink(const std::optional<UserProfile> &user)
     return siteAddress(QStringLiteral("/register?ref=")) + QString::number(user ? user->id() : 0);
 }
 
-QString syncRowTitle(int pending)
+QString syncRowTitle(int pending, const std::optional<QDateTime> &lastOk)
 {
     if (pending < 1)
-        return textFor(QStringLiteral("sync_all_saved"));
+        return textFor(lastOk ? QStringLiteral("sync_all_saved") : QStringLiteral("sync_never"));
     if (pending == 1)
         return textFor(QStringLiteral("sync_pending_one"));
     return textFor(QStringLiteral("sync_pending"), {{QStringLiteral("n"), pending}});
@@ -149,10 +149,10 @@ QString syncTimeText(const QDateTime &time)
     return twoDigits(time.time().hour()) + QLatin1Char(':') + twoDigits(time.time().minute());
 }
 
-QString syncRowSubtitle(const std::optional<QDateTime> &lastOk)
+QString syncRowSubtitle(int pending, const std::optional<QDateTime> &lastOk)
 {
     if (!lastOk)
-        return textFor(QStringLiteral("sync_never"));
+        return pending < 1 ? QString() : textFor(QStringLiteral("sync_never"));
     const QString time = syncTimeText(*lastOk);
     return textFor(QStringLiteral("sync_last"), {{QStringLiteral("time"), uiLang() == Lang::fa ? toPersianDigits(time) : time}});
 }
@@ -439,10 +439,11 @@ QWidget *SettingsPage::buildSyncGroup()
     button->setObjectName(QStringLiteral("syncNow"));
     button->setSmall(true).setLoading(state.syncing());
     auto *row = new ActionRow(pending < 1 ? QStringLiteral("cloud_done") : QStringLiteral("cloud_upload"),
-        pending < 1 ? pal.success : pal.warning, syncRowTitle(pending), syncRowSubtitle(state.lastSyncOk()), button);
+        pending < 1 ? pal.success : pal.warning, syncRowTitle(pending, state.lastSyncOk()),
+        syncRowSubtitle(pending, state.lastSyncOk()), button);
     row->setObjectName(QStringLiteral("syncRow"));
-    row->setProperty("title", syncRowTitle(pending));
-    row->setProperty("subtitle", syncRowSubtitle(state.lastSyncOk()));
+    row->setProperty("title", syncRowTitle(pending, state.lastSyncOk()));
+    row->setProperty("subtitle", syncRowSubtitle(pending, state.lastSyncOk()));
     return new ActionRowGroup({row});
 }
 
@@ -515,7 +516,7 @@ QWidget *SettingsPage::buildFooter()
     row->addStretch(1);
     row->addWidget(logoLabel(22, 7));
     const QString version = accountShellLinks().appVersionText ? accountShellLinks().appVersionText() : QString();
-    auto *text = kit::label(QStringLiteral("Quorivelta ") + version, 12, 500, appPalette().textMuted);
+    auto *text = kit::label(QStringLiteral("Quorivelta ") + codeText(version), 12, 500, appPalette().textMuted);
     text->setObjectName(QStringLiteral("footerVersion"));
     text->setLayoutDirection(Qt::LeftToRight);
     row->addWidget(text);

@@ -21,9 +21,10 @@ void openExternalLink(const QString &address);
 QString siteAddress(const QString &path);
 // The invitation link of a user: the site, "/register?ref=" and the id (0 for a guest).
 QString inviteLink(const std::optional<UserProfile> &user);
-// The sync row's title for a number of answers waiting, and its subtitle for the last good sync.
-QString syncRowTitle(int pending);
-QString syncRowSubtitle(const std::optional<QDateTime> &lastOk);
+// The sync row's title for a number of answers waiting and the last good sync, and its subtitle: with
+// nothing waiting and no sync yet the title says so alone, as "saved and synced" would not be true.
+QString syncRowTitle(int pending, const std::optional<QDateTime> &lastOk);
+QString syncRowSubtitle(int pending, const std::optional<QDateTime> &lastOk);
 // Hour and minute, each two digits ("09:05").
 QString syncTimeText(const QDateTime &time);
 

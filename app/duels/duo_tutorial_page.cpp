@@ -10,6 +10,7 @@
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
+#include "ui/ui_language.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -232,7 +233,7 @@ void DuoSlideIllustration::paintEvent(QPaintEvent *)
         f.setBold(true);
         p.setFont(f);
         p.setPen(kDuoTutGold);
-        p.drawText(QRectF(c.x() - 44, c.y() - 30, 150, 60), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("30:00"));
+        p.drawText(QRectF(c.x() - 44, c.y() - 30, 150, 60), Qt::AlignVCenter | Qt::AlignLeft, codeText(QStringLiteral("30:00")));
         break;
     }
     case 7: {

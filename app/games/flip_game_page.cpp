@@ -487,10 +487,9 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QFont f = kit::font(12, 900);
-        f.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-        p.setFont(f);
         const QString text = textFor(QStringLiteral("flip_memorize")).toUpper();
+        const QFont f = kit::spacedFont(kit::font(12, 900), 2, text);
+        p.setFont(f);
         const qreal tw = QFontMetricsF(f).horizontalAdvance(text) + 28;
         const QRectF pill((width() - tw) / 2, 0, tw, 28);
         p.setPen(Qt::NoPen);

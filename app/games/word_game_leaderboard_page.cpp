@@ -5,6 +5,7 @@
 #include "games/flip_game_page.h"
 #include "games/game_widgets.h"
 #include "games/word_game_views.h"
+#include "ui/kit/content_mark.h"
 #include "ui/kit/enclosing_overlay.h"
 #include "ui/kit/avatars.h"
 #include "ui/kit/cards.h"
@@ -218,6 +219,7 @@ QWidget *WordGameLeaderboardPage::buildRow(const QJsonObject &row) const
     h->addWidget(boardRowAvatar(row, 32));
     auto *name = new games::ElidedLabel(asText(row.value(QStringLiteral("name"))), 13.5, 800, pal.text);
     name->setObjectName(QStringLiteral("wgLeaderName"));
+    kit::markContent(name); // a learner's name, as long as it is: elided to its row
     name->setMinimumWidth(90);
     h->addWidget(name, 1);
     h->addWidget(starRow(int(std::clamp<qint64>(asInt(row.value(QStringLiteral("stars"))), 0, 3)), 12));

@@ -143,12 +143,8 @@ QWidget *sizePicker(WordSearchMenuPageState *state)
     col->setContentsMargins(0, 4, 0, 0);
     col->setSpacing(8);
     QLabel *title = kit::label(textFor(QStringLiteral("search_size_title")).toUpper(), 11, 800, lightThemeTone(QColor(255, 255, 255, 178)));
-    // Spaced capitals; Persian letters must stay joined.
-    if (uiLang() != Lang::fa) {
-        QFont f = title->font();
-        f.setLetterSpacing(QFont::AbsoluteSpacing, 1.8);
-        title->setFont(f);
-    }
+    // Spaced capitals; Arabic-script letters stay joined.
+    title->setFont(kit::spacedFont(title->font(), 1.8, title->text()));
     col->addWidget(title);
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
@@ -315,15 +311,11 @@ private:
     qreal m_scale;
 };
 
-// Spaced capitals for a lobby heading; Persian letters must stay joined.
+// Spaced capitals for a lobby heading; Arabic-script letters stay joined.
 QLabel *lobbyHeading(const QString &key)
 {
     QLabel *title = kit::label(textFor(key).toUpper(), 11, 800, lightThemeTone(QColor(255, 255, 255, 178)));
-    if (uiLang() != Lang::fa) {
-        QFont f = title->font();
-        f.setLetterSpacing(QFont::AbsoluteSpacing, 1.8);
-        title->setFont(f);
-    }
+    title->setFont(kit::spacedFont(title->font(), 1.8, title->text()));
     return title;
 }
 

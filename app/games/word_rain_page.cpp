@@ -4,6 +4,7 @@
 #include "core/detached_task.h"
 #include "games/game_widgets.h"
 #include "games/word_game_views.h"
+#include "ui/kit/content_mark.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/press_controls.h"
@@ -56,6 +57,8 @@ RainBoard::RainBoard(WordRainPageState *state, std::function<void()> onClose, QW
     , m_onClose(std::move(onClose))
 {
     setObjectName(QStringLiteral("rainBoard"));
+    // The falling words are the word pack's, as written; the score is localized where it is drawn.
+    kit::markContent(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_start = GameButton::green(textFor(QStringLiteral("rain_tap_start")), [state] { state->beginPlay(); });
     m_start->setParent(this);

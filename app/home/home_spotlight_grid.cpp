@@ -49,7 +49,7 @@ SpotlightTile::SpotlightTile(
     col->addWidget(panel);
     auto *row = new QHBoxLayout;
     row->setSpacing(6);
-    auto *name = new ClampedText(m_title, kit::font(13.5, 800), homeink::indigo, 1);
+    auto *name = new ClampedText(m_title, kit::font(13.5, 800), homeink::indigo, 2);
     name->setObjectName(QStringLiteral("spotlightTitle"));
     row->addWidget(name, 1);
     if (!m_badge.isEmpty() && !m_ribbon) {

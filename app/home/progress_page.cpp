@@ -461,7 +461,7 @@ QWidget *ProgressPageState::abilitiesSection(const QJsonObject &progress)
         const bool practised = record::number(a, QStringLiteral("attempts")) > 0;
         const double rating = record::number(a, QStringLiteral("rating"));
         const QColor colour = parseHexColor(record::text(a, QStringLiteral("color")), pal.accent);
-        auto *name = new ClampedText(aspectName(a), kit::font(12.5, 600), pal.textSecondary, 1);
+        auto *name = new ClampedText(aspectName(a), kit::font(12.5, 600), pal.textSecondary, 3);
         name->setObjectName(QStringLiteral("abilityName"));
         name->setFixedWidth(92);
         const QColor band = scoreBandColour(rating / 100);
@@ -694,7 +694,7 @@ QWidget *ProgressPage::buildReport(const QJsonObject &progress)
                 const qint64 categoryId = record::id(q, QStringLiteral("category_id")).value_or(0);
                 const QString title = fa ? record::text(q, QStringLiteral("category_name_fa")) : localCategoryName(categoryId).value_or(QString());
                 const QString created = record::text(q, QStringLiteral("created_at"));
-                const QString subtitle = record::text(q, QStringLiteral("level")) + QStringLiteral(" · ") + created.section(u' ', 0, 0);
+                const QString subtitle = record::text(q, QStringLiteral("level")) + QStringLiteral(" · ") + localDateTimeText(created.section(u' ', 0, 0));
                 const QJsonValue c = q.value(QStringLiteral("correct")), t = q.value(QStringLiteral("total"));
                 auto *score = kit::label(countOfTotal(c.isDouble() ? c.toVariant() : QVariant(0), t.isDouble() ? t.toVariant() : QVariant(0)),
                     14, 900, pal.text);

@@ -373,8 +373,7 @@ void QuestionCard::rebuild()
         line = quoted ? quoted->prompt : prompt.shown;
     }
     const bool longLine = codePointCount(line) > kLongPromptChars;
-    QFont font = kit::font(longLine ? 18 : 22, longLine ? 700 : 800);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, -0.2);
+    const QFont font = kit::spacedFont(kit::font(longLine ? 18 : 22, longLine ? 700 : 800), -0.2, line);
     QWidget *promptLine = nullptr;
     if (isOrder) {
         const Qt::LayoutDirection dir = uiLang() == Lang::fa ? Qt::RightToLeft

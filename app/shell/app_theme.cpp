@@ -78,8 +78,10 @@ AppTheme buildAppTheme()
     // sheet rule for labels would override every such colour).
     const auto hex = [](const QColor &c) { return c.name(QColor::HexRgb).toUpper(); };
     t.styleSheet = QStringLiteral(
+        // The height is the line's own, not padding: a screen that sets a field's height keeps its
+        // text and placeholder whole.
         "QLineEdit { background: %1; color: %2; border: 1.8px solid transparent; border-radius: 14px;"
-        " padding: 15px 16px; }"
+        " padding: 0 16px; min-height: 46px; }"
         "QLineEdit:focus { border: 1.8px solid %3; }"
         "QPushButton { background: %4; color: %5; border: none; border-radius: 12px; min-height: 48px;"
         " min-width: 48px; padding: 0 18px; font-weight: 800; }"

@@ -16,6 +16,7 @@
 #include "ui/texts/text_lookup.h"
 #include "ui/values/digits.h"
 #include "ui/theme/palette.h"
+#include "ui/ui_language.h"
 #include "ui/values/json_values.h"
 
 #include <QFile>
@@ -334,7 +335,7 @@ QCoro::Task<void> showWhatsNew(AppState &)
     title->setObjectName(QStringLiteral("title"));
     title->setAlignment(Qt::AlignCenter);
     col->addWidget(title);
-    auto *version = kit::label(localizeDigits(appVersionName), 12, 400, pal.textMuted);
+    auto *version = kit::label(codeText(appVersionName), 12, 400, pal.textMuted);
     version->setObjectName(QStringLiteral("version"));
     version->setAlignment(Qt::AlignCenter);
     col->addWidget(version);

@@ -517,7 +517,7 @@ void SideNav::rebuild()
     col->setSpacing(12);
 
     auto *version = kit::label(
-        uiText("نسخه‌ی ", "v", "v") + localizeDigits(ApiClient::instance().appVersion()), 11, 800, rgb(0x5C5C6E));
+        uiText("نسخه‌ی ", "v", "v") + codeText(ApiClient::instance().appVersion()), 11, 800, rgb(0x5C5C6E));
     version->setObjectName(QStringLiteral("sideNavVersion"));
     col->addWidget(version);
     col->addWidget(m_state->buildUserCard());

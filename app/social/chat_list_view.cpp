@@ -58,9 +58,7 @@ QString sortText(const QJsonValue &v) { return v.isNull() || v.isUndefined() ? Q
 QLabel *sectionHeaderLabel(const QString &text, QWidget *parent)
 {
     auto *l = kit::label(text.toUpper(), 11, 900, appPalette().textMuted, parent);
-    QFont f = l->font();
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.7);
-    l->setFont(f);
+    l->setFont(kit::spacedFont(l->font(), 0.7, text));
     return l;
 }
 

@@ -439,8 +439,7 @@ QWidget *HubBody::levelHero()
     auto *cl = new QHBoxLayout(chips);
     cl->setContentsMargins(0, 0, 0, 0);
     cl->setSpacing(8);
-    // Levels read left to right in every interface.
-    chips->setLayoutDirection(Qt::LeftToRight);
+    // Levels run in the reading direction, A1 first, as in the catalogue.
     auto state = QPointer<SpeakingPartnerHubPageState>(m_state);
     for (const QString level : { "A1", "A2", "B1", "B2", "C1" }) {
         const bool selected = m_state->level() == level;

@@ -1,5 +1,7 @@
 #include "social/telegram_banner.h"
 
+#include "core/ui_language_state.h"
+
 #include "api/api_client.h"
 #include "core/app_state.h"
 #include "core/clock.h"
@@ -100,6 +102,8 @@ TelegramBanner::TelegramBanner(QWidget *parent) : QWidget(parent), m_state(new T
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     connect(m_state, &TelegramBannerState::changed, this, &TelegramBanner::rebuild);
+    // The home keeps the banner across a switch of the UI language: its texts follow at once.
+    connect(&UiLanguageState::instance(), &UiLanguageState::changed, this, &TelegramBanner::rebuild);
     rebuild();
     m_state->initState();
 }

@@ -89,9 +89,8 @@ QLineEdit *makeTelegramCodeField(const QString &hint, qreal pointSize)
     field->setAlignment(Qt::AlignCenter);
     field->setInputMethodHints(Qt::ImhDigitsOnly);
     field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9\\x{06F0}-\\x{06F9}]{0,6}")), field));
-    QFont f = kit::font(pointSize, 900);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, pointSize >= 22 ? 10 : 6);
-    field->setFont(f);
+    field->setFont(kit::font(pointSize, 900));
+    kit::spaceTypedText(field, pointSize >= 22 ? 10 : 6);
     QColor hintColour = pal.textMuted;
     hintColour.setAlphaF(0.5f);
     QPalette p = field->palette();

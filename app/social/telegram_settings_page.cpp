@@ -10,6 +10,7 @@
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
+#include "ui/values/digits.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
@@ -341,7 +342,7 @@ QWidget *TelegramSettingsPage::buildLinkingSteps()
     auto *step2 = kit::label(pageText("misc_tg_step2"), 13.5, 700, pal.text);
     step2->setWordWrap(true);
     steps->addWidget(step2);
-    auto *field = makeTelegramCodeField(QStringLiteral("000000"), 24);
+    auto *field = makeTelegramCodeField(localizeDigits(QStringLiteral("000000")), 24);
     field->setObjectName(QStringLiteral("tgCodeField"));
     field->setText(m_state->code());
     connect(field, &QLineEdit::textChanged, m_state, [state](const QString &text) {

@@ -21,6 +21,7 @@
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -101,13 +102,14 @@ QWidget *profileStatCell(const QJsonValue &value, const QString &labelKey, const
     return cell;
 }
 
-// The outcome pill of a shared duel, 56 pixels wide.
+// The outcome pill of a shared duel, 56 pixels wide, wider where its word needs it ("Unentschieden").
 QWidget *profileOutcomeChip(const QString &outcome)
 {
     const QColor c = profileOutcomeColour(outcome);
     auto *chip = kit::label(textFor(QStringLiteral("w_match_outcome_") + outcome), 11.5, 900, c);
     chip->setAlignment(Qt::AlignCenter);
-    chip->setFixedWidth(56);
+    chip->setContentsMargins(6, 0, 6, 0);
+    chip->setFixedWidth(std::max(56, chip->sizeHint().width()));
     chip->setMinimumHeight(24);
     chip->setStyleSheet(QStringLiteral("background:%1;border:1px solid %2;border-radius:12px;")
                             .arg(kit::alpha(c, 0.09).name(QColor::HexArgb), kit::alpha(c, 0.19).name(QColor::HexArgb)));

@@ -475,7 +475,7 @@ QWidget *ListeningEditorPage::questionFormView(ListeningQuestionForm *form, cons
     for (int i = 0; i < 4; ++i) {
         auto *row = new QHBoxLayout;
         row->setSpacing(8);
-        auto *marker = new SlotMarker(QString::number(i + 1), form->correctIndex == i,
+        auto *marker = new SlotMarker(localizeDigits(i + 1), form->correctIndex == i,
             [s, form, i] { s->setCorrect(*form, i); }, 30);
         marker->setToolTip(textFor(QStringLiteral("w_admin_listening_option_correct_title")));
         marker->setObjectName(QStringLiteral("optionMarker%1").arg(i));
@@ -493,7 +493,7 @@ QWidget *ListeningEditorPage::questionFormView(ListeningQuestionForm *form, cons
         const bool correct = form->correctIndex == i + 4;
         auto *row = new QHBoxLayout;
         row->setSpacing(8);
-        row->addWidget(new SlotMarker(QString::number(i + 5), correct, nullptr, 30));
+        row->addWidget(new SlotMarker(localizeDigits(i + 5), correct, nullptr, 30));
         auto *box = optionBox(form->extraOptions.at(i), correct);
         box->setObjectName(QStringLiteral("extraOption%1").arg(i));
         box->setProperty("correct", correct);
@@ -547,7 +547,7 @@ QWidget *ListeningEditorPage::pairCard(const QJsonObject &pair)
         auto *textRow = new QHBoxLayout(texts);
         textRow->setContentsMargins(0, 0, 0, 0);
         textRow->setSpacing(10);
-        auto *marker = new SlotMarker(QString::number(number), false, nullptr, 28);
+        auto *marker = new SlotMarker(localizeDigits(number), false, nullptr, 28);
         marker->setObjectName(QStringLiteral("pairNumber"));
         textRow->addWidget(marker, 0, Qt::AlignTop);
         auto *col = new QVBoxLayout;

@@ -9,6 +9,7 @@
 #include "ui/app_state_scope.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/elements.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kept_rows.h"
 #include "ui/kit/kit_style.h"
@@ -247,9 +248,7 @@ public:
         setAlignment(Qt::AlignCenter);
         setLayoutDirection(Qt::LeftToRight);
         setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhPreferNumbers);
-        QFont f = kit::font(30, 900);
-        f.setLetterSpacing(QFont::AbsoluteSpacing, 8);
-        setFont(f);
+        setFont(kit::font(30, 900));
         setFrame(false);
         setMinimumHeight(64);
         const QColor ink = isLightTheme() ? QColor(0x1F1B4D) : QColor(Qt::white);
@@ -276,6 +275,7 @@ QList<QWidget *> LiveClassPage::buildJoin()
     v->addWidget(liveCapsLabel(QStringLiteral("live_code_label"), 11, 1.8, liveInk(0.75)));
     auto *field = new LiveCodeField;
     field->setPlaceholderText(textFor(QStringLiteral("live_code_ph")));
+    kit::spaceTypedText(field, 8);
     field->setText(m_state->code());
     m_codeField = field;
     v->addWidget(field);

@@ -197,11 +197,7 @@ QLabel *liveCapsLabel(const QString &key, qreal size, qreal spacing, const QColo
     // Capitals and spread letters suit the Latin scripts only: Persian letters must stay joined.
     const bool latin = uiLang() != Lang::fa;
     QLabel *label = liveLabel(latin ? textFor(key).toUpper() : textFor(key), size, 900, colour, align);
-    if (latin) {
-        QFont f = label->font();
-        f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-        label->setFont(f);
-    }
+    label->setFont(kit::spacedFont(label->font(), spacing, label->text()));
     return label;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/ui_language.h"
 
+#include "ui/values/digits.h"
+
 #include "api/api_client.h"
 #include "core/pref_store.h"
 
@@ -79,6 +81,8 @@ QString isolated(const QString &fragment)
         return fragment;
     return QChar(0x2066) + fragment + QChar(0x2069);
 }
+
+QString codeText(const QString &latinCode) { return isolated(localizeDigits(latinCode)); }
 
 QString rtlParagraph(const QString &text)
 {

@@ -23,6 +23,9 @@ void loadUiLanguageFromPrefs();
 // A Latin fragment (a level, a code) kept in its own direction inside a Persian line; unchanged
 // in the other languages.
 QString isolated(const QString &fragment);
+// A version, code or clock written with Latin digits ("1.4.43+155", "30:00") in the UI's digits,
+// kept in its own left-to-right order inside a Persian line ("۱.۴.۴۳+۱۵۵", not "۱۵۵+۱.۴.۴۳").
+QString codeText(const QString &latinCode);
 
 // A Persian line of the app's own that opens with a Latin letter ("ı بی‌نقطه: …") laid out as a
 // right-to-left paragraph: a plain label takes its direction from the first letter, and a

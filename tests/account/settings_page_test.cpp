@@ -72,7 +72,10 @@ void SettingsPageTest::syncRow_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("subtitle");
     const QDateTime morning(QDate(2026, 3, 2), QTime(9, 5));
-    QTest::newRow("all saved, never synced") << 0 << QDateTime() << textFor("sync_all_saved") << textFor("sync_never");
+    // One truthful line: nothing waiting but never synced is not "saved and synced".
+    QTest::newRow("nothing waiting, never synced") << 0 << QDateTime() << textFor("sync_never") << QString();
+    QTest::newRow("all saved at 09:05") << 0 << morning << textFor("sync_all_saved") << textFor("sync_last", {{"time", "09:05"}});
+    QTest::newRow("one waiting, never synced") << 1 << QDateTime() << textFor("sync_pending_one") << textFor("sync_never");
     QTest::newRow("one waiting at 09:05") << 1 << morning << textFor("sync_pending_one")
                                           << textFor("sync_last", {{"time", "09:05"}});
     QTest::newRow("seven waiting") << 7 << QDateTime(QDate(2026, 3, 2), QTime(21, 40))
@@ -86,9 +89,9 @@ void SettingsPageTest::syncRow()
     QFETCH(QString, title);
     QFETCH(QString, subtitle);
     setUiLanguageCode(QStringLiteral("en"));
-    QCOMPARE(syncRowTitle(pending), title);
     const std::optional<QDateTime> lastOk = last.isValid() ? std::optional<QDateTime>(last) : std::nullopt;
-    QCOMPARE(syncRowSubtitle(lastOk), subtitle);
+    QCOMPARE(syncRowTitle(pending, lastOk), title);
+    QCOMPARE(syncRowSubtitle(pending, lastOk), subtitle);
     QVERIFY(title.contains(QString::number(pending)) || pending < 2);
 
     // The page shows the same row for the same state.

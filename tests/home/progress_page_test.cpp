@@ -4,6 +4,7 @@
 #include "home/exam_readiness_page.h"
 #include "home/progress_page.h"
 #include "home_fixture.h"
+#include "ui/values/server_time.h"
 #include "support/qv_test.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
@@ -117,8 +118,8 @@ void ProgressPageTest::report()
     QCOMPARE(rows.at(0)->findChild<IconBadge *>()->color(), pal.success);
     QCOMPARE(rows.at(1)->findChild<IconBadge *>()->color(), pal.danger2);
     QCOMPARE(rows.at(0)->findChild<QLabel *>(QStringLiteral("quizScore"))->text(), score);
-    // The dates keep the digits they were sent with.
-    QVERIFY(rowTexts(rows.at(0)).contains(QStringLiteral("A2 · 2024-05-01")));
+    // The date as the learner reads it: the solar date in Persian digits in Persian.
+    QVERIFY(rowTexts(rows.at(0)).contains(QStringLiteral("A2 · ") + localDateText(QDate(2024, 5, 1))));
     QVERIFY(!page->findChild<QWidget *>(QStringLiteral("cachedNotice")));
     // Every section of the record is there, the readiness card for German too.
     for (const char *name : { "coachCard", "overallCard", "ratingExplainer", "timeline", "abilities", "levelBreakdown",

@@ -8,6 +8,9 @@
 #include "support/qv_test.h"
 #include "support/test_env.h"
 #include "support/test_paths.h"
+#include "ui/kit/app_button.h"
+#include "ui/kit/elements.h"
+#include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/ui_language.h"
 
@@ -73,12 +76,34 @@ private Q_SLOTS:
     void cleanup();
     void screens_data();
     void screens();
+    void searchRowFollowsLanguage();
 };
 
 void PracticeHubGalleryTest::cleanup()
 {
     setThemeBrightness(ThemeBrightness::light);
     setUiLanguageCode(QStringLiteral("en"));
+}
+
+// The search row outlives the hub's builds: its placeholder and filter button follow a switch of the
+// UI language at once.
+void PracticeHubGalleryTest::searchRowFollowsLanguage()
+{
+    ResultFixture f;
+    QVERIFY(f.started);
+    setUiLanguageCode(QStringLiteral("en"));
+    AppState::instance().setOnline(false);
+    QVERIFY(hubGalleryStarterPack());
+    auto *hub = new TrainingHubPage;
+    f.stack.push(hub);
+    QCOMPARE(int(hub->view()), int(HubView::main));
+    QVERIFY(hub->filterButton());
+    QCOMPARE(hub->filterButton()->text(), QStringLiteral("Filter"));
+    QCOMPARE(hub->searchField()->edit()->placeholderText(), QStringLiteral("Search topics…"));
+    setUiLanguageCode(QStringLiteral("fa"));
+    QTRY_COMPARE(hub->filterButton() ? hub->filterButton()->text() : QString(), textFor(QStringLiteral("train_filter_btn")));
+    QCOMPARE(hub->searchField()->edit()->placeholderText(), textFor(QStringLiteral("train_search")));
+    QVERIFY(hub->filterButton()->text() != QStringLiteral("Filter"));
 }
 
 void PracticeHubGalleryTest::screens_data()

@@ -3,6 +3,9 @@
 #include "telegram_fixture.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
+#include "ui/ui_language.h"
+
+#include <algorithm>
 
 using namespace tgtest;
 
@@ -33,6 +36,7 @@ private Q_SLOTS:
     void offer_data();
     void offer();
     void closeKeepsItAway();
+    void followsLanguageSwitch();
     void failuresAreSilent();
 };
 
@@ -134,6 +138,27 @@ void TelegramBannerTest::failuresAreSilent()
     QVERIFY(!banner->state()->status());
     QCOMPARE(bannerTitle(env), QStringLiteral("Join our Telegram channel for more info"));
     QCOMPARE(env.toast(), QString());
+}
+
+void TelegramBannerTest::followsLanguageSwitch()
+{
+    Env env;
+    QVERIFY(env.ok);
+    auto *banner = openBanner(env, unlinkedStatus());
+    QTRY_VERIFY(banner->state()->status());
+    settle();
+    const QString english = bannerTitle(env);
+    QCOMPARE(english, QStringLiteral("Quorivelta Telegram bot"));
+    // The home keeps the banner when the learner switches the UI language; its title follows at once.
+    setUiLanguageCode(QStringLiteral("fa"));
+    const auto persian = [&] {
+        const QString t = bannerTitle(env);
+        return std::any_of(t.begin(), t.end(), [](QChar c) { return c.script() == QChar::Script_Arabic; });
+    };
+    const bool followed = QTest::qWaitFor(persian);
+    setUiLanguageCode(QStringLiteral("en"));
+    QVERIFY2(followed, qPrintable(bannerTitle(env)));
+    QTRY_COMPARE(bannerTitle(env), english);
 }
 
 QV_TEST(TelegramBannerTest)

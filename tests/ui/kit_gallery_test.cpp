@@ -91,7 +91,7 @@ QList<Entry> entries()
         auto *card = new AppCard(kit::label(pick("یک کارت ساده", "A plain card"), 14, 700, pal.text));
         auto *banner = makeBannerCard(QStringLiteral("star"), pick("روزانه تمرین کن", "Practise daily"),
                                       pick("هر روز ده سؤال تازه", "Ten new questions every day"), [] {});
-        auto *tiles = new TwoColumnGrid({new GridTileCard(QStringLiteral("search"), pick("واژه‌نامه", "Dictionary"),
+        auto *tiles = new TwoColumnGrid({new GridTileCard(QStringLiteral("search"), pick("دیکشنری", "Dictionary"),
                                                           pick("جست‌وجوی واژه‌ها", "Look up words"), QColor(0xFFA78BFA), [] {}, 3),
                                          new WordsHubTile(QStringLiteral("volume"), QColor(0xFF38D3E8), pick("تلفظ", "Pronunciation"),
                                                           pick("گوش بده و تکرار کن؛ هر واژه را بلند بخوان تا درست شود",
@@ -165,7 +165,7 @@ QList<Entry> entries()
         return new ErrorView(std::make_exception_ptr(ApiError(apitext::generic(), 500)), [] {});
     }};
     out << Entry{"loading_view", {600, 560}, [] { return new LoadingView; }};
-    out << Entry{"staggered_bobbing", {500, 200}, [] {
+    out << Entry{"staggered_bobbing", {500, 260}, [] {
         const Palette &pal = appPalette();
         return column({new StaggeredEntrance(new AppCard(kit::label(pick("ردیف اول", "First row"), 14, 700, pal.text)), 0),
                        new StaggeredEntrance(new AppCard(kit::label(pick("ردیف دوم", "Second row"), 14, 700, pal.text)), 1),

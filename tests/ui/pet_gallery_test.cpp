@@ -339,7 +339,7 @@ void PetGalleryTest::spotlightGrid()
         quint32 colour;
         const char *fa, *en;
     } tiles[] = { { "pets", 0xFFFF8A65, "حیوان من", "My pet" }, { "bolt", 0xFFFFB800, "چالش روزانه", "Daily challenge" },
-        { "videocam", 0xFFAB20FE, "سایه‌خوانی", "Shadowing" }, { "headphones", 0xFF6E5CF0, "شنیدن", "Listening" },
+        { "videocam", 0xFFAB20FE, "شدوینگ", "Shadowing" }, { "headphones", 0xFF6E5CF0, "شنیدن", "Listening" },
         { "mic", 0xFFF09A37, "هم‌صحبت", "Speaking partner" }, { "podcasts", 0xFFE5486A, "پادکست", "Podcasts" },
         { "sports_esports", 0xFF3B9BD6, "بازی‌ها", "Games" }, { "nightlight", 0xFF5A4FC0, "شب‌خوانی", "Night" } };
     QWidget page;

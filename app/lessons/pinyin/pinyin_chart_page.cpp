@@ -541,8 +541,8 @@ QWidget *PinyinChartPage::buildContent()
         for (const PinyinGroup &group : groups) {
             col->addWidget(chartText(pinyinGroupDescription(group), 13, 500, pal.text, column));
             auto *box = new QWidget(column);
+            // The tiles start at the reading start, under their heading.
             auto *flow = new FlowLayout(box, 8, 8);
-            flow->setLeftToRight(true);
             for (const PinyinExample &example : group.examples) {
                 auto *card = new PinyinExampleCard(
                     example, QColor(colour), [this, s = example.syllable] { return m_state->selected() == s; },
@@ -651,7 +651,6 @@ void PinyinChartPage::rebuildChartArea()
         auto *box = new QWidget;
         box->setObjectName(QStringLiteral("pinyinSearchResults"));
         auto *flow = new FlowLayout(box, 8, 8);
-        flow->setLeftToRight(true);
         for (const QString &syllable : *results)
             flow->addWidget(new PinyinSyllableChip(
                 syllable, syllable == selected, [onSelect, syllable] { onSelect(syllable); }, box));

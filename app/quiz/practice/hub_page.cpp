@@ -223,6 +223,8 @@ void TrainingHubPage::rebuild()
     m_listQueued = false;
     ++m_builds;
     appBar()->setTitle(textFor(QStringLiteral("nav_training")));
+    // The search row outlives the builds; its texts follow the UI language.
+    m_search->edit()->setPlaceholderText(textFor(QStringLiteral("train_search")));
     const int scrolled = m_scroll->verticalScrollBar()->value();
     const HubFacts f = facts();
     const QString ui = uiLanguageCode();
@@ -710,7 +712,9 @@ void TrainingHubPage::refreshFilterButton()
 {
     // Highlighted while the list is narrowed or ordered.
     const bool highlighted = m_state->filter != TopicFilter::all || m_state->sort != TopicSort::byDefault;
-    if (m_filterButton && m_filterButton->kind() == (highlighted ? BtnKind::primary : BtnKind::secondary))
+    // Kept while its look and its text still hold: a switch of the UI language makes it anew.
+    if (m_filterButton && m_filterButton->kind() == (highlighted ? BtnKind::primary : BtnKind::secondary)
+        && m_filterButton->text() == textFor(QStringLiteral("train_filter_btn")))
         return;
     QPointer<TrainingHubPage> self(this);
     auto *fresh = new AppButton(

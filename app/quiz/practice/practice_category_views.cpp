@@ -15,6 +15,8 @@
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"
 
+#include <algorithm>
+#include <QFontMetricsF>
 #include <QCoroTask>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -292,7 +294,15 @@ LinkTile::LinkTile(QString icon, QColor color, QString label, std::function<void
         pill->setObjectName(QStringLiteral("linkTileBadge"));
         col->addWidget(pill, 0, Qt::AlignHCenter);
     }
-    col->addWidget(new ClampedText(m_label, kit::font(11.5, 700), pal.text, 4, 1.0, Qt::AlignHCenter));
+    // A long compound ("Einbürgerungstest") gets a smaller size rather than a break inside it.
+    QFont labelFont = kit::font(11.5, 700);
+    qreal longest = 0;
+    for (const QString &word : m_label.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        longest = std::max(longest, QFontMetricsF(labelFont).horizontalAdvance(word));
+    const qreal room = 104 - 2 * 4 - 2 * 2 - 2;
+    if (longest > room)
+        labelFont.setPointSizeF(std::max(8.5, labelFont.pointSizeF() * room / longest));
+    col->addWidget(new ClampedText(m_label, labelFont, pal.text, 4, 1.0, Qt::AlignHCenter));
     col->addStretch(1);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

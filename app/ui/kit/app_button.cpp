@@ -109,10 +109,31 @@ QSize AppButton::sizeHint() const
     return QSize(w, qMax(m.minH, int(fm.height() * 1.25) + 2 * m.padV));
 }
 
+namespace {
+// The narrowest text width at which a label shows whole words on at most two lines.
+qreal twoLineWidth(const QString &text, const QFont &font)
+{
+    const QFontMetricsF fm(font);
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    qreal best = fm.horizontalAdvance(text);
+    for (qsizetype k = 1; k < words.size(); ++k) {
+        const qreal first = fm.horizontalAdvance(words.mid(0, k).join(QLatin1Char(' ')));
+        const qreal second = fm.horizontalAdvance(words.mid(k).join(QLatin1Char(' ')));
+        best = qMin(best, qMax(first, second));
+    }
+    return best;
+}
+} // namespace
+
+// Never so narrow that a word breaks inside or the label is cut after its second line.
 QSize AppButton::minimumSizeHint() const
 {
-    const Metrics m = metricsFor(m_small, shownText().isEmpty());
-    return QSize(qMin(sizeHint().width(), 2 * m.padH + 48), m.minH);
+    const QString text = shownText();
+    const Metrics m = metricsFor(m_small, text.isEmpty());
+    int w = 2 * m.padH + (text.isEmpty() ? 0 : int(std::ceil(twoLineWidth(text, labelFont()))) + 3);
+    if (!m_icon.isEmpty() && !m_loading)
+        w += m.iconSize + (text.isEmpty() ? 0 : 8);
+    return QSize(qMin(sizeHint().width(), qMax(w, 2 * m.padH + 48)), m.minH);
 }
 
 int AppButton::heightForWidth(int w) const
@@ -218,6 +239,6 @@ void AppButton::paintEvent(QPaintEvent *)
     p.setPen(fg);
     for (int i = 0; i < lines.size(); ++i) {
         const QRectF lr(textRect.left(), textRect.top() + i * lineH, textRect.width(), lineH);
-        p.drawText(lr, Qt::AlignCenter | Qt::TextSingleLine, lines[i]);
+        p.drawText(lr, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, lines[i]);
     }
 }

@@ -53,9 +53,10 @@ int TextLabel::heightForWidth(int width) const
 
 ClampedText::ClampedText(QString text, QFont font, QColor color, int maxLines, qreal lineHeight, Qt::Alignment align,
                          QWidget *parent)
-    : QWidget(parent), m_text(std::move(text)), m_font(std::move(font)), m_color(color), m_maxLines(maxLines),
+    : QWidget(parent), m_text(std::move(text)), m_givenFont(std::move(font)), m_color(color), m_maxLines(maxLines),
       m_lineHeight(lineHeight), m_align(align)
 {
+    m_font = kit::fontForText(m_givenFont, m_text);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setAccessibleName(m_text);
 }
@@ -63,6 +64,7 @@ ClampedText::ClampedText(QString text, QFont font, QColor color, int maxLines, q
 void ClampedText::setText(const QString &text)
 {
     m_text = text;
+    m_font = kit::fontForText(m_givenFont, m_text);
     for (Laid &laid : m_laid)
         laid = Laid();
     m_natural = -1;

@@ -48,6 +48,7 @@ private:
 // ellipsis; aligned to the reading start unless told otherwise.
 class ClampedText : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QString text READ text)
 public:
     ClampedText(QString text, QFont font, QColor color, int maxLines = 0, qreal lineHeight = 1.0,
                 Qt::Alignment align = Qt::AlignLeading, QWidget *parent = nullptr);
@@ -72,6 +73,8 @@ private:
     qreal naturalWidth() const;
     QStringList layOut(qreal width) const;
     QString m_text;
+    QFont m_givenFont;
+    // The given font, less its letter spacing for Arabic-script text.
     QFont m_font;
     QColor m_color;
     int m_maxLines;

@@ -28,6 +28,38 @@
 #include <QtMath>
 #include <cmath>
 
+namespace kit {
+
+namespace {
+// Sets the field's spacing for what it is about to show, the typed text or the placeholder; the
+// last look before each paint, as text set with signals blocked and a later placeholder tell no one.
+class TypedTextSpacing : public QObject {
+public:
+    TypedTextSpacing(QLineEdit *field, qreal px) : QObject(field), m_field(field), m_px(px) { apply(); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_field && event->type() == QEvent::Paint)
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        const QString shown = m_field->text().isEmpty() ? m_field->placeholderText() : m_field->text();
+        const QFont f = spacedFont(m_field->font(), m_px, shown);
+        if (f != m_field->font())
+            m_field->setFont(f);
+    }
+    QLineEdit *m_field;
+    qreal m_px;
+};
+} // namespace
+
+void spaceTypedText(QLineEdit *field, qreal px) { field->installEventFilter(new TypedTextSpacing(field, px)); }
+
+} // namespace kit
+
 namespace {
 QVBoxLayout *column(QWidget *host, int spacing = 0)
 {
@@ -157,8 +189,7 @@ SectionHeader::SectionHeader(QString title, QString subtitle, QWidget *trailing,
     row->addSpacing(8);
     auto *col = new QVBoxLayout;
     col->setSpacing(2);
-    QFont tf = kit::font(18, 900);
-    tf.setLetterSpacing(QFont::AbsoluteSpacing, -0.3);
+    const QFont tf = kit::spacedFont(kit::font(18, 900), -0.3, title);
     auto *t = new ClampedText(title, tf, pal.text, 2);
     t->setObjectName(QStringLiteral("title"));
     col->addWidget(t);
@@ -224,9 +255,12 @@ QColor StatPill::color() const
 
 QSize StatPill::sizeHint() const
 {
-    const QFontMetrics fm(kit::font(11.5, 800));
-    return QSize(fm.horizontalAdvance(m_text) + 18 + (m_icon.isEmpty() ? 0 : 17), fm.height() + 8);
+    const QFontMetricsF fm(kit::font(11.5, 800));
+    return QSize(int(std::ceil(fm.horizontalAdvance(m_text))) + 19 + (m_icon.isEmpty() ? 0 : 17), int(std::ceil(fm.height())) + 8);
 }
+
+// A pill never shrinks below its text: a squeezed row would cut the figure off.
+QSize StatPill::minimumSizeHint() const { return sizeHint(); }
 
 void StatPill::paintEvent(QPaintEvent *)
 {
@@ -562,8 +596,7 @@ GridTileCard::GridTileCard(QString icon, QString title, QString subtitle, QColor
     }
     col->addLayout(top);
     col->addSpacing(12);
-    QFont tf = kit::font(14.5, 900);
-    tf.setLetterSpacing(QFont::AbsoluteSpacing, -0.1);
+    const QFont tf = kit::spacedFont(kit::font(14.5, 900), -0.1, title);
     auto *t = new ClampedText(title, tf, pal.text, 2);
     t->setObjectName(QStringLiteral("title"));
     col->addWidget(t);

@@ -13,6 +13,12 @@
 #include <optional>
 
 class QLineEdit;
+
+namespace kit {
+// A field for a code: what is typed is spread out by px of letter spacing, a placeholder in Arabic
+// script keeps its letters joined.
+void spaceTypedText(QLineEdit *field, qreal px);
+} // namespace kit
 class QScrollArea;
 class QVBoxLayout;
 
@@ -49,6 +55,7 @@ public:
     QString text() const { return m_text; }
     QColor color() const;
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *) override;

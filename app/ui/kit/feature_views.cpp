@@ -150,7 +150,10 @@ void WordRainPreview::paintEvent(QPaintEvent *)
     const QFontMetricsF fm(f);
     p.setFont(f);
     for (const Chip &c : chipsAt(m_t)) {
-        const QRectF r(c.topLeft, QSizeF(fm.horizontalAdvance(c.word) + 12, fm.height() + 8));
+        QRectF r(c.topLeft, QSizeF(fm.horizontalAdvance(c.word) + 12, fm.height() + 8));
+        // The last word's chip stays inside a narrow preview.
+        if (r.right() > width() - 6)
+            r.moveRight(width() - 6);
         p.setOpacity(c.opacity);
         QPainterPath chip;
         chip.addRoundedRect(r, 8, 8);

@@ -44,6 +44,30 @@ QFont font(qreal pointSize, int weight)
     return f;
 }
 
+bool hasArabicScript(QStringView text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        if (QChar::script(c) == QChar::Script_Arabic && QChar::isLetter(c))
+            return true;
+    }
+    return false;
+}
+
+QFont spacedFont(QFont f, qreal px, QStringView text)
+{
+    f.setLetterSpacing(QFont::AbsoluteSpacing, hasArabicScript(text) ? 0 : px);
+    return f;
+}
+
+QFont fontForText(const QFont &f, QStringView text)
+{
+    if (f.letterSpacing() == 0 || !hasArabicScript(text))
+        return f;
+    QFont out = f;
+    out.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    return out;
+}
+
 namespace {
 QHash<QString, QByteArray> &iconSources()
 {

@@ -22,6 +22,13 @@ QColor alpha(const QColor &c, qreal fraction);
 QColor blend(const QColor &a, const QColor &b);
 // The theme font at a point size and CSS-like weight (100 … 900).
 QFont font(qreal pointSize, int weight = 400);
+// True when the text holds a letter of the Arabic script (Persian, Arabic).
+bool hasArabicScript(QStringView text);
+// f with px of letter spacing for text; without any when the text holds Arabic script, whose
+// joined letters spacing tears apart.
+QFont spacedFont(QFont f, qreal px, QStringView text);
+// The font text is drawn in: f, less its letter spacing for Arabic-script text.
+QFont fontForText(const QFont &f, QStringView text);
 
 // Draws icons/<name>.svg (a 24 × 24 rounded-stroke icon) into rect in the colour. The icons
 // stroke with currentColor, which is swapped for the colour before rendering.

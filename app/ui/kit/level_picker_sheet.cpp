@@ -180,9 +180,8 @@ LevelPickerSheet::LevelPickerSheet(QStringList levels, QString current, LearnLan
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    QFont tf = kit::font(19, 900);
-    tf.setLetterSpacing(QFont::AbsoluteSpacing, -0.2);
-    auto *t = new ClampedText(title.value_or(textFor(QStringLiteral("level_picker_current"))), tf, pal.text, 2);
+    const QString titleText = title.value_or(textFor(QStringLiteral("level_picker_current")));
+    auto *t = new ClampedText(titleText, kit::spacedFont(kit::font(19, 900), -0.2, titleText), pal.text, 2);
     t->setObjectName(QStringLiteral("title"));
     col->addWidget(t);
     col->addSpacing(14);

@@ -260,9 +260,7 @@ QWidget *courseSectionHeading(const QString &text)
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(0, 18, 0, 6);
     QLabel *l = courseLabel(text, 12.5, 800, appPalette().textMuted);
-    QFont f = l->font();
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
-    l->setFont(f);
+    l->setFont(kit::spacedFont(l->font(), 0.6, text));
     col->addWidget(l);
     box->setProperty("courseHeading", text);
     return box;

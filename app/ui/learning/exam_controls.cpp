@@ -1,6 +1,7 @@
 #include "ui/learning/exam_controls.h"
 
 #include "ui/kit/cards.h"
+#include "ui/kit/content_mark.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/kit_style.h"
 #include "ui/texts/text_lookup.h"
@@ -24,6 +25,8 @@ public:
         , m_text(QString::number(number))
         , m_color(color)
     {
+        // The task's number as the German exam paper prints it, Latin in every UI language.
+        kit::markContent(this);
         setFixedSize(30, 30);
         setAccessibleName(m_text);
     }

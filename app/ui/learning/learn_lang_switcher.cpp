@@ -193,9 +193,7 @@ void LearnLangSwitcher::rebuild()
     row->setSpacing(6);
     row->addWidget(new IconView(QStringLiteral("translate"), slate, 14), 0, Qt::AlignVCenter);
     m_caption = kit::label(textFor(QStringLiteral("learnlang_title")).toUpper(), 10.5, 800, slate);
-    QFont f = m_caption->font();
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-    m_caption->setFont(f);
+    m_caption->setFont(kit::spacedFont(m_caption->font(), 1.2, m_caption->text()));
     m_caption->setObjectName(QStringLiteral("learnLangCaption"));
     row->addWidget(m_caption, 1, Qt::AlignVCenter);
     col->addWidget(captionRow);

@@ -1,5 +1,7 @@
 #include "ui/learning/tappable_text.h"
 
+#include "ui/kit/content_mark.h"
+
 #include "ui/kit/kit_style.h"
 #include "ui/theme/palette.h"
 #include "ui/values/text_alignment.h"
@@ -57,6 +59,8 @@ TappableText::TappableText(QString text, QFont font, QColor color, TappableTextO
     , m_options(std::move(options))
 {
     setObjectName(QStringLiteral("tappableText"));
+    // Learned-language text as written: the UI's digit rules do not apply to it.
+    kit::markContent(this);
     setFont(m_font);
     setAccessibleName(m_text);
     setMouseTracking(true);

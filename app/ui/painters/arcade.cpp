@@ -182,8 +182,7 @@ QFont ArcadeTitle::titleFont() const
 {
     QFont f = kit::font(m_size, 900);
     f.setItalic(true);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, -0.5);
-    return f;
+    return kit::spacedFont(f, -0.5, m_text);
 }
 
 std::array<QColor, 3> ArcadeTitle::gradientColours(bool light)

@@ -48,6 +48,8 @@ QWidget *screenNamed(QWidget *context, const QString &name)
         return pageForNotification(context, QStringLiteral("pet"), 0);
     if (name == QLatin1String("courses"))
         return pageForNotification(context, QStringLiteral("homework"), 0);
+    if (name == QLatin1String("duel_done"))
+        return new MatchPage(8);
     if (name == QLatin1String("duo"))
         return new DuoLobbyPage;
     if (name == QLatin1String("board"))
@@ -84,18 +86,32 @@ QWidget *screenNamed(QWidget *context, const QString &name)
 }
 
 // The first visible widget of that name in the window; "NAME#i": the i-th (from 0) visible
-// button inside it instead.
+// button inside it instead; "NAME>PROPERTY=VALUE": the first visible widget inside it whose
+// property has that value (as text).
 QWidget *visibleNamed(QWidget *root, const QString &target)
 {
     if (!root)
         return nullptr;
     const qsizetype hash = target.indexOf(QLatin1Char('#'));
-    const QString name = hash < 0 ? target : target.left(hash);
+    const qsizetype inside = target.indexOf(QLatin1Char('>'));
+    const qsizetype cut = hash >= 0 ? hash : inside;
+    const QString name = cut < 0 ? target : target.left(cut);
     for (QWidget *w : root->findChildren<QWidget *>(name)) {
         if (!w->isVisible())
             continue;
-        if (hash < 0)
+        if (cut < 0)
             return w;
+        if (inside >= 0) {
+            const QString rule = target.mid(inside + 1);
+            const qsizetype eq = rule.indexOf(QLatin1Char('='));
+            if (eq <= 0)
+                return nullptr;
+            const QByteArray property = rule.left(eq).toLatin1();
+            for (QWidget *child : w->findChildren<QWidget *>())
+                if (child->isVisible() && child->property(property.constData()).toString() == rule.mid(eq + 1))
+                    return child;
+            continue;
+        }
         bool ok = false;
         const int index = target.mid(hash + 1).toInt(&ok);
         if (!ok)
@@ -168,14 +184,15 @@ bool tapNamed(QWidget *root, const QString &target)
     const QString name = atSign < 0 ? target : target.left(atSign);
     bool shareOk = false;
     const double share = atSign < 0 ? 0.5 : target.mid(atSign + 1).toDouble(&shareOk);
-    const QList<QWidget *> found = name.contains(QLatin1Char('#')) ? QList<QWidget *> { visibleNamed(root, name) }
-                                                                    : root->findChildren<QWidget *>(name);
+    const bool selector = name.contains(QLatin1Char('#')) || name.contains(QLatin1Char('>'));
+    const QList<QWidget *> found = selector ? QList<QWidget *> { visibleNamed(root, name) } : root->findChildren<QWidget *>(name);
     for (QWidget *w : found) {
         if (!w || !w->isVisible())
             continue;
+        // A control that is off takes no tap, as for a finger.
+        if (!w->isEnabled())
+            return false;
         if (auto *button = qobject_cast<QAbstractButton *>(w); button && atSign < 0) {
-            if (!button->isEnabled())
-                return false;
             button->click();
             return true;
         }
@@ -250,7 +267,7 @@ void afterShown(const std::shared_ptr<ShotRun> &run, const QString &name)
     *poll = [run, clock, name, poll] {
         if (!run->shell)
             return runStep(run);
-        if (visibleNamed(run->shell->window(), name)) {
+        if (QWidget *w = visibleNamed(run->shell->window(), name); w && w->isEnabled()) {
             appTrace(QStringLiteral("demo shot step wait:%1 done").arg(name));
             return afterSettling(run, 0);
         }
@@ -347,37 +364,70 @@ QStringList demoShotSteps(const QString &role, const QString &override)
         return override.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     // Every screen the demo is for, and what a user does there; a walk of these steps must see
     // no error and leave no action unanswered.
-    static const char *const teacher =
-        "shot:teacher_home;open:teacher_hub;wait:hubAnalyticsLink;shot:teacher_hub;"
-        "tap:hubAnalyticsLink;shot:teacher_analytics;back;"
-        "tap:hubRoomsLink;shot:teacher_rooms;back;"
-        "tap:hubSuggestLink;shot:teacher_suggestions;back;"
-        "tap:hubMockExamsLink;shot:teacher_mock_exams;back;"
-        "tap:hubCoursesLink;tap:courseCard;shot:teacher_course;"
-        "tap:courseTabs@0.62;shot:teacher_homework;back;back;"
-        "open:live_host;shot:teacher_live;back";
+    if (role == QLatin1String("teacher")) {
+        QString live = QStringLiteral("tap:hubLiveQuizLink;wait:liveCreateButton;shot:teacher_live;tap:liveCreateButton;"
+                                      "wait:liveStartButton;shot:teacher_live_lobby;tap:liveStartButton;");
+        // Every question of the game as the form offers it: shown, answered by both, its answer shown.
+        for (int q = 0; q < 12; ++q)
+            live += QStringLiteral("wait:liveRevealButton;%1tap:liveRevealButton;wait:liveNextButton;tap:liveNextButton;")
+                        .arg(q == 0 ? QStringLiteral("shot:teacher_live_question;") : QString());
+        live += QStringLiteral("wait:livePodium;shot:teacher_live_podium;back;");
+        return (QStringLiteral("shot:teacher_home;open:teacher_hub;wait:hubAnalyticsLink;shot:teacher_hub;"
+                               "tap:hubReviewsLink;wait:queueList;shot:teacher_reviews;tap:queueTabs@0.75;shot:teacher_reviews_writing;"
+                               "tap:queueScopes@0.75;wait:queueCard;shot:teacher_reviews_courses;tap:queueTabs@0.25;wait:queueCard;back;"
+                               "tap:hubAnalyticsLink;shot:teacher_analytics;back;"
+                               "tap:hubRoomsLink;shot:teacher_rooms;back;"
+                               "tap:hubSuggestLink;shot:teacher_suggestions;back;"
+                               "tap:hubMockExamsLink;shot:teacher_mock_exams;back;")
+            + live
+            + QStringLiteral("tap:hubCoursesLink;wait:courseCard;shot:teacher_courses;"
+                             "tap:newCourseButton;wait:courseTitleField;type:courseTitleField=Deutsch B1 Konversation;"
+                             "type:coursePriceField=120 EUR;shot:teacher_course_form;tap:createCourseButton;wait:courseCard;"
+                             "shot:teacher_course_created;tap:courseCard;wait:courseOverviewTab;shot:teacher_course;"
+                             "tap:announcementsHeader;wait:announcementField;type:announcementField=Morgen beginnen wir pünktlich um 18 Uhr.;tap:announcementSend;"
+                             "wait:announcement;shot:teacher_announcement;"
+                             "tap:courseTabs@0.375;wait:rosterSearch;type:rosterSearch=Lena;wait:resultAdd;shot:teacher_roster_search;"
+                             "tap:resultAdd;wait:resultAccepted;shot:teacher_roster;"
+                             "tap:courseTabs@0.625;wait:homeworkCard;shot:teacher_homework;tap:openReviewHeader;"
+                             "wait:openReviewList;shot:teacher_homework_review;tap:analyticsHeader;wait:analyticsStrip;"
+                             "shot:teacher_homework_analytics;tap:editHomework;wait:editTitleField;"
+                             "type:editTitleField=Sprich über deine Familie und Freunde;tap:editSave;wait:homeworkTitle;"
+                             "shot:teacher_homework_edited;tap:deleteHomework;wait:confirm;tap:confirm;wait:addHomework;"
+                             "shot:teacher_homework_deleted;"
+                             "tap:courseTabs@0.875;wait:attendanceTab;shot:teacher_attendance;back;back;back"))
+            .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    }
     static const char *const learner =
         "shot:home;tab:1;shot:play;tab:0;"
-        "open:play;wait:playHubPage;shot:play_hub;back;"
+        "open:play;wait:playHubPage;shot:play_hub;tap:playFace;wait:categoryWheel;shot:play_found;back;back;"
+        "open:play;wait:roomJoinButton;tap:roomJoinButton;wait:categoryWheel;shot:play_room_joined;back;back;"
         "open:board;shot:board;back;"
-        "open:duo;shot:duo_tutorial;tap:duoTutClose;shot:duo;tap:duoActiveCard;wait:duoGamePage;shot:duo_game;back;back;"
+        "open:duo;shot:duo_tutorial;tap:duoTutClose;shot:duo;tap:duoActiveCard;wait:duoGamePage;shot:duo_game;"
+        "tap:duoCell18;wait:duoEndTurn;shot:duo_guessed;tap:duoEndTurn;wait:duoClueField;type:duoClueField=Natur;tap:duoClueSend;wait:duoMoveClue;shot:duo_clue;"
+        "wait:duoBoard;back;back;"
         "open:chat;shot:chat;back;"
-        "open:duel;wait:matchPage;shot:duel;back;"
-        "open:profile;wait:userProfilePage;shot:profile;back;"
+        "open:duel;wait:matchYesStart;tap:matchYesStart;wait:matchChoices;shot:duel;tap:matchChoices>serverIndex=0;"
+        "wait:matchNextQuestion;tap:matchNextQuestion;wait:matchFillField;type:matchFillField=ist;tap:matchSubmit;"
+        "wait:matchNextQuestion;tap:matchNextQuestion;wait:matchChoices;tap:matchChoices>serverIndex=0;"
+        "wait:matchNextQuestion;tap:matchNextQuestion;wait:resultCard;shot:duel_draw;back;"
+        "open:duel_done;wait:matchRematch;shot:duel_result;tap:matchRematch;wait:categoryWheel;shot:duel_wheel;"
+        "tap:categoryWheel@0.8;wait:matchRacePlay;tap:matchRacePlay;wait:raceConnectionsGrid;shot:duel_race;back;back;"
+        "open:profile;wait:petVisitCard;shot:profile;type:petGuestbookField=Hallo Bolo!;tap:petGuestbookSend;"
+        "wait:petGuestbookEntry;shot:profile_guestbook;back;"
         "open:friends;shot:friends;back;"
         "open:pet;shot:pet;back;"
         "open:notifications;shot:notifications;back;"
-        "open:courses;shot:courses;back;"
-        "open:my_courses;shot:my_courses;back;"
+        "open:my_courses;wait:myCourseRow;shot:my_courses;tap:myCourseRow;wait:homeworkRow;shot:course;"
+        "tap:homeworkRow;wait:homeworkDetailPage;shot:homework;back;back;back;"
         "open:flip;shot:flip;back;"
         "open:word_search;shot:word_search;back;"
         "open:connections;shot:connections;back;"
         "open:word_rain;shot:word_rain;back;"
-        "open:partners;shot:partners;back;"
-        "open:teachers;shot:teachers;back;"
-        "open:live;shot:live;back";
-    return QString::fromLatin1(role == QLatin1String("teacher") ? teacher : learner)
-        .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        "open:partners;wait:hubHero;shot:partners;back;"
+        "open:teachers;wait:teacherCard;shot:teachers;tap:teacherCard;wait:teacherProfileName;shot:teacher_profile;back;back;"
+        "open:live;wait:liveCodeField;type:liveCodeField=482913;tap:liveJoinButton;wait:liveJoinedWait;shot:live_lobby;"
+        "wait:liveOptions;shot:live_question;back";
+    return QString::fromUtf8(learner).split(QLatin1Char(';'), Qt::SkipEmptyParts);
 }
 
 void startDemoShots(QWidget *shell)

@@ -394,7 +394,8 @@ QStringList demoShotSteps(const QString &role, const QString &override)
                              "type:editTitleField=Sprich über deine Familie und Freunde;tap:editSave;wait:homeworkTitle;"
                              "shot:teacher_homework_edited;tap:deleteHomework;wait:confirm;tap:confirm;wait:addHomework;"
                              "shot:teacher_homework_deleted;"
-                             "tap:courseTabs@0.875;wait:attendanceTab;shot:teacher_attendance;back;back;back"))
+                             "tap:courseTabs@0.875;wait:sessionCard;shot:teacher_attendance;tap:deleteSession;wait:confirm;tap:confirm;"
+                             "wait:noSessions;shot:teacher_session_deleted;back;back;back"))
             .split(QLatin1Char(';'), Qt::SkipEmptyParts);
     }
     static const char *const learner =
@@ -430,6 +431,7 @@ QStringList demoShotSteps(const QString &role, const QString &override)
         "open:partners;wait:hubHero;shot:partners;tap:rulesCheck;wait:hubFind;tap:hubFind;"
         "wait:speakingPartnerRoomPage;wait:roomPartner;shot:partner_room;back;back;"
         "open:teachers;wait:teacherCard;shot:teachers;tap:teacherCard;wait:teacherProfileName;shot:teacher_profile;back;back;"
+        "open:my_courses;wait:myCourseRow;tap:myCourseRow;wait:announcementCard;shot:course_live_code;back;back;"
         "open:live;wait:liveCodeField;type:liveCodeField=482913;tap:liveJoinButton;wait:liveJoinedWait;shot:live_lobby;"
         "wait:liveOptions;shot:live_question;back";
     return QString::fromUtf8(learner).split(QLatin1Char(';'), Qt::SkipEmptyParts);

@@ -402,6 +402,7 @@ QStringList demoShotSteps(const QString &role, const QString &override)
         "shot:home;tab:1;shot:play;tab:0;"
         "open:play;wait:playHubPage;shot:play_hub;tap:playFace;wait:categoryWheel;shot:play_found;back;back;"
         "open:play;wait:roomJoinButton;tap:roomJoinButton;wait:categoryWheel;shot:play_room_joined;back;back;"
+        "open:play;wait:duoCardJoin;tap:duoCardJoin;wait:duoClueField;shot:duo_joined;back;back;"
         "open:board;shot:board;back;"
         "open:duo;shot:duo_tutorial;tap:duoTutClose;shot:duo;tap:duoActiveCard;wait:duoGamePage;shot:duo_game;"
         "tap:duoCell18;wait:duoEndTurn;shot:duo_guessed;tap:duoEndTurn;wait:duoClueField;type:duoClueField=Natur;tap:duoClueSend;wait:duoMoveClue;shot:duo_clue;"

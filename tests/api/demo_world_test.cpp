@@ -621,10 +621,18 @@ void DemoWorldTest::teacherWorkStays()
     // A roll call made, then deleted.
     const auto session = run(api.post("attendance_session_create", QJsonObject { { "course_id", 12 }, { "session_date", "2027-01-11" } }));
     QVERIFY(!session.failed());
-    QVERIFY(!run(api.post("attendance_session_delete", QJsonObject { { "session_id", session.value->toObject().value("id").toInt() } })).failed());
-    const auto sessions = run(api.get("attendance_session_list", ApiQuery { { "course_id", 12 } }));
-    QVERIFY(!sessions.failed());
-    QVERIFY(sessions.value->toArray().isEmpty());
+    const int sessionMade = session.value->toObject().value("id").toInt();
+    const auto sessionIds = [&api]() {
+        QList<int> ids;
+        const auto out = run(api.get("attendance_session_list", ApiQuery { { "course_id", 12 } }));
+        for (const QJsonValue &v : out.value.value_or(QJsonArray {}).toArray())
+            ids << v.toObject().value("id").toInt();
+        return ids;
+    };
+    QVERIFY(sessionIds().contains(sessionMade));
+    QVERIFY(!run(api.post("attendance_session_delete", QJsonObject { { "session_id", sessionMade } })).failed());
+    QVERIFY(!sessionIds().contains(sessionMade));
+    QVERIFY(!sessionIds().isEmpty());
 }
 
 // The hub's badge counts what the review lists hold, and a review takes it off.

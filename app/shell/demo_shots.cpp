@@ -140,11 +140,17 @@ bool typeInto(QWidget *root, const QString &name, const QString &text)
         Q_EMIT line->textEdited(text);
         return true;
     }
-    if (auto *plain = qobject_cast<QPlainTextEdit *>(w) ? qobject_cast<QPlainTextEdit *>(w) : w->findChild<QPlainTextEdit *>()) {
+    auto *plain = qobject_cast<QPlainTextEdit *>(w);
+    if (!plain)
+        plain = w->findChild<QPlainTextEdit *>();
+    if (plain) {
         plain->setPlainText(text);
         return true;
     }
-    if (auto *rich = qobject_cast<QTextEdit *>(w) ? qobject_cast<QTextEdit *>(w) : w->findChild<QTextEdit *>()) {
+    auto *rich = qobject_cast<QTextEdit *>(w);
+    if (!rich)
+        rich = w->findChild<QTextEdit *>();
+    if (rich) {
         rich->setPlainText(text);
         return true;
     }

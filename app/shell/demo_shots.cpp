@@ -408,7 +408,6 @@ QStringList demoShotSteps(const QString &role, const QString &override)
         "shot:home;tab:1;shot:play;tab:0;"
         "open:play;wait:playHubPage;shot:play_hub;tap:playFace;wait:categoryWheel;shot:play_found;back;back;"
         "open:play;wait:roomJoinButton;tap:roomJoinButton;wait:categoryWheel;shot:play_room_joined;back;back;"
-        "open:play;wait:duoCardJoin;tap:duoCardJoin;wait:duoClueField;shot:duo_joined;back;back;"
         "open:board;shot:board;back;"
         "open:duo;shot:duo_tutorial;tap:duoTutClose;shot:duo;tap:duoActiveCard;wait:duoGamePage;shot:duo_game;"
         "tap:duoCell18;wait:duoEndTurn;shot:duo_guessed;tap:duoEndTurn;wait:duoClueField;type:duoClueField=Natur;tap:duoClueSend;wait:duoMoveClue;shot:duo_clue;"
@@ -440,7 +439,9 @@ QStringList demoShotSteps(const QString &role, const QString &override)
         "open:teachers;wait:teacherCard;shot:teachers;tap:teacherCard;wait:teacherProfileName;shot:teacher_profile;back;back;"
         "open:my_courses;wait:myCourseRow;tap:myCourseRow;wait:announcementCard;shot:course_live_code;back;back;"
         "open:live;wait:liveCodeField;type:liveCodeField=482913;tap:liveJoinButton;wait:liveJoinedWait;shot:live_lobby;"
-        "wait:liveOptions;shot:live_question;back";
+        "wait:liveOptions;shot:live_question;back;"
+        // Last: the game's first-time tutorial stays over the window after its page has gone.
+        "open:play;wait:duoCardJoin;tap:duoCardJoin;wait:duoClueField;shot:duo_joined;back;back";
     return QString::fromUtf8(learner).split(QLatin1Char(';'), Qt::SkipEmptyParts);
 }
 

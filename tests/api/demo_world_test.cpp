@@ -8,8 +8,10 @@
 #include "support/qv_test.h"
 #include "support/test_env.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QTest>
+#include <utility>
 
 using namespace apitest;
 using qvtest::DemoWorld;
@@ -49,6 +51,18 @@ private Q_SLOTS:
     void teacherAnalytics_data();
     void teacherAnalytics();
     void teacherSuggestionsAndRooms();
+    void unknownRefused_data();
+    void unknownRefused();
+    void duelOutcome_data();
+    void duelOutcome();
+    void newDuels_data();
+    void newDuels();
+    void homeworkQuizGraded_data();
+    void homeworkQuizGraded();
+    void duoClueAndLog();
+    void petVisitGuestbook();
+    void teacherWorkStays();
+    void reviewListsMatchTheBadge();
 
 private:
     // The client pointed at the world, with the token (none when empty).
@@ -337,6 +351,318 @@ void DemoWorldTest::teacherSuggestionsAndRooms()
     QVERIFY(!room.failed());
     QCOMPARE(room.value->toObject().value("chat").toArray().size(), 2);
     QCOMPARE(statusOf(run(api.get("admin_sprechen_partner_room", ApiQuery { { "id", 404 } }))), 404);
+}
+
+void DemoWorldTest::unknownRefused_data()
+{
+    QTest::addColumn<int>("account");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("post");
+    QTest::newRow("learner: an unknown read") << int(DemoWorld::Account::Learner) << "no_such_list" << false;
+    QTest::newRow("learner: an unknown change") << int(DemoWorld::Account::Learner) << "no_such_change" << true;
+    QTest::newRow("teacher: an unknown read") << int(DemoWorld::Account::Teacher) << "no_such_list" << false;
+    QTest::newRow("teacher: an unknown change") << int(DemoWorld::Account::Teacher) << "no_such_change" << true;
+}
+
+// An action the demo does not know is refused, never answered with an empty success, and the
+// server says so to whoever watches it.
+void DemoWorldTest::unknownRefused()
+{
+    QFETCH(int, account);
+    QFETCH(QString, action);
+    QFETCH(bool, post);
+    DemoWorld world(DemoWorld::Account(account), kToken, kPassword);
+    QVERIFY(world.start());
+    QStringList unknown;
+    world.server().setObserver([&unknown](const qvtest::FakeApiServer::Request &r, bool answered, int) {
+        if (!answered)
+            unknown << r.action;
+    });
+    useWorld(world, kToken);
+    ApiClient &api = ApiClient::instance();
+    const int status = post ? statusOf(run(api.post(action, QJsonObject { { "id", 1 } }))) : statusOf(run(api.get(action)));
+    QCOMPARE(status, 404);
+    QCOMPARE(unknown, QStringList { action });
+}
+
+void DemoWorldTest::duelOutcome_data()
+{
+    QTest::addColumn<int>("firstChoice");
+    QTest::addColumn<QString>("fill");
+    QTest::addColumn<QJsonValue>("winner");
+    // Reza has 2; the learner's right answers are option 0 and "bin".
+    QTest::newRow("three right: a win") << 0 << "bin" << QJsonValue(5);
+    QTest::newRow("two right: a draw, no winner") << 0 << "ist" << QJsonValue(QJsonValue::Null);
+    QTest::newRow("one right: a loss") << 2 << "ist" << QJsonValue(9);
+}
+
+void DemoWorldTest::duelOutcome()
+{
+    QFETCH(int, firstChoice);
+    QFETCH(QString, fill);
+    QFETCH(QJsonValue, winner);
+    DemoWorld world(DemoWorld::Account::Learner, kToken, kPassword);
+    QVERIFY(world.start());
+    useWorld(world, kToken);
+    ApiClient &api = ApiClient::instance();
+    const auto first = run(api.post("match_answer", QJsonObject { { "match_id", 7 }, { "question_id", 101 }, { "chosen", firstChoice } }));
+    QVERIFY(!first.failed());
+    QCOMPARE(first.value->toObject().value("is_correct").toBool(), firstChoice == 0);
+    QVERIFY(!run(api.post("match_answer", QJsonObject { { "match_id", 7 }, { "question_id", 102 }, { "text", fill } })).failed());
+    // The colour question's right answer is its first option, and the answer says which it is.
+    const auto last = run(api.post("match_answer", QJsonObject { { "match_id", 7 }, { "question_id", 103 }, { "chosen", 0 } }));
+    QVERIFY(!last.failed());
+    QCOMPARE(last.value->toObject().value("correct_text").toString(), QStringLiteral("grün"));
+    const auto duel = run(api.get("match_state", ApiQuery { { "match_id", 7 } }));
+    QVERIFY(!duel.failed());
+    QCOMPARE(duel.value->toObject().value("status").toString(), QStringLiteral("finished"));
+    QCOMPARE(duel.value->toObject().value("winner_id"), winner);
+}
+
+void DemoWorldTest::newDuels_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QJsonObject>("body");
+    QTest::addColumn<QString>("opponent");
+    QTest::addColumn<int>("readsBeforeTopic");
+    QTest::addColumn<bool>("race");
+    QTest::newRow("a rematch of the finished duel: a race") << "rematch" << QJsonObject { { "match_id", 8 } } << "Mina" << 0 << true;
+    QTest::newRow("find an opponent") << "match_find" << QJsonObject { { "level", "A2" } } << "Lena" << 0 << false;
+    QTest::newRow("join Arash's room") << "match_join" << QJsonObject { { "match_id", 32 } } << "Arash" << 0 << false;
+    QTest::newRow("challenge a friend: accepted a moment later")
+        << "challenge" << QJsonObject { { "friend_id", 12 }, { "level", "A1" }, { "lang", "de" } } << "Mina" << 2 << false;
+}
+
+// A duel the app starts exists: its page reads it, the learner picks its topic on the wheel, and
+// its round is questions or a race.
+void DemoWorldTest::newDuels()
+{
+    QFETCH(QString, action);
+    QFETCH(QJsonObject, body);
+    QFETCH(QString, opponent);
+    QFETCH(int, readsBeforeTopic);
+    QFETCH(bool, race);
+    DemoWorld world(DemoWorld::Account::Learner, kToken, kPassword);
+    QVERIFY(world.start());
+    useWorld(world, kToken);
+    ApiClient &api = ApiClient::instance();
+    const auto made = run(api.post(action, body));
+    QVERIFY(!made.failed());
+    const int id = made.value->toObject().value("match_id").toInt();
+    QVERIFY(id > 0);
+    QJsonObject state;
+    for (int read = 0; read <= readsBeforeTopic; ++read) {
+        const auto out = run(api.get("match_state", ApiQuery { { "match_id", id } }));
+        QVERIFY(!out.failed());
+        state = out.value->toObject();
+        QCOMPARE(state.value("invite_pending").toBool(), read < readsBeforeTopic);
+    }
+    QCOMPARE(state.value("opponent").toObject().value("name").toString(), opponent);
+    QVERIFY(state.value("your_turn_to_pick").toBool());
+    QVERIFY(!run(api.post("match_pick_category", QJsonObject { { "match_id", id }, { "category_id", 3 } })).failed());
+    const auto picked = run(api.get("match_state", ApiQuery { { "match_id", id } }));
+    QVERIFY(!picked.failed());
+    const QJsonObject round = picked.value->toObject().value("round").toObject();
+    QCOMPARE(round.value("game").toString(), race ? QStringLiteral("connections") : QString());
+    QCOMPARE(round.value("questions").toArray().isEmpty(), race);
+    if (race) {
+        const auto board = run(api.get("match_game", ApiQuery { { "match_id", id }, { "action", "start" } }));
+        QVERIFY(!board.failed());
+        QCOMPARE(board.value->toObject().value("tiles").toArray().size(), 16);
+    }
+}
+
+void DemoWorldTest::homeworkQuizGraded_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("both right") << 0 << 0 << 100;
+    QTest::newRow("one wrong") << 0 << 2 << 50;
+    QTest::newRow("both wrong") << 1 << 2 << 0;
+}
+
+void DemoWorldTest::homeworkQuizGraded()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(int, percent);
+    DemoWorld world(DemoWorld::Account::Learner, kToken, kPassword);
+    QVERIFY(world.start());
+    useWorld(world, kToken);
+    ApiClient &api = ApiClient::instance();
+    QVERIFY(!run(api.post("homework_quiz_start", QJsonObject { { "homework_id", 1 } })).failed());
+    int right = 0;
+    for (const auto &[question, chosen] : { std::pair { 11, first }, std::pair { 12, second } }) {
+        const auto answer = run(api.post("quiz_answer", QJsonObject { { "context", "homework" }, { "session_id", "walk-1" },
+                                                            { "question_id", question }, { "chosen", chosen } }));
+        QVERIFY(!answer.failed());
+        QCOMPARE(answer.value->toObject().value("correct").toBool(), chosen == 0);
+        right += chosen == 0 ? 1 : 0;
+    }
+    const auto done = run(api.post("homework_quiz_submit", QJsonObject { { "homework_id", 1 }, { "session_id", "walk-1" } }));
+    QVERIFY(!done.failed());
+    QCOMPARE(done.value->toObject().value("correct").toInt(), right);
+    const auto list = run(api.get("homework_list", ApiQuery { { "course_id", 5 } }));
+    QVERIFY(!list.failed());
+    QCOMPARE(list.value->toArray().first().toObject().value("my_best_score_percent").toInt(), percent);
+}
+
+// A clue goes into the move log in its fields (by, clue, num, picks); the partner's picks and
+// its next clue are there at the next read.
+void DemoWorldTest::duoClueAndLog()
+{
+    DemoWorld world(DemoWorld::Account::Learner, kToken, kPassword);
+    QVERIFY(world.start());
+    useWorld(world, kToken);
+    ApiClient &api = ApiClient::instance();
+    const auto guessed = run(api.post("duo", QJsonObject { { "action", "guess" }, { "id", 77 }, { "cell", 18 } }));
+    QVERIFY(!guessed.failed());
+    const QJsonObject pick = guessed.value->toObject().value("log").toArray().last().toObject().value("picks").toArray().first().toObject();
+    QCOMPARE(pick.value("cell").toInt(), 18);
+    QCOMPARE(pick.value("r").toString(), QStringLiteral("g"));
+    QCOMPARE(guessed.value->toObject().value("found").toString().at(18), QLatin1Char('2'));
+    QVERIFY(!run(api.post("duo", QJsonObject { { "action", "end" }, { "id", 77 } })).failed());
+    const auto clued = run(api.post("duo", QJsonObject { { "action", "clue" }, { "id", 77 }, { "word", "Natur" }, { "num", 2 } }));
+    QVERIFY(!clued.failed());
+    const QJsonObject mine = clued.value->toObject().value("log").toArray().last().toObject();
+    QCOMPARE(mine.value("by").toInt(), 1);
+    QCOMPARE(mine.value("clue").toString(), QStringLiteral("Natur"));
+    QCOMPARE(mine.value("num").toInt(), 2);
+    QVERIFY(!clued.value->toObject().value("my_turn_to_guess").toBool());
+    const auto later = run(api.get("duo", ApiQuery { { "action", "state" }, { "id", 77 } }));
+    QVERIFY(!later.failed());
+    const QJsonObject g = later.value->toObject();
+    const QJsonArray log = g.value("log").toArray();
+    QCOMPARE(log.at(log.size() - 2).toObject().value("picks").toArray().size(), 2);
+    QCOMPARE(log.last().toObject().value("by").toInt(), 2);
+    QVERIFY(g.value("my_turn_to_guess").toBool());
+    QCOMPARE(g.value("agents_found").toInt(), 3);
+}
+
+void DemoWorldTest::petVisitGuestbook()
+{
+    DemoWorld world(DemoWorld::Account::Learner, kToken, kPassword);
+    QVERIFY(world.start());
+    useWorld(world, kToken);
+    ApiClient &api = ApiClient::instance();
+    const auto visit = run(api.get("pet_visit", ApiQuery { { "user", 9 } }));
+    QVERIFY(!visit.failed());
+    QCOMPARE(visit.value->toObject().value("owner").toObject().value("name").toString(), QStringLiteral("Reza"));
+    QVERIFY(!visit.value->toObject().value("pet").toObject().value("name").toString().isEmpty());
+    const qsizetype before = visit.value->toObject().value("guestbook").toArray().size();
+    const auto signedIn = run(api.post("pet_visit", QJsonObject { { "user", 9 }, { "text", "  Hallo Bolo!  " } }));
+    QVERIFY(!signedIn.failed());
+    const QJsonArray book = signedIn.value->toObject().value("guestbook").toArray();
+    QCOMPARE(book.size(), before + 1);
+    QCOMPARE(book.last().toObject().value("text").toString(), QStringLiteral("Hallo Bolo!"));
+    QCOMPARE(book.last().toObject().value("author_name").toString(), QStringLiteral("Sara"));
+    QCOMPARE(statusOf(run(api.post("pet_visit", QJsonObject { { "user", 9 }, { "text", "   " } }))), 422);
+}
+
+// What the teacher makes, edits and deletes stays so, with every field and dated now.
+void DemoWorldTest::teacherWorkStays()
+{
+    DemoWorld world(DemoWorld::Account::Teacher, kToken, kPassword);
+    QVERIFY(world.start());
+    useWorld(world, kToken);
+    ApiClient &api = ApiClient::instance();
+    const auto made = run(api.post("course_create", QJsonObject { { "title", "Deutsch B1 Konversation" }, { "level", "B1" },
+                                                        { "capacity", 8 }, { "price_info", "120 EUR" } }));
+    QVERIFY(!made.failed());
+    const int courseId = made.value->toObject().value("id").toInt();
+    const auto courses = run(api.get("my_courses"));
+    QVERIFY(!courses.failed());
+    QJsonObject course;
+    for (const QJsonValue &c : courses.value->toObject().value("as_teacher").toArray())
+        if (c.toObject().value("id").toInt() == courseId)
+            course = c.toObject();
+    QCOMPARE(course.value("level").toString(), QStringLiteral("B1"));
+    QCOMPARE(course.value("capacity").toInt(), 8);
+    QCOMPARE(course.value("price_info").toString(), QStringLiteral("120 EUR"));
+    QCOMPARE(course.value("accepted_count").toInt(), 0);
+
+    // A learner found and added counts in the course.
+    const auto found = run(api.get("course_student_search", ApiQuery { { "course_id", courseId }, { "q", "lena" } }));
+    QVERIFY(!found.failed());
+    QCOMPARE(found.value->toArray().size(), 1);
+    const int lena = found.value->toArray().first().toObject().value("id").toInt();
+    QVERIFY(!run(api.post("course_add_student", QJsonObject { { "course_id", courseId }, { "student_id", lena } })).failed());
+    const auto again = run(api.get("course_student_search", ApiQuery { { "course_id", courseId }, { "q", "lena" } }));
+    QVERIFY(!again.failed());
+    QVERIFY(again.value->toArray().isEmpty());
+    const auto counted = run(api.get("my_courses"));
+    QVERIFY(!counted.failed());
+    for (const QJsonValue &c : counted.value->toObject().value("as_teacher").toArray())
+        if (c.toObject().value("id").toInt() == courseId)
+            QCOMPARE(c.toObject().value("accepted_count").toInt(), 1);
+
+    // Homework edited, then deleted; an announcement dated now.
+    QVERIFY(!run(api.post("homework_update", QJsonObject { { "homework_id", 3 }, { "title", "Sprich über deine Freunde" } })).failed());
+    auto homework = run(api.get("homework_list", ApiQuery { { "course_id", 12 } }));
+    QVERIFY(!homework.failed());
+    QCOMPARE(homework.value->toArray().first().toObject().value("title").toString(), QStringLiteral("Sprich über deine Freunde"));
+    QVERIFY(!run(api.post("homework_delete", QJsonObject { { "homework_id", 3 } })).failed());
+    homework = run(api.get("homework_list", ApiQuery { { "course_id", 12 } }));
+    QVERIFY(!homework.failed());
+    QVERIFY(homework.value->toArray().isEmpty());
+    QCOMPARE(statusOf(run(api.post("homework_delete", QJsonObject { { "homework_id", 3 } }))), 404);
+    QVERIFY(!run(api.post("course_announcement_create", QJsonObject { { "course_id", 12 }, { "message", "Morgen um 18 Uhr." } })).failed());
+    const auto news = run(api.get("course_announcements", ApiQuery { { "course_id", 12 } }));
+    QVERIFY(!news.failed());
+    const QDateTime at = QDateTime::fromString(news.value->toArray().first().toObject().value("created_at").toString(),
+        QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QVERIFY(at.isValid());
+    // Server time is Iran time without a zone.
+    QDateTime stamped = at;
+    stamped.setOffsetFromUtc(12600);
+    QVERIFY2(qAbs(stamped.secsTo(QDateTime::currentDateTime())) < 120, qPrintable(at.toString(Qt::ISODate)));
+
+    // A roll call made, then deleted.
+    const auto session = run(api.post("attendance_session_create", QJsonObject { { "course_id", 12 }, { "session_date", "2027-01-11" } }));
+    QVERIFY(!session.failed());
+    const int sessionMade = session.value->toObject().value("id").toInt();
+    const auto sessionIds = [&api]() {
+        QList<int> ids;
+        const auto out = run(api.get("attendance_session_list", ApiQuery { { "course_id", 12 } }));
+        for (const QJsonValue &v : out.value.value_or(QJsonArray {}).toArray())
+            ids << v.toObject().value("id").toInt();
+        return ids;
+    };
+    QVERIFY(sessionIds().contains(sessionMade));
+    QVERIFY(!run(api.post("attendance_session_delete", QJsonObject { { "session_id", sessionMade } })).failed());
+    QVERIFY(!sessionIds().contains(sessionMade));
+    QVERIFY(!sessionIds().isEmpty());
+}
+
+// The hub's badge counts what the review lists hold, and a review takes it off.
+void DemoWorldTest::reviewListsMatchTheBadge()
+{
+    DemoWorld world(DemoWorld::Account::Teacher, kToken, kPassword);
+    QVERIFY(world.start());
+    useWorld(world, kToken);
+    ApiClient &api = ApiClient::instance();
+    const auto badgeTotal = [&api]() {
+        const auto counts = run(api.get("teacher_pending_count"));
+        int total = 0;
+        for (const QJsonValue &v : counts.value.value_or(QJsonObject {}).toObject())
+            total += v.toInt();
+        return total;
+    };
+    int waiting = 0;
+    for (const char *list : { "sprechen_submissions", "writing_submissions", "homework_open_review_queue" }) {
+        const auto out = run(api.get(QLatin1String(list)));
+        QVERIFY2(!out.failed(), list);
+        for (const QJsonValue &v : out.value->toArray())
+            waiting += v.toObject().value("status").toString() == QLatin1String("reviewed") ? 0 : 1;
+    }
+    QCOMPARE(waiting, 3);
+    QCOMPARE(badgeTotal(), waiting);
+    const auto openList = run(api.get("homework_open_review_list", ApiQuery { { "homework_id", 3 } }));
+    QVERIFY(!openList.failed());
+    QCOMPARE(openList.value->toArray().size(), 1);
+    QVERIFY(!run(api.post("homework_open_feedback", QJsonObject { { "submission_id", 901 }, { "feedback_text", "Sehr gut!" } })).failed());
+    QCOMPARE(badgeTotal(), 2);
 }
 
 QV_TEST(DemoWorldTest)

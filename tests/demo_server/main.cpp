@@ -2,7 +2,11 @@
 // support folder prepared so that the real program starts signed in as that account.
 //
 //   quorivelta-demo-server --account learner|teacher --support-folder DIR [--lang fa|en|de]
-//                          [--ready FILE]
+//                          [--ready FILE] [--log-requests]
+//
+// An action it does not know is refused (404 "unknown action") and written to stderr as
+// "demo server: unknown action NAME"; with --log-requests every answered one is written too, as
+// "demo server: answered NAME STATUS" (the action's name only: never a query, body or header).
 //
 // The session token is made here, written only into DIR's preferences (which the program moves
 // out at its first read) and never printed. Once listening, the server writes its base address
@@ -79,7 +83,8 @@ int main(int argc, char **argv)
         QStringLiteral("fa"));
     const QCommandLineOption ready(QStringLiteral("ready"), QStringLiteral("where the base address goes"),
         QStringLiteral("file"));
-    parser.addOptions({ account, support, lang, ready });
+    const QCommandLineOption logRequests(QStringLiteral("log-requests"), QStringLiteral("write each answered action to stderr"));
+    parser.addOptions({ account, support, lang, ready, logRequests });
     parser.process(app);
 
     const QString accountName = parser.value(account);
@@ -105,6 +110,16 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "demo server: cannot prepare %s\n", qPrintable(parser.value(support)));
         return 1;
     }
+
+    const bool logAnswered = parser.isSet(logRequests);
+    world.server().setObserver([logAnswered](const qvtest::FakeApiServer::Request &r, bool answered, int status) {
+        // A path outside the API (media) is named by its path, which the demo itself chose.
+        const QString name = r.action.isEmpty() ? r.path : r.action;
+        if (!answered)
+            std::fprintf(stderr, "demo server: unknown action %s\n", qPrintable(name));
+        else if (logAnswered)
+            std::fprintf(stderr, "demo server: answered %s %d\n", qPrintable(name), status);
+    });
 
     // Said once, when the program's own session first reads its user: the demo check waits for
     // it (a request with another token never gets this far).

@@ -223,6 +223,7 @@ bool FakeApiServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
         m_log << r;
 
     Reply reply = m_default;
+    bool answered = true;
     if (std::optional<Reply> gated = m_gate ? m_gate(r) : std::nullopt) {
         reply = *gated;
     } else if (!r.action.isEmpty()) {
@@ -231,9 +232,15 @@ bool FakeApiServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
             reply = q->dequeue();
         else if (auto h = m_handlers.constFind(r.action); h != m_handlers.constEnd())
             reply = h.value()(r);
+        else
+            answered = false;
     } else if (auto p = m_paths.constFind(r.path); p != m_paths.constEnd()) {
         reply = p.value()(r);
+    } else {
+        answered = false;
     }
+    if (m_observer)
+        m_observer(r, answered, reply.status);
 
     if (reply.held) {
         m_held.append({ QPointer<QTcpSocket>(socket), reply });
@@ -297,7 +304,16 @@ int FakeApiServer::releaseHeld()
     return sent;
 }
 
-void FakeApiServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socket) { send(socket, m_default); }
+void FakeApiServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    if (m_observer) {
+        Request r;
+        r.method = methodName(request.method());
+        r.path = request.url().path();
+        m_observer(r, false, m_default.status);
+    }
+    send(socket, m_default);
+}
 
 void FakeApiServer::send(QTcpSocket *socket, const Reply &reply)
 {

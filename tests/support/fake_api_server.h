@@ -93,6 +93,10 @@ public:
     void setGate(Gate gate) { m_gate = std::move(gate); }
     // A long-running server (the demo) keeps no log of the requests.
     void setKeepLog(bool keep) { m_keepLog = keep; }
+    // Told of every request as it is answered: whether a gate, queue, handler or path answered it
+    // (false: the default reply went out) and the status sent.
+    using Observer = std::function<void(const Request &, bool answered, int status)>;
+    void setObserver(Observer observer) { m_observer = std::move(observer); }
     // Sends the replies kept back by Reply::heldBack(), oldest first; gives how many went out.
     int releaseHeld();
     // How many replies are kept back now (their connections still open).
@@ -123,6 +127,7 @@ private:
     QHash<QString, Handler> m_paths;
     Reply m_default;
     Gate m_gate;
+    Observer m_observer;
     bool m_keepLog = true;
     bool m_closing = false;
     QList<Request> m_log;

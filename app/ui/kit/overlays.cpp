@@ -72,6 +72,8 @@ Toast::Toast(const QString &message, bool error, QWidget *host)
     , m_error(error)
 {
     setObjectName(QStringLiteral("qvToast"));
+    // For tools that drive the program: an error toast is told from a confirmation without its look.
+    setProperty("qvError", error);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setLayoutDirection(host->layoutDirection());
     auto *row = new QHBoxLayout(this);

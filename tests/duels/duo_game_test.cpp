@@ -683,7 +683,8 @@ void DuoGameTest::timersStopAndLateRepliesAreDropped()
     f.stack.closePage(f.game);
     QTRY_VERIFY(!f.game);
     QVERIFY(!state);
-    f.server.releaseHeld();
+    QCOMPARE(f.server.releaseHeld(), 1);
+    QVERIFY(f.server.waitDelivered());
     duoSettle();
     // A state object closed by hand keeps nothing running either.
     DuoGamePageState alone(5);
@@ -703,9 +704,8 @@ void DuoGameTest::replyAfterUserSwitchIsDropped()
     f.st()->load();
     QTRY_COMPARE(f.count("state"), reads + 1);
     AppState::instance().setUserAndNotify(QJsonObject {{"id", 6}, {"name", "Omid"}});
-    f.server.releaseHeld();
-    duoSettle();
-    QTest::qWait(0);
+    QCOMPARE(f.server.releaseHeld(), 1);
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(asText(f.st()->record().value("phase")), QString("guess"));
 }
 

@@ -370,7 +370,7 @@ void DuoGameTest::busyBlocksMovesAndPoll()
     QVERIFY(f.st()->busy);
     duoSettle();
     qvtest::tap(f.named<QWidget>("duoCell13"));
-    duoSettle();
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(f.count("guess"), 1);
     QCoro::waitFor(f.st()->load());
     QCOMPARE(f.count("state"), reads);

@@ -439,6 +439,7 @@ void DuoLeaderboardTest::tabsSwitchWithoutARequest()
     qvtest::tap(lb->findChild<QWidget *>("duoLbTab2"));
     duoSettle();
     QVERIFY(lb->findChild<QLabel *>("duoLbEmpty"));
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(f.count("stats"), reads);
 }
 
@@ -497,7 +498,7 @@ void DuoPartnerCardTest::joinRingsAndBlocksOthers()
     for (QWidget *p : pills)
         QVERIFY(!p->isEnabled());
     startDetached(card->state()->join(6));
-    duoSettle();
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(f.count("join"), 1);
     // The learner's own game still opens while the join runs.
     qvtest::tap(card->findChild<QWidget *>("duoCardGame"));

@@ -258,6 +258,17 @@ QCoro::Task<ApiClient::Attempt> ApiClient::runAttempt(Request request)
     if (attempt.kind == ReplyKind::Answer) {
         attempt.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         attempt.body = reply->readAll();
+        // A connection that closes before the declared length has come can still end without an
+        // error from the network layer: the answer is cut, not complete, whatever it parses as.
+        // (A compressed answer declares its compressed length.)
+        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (declared.isValid() && !reply->hasRawHeader("Content-Encoding")
+            && attempt.body.size() < declared.toLongLong()) {
+            attempt.kind = ReplyKind::Broken;
+            attempt.error = QStringLiteral("connection closed after %1 of %2 bytes").arg(attempt.body.size()).arg(declared.toLongLong());
+            attempt.status = 0;
+            attempt.body.clear();
+        }
     }
     co_return attempt;
 }

@@ -712,7 +712,7 @@ void AuthFormTest::busyDisablesTheControls()
     QVERIFY(!env.find<EmailChip>(QStringLiteral("emailChip"))->changeButton()->isEnabled());
     // Enter in the password field sends nothing while a request runs.
     QTest::keyClick(env.find<QLineEdit>(QStringLiteral("authPassword")), Qt::Key_Return);
-    QCoreApplication::processEvents();
+    QVERIFY(env.f.server.waitDelivered());
     QCOMPARE(env.f.server.count(QStringLiteral("login")), 1);
     QCOMPARE(env.f.server.releaseHeld(), 1);
     QVERIFY(env.settle());

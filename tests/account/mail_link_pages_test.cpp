@@ -211,7 +211,7 @@ void MailLinkPagesTest::resendAfterAFailedLink()
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral("a@b"));
     tap(b.env.find(QStringLiteral("verifySendNewLink")));
-    QCoreApplication::processEvents();
+    QVERIFY(b.env.f.server.waitDelivered());
     QCOMPARE(b.env.f.server.count(QStringLiteral("resend_verification")), 0);
     QVERIFY(!b.env.root->window()->findChild<Toast *>());
 
@@ -255,7 +255,7 @@ void MailLinkPagesTest::tokensStayOutOfPagesAndReports()
     openDeepLink(QUrl(QStringLiteral("quorivelta://reset?token=SECRET-RESET")));
     QTRY_VERIFY(shown<ResetPasswordPage>(env.root.get()));
     QTRY_COMPARE(env.f.server.count(QStringLiteral("verify")), 1);
-    QCoreApplication::processEvents();
+    QVERIFY(env.f.server.waitDelivered());
     for (const QJsonObject &e : AnalyticsTracker::instance().events())
         QVERIFY(!QJsonDocument(e).toJson().contains("SECRET"));
     for (const auto &r : env.f.server.requests()) {

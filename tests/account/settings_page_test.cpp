@@ -185,7 +185,7 @@ void SettingsPageTest::dailyGoal()
     QVERIFY(env.find("goalChip20")->property("selected").toBool());
     // The chip already chosen sends nothing.
     env.tap("goalChip20");
-    QCoreApplication::processEvents();
+    QVERIFY(env.f.server.waitDelivered());
     QVERIFY(!page->goalBusy());
     QCOMPARE(env.f.server.count("set_daily_goal"), 0);
 

@@ -211,13 +211,13 @@ void ApiCacheTest::answerArrivingAfterClearIsNotStored()
     QVERIFY(f.started);
     ApiClient &api = ApiClient::instance();
     api.setToken(QStringLiteral("tok"));
-    f.server.on(kMe, Reply::ok(QJsonObject{{QStringLiteral("id"), 9}}).delayed(300));
+    f.server.on(kMe, Reply::ok(QJsonObject{{QStringLiteral("id"), 9}}).heldBack());
     auto task = api.get(kMe);
     // Signing out clears the cache while the signed-in user's answer is still on its way.
-    QTimer::singleShot(50, [] {
-        ApiClient::instance().setToken(std::nullopt);
-        ApiClient::instance().clearCache();
-    });
+    QVERIFY(QTest::qWaitFor([&] { return f.server.heldCount() == 1; }));
+    api.setToken(std::nullopt);
+    api.clearCache();
+    QCOMPARE(f.server.releaseHeld(), 1);
     const auto out = run(std::move(task));
     QVERIFY(!out.error);
     QVERIFY(cacheFiles().isEmpty());

@@ -500,11 +500,13 @@ void ApiClientTest::lateUnauthorizedDoesNotEndANewSession()
     QStringList prompts;
     api.setOnSessionExpired([&] { ++expiredCalls; });
     api.setOnSignInPrompt([&](const QString &reason) { prompts << reason; });
-    f.server.on(QStringLiteral("quiz_answer"), Reply::fail(QStringLiteral("expired"), 401).delayed(300));
+    f.server.on(QStringLiteral("quiz_answer"), Reply::fail(QStringLiteral("expired"), 401).heldBack());
 
     auto task = api.post(QStringLiteral("quiz_answer"));
     // The user signs in again while the old request is still out.
-    QTimer::singleShot(50, [] { ApiClient::instance().setToken(QStringLiteral("new")); });
+    QVERIFY(QTest::qWaitFor([&] { return f.server.heldCount() == 1; }));
+    api.setToken(QStringLiteral("new"));
+    QCOMPARE(f.server.releaseHeld(), 1);
     const auto out = run(std::move(task));
     QVERIFY(apiErrorOf(out.error));
     QCOMPARE(expiredCalls, 0);

@@ -126,8 +126,7 @@ void CitizenshipHomeTest::lockedAsksNothing()
     QVERIFY(env.shown<QLabel>("einbSourceNote"));
     QVERIFY(!env.button("einbPracticeStart"));
     QVERIFY(!env.button("einbMockStart"));
-    QTest::qWait(0);
-    QCoreApplication::processEvents();
+    QVERIFY(env.server.waitDelivered());
     for (const auto &r : env.server.requests())
         QVERIFY2(!r.action.startsWith(QLatin1String("einb_")) && r.action != QLatin1String("subcategories"),
             qPrintable(r.action));
@@ -263,7 +262,7 @@ void CitizenshipHomeTest::mockStartIsBusyAndSingle()
     QVERIFY(!env.button("einbTopicButton")->isEnabled());
     env.button("einbMockStart")->click();
     auto again = env.page->state()->startMockExam();
-    QCoreApplication::processEvents();
+    QVERIFY(env.server.waitDelivered());
     QCOMPARE(env.server.count("einb_mock_start"), 1);
     const auto request = env.server.last("einb_mock_start");
     QCOMPARE(request.queryValue("state"), QStringLiteral("Bayern"));

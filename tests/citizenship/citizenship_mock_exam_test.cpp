@@ -138,7 +138,7 @@ void CitizenshipMockExamTest::cancelledCheckSendsNothing()
     QTRY_VERIFY(env.page->submitDialog());
     QVERIFY(env.answerDialog("cancel"));
     QTRY_VERIFY(!env.page->submitDialog());
-    QCoreApplication::processEvents();
+    QVERIFY(env.server.waitDelivered());
     QCOMPARE(env.server.count("einb_mock_submit"), 0);
     QCOMPARE(env.page->shownPhase(), QStringLiteral("exam"));
     QCOMPARE(env.state()->answers().count(), 3);
@@ -230,7 +230,7 @@ void CitizenshipMockExamTest::clockHandsInOnce()
     QTRY_COMPARE(env.page->shownPhase(), QStringLiteral("result"));
     env.mono.advanceSecs(5);
     env.state()->tick();
-    QCoreApplication::processEvents();
+    QVERIFY(env.server.waitDelivered());
     QCOMPARE(env.server.count("einb_mock_submit"), 1);
     // No unanswered check: the clock hands in whatever there is.
     QCOMPARE(env.lastBody().value("answers").toArray().size(), 4);
@@ -268,12 +268,12 @@ void CitizenshipMockExamTest::clockHandInClosesOpenCheck()
     QTRY_COMPARE(env.page->shownPhase(), QStringLiteral("result"));
     QTRY_VERIFY(!env.page->submitDialog());
     QTRY_VERIFY(!env.topOverlay());
-    QCoreApplication::processEvents();
+    QVERIFY(env.server.waitDelivered());
     QCOMPARE(env.server.count("einb_mock_submit"), 1);
     // A late confirmation, or another hand-in, sends nothing more.
     auto again = env.state()->submit();
     auto check = env.page->confirmSubmit();
-    QCoreApplication::processEvents();
+    QVERIFY(env.server.waitDelivered());
     QCOMPARE(env.server.count("einb_mock_submit"), 1);
 }
 
@@ -312,7 +312,7 @@ void CitizenshipMockExamTest::failedClockHandInIsNotRepeated()
     QCOMPARE(env.page->clockPill()->text(), QStringLiteral("00:00"));
     env.mono.advanceSecs(3);
     env.state()->tick();
-    QCoreApplication::processEvents();
+    QVERIFY(env.server.waitDelivered());
     QCOMPARE(env.server.count("einb_mock_submit"), 1);
     env.shown<AppButton>("examNavSubmit")->click();
     QTRY_COMPARE(env.page->shownPhase(), QStringLiteral("result"));

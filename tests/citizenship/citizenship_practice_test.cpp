@@ -120,7 +120,7 @@ void CitizenshipPracticeTest::offlineFromTheDownloadedPack()
     QVERIFY(!env.wasBusy);
     // An offline round does not reload the status.
     env.closeQuiz();
-    QCoreApplication::processEvents();
+    QVERIFY(env.server.waitDelivered());
     QCOMPARE(env.server.count("einb_mock_history"), 0);
 }
 
@@ -228,7 +228,7 @@ void CitizenshipPracticeTest::topicSheetIgnoresSecondTap()
     QTRY_COMPARE(env.server.count("subcategories"), 1);
     auto second = pickTopic(env.page->state());
     env.button("einbTopicButton")->click();
-    QCoreApplication::processEvents();
+    QVERIFY(env.server.waitDelivered());
     QCOMPARE(env.server.count("subcategories"), 1);
     QCOMPARE(env.server.releaseHeld(), 1);
     QTRY_VERIFY(env.topOverlay());
@@ -245,7 +245,7 @@ void CitizenshipPracticeTest::withoutCategoryPracticeIsUnavailable()
     for (Toast *t : env.window.findChildren<Toast *>())
         QVERIFY(t->isError());
     auto topic = pickTopic(env.page->state());
-    QCoreApplication::processEvents();
+    QVERIFY(env.server.waitDelivered());
     QCOMPARE(env.server.count("questions"), 0);
     QCOMPARE(env.server.count("subcategories"), 0);
 }
@@ -259,7 +259,7 @@ void CitizenshipPracticeTest::emptyAnswerOpensNothing()
     QTRY_VERIFY(env.toasts().contains(textFor(QStringLiteral("quiz_none_left"))));
     QCOMPARE(env.navigator->top(), env.page);
     QVERIFY(!env.page->state()->busy());
-    QCoreApplication::processEvents();
+    QVERIFY(env.server.waitDelivered());
     QCOMPARE(env.server.count("einb_mock_history"), 1);
 }
 

@@ -82,7 +82,7 @@ void ClipPlayerCardTest::wholeClipWaitsForATap()
     ClipFixture f;
     ClipPlayerCard *card = readyCard(f, inputs(kClip));
     QVERIFY(card);
-    QTest::qWait(0);
+    // A ranged clip asks to play in the step that makes its video ready: nothing is left to come.
     QVERIFY(!f.videoCalls().contains(QStringLiteral("play")));
     QCOMPARE(card->statusText(), textFor(QStringLiteral("einb_clip_tap")));
     qvtest::tap(card->mediaArea());

@@ -378,16 +378,18 @@ void LevelClipsTest::olderLoadIsDropped()
     const QString today = ContentRepository::instance().practiceDay();
     LocalDb::instance().setMeta(QStringLiteral("guest_clips_day"), today);
     LocalDb::instance().setMeta(QStringLiteral("guest_clips_used"), QStringLiteral("1"));
-    f.server.on(QStringLiteral("questions"), Reply::ok(setOf(2, QStringLiteral("OLD"))).delayed(300));
+    f.server.on(QStringLiteral("questions"), Reply::ok(setOf(2, QStringLiteral("OLD"))).heldBack());
     qvtest::ReplyWatch replies(ApiClient::instance().network());
     auto *page = open(f, true);
-    QTRY_COMPARE(f.server.requests(QStringLiteral("questions")).size(), 1);
+    QTRY_COMPARE(f.server.heldCount(), 1);
     f.server.on(QStringLiteral("questions"), Reply::ok(setOf(2, QStringLiteral("NEW"))));
     auto retry = page->state()->loadClips();
     QVERIFY(playing(page));
     QCOMPARE(page->state()->sessionId().value_or(QString()), QStringLiteral("NEW"));
     // The older answer arrives after the newer one and is dropped.
-    QTRY_COMPARE(replies.finished(QStringLiteral("questions")), 2);
+    QCOMPARE(f.server.releaseHeld(), 1);
+    QVERIFY(f.server.waitDelivered());
+    QCOMPARE(replies.finished(QStringLiteral("questions")), 2);
     QCOMPARE(page->state()->sessionId().value_or(QString()), QStringLiteral("NEW"));
     // The guest's clips counted once.
     QCOMPARE(LocalDb::instance().getMeta(QStringLiteral("guest_clips_used")).value_or(QString()), QStringLiteral("3"));

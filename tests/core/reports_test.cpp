@@ -50,8 +50,7 @@ void ReportsTest::atMostFifteenReportsARun()
         reportClientError(QStringLiteral("report %1").arg(i));
     QCOMPARE(clientErrorReportCount(), 15);
     QTRY_COMPARE(f.server.count(QStringLiteral("client_error")), 15);
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(f.server.count(QStringLiteral("client_error")), 15);
     QVERIFY(!reportMessages(f.server).contains(QStringLiteral("report 16")));
 }

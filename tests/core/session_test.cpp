@@ -46,8 +46,7 @@ std::optional<QString> userMeta(const QString &code)
 void waitForSessionStart(const qvtest::FakeApiServer &server)
 {
     QTRY_VERIFY(server.count(QStringLiteral("me")) >= 1 && server.count(QStringLiteral("lang_levels")) >= 1);
-    for (int i = 0; i < 10; ++i)
-        QCoreApplication::processEvents();
+    QVERIFY(server.waitDelivered());
 }
 
 } // namespace

@@ -186,8 +186,8 @@ void CourseCatalogTest::doubleTapEnrolsOnce()
     auto again = page->state()->enrol();
     qvtest::tap(enrol);
     QCOMPARE(f.server.releaseHeld(), 1);
-    QTRY_VERIFY(!page->state()->isBusy());
-    QCoreApplication::processEvents();
+    QVERIFY(f.server.waitDelivered());
+    QVERIFY(!page->state()->isBusy());
     QCOMPARE(f.server.count("course_enroll"), 1);
 }
 
@@ -200,7 +200,7 @@ void CourseCatalogTest::dismissedLeaveSendsNothing()
     qvtest::tap(catalogButton(page, "courseLeaveButton"));
     QVERIFY(f.answerDialog(false));
     QTRY_VERIFY(ModalOverlay::openOn(&f.window).isEmpty());
-    QCoreApplication::processEvents();
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(f.server.count("course_leave"), 0);
     QVERIFY(f.toasts().isEmpty());
     QVERIFY(!page->state()->isBusy());

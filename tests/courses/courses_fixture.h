@@ -58,8 +58,8 @@ struct CoursesFixture : synctest::ServerDb {
     template <typename P> P *open(P *page)
     {
         stack->push(page);
-        if (page->loader())
-            (void)QTest::qWaitFor([page] { return page->loader()->showing() != LoaderView::Showing::loading; }, 5000);
+        if (page->loader() && !QTest::qWaitFor([page] { return page->loader()->showing() != LoaderView::Showing::loading; }, 5000))
+            QTest::qFail("the page's first load did not apply", __FILE__, __LINE__);
         return page;
     }
     QWidget *top() const { return stack->currentWidget(); }

@@ -145,7 +145,7 @@ void HomeworkAnswerTest::blankAnswerIsRequired()
     answerField(a.page)->setPlainText("  \n ");
     qvtest::tap(answerButton(a.page, "sendAnswerButton"));
     QTRY_COMPARE(f.errorToasts(), QStringList { textFor("w_mycourses_hw_open_toast_required") });
-    QCoreApplication::processEvents();
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(f.server.count("homework_open_submit"), 0);
 }
 

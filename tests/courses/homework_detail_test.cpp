@@ -253,7 +253,7 @@ void HomeworkDetailTest::doneExamAsksFirst()
     if (asks) {
         QVERIFY(f.answerDialog(false));
         QTRY_VERIFY(ModalOverlay::openOn(&f.window).isEmpty());
-        QCoreApplication::processEvents();
+        QVERIFY(f.server.waitDelivered());
         QCOMPARE(f.server.count("homework_exam_start"), 0);
         qvtest::tap(detailButton(page, "homeworkStartButton"));
         QVERIFY(f.answerDialog(true));

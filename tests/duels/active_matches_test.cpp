@@ -26,7 +26,8 @@ ActiveMatchesPage *openBoard(PlayFixture &f)
 {
     auto *page = new ActiveMatchesPage;
     f.stack->push(page);
-    (void)QTest::qWaitFor([page] { return (page->state()->matches || page->state()->error) && !page->state()->isLoading(); }, 5000);
+    if (!QTest::qWaitFor([page] { return (page->state()->matches || page->state()->error) && !page->state()->isLoading(); }, 5000))
+        QTest::qFail("the board did not load", __FILE__, __LINE__);
     page->rebuildNow();
     return page;
 }

@@ -136,7 +136,8 @@ struct DuoFixture : apitest::Fixture {
         on("state", Reply::ok(state));
         game = new DuoGamePage(gameId);
         stack.push(game);
-        (void)QTest::qWaitFor([this] { return game->state()->hasState(); });
+        if (!QTest::qWaitFor([this] { return game->state()->hasState(); }))
+            QTest::qFail("the game's state did not load", __FILE__, __LINE__);
         duoSettle();
         return game;
     }

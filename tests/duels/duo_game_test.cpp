@@ -409,7 +409,7 @@ void DuoGameTest::busyBlocksMovesAndPoll()
     QVERIFY(f.st()->busy);
     duoSettle();
     qvtest::tap(f.named<QWidget>("duoCell13"));
-    duoSettle();
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(f.count("guess"), 1);
     QCoro::waitFor(f.st()->load());
     QCOMPARE(f.count("state"), reads);
@@ -754,7 +754,8 @@ void DuoGameTest::timersStopAndLateRepliesAreDropped()
     f.stack.closePage(f.game);
     QTRY_VERIFY(!f.game);
     QVERIFY(!state);
-    f.server.releaseHeld();
+    QCOMPARE(f.server.releaseHeld(), 1);
+    QVERIFY(f.server.waitDelivered());
     duoSettle();
     // A state object closed by hand keeps nothing running either.
     DuoGamePageState alone(5);
@@ -774,9 +775,8 @@ void DuoGameTest::replyAfterUserSwitchIsDropped()
     f.st()->load();
     QTRY_COMPARE(f.count("state"), reads + 1);
     AppState::instance().setUserAndNotify(QJsonObject {{"id", 6}, {"name", "Omid"}});
-    f.server.releaseHeld();
-    duoSettle();
-    QTest::qWait(0);
+    QCOMPARE(f.server.releaseHeld(), 1);
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(asText(f.st()->record().value("phase")), QString("guess"));
 }
 

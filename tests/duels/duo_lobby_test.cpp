@@ -93,7 +93,8 @@ struct LobbyFixture : DuoFixture {
         on("list", Reply::ok(list));
         lobby = new DuoLobbyPage;
         stack.push(lobby);
-        (void)QTest::qWaitFor([this] { return lobby->state()->lobbyList.has_value(); });
+        if (!QTest::qWaitFor([this] { return lobby->state()->lobbyList.has_value(); }))
+            QTest::qFail("the lobby list did not load", __FILE__, __LINE__);
         duoSettle();
         return lobby;
     }
@@ -387,8 +388,9 @@ void DuoTutorialTest::firstVisitOnly()
     f.stack.closePage(f.lobby);
     QTRY_VERIFY(!f.lobby);
     f.openLobby(QJsonObject {{"open", QJsonArray {}}});
-    duoSettle();
-    QTest::qWait(0);
+    // The tutorial opens from a zero timer that the lobby's first show queues: the turn that runs
+    // it is the one to wait for, and it ran before the lobby's list had come.
+    QVERIFY(f.lobby->isVisible());
     duoSettle();
     QVERIFY(!f.stack.window()->findChild<DuoTutorialPage *>());
     // The link still opens it.
@@ -441,6 +443,7 @@ void DuoLeaderboardTest::nothingBeforeOrAfterAFailure()
     QTRY_VERIFY(!f.lobby);
     f.openLobby(QJsonObject {{"open", QJsonArray {}}});
     QTRY_COMPARE(f.count("stats"), 2);
+    QVERIFY(f.server.waitDelivered());
     duoSettle();
     QVERIFY(!f.lobby->leaderboard()->isVisibleTo(f.lobby));
     QVERIFY(!f.inLobby("duoLbTitle"));
@@ -465,6 +468,7 @@ void DuoLeaderboardTest::tabsSwitchWithoutARequest()
     qvtest::tap(lb->findChild<QWidget *>("duoLbTab2"));
     duoSettle();
     QVERIFY(lb->findChild<QLabel *>("duoLbEmpty"));
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(f.count("stats"), reads);
 }
 
@@ -526,7 +530,7 @@ void DuoPartnerCardTest::joinRingsAndBlocksOthers()
     for (QWidget *p : pills)
         QVERIFY(!p->isEnabled());
     startDetached(card->state()->join(6));
-    duoSettle();
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(f.count("join"), 1);
     // The learner's own game still opens while the join runs.
     qvtest::tap(card->findChild<QWidget *>("duoCardGame"));
@@ -555,9 +559,9 @@ void DuoPartnerCardTest::joinAfterTheCardLeftOpensNothing()
     startDetached(card->state()->join(5));
     QTRY_COMPARE(f.count("join"), 1);
     delete card;
-    f.server.releaseHeld();
+    QCOMPARE(f.server.releaseHeld(), 1);
+    QVERIFY(f.server.waitDelivered());
     duoSettle();
-    QTest::qWait(0);
     QCOMPARE(f.stack.currentWidget(), host);
     QCOMPARE(changes, 0);
 }

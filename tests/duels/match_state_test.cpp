@@ -308,7 +308,7 @@ void MatchStateTest::finishStopsTimersForGood()
     QVERIFY(!f.st()->pollActive());
     QVERIFY(!f.st()->clockActive());
     const int polls = f.server.count("match_state");
-    QTest::qWait(0);
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(f.server.count("match_state"), polls);
     QVERIFY(f.named("resultCard"));
     setHapticHandler({});
@@ -446,7 +446,7 @@ void MatchStateTest::oneAutomaticAnswerPerQuestion()
         f.clock.advanceMs(250);
         f.st()->tick();
     }
-    QTest::qWait(0);
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(f.server.count("match_answer"), 1);
     // The question can still be answered by hand.
     QVERIFY(!f.st()->feedback);
@@ -484,7 +484,7 @@ void MatchStateTest::powerUpsAndPauses()
     f.st()->sendAnswer(*f.st()->currentQuestion(), 0, std::nullopt);
     QTRY_VERIFY(f.st()->feedback.has_value());
     f.st()->useTimePowerUp();
-    QTest::qWait(0);
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(f.server.count("powerup"), 2);
 }
 

@@ -622,7 +622,7 @@ void MatchViewsTest::historyDetailOnce()
     QTRY_VERIFY(panel.findChild<RoundReviewPage *>());
     state->toggleRound(0);
     state->toggleRound(0);
-    QTest::qWait(0);
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(f.server.count("match_round_detail"), 2);
     // A new poll's history keeps the open round and the cache.
     panel.setHistory(history + QList<QJsonObject> {QJsonObject {{"round_index", 1}}}, QString("Reza"), {});

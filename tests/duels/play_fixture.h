@@ -72,7 +72,8 @@ struct PlayFixture : socialtest::SocialFixture {
     {
         hub = new PlayHubPage;
         stack->push(hub);
-        (void)QTest::qWaitFor([this] { return hub->state()->activeMatches.has_value() && !hub->state()->isLoading(); }, 5000);
+        if (!QTest::qWaitFor([this] { return hub->state()->activeMatches.has_value() && !hub->state()->isLoading(); }, 5000))
+            QTest::qFail("the hub did not load", __FILE__, __LINE__);
         hub->rebuildNow();
         return hub;
     }

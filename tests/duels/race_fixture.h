@@ -216,7 +216,8 @@ struct RaceFixture : apitest::Fixture {
         on("start", Reply::ok(game));
         page = new RaceGamePage(matchId);
         stack.push(page);
-        (void)QTest::qWaitFor([this] { return page->state()->game().has_value() || page->state()->error(); });
+        if (!QTest::qWaitFor([this] { return page->state()->game().has_value() || page->state()->error(); }))
+            QTest::qFail("the race did not start", __FILE__, __LINE__);
         return page;
     }
     RaceGamePageState *st() const { return page->state(); }

@@ -342,7 +342,8 @@ void RaceGameTest::replyAfterCloseIsDropped()
     QTRY_COMPARE(f.starts(), 1);
     f.stack.closePage(f.page);
     QTRY_VERIFY(!f.page);
-    f.server.releaseHeld();
+    QCOMPARE(f.server.releaseHeld(), 1);
+    QVERIFY(f.server.waitDelivered());
     settle();
     QVERIFY(!state);
 }

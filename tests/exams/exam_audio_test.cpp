@@ -114,7 +114,7 @@ void ExamAudioTest::lockedCardIsDimmedAndSendsNothing()
     QVERIFY(!card->unlockButton()->isEnabled());
     qvtest::tap(card->playButton());
     qvtest::tap(card->unlockButton());
-    QCoreApplication::processEvents();
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(card->state(), AudioCardState::idle);
     QVERIFY(f.server.requests().isEmpty());
     QCOMPARE(f.platform.liveAudioPlayers(), 0);

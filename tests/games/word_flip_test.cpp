@@ -442,7 +442,7 @@ void WordFlipTest::boardAfterTheEndIsDropped()
     QTRY_COMPARE(s->phase(), QString("done"));
     int released = 0;
     QTRY_VERIFY((released += f.server.releaseHeld()) > 0);
-    qvtest::awaitTask(ApiClient::instance().get("flip", { { "action", "lobby" } }));
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(s->round(), 1);
     QCOMPARE(s->exclude().size(), 4);
     QCOMPARE(s->phase(), QString("done"));

@@ -359,11 +359,15 @@ void WordRainTest::menuDropsAReplyForAnEarlierLevel()
     RainFixture f;
     f.server.on("rain", [](const qvtest::FakeApiServer::Request &r) {
         const QString level = r.queryValue("level");
-        return Reply::ok(QJsonObject { { "enough_words", true }, { "level", level } }).delayed(level == "A1" ? 300 : 0);
+        const Reply reply = Reply::ok(QJsonObject { { "enough_words", true }, { "level", level } });
+        return level == "A1" ? reply.heldBack() : reply;
     });
     WordRainMenuPageState state(nullptr);
     auto first = state.loadLobby();
+    QVERIFY(QTest::qWaitFor([&f] { return f.server.heldCount() == 1; }));
     qvtest::awaitTask(state.setLevel("B1"));
+    // The earlier level's answer comes after the later one's.
+    QCOMPARE(f.server.releaseHeld(), 1);
     qvtest::awaitTask(std::move(first));
     QCOMPARE(state.lobby()->value("level").toString(), QString("B1"));
 }

@@ -349,10 +349,10 @@ void WordSearchTest::boardAfterTheEndIsDropped()
     s->tick();
     QTRY_COMPARE(s->phase(), QString("done"));
     QCOMPARE(f.finishes.size(), 1);
-    // The board now arrives; a request sent after it comes back after it.
+    // The board now arrives.
     int released = 0;
     QTRY_VERIFY((released += f.server.releaseHeld()) > 0);
-    qvtest::awaitTask(ApiClient::instance().get("search", { { "action", "lobby" } }));
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(s->round(), 1);
     QCOMPARE(s->exclude().size(), 3);
     QCOMPARE(s->phase(), QString("done"));

@@ -240,8 +240,8 @@ void DailyPagesTest::dailyClosedWhileLoading()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!state);
     QCOMPARE(f.server.releaseHeld(), 1);
-    // A later request proves the held answer arrived; the app state was not told of it.
-    qvtest::awaitTask(ApiClient::instance().get(QStringLiteral("ping")));
+    // The held answer arrives; the app state is not told of it.
+    QVERIFY(f.server.waitDelivered());
     QVERIFY(AppState::instance().online());
     QVERIFY(f.toasts().isEmpty());
 }

@@ -374,8 +374,7 @@ void FocusHistoryTest::rematch()
     tapSettled(page->findChild<QWidget *>(QStringLiteral("rematchButton")));
     if (opened < 0) {
         // No id: nothing is asked and nothing opens.
-        for (int i = 0; i < 10; ++i)
-            QCoreApplication::processEvents();
+        QVERIFY(f.server.waitDelivered());
         QCOMPARE(f.server.count("rematch"), 0);
         QCOMPARE(f.navigator->top(), static_cast<QWidget *>(page));
         return;

@@ -266,8 +266,7 @@ void ProgressPageTest::languageSwitchDuringLoad()
     QCOMPARE(f.server.releaseHeld(), 1);
     // Nothing of the German report lands in the English file, nor on the page.
     QTRY_COMPARE(f.server.count("history"), 1);
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
+    QVERIFY(f.server.waitDelivered());
     QVERIFY(!readApiCache(QStringLiteral("progress")));
     if (watched)
         QVERIFY(!watched->state()->progress());

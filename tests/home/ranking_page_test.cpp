@@ -139,7 +139,8 @@ void RankingPageTest::laterTabAnswerWins()
     QCOMPARE(s->rows()->first().value("name").toString(), QStringLiteral("A21"));
     const int before = f.server.count("ranking");
     QCOMPARE(f.server.releaseHeld(), 1);
-    // A further answer for the shown tab comes after the released one was handled.
+    QVERIFY(f.server.waitDelivered());
+    // A further answer for the shown tab changes nothing either.
     qvtest::awaitTask(s->load());
     QCOMPARE(f.server.count("ranking"), before + 1);
     QCOMPARE(s->rows()->first().value("name").toString(), QStringLiteral("A21"));

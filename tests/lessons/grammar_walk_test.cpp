@@ -99,8 +99,9 @@ void GrammarWalkTest::answerAll(QuizPage *quiz)
         } else if (quiz->bottomBar()->button()) {
             qvtest::tap(quiz->bottomBar()->button());
         }
-        // Whatever could not be answered is given up with the bottom button.
-        if (!QTest::qWaitFor([&] { return state->check().has_value(); }, 1500) && quiz->bottomBar()->button())
+        // Whatever could not be answered is given up with the bottom button; an answer taken is
+        // being judged (busy) or judged already, and is waited for below.
+        if (!state->check() && !state->busy() && quiz->bottomBar()->button())
             qvtest::tap(quiz->bottomBar()->button());
         QTRY_VERIFY(state->check());
         QTRY_VERIFY(!state->waitingForSrs());

@@ -344,7 +344,7 @@ void LearningPathTest::spacesAreNoSearch()
     QVERIFY(!f.state()->searching());
     QVERIFY(!f.state()->searchPending());
     QTRY_VERIFY(qvtest::shown(f.page, QStringLiteral("pathLevelStrip")));
-    QTest::qWait(0);
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(f.server.count("units"), 0);
 }
 

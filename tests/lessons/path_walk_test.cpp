@@ -173,8 +173,9 @@ void PathWalkTest::signedInLearnerPractisesAnA1Topic()
             QVERIFY(quiz->bottomBar()->button());
             qvtest::tap(quiz->bottomBar()->button());
         }
-        // Whatever could not be answered is given up with the bottom button.
-        if (!QTest::qWaitFor([&] { return state->check().has_value(); }, 1500) && quiz->bottomBar()->button())
+        // Whatever could not be answered is given up with the bottom button; an answer taken is
+        // being judged (busy) or judged already, and is waited for below.
+        if (!state->check() && !state->busy() && quiz->bottomBar()->button())
             qvtest::tap(quiz->bottomBar()->button());
         QTRY_VERIFY(state->check());
         QTRY_VERIFY(!state->waitingForSrs());

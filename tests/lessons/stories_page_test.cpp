@@ -261,9 +261,7 @@ void StoriesPageTest::anotherUserReloads()
     QTRY_COMPARE(m_api->server.count("stories"), 2);
     QTRY_VERIFY(w.page->state()->response());
     QCOMPARE(m_api->server.releaseHeld(), 1);
-    QVERIFY(!synctest::run(
-        ApiClient::instance().get(QStringLiteral("stories"), { { QStringLiteral("action"), QStringLiteral("list") } }))
-                 .failed());
+    QVERIFY(m_api->server.waitDelivered());
     QCOMPARE(w.page->state()->response()->value("done").toInt(), 0);
     QCOMPARE(w.page->state()->stories().size(), 2);
 }

@@ -239,10 +239,7 @@ void StoryPlayerTest::counting()
         QCOMPARE(closing.at(0).at(0).toBool(), false);
         QTRY_VERIFY(!page);
         QCOMPARE(m_api->server.releaseHeld(), 1);
-        // One more exchange with the server, after which the held answer has arrived too.
-        QVERIFY(!synctest::run(ApiClient::instance().get(
-                                   QStringLiteral("stories"), { { QStringLiteral("action"), QStringLiteral("list") } }))
-                     .failed());
+        QVERIFY(m_api->server.waitDelivered());
         QCOMPARE(ContentRepository::instance().guestStoriesLeft(), 3);
         return;
     }

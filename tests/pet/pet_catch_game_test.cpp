@@ -91,11 +91,8 @@ public:
         return true;
     }
 
-    void roundTrip()
-    {
-        server.on("pet_state", Reply::ok(named("Quori")));
-        run(ApiClient::instance().getReply(QStringLiteral("pet_state"), {}));
-    }
+    // Every answer on its way, a released held one included, has reached the game.
+    void roundTrip() { QVERIFY(server.waitDelivered()); }
 
     QString uiLang;
     std::unique_ptr<PetCatchGame> game;
@@ -281,7 +278,7 @@ void PetCatchGameTest::oneTapOneAnswer()
         QVERIFY(f.tapNow(0));
         startDetached(f.state()->tap(0));
     }
-    // A full exchange with the server after the taps: a second answer sent by them has arrived.
+    // Once every request of the taps has arrived, a second answer sent by them would be counted.
     f.server.releaseHeld();
     f.roundTrip();
     QCOMPARE(f.server.count("pet_answer"), 1);

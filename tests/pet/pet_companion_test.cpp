@@ -271,7 +271,7 @@ void PetCompanionTest::mascotBeforeAnyPetThenTheLoadedOne()
     if (!token) {
         // Without a session nothing is asked once the first frame is out; the panda stays.
         QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        QVERIFY(f.server.waitDelivered());
         QVERIFY(!PetStore::instance().loading());
         QCOMPARE(f.server.count("pet_state"), 0);
         QCOMPARE(mascot->look().stage, 4);

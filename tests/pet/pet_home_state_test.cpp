@@ -183,7 +183,7 @@ void PetHomeStateTest::quickCareRunsEveryStepApart()
     QTRY_COMPARE(f.sent(), QStringList { "pet_gift" });
     QTRY_VERIFY(f.state->pausing());
     f.advance(1399);
-    QCoreApplication::processEvents();
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(f.server.count("pet_feed"), 0);
     f.advance(1);
     QTRY_COMPARE(f.server.count("pet_feed"), 1);
@@ -319,9 +319,9 @@ void PetHomeStateTest::dropWhileAWashWaitsDoesNothing()
     QTRY_COMPARE(f.server.count("pet_wash"), 1);
     QVERIFY(f.state->busy());
     f.state->onDrop(QStringLiteral("tea"));
-    QCoreApplication::processEvents();
-    f.server.releaseHeld();
+    QCOMPARE(f.server.releaseHeld(), 1);
     QTRY_VERIFY(!f.state->busy());
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(f.server.count("pet_feed"), 0);
 }
 

@@ -392,10 +392,8 @@ void PetLessonTest::answerInFlightWhenClosed()
     }
     QCOMPARE(f.speechStops, stops);
     QCOMPARE(f.server.releaseHeld(), 1);
-    // A request sent after the held one comes back after it: by then the answer has arrived and
-    // was dropped, counted nowhere and handed to no one.
-    f.server.on("pet_state", Reply::ok(petWith({})));
-    QVERIFY(!run(PetService::fetchState(10)).failed());
+    // The answer arrives and is dropped, counted nowhere and handed to no one.
+    QVERIFY(f.server.waitDelivered());
     qvtest::settleEventsAndLayouts();
     QCOMPARE(f.results.size(), 0);
     QCOMPARE(f.sounds, QStringList());

@@ -38,7 +38,12 @@ void ChannelTest::answerArrivesOnTheEventLoopNotDuringTheCall()
     QVERIFY(!called); // a plugin that answers at once still answers asynchronously
     QTRY_VERIFY(called);
     QCOMPARE(value, 42);
-    QTest::qWait(0);
+    // Answers come in the order of their calls: once a later call is answered, nothing more of
+    // the first one is on its way.
+    bool later = false;
+    m.invokeMethod(QStringLiteral("t"), QStringLiteral("double"), plugintest::args({{QStringLiteral("x"), 1}}),
+                   [&](const QVariant &) { later = true; }, {});
+    QTRY_VERIFY(later);
     QVERIFY(!failed);
 }
 

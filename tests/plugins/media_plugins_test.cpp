@@ -9,6 +9,7 @@
 
 #include <QAudioDevice>
 #include <QMediaDevices>
+#include <QMediaPlayer>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QVideoWidget>
@@ -112,7 +113,8 @@ void MediaPluginsTest::audioPlaysAFileToCompletion()
     QVERIFY2(states.contains(QStringLiteral("playing")), qPrintable(states.join(QLatin1Char(','))));
     QVERIFY(states.indexOf(QStringLiteral("playing")) < states.indexOf(QStringLiteral("completed")));
     QVERIFY2(duration >= 200 && duration <= 400, qPrintable(QString::number(duration)));
-    QTest::qWait(0); // the released player goes on the next turn; nothing must touch it after
+    // The released player goes once its own event has ended; nothing may touch it after.
+    QTRY_VERIFY(host.messenger()->findChildren<QMediaPlayer *>().isEmpty());
     QCOMPARE(callAndWait(host.messenger(), ch::audio_player::kChannel, ch::audio_player::kPlay,
                          args({{QStringLiteral("id"), id}})).code,
              QString::fromLatin1(ch::kInvalidArguments));

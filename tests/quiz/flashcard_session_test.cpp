@@ -354,9 +354,7 @@ void FlashcardSessionTest::lateNoteForOtherCardDropped()
     QTRY_COMPARE(s->card().note, QStringLiteral("second"));
     QTRY_COMPARE(f.server.count("vocab_note"), 2);
     QCOMPARE(f.server.releaseHeld(), 1);
-    // A round trip after the late answer was sent: by its end that answer has been handled.
-    f.server.on("ping", Reply::ok());
-    qvtest::awaitTask(ApiClient::instance().get(QStringLiteral("ping")));
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(s->card().note, QStringLiteral("second"));
     QCOMPARE(s->current()->id, qint64(2));
 }

@@ -269,7 +269,7 @@ void PracticeHubViewTest::signedInWithAPackGetsExtrasOnce()
     page->rebuild();
     page->searchField()->edit()->clear();
     page->rebuild();
-    QCoreApplication::processEvents();
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(f.server.count(QStringLiteral("categories")), 1);
     QCOMPARE(hubViewCardIds(page), (QStringList { "3", "11" }));
 
@@ -305,7 +305,7 @@ void PracticeHubViewTest::hiddenTabAsksNothing()
     f.server.on(QStringLiteral("categories"), Reply::ok(QJsonArray { hubViewServerTopic(3, "verbs", 4) }));
     auto *page = new TrainingHubPage;
     page->rebuild();
-    QCoreApplication::processEvents();
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(f.server.count(QStringLiteral("categories")), 0);
     // Shown, it asks once.
     f.stack.push(page);
@@ -649,7 +649,7 @@ void PracticeHubViewTest::mistakesPromptKeepsItsDownloadAcrossBuilds()
     QVERIFY(prompt && prompt->preparing());
     // A build while the download runs (the app state changed) keeps the prompt and its download.
     mistakes->rebuild();
-    QCoreApplication::processEvents();
+    QVERIFY(f.server.waitDelivered());
     QVERIFY(prompt);
     QCOMPARE(mistakes->findChild<NoPackPrompt *>(), prompt.data());
     QCOMPARE(f.server.count(QStringLiteral("offline_pack")), 1);
@@ -692,7 +692,7 @@ void PracticeHubViewTest::noPackPromptDownloadsForASignedInLearner()
         f.stack.closePage(prompt);
     QCOMPARE(f.server.releaseHeld(), 1);
     QTRY_VERIFY(PackManager::instance().downloadedLevels().contains(QStringLiteral("A1")));
-    QCoreApplication::processEvents();
+    QVERIFY(f.server.waitDelivered());
     if (leave) {
         QTRY_VERIFY(!guard);
         QCOMPARE(done, 0);

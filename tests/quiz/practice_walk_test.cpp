@@ -202,8 +202,9 @@ void PracticeWalkTest::answerCurrent(QuizPage *page, bool right, bool *judgedRig
     } else if (page->bottomBar()->button()) {
         qvtest::tap(page->bottomBar()->button());
     }
-    // Whatever could not be answered is given up with the bottom button.
-    if (!QTest::qWaitFor([&] { return state->check().has_value(); }, 1500) && page->bottomBar()->button())
+    // Whatever could not be answered is given up with the bottom button; an answer taken is
+    // being judged (busy) or judged already, and is waited for below.
+    if (!state->check() && !state->busy() && page->bottomBar()->button())
         qvtest::tap(page->bottomBar()->button());
     QTRY_VERIFY(state->check());
     QTRY_VERIFY(!state->waitingForSrs());

@@ -317,7 +317,7 @@ void SrsGradePanelTest::summaryServerCounts()
     QCOMPARE(summary.findChildren<SrsGradeBox *>().size(), 4);
     summary.hide();
     summary.show();
-    QCoreApplication::processEvents();
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(f.server.count("srs_overview"), asked);
 }
 

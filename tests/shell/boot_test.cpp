@@ -62,9 +62,8 @@ void BootTest::cleanStartReachesTheRootWithoutReport()
     QCOMPARE(ApiClient::instance().appVersion(), QStringLiteral("1.4.43+155"));
     QVERIFY(PresencePinger::instance().started());
     QVERIFY(errorHooksInstalled());
-    // Anything sent without waiting has had its turn.
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
+    // Anything sent without waiting has arrived.
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(f.server.count(QStringLiteral("client_error")), 0);
 }
 
@@ -135,8 +134,7 @@ void BootTest::failureAfterTheLimitChangesNothing()
     QVERIFY(qobject_cast<StartFailureScreen *>(failure));
     QTRY_COMPARE(f.server.count(QStringLiteral("client_error")), 1);
     gate.release();
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(view.content(), failure);
     QCOMPARE(f.server.count(QStringLiteral("client_error")), 1);
 }

@@ -141,7 +141,8 @@ struct ListFixture : ChatFixture {
         list = new ChatListView;
         auto *page = new TitledPage(QStringLiteral("list"), list);
         stack.push(page);
-        (void)QTest::qWaitFor([this] { return list->state()->conversations().has_value(); });
+        if (!QTest::qWaitFor([this] { return list->state()->conversations().has_value(); }))
+            QTest::qFail("the conversations did not load", __FILE__, __LINE__);
         return list;
     }
     ChatListViewState *ls() const { return list->state(); }

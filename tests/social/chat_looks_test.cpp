@@ -39,7 +39,8 @@ struct LooksListFixture : ChatFixture {
     {
         list = new ChatListView;
         stack.push(new TitledPage(QStringLiteral("list"), list));
-        (void)QTest::qWaitFor([this] { return list->state()->conversations().has_value(); });
+        if (!QTest::qWaitFor([this] { return list->state()->conversations().has_value(); }))
+            QTest::qFail("the conversations did not load", __FILE__, __LINE__);
         return list;
     }
     // The chip of a filter in the list as it is now (the last build's, not one going away).

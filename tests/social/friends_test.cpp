@@ -56,7 +56,8 @@ struct FriendsFixture : SocialFixture {
     {
         page = new FriendsPage;
         stack->push(page);
-        (void)QTest::qWaitFor([this] { return page->state()->data.has_value() || page->state()->loadError; }, 5000);
+        if (!QTest::qWaitFor([this] { return page->state()->data.has_value() || page->state()->loadError; }, 5000))
+            QTest::qFail("the friends page did not load", __FILE__, __LINE__);
         page->rebuildNow();
         return page;
     }
@@ -299,7 +300,7 @@ void FriendsTest::noRefreshWhileErrorShows()
     QVERIFY(f.window.findChild<ErrorView *>());
     f.server.clearLog();
     page->state()->tick();
-    QCoreApplication::processEvents();
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(f.server.count("friends"), 0);
 }
 

@@ -518,8 +518,8 @@ void SpeakingPartnerRoomTest::olderAnswerArrivingLastChangesNothing()
     QTRY_VERIFY(page->findChild<QWidget *>("roomJoined"));
     QCOMPARE(f.server.releaseHeld(), 1);
     // The older answer lands and is dropped.
-    QTRY_VERIFY(!page->loader()->isRunning());
-    QCoreApplication::processEvents();
+    QVERIFY(f.server.waitDelivered());
+    QVERIFY(!page->loader()->isRunning());
     QVERIFY(page->findChild<QWidget *>("roomJoined"));
     QCOMPARE(page->state()->room().status, QStringLiteral("active"));
 }
@@ -724,7 +724,7 @@ void PartnerChatTest::resumeWaitsAFullPeriod()
     AppLifecycle::instance().setState(AppLifecycle::State::resumed);
     QVERIFY(chat->state()->pollTimer()->isActive());
     QVERIFY(chat->state()->pollTimer()->remainingTime() > 1700);
-    QCoreApplication::processEvents();
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(f.server.count("sprechen_partner_chat_messages"), 1);
     QTRY_COMPARE_WITH_TIMEOUT(f.server.count("sprechen_partner_chat_messages"), 2, 4000);
     delete chat;
@@ -779,9 +779,10 @@ void PartnerChatTest::closingDuringASend()
     QTRY_COMPARE(f.server.count("sprechen_partner_chat_send"), 1);
     delete chat;
     QCOMPARE(f.server.releaseHeld(), 1);
-    QTRY_VERIFY(f.server.count("sprechen_partner_chat_send") == 1 && ApiClient::instance().hasToken());
     // The answer reaches a closed chat: nothing is touched.
-    QTest::qWait(0);
+    QVERIFY(f.server.waitDelivered());
+    QCOMPARE(f.server.count("sprechen_partner_chat_send"), 1);
+    QVERIFY(ApiClient::instance().hasToken());
 }
 
 void PartnerChatTest::screens()

@@ -319,7 +319,7 @@ void TelegramLinkTest::chipSavesTheChoice()
     QCOMPARE(env.find<TelegramChipGroup>("tgChipsStrictness")->selectedValue(), QStringLiteral("0.85"));
     // No chip reacts while the save runs.
     env.tap(env.find<TelegramChipGroup>("tgChipsLevel")->chipFor("auto"));
-    QCoreApplication::processEvents();
+    QVERIFY(env.f.server.waitDelivered());
     QCOMPARE(env.f.server.count("telegram_save"), 1);
     env.f.server.releaseHeld();
     QTRY_VERIFY(!card->state()->busy());
@@ -372,7 +372,7 @@ void TelegramLinkTest::returnToTheApp()
         life.setState(AppLifecycle::State::resumed);
     }
     if (linked) {
-        QCoreApplication::processEvents();
+        QVERIFY(env.f.server.waitDelivered());
         QCOMPARE(env.f.server.count("telegram_status"), 1);
     } else {
         QTRY_COMPARE(env.f.server.count("telegram_status"), 3);
@@ -427,7 +427,7 @@ void TelegramLinkTest::sendTestAndDisconnect()
     QTRY_VERIFY(env.find<AppButton>("tgDisconnect")->isEnabled());
     env.tap("tgDisconnect");
     env.confirm(false);
-    QCoreApplication::processEvents();
+    QVERIFY(env.f.server.waitDelivered());
     QCOMPARE(env.f.server.count("telegram_save"), 1);
     env.tap("tgDisconnect");
     env.confirm(true);

@@ -42,7 +42,8 @@ struct ProfileFixture : SocialFixture {
         server.on("friend_profile", Reply::ok(answer));
         page = new UserProfilePage(id);
         stack->push(page);
-        (void)QTest::qWaitFor([this] { return page->state()->data || page->state()->loadError; }, 5000);
+        if (!QTest::qWaitFor([this] { return page->state()->data || page->state()->loadError; }, 5000))
+            QTest::qFail("the profile did not load", __FILE__, __LINE__);
         page->rebuildNow();
         return page;
     }

@@ -304,6 +304,38 @@ int FakeApiServer::releaseHeld()
     return sent;
 }
 
+int FakeApiServer::releaseHeld(int atMost)
+{
+    int sent = 0;
+    while (sent < atMost && !m_held.isEmpty()) {
+        const auto [socket, reply] = m_held.takeFirst();
+        if (socket) {
+            send(socket, reply);
+            ++sent;
+        }
+    }
+    return sent;
+}
+
+bool FakeApiServer::delivered() const
+{
+    // A reply object lives until the client has read it and the attempt that waited for it has
+    // ended (it is deleted later); one still held is open and unfinished.
+    int open = 0;
+    const QNetworkAccessManager *network = ApiClient::instance().network();
+    for (const QNetworkReply *reply : network->findChildren<QNetworkReply *>(QString(), Qt::FindDirectChildrenOnly))
+        open += reply->url().port() == m_port ? 1 : 0;
+    return open <= heldCount();
+}
+
+bool FakeApiServer::waitDelivered(int timeoutMs) const
+{
+    // What the step before left queued (a posted call, a zero timer) has its turn first: it may
+    // be what sends.
+    QCoreApplication::processEvents();
+    return QTest::qWaitFor([this] { return delivered(); }, timeoutMs);
+}
+
 void FakeApiServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     if (m_observer) {

@@ -101,6 +101,17 @@ public:
     int releaseHeld();
     // How many replies are kept back now (their connections still open).
     int heldCount() const;
+    // Sends only the oldest `atMost` held replies, in the order their requests came; gives how
+    // many went out. The rest stay held.
+    int releaseHeld(int atMost);
+    // True when the app's client has taken in every reply of this server and let it go, and has
+    // no request here waiting for an answer but those held back: whoever asked has handled its
+    // answer up to its next wait. A test that checks that a released reply changed nothing, or
+    // that a step sent nothing more, waits for this first.
+    bool delivered() const;
+    // Runs the events already queued, then waits until delivered(); false when the limit passed
+    // first.
+    bool waitDelivered(int timeoutMs = 10000) const;
     // The next `times` requests for the action lose their connection as soon as their request line
     // arrives, before the server reads the body: they never reach a handler or the log.
     void dropBeforeBody(const QString &action, int times = 1) { m_dropBeforeBody[action] = times; }

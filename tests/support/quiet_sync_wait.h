@@ -11,7 +11,8 @@ namespace qvtest {
 // ends: it has to finish before the services it runs on are reset, or it resumes on freed objects.
 inline void waitForQuietSync()
 {
-    (void)QTest::qWaitFor([] { return !OfflineSync::instance().busy() && !AppState::instance().syncRunning(); }, 10000);
+    if (!QTest::qWaitFor([] { return !OfflineSync::instance().busy() && !AppState::instance().syncRunning(); }, 10000))
+        QTest::qFail("a quiet sync was still running", __FILE__, __LINE__);
 }
 
 } // namespace qvtest

@@ -481,17 +481,54 @@ void CoursePageTest::twoAnswersKeepBothBusy()
     CourseEnv env(QStringLiteral("teacher"), QStringLiteral("roster"));
     auto *roster = env.tab<CourseRosterTab>();
     QTRY_COMPARE(roster->findChildren<QWidget *>(QStringLiteral("requestRow")).size(), 2);
-    env.api.server.enqueue(QStringLiteral("course_respond"), Reply::ok(QJsonObject {{"ok", true}}).heldBack());
-    env.api.server.enqueue(QStringLiteral("course_respond"), Reply::ok(QJsonObject {{"ok", true}}).heldBack());
+    // Both answers are held; which one the server took first decides which is let go first.
+    QList<qint64> arrived;
+    env.api.server.on(QStringLiteral("course_respond"), [&arrived](const qvtest::FakeApiServer::Request &r) {
+        arrived << r.json().value(QStringLiteral("enrollment_id")).toInteger();
+        return Reply::ok(QJsonObject {{"ok", true}}).heldBack();
+    });
+    // The accept and reject buttons of the shown request row of the named learner: both enabled
+    // (true), both disabled (false), or no such row or buttons that disagree (nullopt).
+    const auto rowEnabled = [roster](const QString &name) -> std::optional<bool> {
+        for (QWidget *row : roster->findChildren<QWidget *>(QStringLiteral("requestRow"))) {
+            auto *label = row->findChild<ClampedText *>(QStringLiteral("personName"));
+            if (!row->isVisible() || !label || label->text() != name)
+                continue;
+            auto *accept = row->findChild<QWidget *>(QStringLiteral("requestAccept"));
+            auto *reject = row->findChild<QWidget *>(QStringLiteral("requestReject"));
+            if (!accept || !reject || accept->isEnabled() != reject->isEnabled())
+                return std::nullopt;
+            return accept->isEnabled();
+        }
+        return std::nullopt;
+    };
+    const QHash<qint64, QString> names {{1, QStringLiteral("Sara Ahmadi")}, {2, QStringLiteral("Reza Karimi")}};
     auto first = roster->state()->respond(1, true);
     auto second = roster->state()->respond(2, false);
-    QTRY_COMPARE(env.api.server.count(QStringLiteral("course_respond")), 2);
+    QTRY_COMPARE(env.api.server.heldCount(), 2);
     QCOMPARE(roster->state()->busyKeys, (QSet<QString> {QStringLiteral("r1"), QStringLiteral("r2")}));
-    for (auto *button : roster->findChildren<QWidget *>(QStringLiteral("requestAccept")))
-        QVERIFY(!button->isEnabled());
-    env.api.server.releaseHeld();
-    QTRY_VERIFY(first.isReady() && second.isReady());
+    QTRY_COMPARE(rowEnabled(names.value(1)), std::optional<bool>(false));
+    QCOMPARE(rowEnabled(names.value(2)), std::optional<bool>(false));
+    QCOMPARE(arrived.size(), 2);
+    const qint64 early = arrived.at(0);
+    const qint64 late = arrived.at(1);
+    QCOMPARE((QSet<qint64> {early, late}), (QSet<qint64> {1, 2}));
+    const auto task = [&](qint64 id) -> const QCoro::Task<void> & { return id == 1 ? first : second; };
+
+    // The earlier answer frees its own row; the other stays busy until its own answer comes.
+    QCOMPARE(env.api.server.releaseHeld(1), 1);
+    QTRY_VERIFY(task(early).isReady());
+    QVERIFY(env.api.server.waitDelivered());
+    QCOMPARE(roster->state()->busyKeys, (QSet<QString> {QStringLiteral("r") + QString::number(late)}));
+    QTRY_COMPARE(rowEnabled(names.value(early)), std::optional<bool>(true));
+    QCOMPARE(rowEnabled(names.value(late)), std::optional<bool>(false));
+    QVERIFY(!task(late).isReady());
+
+    QCOMPARE(env.api.server.releaseHeld(), 1);
+    QTRY_VERIFY(task(late).isReady());
     QVERIFY(roster->state()->busyKeys.isEmpty());
+    QTRY_COMPARE(rowEnabled(names.value(late)), std::optional<bool>(true));
+    QCOMPARE(rowEnabled(names.value(early)), std::optional<bool>(true));
 }
 
 void CoursePageTest::failedRosterShowsRetry()

@@ -126,7 +126,7 @@ void FeedbackFormTest::nothingToSend()
     env.type(comment);
     qvtest::tap(env.form->sendButton());
     QTRY_COMPARE(toastText(&env.window), trWeb(QStringLiteral("writing_review_empty_feedback_toast")));
-    QCoreApplication::processEvents();
+    QVERIFY(env.api.server.waitDelivered());
     QCOMPARE(env.api.server.count(QStringLiteral("writing_feedback")), 0);
     QCOMPARE(env.done, 0);
     QVERIFY(!env.form->state()->sending);

@@ -320,7 +320,7 @@ void HomeworkTabTest::createClosedWithoutResultReloadsNothing()
     QTRY_VERIFY(qobject_cast<HomeworkCreatePage *>(env.stack->currentWidget()));
     env.stack->pop();
     QTRY_COMPARE(env.stack->currentWidget(), static_cast<QWidget *>(env.tab));
-    QCoreApplication::processEvents();
+    QVERIFY(env.api.server.waitDelivered());
     QCOMPARE(env.api.server.count("homework_list"), 1);
 }
 
@@ -368,7 +368,7 @@ void HomeworkTabTest::analytics()
     // Folding and unfolding again keeps the data without asking again.
     auto folding = s->toggleAnalytics();
     auto unfolding = s->toggleAnalytics();
-    QCoreApplication::processEvents();
+    QVERIFY(env.api.server.waitDelivered());
     QCOMPARE(env.api.server.count("course_homework_analytics"), 1);
 
     // No homework items: only the no-data caption.

@@ -111,10 +111,8 @@ void LiveProtocolTest::replyAfterCloseIsDropped()
     QTRY_VERIFY(!page);
     const int sent = env.count("state");
     QVERIFY(env.server().releaseHeld() >= 1);
-    // The answer lands on nothing, and no further request leaves: a marker request sent after it
-    // comes back after it.
-    env.server().on("ping", Reply::ok());
-    QVERIFY(synctest::run(ApiClient::instance().get(QStringLiteral("ping"))).value);
+    // The answer lands on nothing, and no further request leaves.
+    QVERIFY(env.server().waitDelivered());
     QCOMPARE(env.count("state"), sent);
 }
 

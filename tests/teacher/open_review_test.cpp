@@ -63,7 +63,7 @@ private Q_SLOTS:
 void OpenReviewTest::loadsOnFirstUnfolding()
 {
     ButtonEnv env({answerOf("Sara", "submitted", {{"submission_id", 90}, {"text_answer", "Hallo"}})});
-    QCoreApplication::processEvents();
+    QVERIFY(env.api.server.waitDelivered());
     QCOMPARE(env.api.server.count("homework_open_review_list"), 0);
     env.unfold();
     QTRY_COMPARE(env.cards().size(), 1);
@@ -209,7 +209,7 @@ void OpenReviewTest::noTeacherNoRequest()
     ButtonEnv env({});
     AppState::instance().setUserAndNotify(QJsonObject {{"id", 0}, {"role", "teacher"}});
     env.unfold();
-    QCoreApplication::processEvents();
+    QVERIFY(env.api.server.waitDelivered());
     QCOMPARE(env.api.server.count("homework_open_review_list"), 0);
     // Nor a card that would send teacher_id 0.
     auto *card = new OpenSubmissionCard(answerOf("Reza", "submitted", {{"submission_id", 91}}), [] {});

@@ -399,7 +399,7 @@ void ReviewQueueTest::notForLearners()
     QueueEnv env(QStringLiteral("student"));
     env.open();
     QTRY_VERIFY(qvtest::shown<QWidget>(env.page, QStringLiteral("notTeacherNotice")));
-    QCoreApplication::processEvents();
+    QVERIFY(env.api.server.waitDelivered());
     QCOMPARE(env.api.server.count("sprechen_submissions"), 0);
     QCOMPARE(env.api.server.count("homework_open_review_queue"), 0);
 }

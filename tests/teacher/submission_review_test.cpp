@@ -325,7 +325,7 @@ void SubmissionReviewTest::notForLearners()
     TeacherEnv env(QStringLiteral("student"));
     auto *page = env.push(new WritingReviewPage(31));
     QTRY_VERIFY(qvtest::shown<QWidget>(page, QStringLiteral("notTeacherNotice")));
-    QCoreApplication::processEvents();
+    QVERIFY(env.api.server.waitDelivered());
     QCOMPARE(env.api.server.count("writing_submissions"), 0);
 }
 

@@ -359,7 +359,7 @@ void TeacherHubTest::refreshButtonAndF5()
     QTRY_VERIFY(env.hub->findChild<QWidget *>("notTeacherNotice"));
     QVERIFY(!button->isVisible());
     QTest::keyClick(env.hub, Qt::Key_F5);
-    QCoreApplication::processEvents();
+    QVERIFY(env.api.server.waitDelivered());
     QCOMPARE(env.api.server.count("my_courses"), 3);
 }
 
@@ -407,7 +407,7 @@ void TeacherToolsGateTest::learnerSendsNothing()
         break;
     }
     QTRY_VERIFY(shown->findChild<QWidget *>("notTeacherNotice"));
-    QCoreApplication::processEvents();
+    QVERIFY(env.api.server.waitDelivered());
     QCOMPARE(env.api.server.requests().size(), 0);
     // The same user becomes a teacher: the screen shows its content and loads.
     env.signIn(QStringLiteral("teacher"));

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <utility>
 
 // The on-disk photo cache: names, refresh age, one download per address, atomic writes and
 // the stored address that keeps colliding names apart; and the avatars drawn from it.
@@ -162,14 +163,18 @@ void KitImageCacheTest::providerByAge()
 void KitImageCacheTest::concurrentFetchesDownloadOnce()
 {
     const QString address = m_api->server.rootUrl() + QStringLiteral("/p/a.png");
-    m_api->server.onPath(QStringLiteral("/p/a.png"), [&](const auto &) {
-        return apitest::Reply::raw(pngBytes(Qt::green), 200, "image/png").delayed(150);
+    // The first download is held; later ones are answered at once.
+    m_api->server.onPath(QStringLiteral("/p/a.png"), [held = true](const auto &) mutable {
+        const auto reply = apitest::Reply::raw(pngBytes(Qt::green), 200, "image/png");
+        return std::exchange(held, false) ? reply.heldBack() : reply;
     });
     const QString file = *ImageDiskCache::fileFor(address);
     auto a = kittest::startVoid(ImageDiskCache::fetch(address, file));
     auto b = kittest::startVoid(ImageDiskCache::fetch(address, file));
-    QVERIFY(b.wait(50)); // the second returns at once
+    QVERIFY(b.wait()); // the second returns while the download is held
     QVERIFY(ImageDiskCache::isFetching(address));
+    QTRY_COMPARE(m_api->server.heldCount(), 1);
+    QCOMPARE(m_api->server.releaseHeld(), 1);
     QVERIFY(a.wait());
     QCOMPARE(int(m_api->server.requests().size()), 1);
     QVERIFY(!ImageDiskCache::isFetching(address));
@@ -258,13 +263,15 @@ void KitImageCacheTest::twoAvatarsOneDownload()
     PhotoCache::setFolder(m_folder);
     const QString address = m_api->server.rootUrl() + QStringLiteral("/p/a.png");
     m_api->server.onPath(QStringLiteral("/p/a.png"), [](const auto &) {
-        return apitest::Reply::raw(pngBytes(Qt::red), 200, "image/png").delayed(100);
+        return apitest::Reply::raw(pngBytes(Qt::red), 200, "image/png").heldBack();
     });
     auto *one = new UserAvatar(QStringLiteral("Ali"), address, 40, std::nullopt, std::nullopt, std::nullopt, 3, host.w());
     auto *two = new UserAvatar(QStringLiteral("Ali"), address, 40, std::nullopt, std::nullopt, std::nullopt, 3, host.w());
     QCOMPARE(one->initial(), QStringLiteral("A"));
     QVERIFY(!one->isFramed());
     // Both show the picture of the one download this build starts.
+    QTRY_COMPARE(m_api->server.heldCount(), 1);
+    QCOMPARE(m_api->server.releaseHeld(), 1);
     QTRY_VERIFY(one->hasPhoto() && two->hasPhoto());
     QVERIFY(!ImageDiskCache::isFetching(address));
     QCOMPARE(int(m_api->server.requests().size()), 1);
@@ -291,13 +298,15 @@ void KitImageCacheTest::photoArrivingLaterShowsOnItsAvatarOnly()
     };
     const QString address = m_api->server.rootUrl() + QStringLiteral("/p/a.png");
     m_api->server.onPath(QStringLiteral("/p/a.png"), [](const auto &) {
-        return apitest::Reply::raw(pngBytes(Qt::red), 200, "image/png").delayed(50);
+        return apitest::Reply::raw(pngBytes(Qt::red), 200, "image/png").heldBack();
     });
     UserAvatar plain(QStringLiteral("Ali"), std::nullopt, 40);
     const QImage initialFace = shot(plain);
     UserAvatar withPhoto(QStringLiteral("Ali"), address, 40);
-    if (!withPhoto.hasPhoto())
-        QCOMPARE(shot(withPhoto), initialFace);
+    QTRY_COMPARE(m_api->server.heldCount(), 1);
+    QVERIFY(!withPhoto.hasPhoto());
+    QCOMPARE(shot(withPhoto), initialFace);
+    QCOMPARE(m_api->server.releaseHeld(), 1);
     QTRY_VERIFY(withPhoto.hasPhoto());
     QCOMPARE(shot(withPhoto).pixelColor(20, 20), QColor(Qt::red));
     QCOMPARE(shot(plain), initialFace);

@@ -44,7 +44,8 @@ struct PullBench {
         area.setWidgetResizable(true);
         pull = new PullToRefresh(&area, [this] { return gate.work(); });
         area.show();
-        (void)QTest::qWaitForWindowExposed(&area);
+        if (!QTest::qWaitForWindowExposed(&area))
+            QTest::qFail("the scroll area was not shown", __FILE__, __LINE__);
         row = area.widget()->findChildren<QPushButton *>().at(1);
     }
     // A press on the second row, moves by (dx, dy) in steps, and a release where the moves ended.

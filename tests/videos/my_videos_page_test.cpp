@@ -42,10 +42,10 @@ QJsonObject listData(const QJsonArray &videos, const QJsonObject &limits = {})
 }
 
 // One more round trip to the server: an answer released before it has been handled by then.
+// Every answer on its way, a released held one included, has reached the page.
 void roundTrip(qvtest::FakeApiServer &server)
 {
-    server.on(QStringLiteral("ping"), Reply::ok());
-    run(ApiClient::instance().post(QStringLiteral("ping")));
+    QVERIFY(server.waitDelivered());
 }
 
 QJsonArray topicList(int count)

@@ -657,8 +657,9 @@ void VideoWatchPageTest::closedDuringInitialisation()
     auto loading = s->load();
     QTRY_COMPARE(f.server.count(QStringLiteral("user_video_clips")), 1);
     s->close();
-    f.server.releaseHeld();
+    QCOMPARE(f.server.releaseHeld(), 1);
     // The answer arrives after the close: no player is made, or the one made is let go.
+    QVERIFY(f.server.waitDelivered());
     QTRY_COMPARE(f.platform.liveVideoPlayers(), 0);
     QVERIFY(!s->player);
     QVERIFY(!s->clips);

@@ -256,7 +256,7 @@ void PersonalWordsTest::editDialog()
     }
     QTRY_VERIFY(ModalOverlay::openOn(&f.window).isEmpty());
     if (sent.isEmpty()) {
-        QCoreApplication::processEvents();
+        QVERIFY(f.server.waitDelivered());
         QCOMPARE(f.server.count(QStringLiteral("vocab_custom_update")), 0);
         return;
     }
@@ -315,7 +315,7 @@ void PersonalWordsTest::deleteAfterConfirmation()
     qvtest::tap(overlay->findChild<AppButton *>(confirm ? QStringLiteral("confirm") : QStringLiteral("cancel")));
     if (!confirm) {
         QTRY_VERIFY(ModalOverlay::openOn(&f.window).isEmpty());
-        QCoreApplication::processEvents();
+        QVERIFY(f.server.waitDelivered());
         QCOMPARE(f.server.count(QStringLiteral("vocab_custom_delete")), 0);
         QCOMPARE(personalShownWords(page), QStringList { QStringLiteral("der Hund") });
         return;

@@ -140,7 +140,7 @@ void WordsHubTest::serverCounts()
     QCOMPARE(hub->todayCard()->goalFraction().has_value(), perDay > 0);
     // Once a key: a rebuild asks nothing new.
     hub->rebuild();
-    QCoreApplication::processEvents();
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(f.server.count(QStringLiteral("flashcard_stats")), 1);
 }
 
@@ -159,8 +159,7 @@ void WordsHubTest::lateStatsForThePreviousLevelAreDropped()
     QTRY_COMPARE(hub->counts().due, 22);
     QCOMPARE(f.server.releaseHeld(), 1);
     // The A1 answer arrives and changes nothing.
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(hub->state()->statsKey(), QStringLiteral("de:A2"));
     QCOMPARE(hub->state()->stats()->dueToday, 22);
     QCOMPARE(hub->counts().due, 22);

@@ -71,14 +71,16 @@ struct WotdFixture : synctest::ServerDb {
         auto *page = new WordOfDayPage(id);
         page->state()->setTickInterval(3600 * 1000);
         navigator->push(page);
-        if (!QTest::qWaitFor([page] { return page->state()->puzzle() || page->state()->loadError(); }, 10000))
+        if (!QTest::qWaitFor([page] { return page->state()->puzzle() || page->state()->loadError(); }, 10000)) {
+            QTest::qFail("the puzzle did not load", __FILE__, __LINE__);
             return page;
-        [[maybe_unused]] const bool built = QTest::qWaitFor(
-            [page] {
-                return page->shownPhase() != QLatin1String("loading") && page->content()
-                    && page->content()->isVisible();
-            },
-            2000);
+        }
+        if (!QTest::qWaitFor(
+                [page] {
+                    return page->shownPhase() != QLatin1String("loading") && page->content()
+                        && page->content()->isVisible();
+                }))
+            QTest::qFail("the loaded puzzle was not shown", __FILE__, __LINE__);
         return page;
     }
     static WotdKeyboard *keyboard(WordOfDayPage *page) { return qvtest::shown<WotdKeyboard>(page); }

@@ -106,9 +106,7 @@ void WotdHomeCardsTest::puzzleThatIsNotAMapIsNotCached()
     auto *card = new WordOfDayHomeCard;
     f.navigator->setHome(card);
     QTRY_COMPARE(f.server.count("word_of_day"), 1);
-    // The answer arrives after the request; a second request proves it was handled.
-    qvtest::awaitTask(ApiClient::instance().get(QStringLiteral("word_of_day_history")));
-    QCoreApplication::processEvents();
+    QVERIFY(f.server.waitDelivered());
     QVERIFY(!card->state()->puzzle());
     QVERIFY(!dbCacheGet("home_wod"));
     QVERIFY(!card->findChild<QWidget *>("wodWordCard"));
@@ -219,11 +217,8 @@ void WotdHomeCardsTest::miniCard()
     auto *card = new WordOfDayMiniCard;
     f.navigator->setHome(card);
     QTRY_COMPARE(f.server.count("word_of_day"), 1);
-    if (puzzle.isObject())
-        QTRY_VERIFY(card->state()->puzzle());
-    else
-        qvtest::awaitTask(ApiClient::instance().get(QStringLiteral("word_of_day_history")));
-    QCoreApplication::processEvents();
+    QVERIFY(f.server.waitDelivered());
+    QCOMPARE(bool(card->state()->puzzle()), puzzle.isObject());
     QCOMPARE(card->findChild<TitledHomeCard *>()->title(), textFor("wod_page_title"));
     QCOMPARE(bool(card->findChild<WotdBlankTiles *>()), tiles);
     if (tiles)

@@ -468,7 +468,7 @@ void WotdPageTest::sortSwitch()
     WotdSortSwitch *sw = qvtest::shown<WotdSortSwitch>(page);
     // The selected segment sends nothing.
     QTest::mouseClick(sw, Qt::LeftButton, {}, sw->segmentRect("fehler").center().toPoint());
-    QCoreApplication::processEvents();
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(f.server.count("word_of_day_leaderboard"), 1);
     QTest::mouseClick(sw, Qt::LeftButton, {}, sw->segmentRect("time").center().toPoint());
     QCOMPARE(page->state()->sort(), QStringLiteral("time"));
@@ -482,7 +482,7 @@ void WotdPageTest::sortSwitch()
         QVERIFY(!chip->emphasised());
     sw = qvtest::shown<WotdSortSwitch>(page);
     QTest::mouseClick(sw, Qt::LeftButton, {}, sw->segmentRect("time").center().toPoint());
-    QCoreApplication::processEvents();
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(f.server.count("word_of_day_leaderboard"), 2);
 }
 
@@ -504,9 +504,7 @@ void WotdPageTest::staleLeaderboardAnswerDropped()
     QCOMPARE(page->state()->leaderboardRows().first().value("name").toString(), QStringLiteral("Fast"));
     QCOMPARE(f.server.releaseHeld(), 1);
     // The late answer for the old sort changes nothing.
-    // A request sent after the release is answered after it: by then the old answer has arrived.
-    qvtest::awaitTask(ApiClient::instance().get(QStringLiteral("word_of_day_history")));
-    QCoreApplication::processEvents();
+    QVERIFY(f.server.waitDelivered());
     QCOMPARE(page->state()->leaderboardRows().first().value("name").toString(), QStringLiteral("Fast"));
 }
 

@@ -119,7 +119,7 @@ std::optional<QRect> SignInWalkTest::placeOf(Run &run, const QByteArray &name)
     // program's looks count, not this side's clock: under load it may stall in mid-slide.
     const QLatin1String looked("app: controls looked");
     const qsizetype asked = QString::fromUtf8(run.err()).size();
-    [[maybe_unused]] const bool settled = QTest::qWaitFor(
+    const bool settled = QTest::qWaitFor(
         [&] {
             const QString text = QString::fromUtf8(run.err());
             place.reset();
@@ -139,8 +139,11 @@ std::optional<QRect> SignInWalkTest::placeOf(Run &run, const QByteArray &name)
             return first >= 0 && text.indexOf(looked, first + looked.size()) >= 0;
         },
         kWalkStepMs);
-    if (!place)
-        qWarning("no place of %s in:\n%s", name.constData(), run.err().constData());
+    // A place seen only once may be in mid-slide: a click there could miss.
+    if (!settled) {
+        qWarning("no settled place of %s in:\n%s", name.constData(), run.err().constData());
+        return std::nullopt;
+    }
     return place;
 }
 

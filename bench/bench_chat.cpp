@@ -124,7 +124,7 @@ int main(int argc, char **argv)
         }
         scroll.push_back(t.nsecsElapsed() / 1e6);
         // Then reads down again a screen at a time, each step one frame.
-        for (int guard = 0; bar->value() < bar->maximum() && guard < 400; ++guard) {
+        for (int guard = 0; bar->value() < bar->maximum() && guard < messageCount + 400; ++guard) {
             t.restart();
             bar->setValue(bar->value() + bar->pageStep());
             QCoreApplication::processEvents();

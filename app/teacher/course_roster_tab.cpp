@@ -411,7 +411,19 @@ void CourseRosterTab::rebuild()
         }
     }
     rows.addGap(16);
-    const QList<QJsonObject> requests = s->entriesWithStatus(QStringLiteral("pending"));
+    // One pass sorts the roster into its three lists, each in the roster's order.
+    QList<QJsonObject> requests;
+    QList<QJsonObject> waiting;
+    QList<QJsonObject> members;
+    for (const QJsonObject &entry : *s->roster) {
+        const QString status = rosterStatusOf(entry);
+        if (status == QLatin1String("pending"))
+            requests << entry;
+        else if (status == QLatin1String("waitlisted"))
+            waiting << entry;
+        else if (status == QLatin1String("accepted"))
+            members << entry;
+    }
     if (!requests.isEmpty()) {
         rows.add(rows.row(QByteArrayLiteral("requestsHeading"), [] {
             return new SectionHeading(trWeb(QStringLiteral("teacher_dash_requests_members_heading")), QStringLiteral("inbox"));
@@ -443,7 +455,6 @@ void CourseRosterTab::rebuild()
             showMore("requestsShowMore", requests.size() - m_requestsShown, &m_requestsShown);
         rows.addGap(12);
     }
-    const QList<QJsonObject> waiting = s->entriesWithStatus(QStringLiteral("waitlisted"));
     if (!waiting.isEmpty()) {
         rows.add(rows.row(QByteArrayLiteral("waitlistHeading"), [] {
             return new SectionHeading(trWeb(QStringLiteral("teacher_dash_waitlist_heading")), QStringLiteral("hourglass_empty"));
@@ -460,7 +471,6 @@ void CourseRosterTab::rebuild()
     rows.add(rows.row(QByteArrayLiteral("gradebookHeading"), [] {
         return new SectionHeading(trWeb(QStringLiteral("teacher_dash_gradebook_heading")), QStringLiteral("grading"));
     }));
-    const QList<QJsonObject> members = s->entriesWithStatus(QStringLiteral("accepted"));
     if (members.isEmpty())
         rows.add(rows.row(QByteArrayLiteral("gradebookEmpty"), [] {
             auto *none = captionText(trWeb(QStringLiteral("teacher_dash_gradebook_no_students")));

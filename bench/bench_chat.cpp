@@ -2,6 +2,7 @@
 // dragged to the top (the oldest entries built there) and read down a screen at a time (each step
 // one frame), and a 300-conversation list rebuilt from a load and filtered by a chip and by the
 // search. A local HTTP server plays the chat server. Prints medians in milliseconds.
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_chat [messages=1000] [conversations=300]
 #include "api/api_client.h"
 #include "api/api_errors.h"
 #include "core/app_lifecycle.h"
@@ -56,21 +57,23 @@ int main(int argc, char **argv)
     setUiLanguageCode(QStringLiteral("fa"));
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     AppLifecycle::instance().setState(AppLifecycle::State::paused); // no polls while measuring
+    const int messageCount = std::max(1, argc > 1 ? QByteArray(argv[1]).toInt() : 1000);
+    const int conversationCount = std::max(1, argc > 2 ? QByteArray(argv[2]).toInt() : 300);
     const QDateTime now(QDate(2026, 3, 10), QTime(12, 0), Qt::LocalTime);
     Clock::setSource([now] { return now; });
 
     QJsonArray messages;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < messageCount; ++i) {
         messages.append(QJsonObject{{"id", i + 1}, {"from_user_id", i % 3 ? 9 : 5},
                                     {"body", i % 2 ? QStringLiteral("سلام، امروز تمرین داریم؟ شماره %1").arg(i)
                                                    : QStringLiteral("Ja, um %1 Uhr treffen wir uns.").arg(i % 24)},
-                                    {"created_at", serverTime(now.addSecs(-(1000 - i) * 900))}});
+                                    {"created_at", serverTime(now.addSecs(-qint64(messageCount - i) * 900))}});
     }
     QJsonArray conversations;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < conversationCount; ++i) {
         conversations.append(QJsonObject{{"other", QJsonObject{{"id", 100 + i}, {"name", QStringLiteral("کاربر %1").arg(i)}}},
                                          {"unread_count", i % 4}, {"last_message", QStringLiteral("Bis morgen %1").arg(i)},
-                                         {"last_at", serverTime(now.addSecs(-i * 4000))}, {"pinned", i < 3},
+                                         {"last_at", serverTime(now.addSecs(-qint64(i) * 4000))}, {"pinned", i < 3},
                                          {"last_message_from_match", i % 5 == 0}});
     }
     QHttpServer server;
@@ -121,22 +124,23 @@ int main(int argc, char **argv)
         }
         scroll.push_back(t.nsecsElapsed() / 1e6);
         // Then reads down again a screen at a time, each step one frame.
-        for (int guard = 0; bar->value() < bar->maximum() && guard < 400; ++guard) {
+        for (int guard = 0; bar->value() < bar->maximum() && guard < messageCount + 400; ++guard) {
             t.restart();
             bar->setValue(bar->value() + bar->pageStep());
             QCoreApplication::processEvents();
             window.grab();
             steps.push_back(t.nsecsElapsed() / 1e6);
         }
-        if (!page->isBuilt(999)) {
+        if (!page->isBuilt(messageCount - 1)) {
             QTextStream(stderr) << "the newest entry is not built at the bottom\n";
             return 1;
         }
     }
-    report(QStringLiteral("thread of 1000: open to first frame"), median(open));
-    report(QStringLiteral("thread of 1000: from the answer to the first frame"), median(shown));
-    report(QStringLiteral("thread of 1000: dragged to the top"), median(scroll));
-    QTextStream(stdout) << "thread of 1000: a screen down, each step: median " << QString::number(median(steps), 'f', 2)
+    const QString thread = QStringLiteral("thread of %1").arg(messageCount);
+    report(thread + QStringLiteral(": open to first frame"), median(open));
+    report(thread + QStringLiteral(": from the answer to the first frame"), median(shown));
+    report(thread + QStringLiteral(": dragged to the top"), median(scroll));
+    QTextStream(stdout) << thread << ": a screen down, each step: median " << QString::number(median(steps), 'f', 2)
                         << " ms, worst " << QString::number(*std::max_element(steps.begin(), steps.end()), 'f', 2) << " ms\n";
 
     std::vector<double> rebuild, chip, search;
@@ -172,8 +176,9 @@ int main(int argc, char **argv)
         window.grab();
         search.push_back(t.nsecsElapsed() / 1e6);
     }
-    report(QStringLiteral("list of 300: rebuilt"), median(rebuild));
-    report(QStringLiteral("list of 300: chip filter"), median(chip));
-    report(QStringLiteral("list of 300: search filter"), median(search));
+    const QString list = QStringLiteral("list of %1").arg(conversationCount);
+    report(list + QStringLiteral(": rebuilt"), median(rebuild));
+    report(list + QStringLiteral(": chip filter"), median(chip));
+    report(list + QStringLiteral(": search filter"), median(search));
     return 0;
 }

@@ -1,7 +1,7 @@
 // Measures the content-pack import against a bare prepared insert of the same rows, and a level's
-// update and the practice queries on a database of 100,000 questions. Run it on a Release or
-// RelWithDebInfo build:
-//   build/bench/bench_pack_import [questions=20000] [words=5000]
+// update and the practice queries on a database of 100,000 questions (five levels; a larger bank
+// spreads its questions over the five levels alike). Run it on a Release or RelWithDebInfo build:
+//   build/bench/bench_pack_import [questions=20000] [words=5000] [bank=100000]
 #include "bench_pack_data.h"
 #include "core/app_paths.h"
 #include "db/content_repository.h"
@@ -230,6 +230,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int questionCount = argc > 1 ? QByteArray(argv[1]).toInt() : 20000;
     const int wordCount = argc > 2 ? QByteArray(argv[2]).toInt() : 5000;
+    const int bankCount = std::max(5, argc > 3 ? QByteArray(argv[3]).toInt() : 100000);
+    const int perLevel = bankCount / 5;
     QTemporaryDir dir;
     AppPaths::setSupportDir(dir.path());
     // QV_BENCH_PART=import or =queries runs one half (for profiling).
@@ -277,11 +279,11 @@ int main(int argc, char **argv)
     if (part == "import")
         return 0;
 
-    // 2. Practice queries on 100,000 questions (five levels of 20,000).
+    // 2. Practice queries on the bank (five levels of a fifth each).
     const QString bigDb = dir.filePath("big.db");
     for (int l = 0; l < 5; ++l) {
         const QString path = dir.filePath(QStringLiteral("level_%1.json").arg(l));
-        const qint64 bytes = writeFile(path, makePack(1 + l * 20000, 20000, 1000, 100 + l));
+        const qint64 bytes = writeFile(path, makePack(1 + l * perLevel, perLevel, 1000, 100 + l));
         if (const auto result = importPackFile(bigDb, path, kLevels[l], bytes))
             qFatal("import failed: %s", qPrintable(*result));
     }
@@ -292,7 +294,7 @@ int main(int argc, char **argv)
         db->exec("INSERT OR IGNORE INTO mistakes (question_id) SELECT id FROM questions WHERE id % 11 = 0");
     }
     {
-        // A level's update on that file: its 20,000 questions and 1,000 words replaced.
+        // A level's update on that file: its questions and 1,000 words replaced.
         const QString path = dir.filePath(QStringLiteral("level_4.json"));
         const qint64 bytes = QFileInfo(path).size();
         std::vector<qint64> insert, whole;
@@ -306,7 +308,7 @@ int main(int argc, char **argv)
             insert.push_back(stats.insertUs);
         }
         std::printf("\nreplacing level C1 of %d questions: insert work %.3f s, whole call %.3f s (median of 3)\n",
-            5 * 20000, median(insert) / 1e6, median(whole) / 1e6);
+            5 * perLevel, median(insert) / 1e6, median(whole) / 1e6);
     }
     LocalDb::instance().adopt(openOfflineDb(bigDb), "de", bigDb);
     auto &repo = ContentRepository::instance();
@@ -314,7 +316,7 @@ int main(int argc, char **argv)
     QRandomGenerator rng(7);
     QList<qint64> ids;
     for (int i = 0; i < 50; ++i)
-        ids << 1 + rng.bounded(100000);
+        ids << 1 + rng.bounded(5 * perLevel);
 
     std::printf("\nqueries on %lld questions (median of %d runs)\n", static_cast<long long>(total), kQueryRuns);
     qint64 n = 0;

@@ -2,6 +2,7 @@
 // with 50 running matches (all shown) and 30 open rooms, and the same for the board of all running
 // matches with 100 rows: a full build (nothing kept from the last one), a refresh that changed one
 // match, and a refresh that brought the same answer again. Prints the median and the best run.
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_play_hub [matches=50] [board rows=100]
 #include "api/api_client.h"
 #include "core/clock.h"
 #include "duels/active_matches_state.h"
@@ -73,6 +74,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int matchCount = std::max(1, argc > 1 ? QByteArray(argv[1]).toInt() : 50);
+    const int boardRows = std::max(1, argc > 2 ? QByteArray(argv[2]).toInt() : 100);
     AppFonts::load();
     // The framed avatars the app installs at start.
     installFramedAvatar();
@@ -90,7 +93,7 @@ int main(int argc, char **argv)
     hub.show();
     QCoreApplication::processEvents();
     QList<QJsonObject> matches, rooms;
-    for (int i = 0; i < 50; ++i)
+    for (int i = 0; i < matchCount; ++i)
         matches << QJsonObject {{"id", i + 1}, {"your_turn", i % 3 == 0}, {"opponent_id", 100 + i},
                                 {"opponent_name", QStringLiteral("بازیکن شماره %1").arg(i)}, {"total_rounds", 6},
                                 {"current_round", i % 6}, {"my_score", i % 10}, {"opp_score", (i * 7) % 10},
@@ -103,7 +106,7 @@ int main(int argc, char **argv)
     hub.state()->showAllTheirTurn = true;
     hub.state()->matchStats = {{QStringLiteral("week"), {{QStringLiteral("win"), 3}}}, {QStringLiteral("total"), {{QStringLiteral("win"), 30}}}};
     // A change of the UI language makes every part anew: the first build after it is a full one.
-    report(QStringLiteral("play hub full build, 50 matches (all shown) and 30 rooms"), measure(20, [&] {
+    report(QStringLiteral("play hub full build, %1 matches (all shown) and 30 rooms").arg(matchCount), measure(20, [&] {
         hub.rebuildNow();
         drawOnce(hub);
     }, [&] { buildInOtherLanguage(hub); }));
@@ -137,11 +140,11 @@ int main(int argc, char **argv)
     board.resize(820, 1400);
     board.show();
     QJsonArray rows;
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < boardRows; ++i)
         rows.append(QJsonObject {{"p1", QJsonObject {{"id", i}, {"name", QStringLiteral("سارا %1").arg(i)}, {"score", i % 9}}},
                                  {"p2", QJsonObject {{"id", 1000 + i}, {"name", QStringLiteral("Jonas %1").arg(i)}, {"score", (i * 5) % 9}}},
                                  {"level", "A2"}, {"lang", "de"}, {"current_round", i % 6}, {"total_rounds", 6}});
-    report(QStringLiteral("active matches board full build, 100 rows"), measure(20, [&] {
+    report(QStringLiteral("active matches board full build, %1 rows").arg(boardRows), measure(20, [&] {
         board.state()->applyList(QJsonObject {{"matches", rows}, {"finished_total", 4321}});
         board.rebuildNow();
         drawOnce(board);

@@ -170,9 +170,12 @@ const char kVocabStampScript[] =
         "UPDATE vocab_stamp SET n = n + 1; END;";
 
 // Today's words read the progress rows due by day, earliest first, a page at a time: without it
-// every progress row is read and sorted on each look at the words hub.
+// every progress row is read and sorted on each look at the words hub. The day's quota of new
+// words counts the words first seen today, which without their index read every progress row.
 const char kVocabDueIndexScript[]
-    = "CREATE INDEX IF NOT EXISTS idx_vocab_progress_due ON vocab_progress (due_at, interval_days);";
+    = "CREATE INDEX IF NOT EXISTS idx_vocab_progress_due ON vocab_progress (due_at, interval_days);"
+      "CREATE INDEX IF NOT EXISTS idx_vocab_progress_seen ON vocab_progress (first_seen_on);"
+      "CREATE INDEX IF NOT EXISTS idx_personal_vocab_seen ON personal_vocab (first_seen_on);";
 
 // Fills the round keys afresh (files from before they existed).
 const char kDrawRebuild[] =

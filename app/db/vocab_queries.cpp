@@ -114,18 +114,18 @@ VocabWord ContentRepository::vocabDetails(const QVariantMap &row)
 
 QVariantMap ContentRepository::vocabCounts(const QString &level)
 {
-    LocalDb &d = db();
-    auto n = [&](const QString &sql) { return d.select(sql, {level}).value(0).value(QStringLiteral("n")).toLongLong(); };
+    // One pass over the level's words: a word with no progress row is new, one with a row counts
+    // by its strength (a row without a strength in neither).
+    const QVariantMap row = db()
+                                .select(QStringLiteral("SELECT COUNT(*) - COUNT(p.vocab_id) AS new, "
+                                                       "COALESCE(SUM(p.strength >= 1), 0) AS review, "
+                                                       "COALESCE(SUM(p.strength < 1), 0) AS struggling "
+                                                       "FROM vocab v LEFT JOIN vocab_progress p ON p.vocab_id = v.id WHERE v.level = ?"),
+                                        {level})
+                                .value(0);
     QVariantMap out;
-    out.insert(QStringLiteral("new"),
-               n(QStringLiteral("SELECT COUNT(*) AS n FROM vocab v WHERE v.level = ? AND v.id NOT IN "
-                                "(SELECT vocab_id FROM vocab_progress)")));
-    out.insert(QStringLiteral("review"),
-               n(QStringLiteral("SELECT COUNT(*) AS n FROM vocab v JOIN vocab_progress p ON p.vocab_id = v.id "
-                                "WHERE v.level = ? AND p.strength >= 1")));
-    out.insert(QStringLiteral("struggling"),
-               n(QStringLiteral("SELECT COUNT(*) AS n FROM vocab v JOIN vocab_progress p ON p.vocab_id = v.id "
-                                "WHERE v.level = ? AND p.strength < 1")));
+    for (const char *key : {"new", "review", "struggling"})
+        out.insert(QLatin1String(key), row.value(QLatin1String(key)).toLongLong());
     return out;
 }
 
@@ -133,8 +133,10 @@ QList<VocabWord> ContentRepository::vocabCards(const QString &level, const QStri
 {
     QString sql;
     if (mode == QLatin1String("new"))
-        sql = QStringLiteral("SELECT v.*, 0 AS strength FROM vocab v WHERE v.level = ? AND v.id NOT IN "
-                             "(SELECT vocab_id FROM vocab_progress) ORDER BY v.sort, v.id LIMIT ?");
+        // A probe per word read in order, not the whole progress table gathered first: the list
+        // stops at the count.
+        sql = QStringLiteral("SELECT v.*, 0 AS strength FROM vocab v WHERE v.level = ? AND NOT EXISTS "
+                             "(SELECT 1 FROM vocab_progress p WHERE p.vocab_id = v.id) ORDER BY v.sort, v.id LIMIT ?");
     else if (mode == QLatin1String("review"))
         sql = QStringLiteral("SELECT v.*, p.strength, p.interval_days, p.ease, p.reps FROM vocab v JOIN vocab_progress "
                              "p ON p.vocab_id = v.id WHERE v.level = ? AND p.strength >= 1 ORDER BY p.due_at LIMIT ?");

@@ -7,6 +7,7 @@
 #include "core/ui_language_state.h"
 #include "ui/kit/body_slot.h"
 #include "core/user_profile.h"
+#include "ui/kit/app_button.h"
 #include "ui/kit/avatars.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/drop_widget.h"
@@ -28,6 +29,10 @@
 namespace {
 
 std::chrono::milliseconds g_boardInterval {8000};
+
+// Rows the board lists at first, and how many more each "Show more" adds: hundreds of rows would
+// take seconds to build on every refresh.
+constexpr int kBoardRowsPage = 50;
 
 
 // One player's side: name and avatar, the whole turned towards the row's centre.
@@ -171,7 +176,7 @@ QCoro::Task<void> ActiveMatchesPageState::load()
 }
 
 ActiveMatchesPage::ActiveMatchesPage(QWidget *parent)
-    : TitledPage(textFor(QStringLiteral("play_active_matches_title")), new QWidget, parent)
+    : TitledPage(textFor(QStringLiteral("play_active_matches_title")), new QWidget, parent), m_boardShown(kBoardRowsPage)
 {
     setObjectName(QStringLiteral("activeMatchesPage"));
     m_state = new ActiveMatchesPageState(this);
@@ -210,6 +215,18 @@ QWidget *ActiveMatchesPage::boardHead() const
     return head;
 }
 
+QWidget *ActiveMatchesPage::boardMore(qsizetype left)
+{
+    const QString label = pickByUiLanguage({QStringLiteral("نمایش بیشتر"), QStringLiteral("Show more"), QStringLiteral("Mehr anzeigen")});
+    auto *more = new AppButton(label + QStringLiteral(" (") + localizeDigits(left) + QLatin1Char(')'), [this] {
+        m_boardShown += kBoardRowsPage;
+        m_slot->schedule();
+    }, BtnKind::secondary);
+    more->setIconName(QStringLiteral("expand_more"));
+    more->setObjectName(QStringLiteral("boardShowMore"));
+    return more;
+}
+
 QWidget *ActiveMatchesPage::build()
 {
     ActiveMatchesPageState *st = m_state;
@@ -221,7 +238,11 @@ QWidget *ActiveMatchesPage::build()
         m_list.clear();
         m_rowsBox.clear();
         m_head.clear();
+        m_more.clear();
+        m_moreLeft = -1;
     }
+    const QList<QJsonObject> shown = listed ? st->matches->mid(0, m_boardShown) : QList<QJsonObject>();
+    const qsizetype left = listed ? st->matches->size() - shown.size() : 0;
     m_listLook = look;
     if (listed && m_list && m_rowsBox && m_gap && m_card) {
         // A refresh that changed rows: the list stays, with its scroll position; the rows are put
@@ -230,7 +251,7 @@ QWidget *ActiveMatchesPage::build()
         while (QLayoutItem *entry = rl->takeAt(0))
             delete entry;
         QSet<QWidget *> placed;
-        for (const QJsonObject &m : *st->matches) {
+        for (const QJsonObject &m : shown) {
             QWidget *row = m_rows.take(look + ReusedWidgets::jsonKey(m), [&m] { return activeMatchBoardRow(m); });
             const bool fresh = row->parentWidget() != m_rowsBox;
             rl->addWidget(row);
@@ -243,11 +264,20 @@ QWidget *ActiveMatchesPage::build()
             if (!placed.contains(child))
                 kit::dropWidget(child);
         m_rows.finish();
-        if (m_headTotal != st->finishedTotal || !m_head) {
-            QWidget *head = boardHead();
-            m_list->setItems({head, m_gap.data(), m_card.data()});
+        const bool newHead = m_headTotal != st->finishedTotal || !m_head;
+        if (newHead || left != m_moreLeft) {
+            QWidget *head = newHead ? boardHead() : m_head.data();
+            QList<QWidget *> items {head, m_gap.data(), m_card.data()};
+            QWidget *more = left == m_moreLeft ? m_more.data() : (left > 0 ? boardMore(left) : nullptr);
+            if (left > 0 && !more)
+                more = boardMore(left);
+            if (more)
+                items << more;
+            m_list->setItems(items);
             m_head = head;
             m_headTotal = st->finishedTotal;
+            m_more = more;
+            m_moreLeft = left;
         }
         return m_list;
     }
@@ -272,11 +302,15 @@ QWidget *ActiveMatchesPage::build()
             auto *rl = new QVBoxLayout(rows);
             rl->setContentsMargins(0, 0, 0, 0);
             rl->setSpacing(4);
-            for (const QJsonObject &m : *st->matches)
+            for (const QJsonObject &m : shown)
                 rl->addWidget(m_rows.take(look + ReusedWidgets::jsonKey(m), [&m] { return activeMatchBoardRow(m); }));
             auto *card = new AppCard(rows, QMargins(14, 8, 14, 8), 18);
             card->setObjectName(QStringLiteral("boardCard"));
             items << card;
+            m_more = left > 0 ? boardMore(left) : nullptr;
+            m_moreLeft = left;
+            if (m_more)
+                items << m_more.data();
             m_rowsBox = rows;
             m_gap = spacer;
             m_card = card;

@@ -50,6 +50,9 @@ private:
     QPointer<PageList> m_list;
     QString m_listLook;
     std::unique_ptr<PlayHubLooks> m_looks;
+    // How many rows of each turn section are listed: a page at first, a page more per "Show more".
+    int m_mineShown;
+    int m_theirsShown;
 };
 
 class ActiveMatchesPageState;
@@ -68,6 +71,7 @@ public:
 private:
     QWidget *build();
     QWidget *boardHead() const;
+    QWidget *boardMore(qsizetype left);
     ActiveMatchesPageState *m_state;
     class BodySlot *m_slot;
     // The rows of the last build, taken again while their match is unchanged.
@@ -81,6 +85,11 @@ private:
     QPointer<QWidget> m_rowsBox;
     qint64 m_headTotal = -1;
     QString m_listLook;
+    // How many rows the board lists (a page at first, a page more per "Show more"), and the
+    // button under them with the number of rows it has left.
+    int m_boardShown;
+    QPointer<QWidget> m_more;
+    qsizetype m_moreLeft = -1;
 };
 
 class MatchPageState;

@@ -30,6 +30,10 @@
 
 namespace {
 
+// Match rows a section lists at first, and how many more each "Show more" adds: a learner with
+// hundreds of running matches would otherwise wait for hundreds of rows on every refresh.
+constexpr int kHubRowsPage = 30;
+
 QWidget *hubGap(int height)
 {
     auto *w = new QWidget;
@@ -77,6 +81,16 @@ QString matchRowKey(const QString &section, const QJsonObject &m)
         + ReusedWidgets::jsonKey(m);
 }
 
+// "Show more (n)" under a section that lists a page of its rows.
+QWidget *showMoreButton(qsizetype more, const QString &name, std::function<void()> onTap)
+{
+    const QString label = pickByUiLanguage({QStringLiteral("نمایش بیشتر"), QStringLiteral("Show more"), QStringLiteral("Mehr anzeigen")});
+    auto *button = new AppButton(label + QStringLiteral(" (") + localizeDigits(more) + QLatin1Char(')'), std::move(onTap), BtnKind::ghost);
+    button->setIconName(QStringLiteral("expand_more"));
+    button->setObjectName(name);
+    return button;
+}
+
 void pushFromHub(QPointer<QWidget> context, std::function<QWidget *()> make)
 {
     if (context)
@@ -93,6 +107,8 @@ struct PlayHubLooks {
 
 PlayHubPage::PlayHubPage(QWidget *parent)
     : TitledPage(textFor(QStringLiteral("match_title")), new QWidget, parent), m_looks(std::make_unique<PlayHubLooks>())
+    , m_mineShown(kHubRowsPage)
+    , m_theirsShown(kHubRowsPage)
 {
     setObjectName(QStringLiteral("playHubPage"));
     auto *refresh = new IconButton(QStringLiteral("refresh"), textFor(QStringLiteral("a11y_refresh")), [this] {
@@ -261,13 +277,26 @@ QWidget *PlayHubPage::build()
         keep(QStringLiteral("mineHeader/%1").arg(count), [&pal, count] {
             return hubSectionHeader(QStringLiteral("bolt"), textFor(QStringLiteral("match_your_turn_title")), count, pal.danger2);
         });
-        for (const QJsonObject &m : mine) {
+        const qsizetype mineShown = std::min<qsizetype>(m_mineShown, mine.size());
+        for (qsizetype i = 0; i < mineShown; ++i) {
+            const QJsonObject &m = mine[i];
             const qint64 id = asInt(m.value(QStringLiteral("id")));
             gap(8);
             items << m_rows.take(matchRowKey(QStringLiteral("mine"), m), [st, id, &m] {
                 auto *row = new ActiveMatchRow(m, [st, id] { startDetached(st->openMatch(id)); });
                 row->setObjectName(QStringLiteral("hubYourTurnRow"));
                 return row;
+            });
+        }
+        if (mine.size() > mineShown) {
+            gap(8);
+            keep(QStringLiteral("mineMore/%1/%2").arg(mine.size()).arg(mineShown), [self, more = mine.size() - mineShown] {
+                return showMoreButton(more, QStringLiteral("hubYourTurnMore"), [self] {
+                    if (self) {
+                        self->m_mineShown += kHubRowsPage;
+                        self->m_slot->schedule();
+                    }
+                });
             });
         }
     }
@@ -278,7 +307,9 @@ QWidget *PlayHubPage::build()
         keep(QStringLiteral("theirsHeader/%1").arg(count), [&pal, count] {
             return hubSectionHeader(QStringLiteral("hourglass_empty"), textFor(QStringLiteral("match_their_turn_title")), count, pal.textMuted);
         });
-        const qsizetype shownCount = st->showAllTheirTurn ? theirs.size() : std::min<qsizetype>(3, theirs.size());
+        if (!st->showAllTheirTurn)
+            m_theirsShown = kHubRowsPage;
+        const qsizetype shownCount = std::min<qsizetype>(st->showAllTheirTurn ? m_theirsShown : 3, theirs.size());
         for (qsizetype i = 0; i < shownCount; ++i) {
             const QJsonObject &m = theirs[i];
             const qint64 id = asInt(m.value(QStringLiteral("id")));
@@ -290,6 +321,17 @@ QWidget *PlayHubPage::build()
                 auto *row = new ActiveMatchRow(m, [st, id] { startDetached(st->openMatch(id)); }, nudge);
                 row->setObjectName(QStringLiteral("hubTheirTurnRow"));
                 return row;
+            });
+        }
+        if (st->showAllTheirTurn && theirs.size() > shownCount) {
+            gap(8);
+            keep(QStringLiteral("theirsMore/%1/%2").arg(theirs.size()).arg(shownCount), [self, more = theirs.size() - shownCount] {
+                return showMoreButton(more, QStringLiteral("hubTheirTurnMore"), [self] {
+                    if (self) {
+                        self->m_theirsShown += kHubRowsPage;
+                        self->m_slot->schedule();
+                    }
+                });
             });
         }
         if (theirs.size() > 3) {

@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr int kFriendsPageRows = 50;
+
 QWidget *friendsColumn(QList<QWidget *> items, int spacing)
 {
     auto *box = new QWidget;
@@ -69,7 +71,8 @@ QLabel *friendsMuted(const QString &text)
 
 } // namespace
 
-FriendsPage::FriendsPage(QWidget *parent) : TitledPage(textFor(QStringLiteral("w_nav_friends")), new QWidget, parent)
+FriendsPage::FriendsPage(QWidget *parent)
+    : TitledPage(textFor(QStringLiteral("w_nav_friends")), new QWidget, parent), m_friendsShown(kFriendsPageRows)
 {
     setObjectName(QStringLiteral("friendsPage"));
     auto *host = new QVBoxLayout(body());
@@ -210,7 +213,10 @@ QWidget *FriendsPage::lists()
         items << panel;
     } else {
         QList<QWidget *> rows;
-        for (const QJsonObject &f : friends) {
+        // A page of rows at a time: a learner with a thousand friends would wait for a thousand
+        // rows on every refresh.
+        const int shown = qMin(int(friends.size()), m_friendsShown);
+        for (const QJsonObject &f : friends.mid(0, shown)) {
             const qint64 id = asInt(f.value(QStringLiteral("id")));
             const qint64 matchId = asInt(f.value(QStringLiteral("active_match_id")));
             const QString lang = asText(f.value(QStringLiteral("learn_lang")));
@@ -221,6 +227,19 @@ QWidget *FriendsPage::lists()
                               [st, id] { startDetached(st->openProfile(id)); });
         }
         items << new AppCard(friendsColumn(rows, 4), QMargins(10, 10, 10, 10), 18);
+        if (friends.size() > shown) {
+            const QString label = pickByUiLanguage(
+                { QStringLiteral("نمایش بیشتر"), QStringLiteral("Show more"), QStringLiteral("Mehr anzeigen") });
+            auto *more = new AppButton(label + QStringLiteral(" (") + localizeDigits(int(friends.size()) - shown) + QLatin1Char(')'),
+                                       [this] {
+                                           m_friendsShown += kFriendsPageRows;
+                                           rebuildNow();
+                                       },
+                                       BtnKind::secondary);
+            more->setIconName(QStringLiteral("expand_more"));
+            more->setObjectName(QStringLiteral("friendsShowMore"));
+            items << more;
+        }
     }
     return friendsColumn(items, 10);
 }

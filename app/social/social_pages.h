@@ -39,6 +39,8 @@ private:
     SearchField *m_search = nullptr;
     QWidget *m_searchHost = nullptr;
     QWidget *m_listsHost = nullptr;
+    // How many friends the list shows: a page at first, a page more per "Show more".
+    int m_friendsShown;
     bool m_pending = false;
 };
 

@@ -334,16 +334,24 @@ void CourseHomeworkTab::rebuild()
             rows.add(loading);
         }
     } else {
+        QHash<qint64, std::pair<QJsonObject, quint64>> versions;
         for (const QJsonObject &item : *s->homework) {
             const qint64 id = asInt(item.value(QStringLiteral("id")));
+            // The same homework (a shared copy compares at once) keeps its number.
+            std::pair<QJsonObject, quint64> version = m_cardVersions.value(id);
+            if (version.first != item || !m_cardVersions.contains(id))
+                version = {item, ++m_nextCardVersion};
+            versions.insert(id, version);
             // The edit form shows what is typed: it is built anew like before.
             if (s->editId == id)
                 rows.add(buildForm(item));
             else
-                rows.add(rows.row(kit::rowKey({QStringLiteral("card"), item, s->isBusy(QStringLiteral("del"), id)}),
+                rows.add(rows.row(kit::rowKey({QStringLiteral("card"), id, QString::number(version.second),
+                                      s->isBusy(QStringLiteral("del"), id)}),
                     [this, &item] { return buildCard(item); }));
             rows.addGap(10);
         }
+        m_cardVersions = versions;
     }
     rows.addGap(10);
     rows.add(rows.row(kit::rowKey({QStringLiteral("analyticsHeader"), s->analyticsOpen}), [this] { return buildAnalyticsHeader(); }));

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QSet>
@@ -93,4 +94,9 @@ private:
     QPointer<QWidget> m_body;
     QVBoxLayout *m_column = nullptr;
     kit::KeptRows m_rows;
+    // Each card's homework as last built, with a number that changes whenever it does: the card's
+    // key is that number, not the homework written out (with hundreds of results each, writing
+    // every item out made every refresh cost as much as building the cards).
+    QHash<qint64, std::pair<QJsonObject, quint64>> m_cardVersions;
+    quint64 m_nextCardVersion = 0;
 };

@@ -15,6 +15,7 @@
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
+#include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 
 #include <QHBoxLayout>
@@ -25,6 +26,9 @@
 namespace {
 
 constexpr int kRosterSearchDelayMs = 300;
+// Rows each list of the roster shows at first, and how many more each "Show more" adds: a course
+// of thousands would otherwise make and key every row on each refresh.
+constexpr int kRosterRowsPage = 50;
 
 QString rosterStatusOf(const QJsonObject &entry) { return entry.value(QStringLiteral("status")).toString(); }
 
@@ -229,6 +233,7 @@ QCoro::Task<void> CourseRosterTabState::addStudent(qint64 studentId)
 
 CourseRosterTab::CourseRosterTab(const QJsonObject &course, CourseChanged onChange, QWidget *parent)
     : CourseTab(course, parent), m_state(new CourseRosterTabState(course, std::move(onChange), this))
+    , m_requestsShown(kRosterRowsPage), m_waitingShown(kRosterRowsPage), m_membersShown(kRosterRowsPage)
 {
     setObjectName(QStringLiteral("courseRosterTab"));
     m_state->setContext(this);
@@ -355,6 +360,19 @@ void CourseRosterTab::rebuild()
     // A refresh builds only the rows whose entry or marks changed; the rest stay as they are.
     kit::KeptRows &rows = m_rows;
     rows.begin(m_column->spacing());
+    // "Show more (n)" under a list that shows a page of its rows; a tap shows a page more.
+    const auto showMore = [this, &rows](const char *name, qsizetype left, int *shown) {
+        rows.add(rows.row(QByteArray(name) + '/' + QByteArray::number(left), [this, name, left, shown] {
+            const QString label = pickByUiLanguage({QStringLiteral("نمایش بیشتر"), QStringLiteral("Show more"), QStringLiteral("Mehr anzeigen")});
+            auto *more = new AppButton(label + QStringLiteral(" (") + localizeDigits(left) + QLatin1Char(')'), [this, shown] {
+                *shown += kRosterRowsPage;
+                QTimer::singleShot(0, this, &CourseRosterTab::rebuild);
+            }, BtnKind::secondary);
+            more->setIconName(QStringLiteral("expand_more"));
+            more->setObjectName(QString::fromLatin1(name));
+            return more;
+        }));
+    };
     if (!s->roster) {
         m_top->hide();
         if (s->rosterError) {
@@ -393,12 +411,24 @@ void CourseRosterTab::rebuild()
         }
     }
     rows.addGap(16);
-    const QList<QJsonObject> requests = s->entriesWithStatus(QStringLiteral("pending"));
+    // One pass sorts the roster into its three lists, each in the roster's order.
+    QList<QJsonObject> requests;
+    QList<QJsonObject> waiting;
+    QList<QJsonObject> members;
+    for (const QJsonObject &entry : *s->roster) {
+        const QString status = rosterStatusOf(entry);
+        if (status == QLatin1String("pending"))
+            requests << entry;
+        else if (status == QLatin1String("waitlisted"))
+            waiting << entry;
+        else if (status == QLatin1String("accepted"))
+            members << entry;
+    }
     if (!requests.isEmpty()) {
         rows.add(rows.row(QByteArrayLiteral("requestsHeading"), [] {
             return new SectionHeading(trWeb(QStringLiteral("teacher_dash_requests_members_heading")), QStringLiteral("inbox"));
         }));
-        for (const QJsonObject &request : requests) {
+        for (const QJsonObject &request : requests.mid(0, m_requestsShown)) {
             const qint64 enrollmentId = asInt(request.value(QStringLiteral("enrollment_id")));
             const bool busy = s->busyKeys.contains(QStringLiteral("r") + QString::number(enrollmentId));
             rows.add(rows.row(kit::rowKey({QStringLiteral("request"), request, busy}), [this, s, &pal, &request, enrollmentId, busy] {
@@ -421,43 +451,52 @@ void CourseRosterTab::rebuild()
                 return personRow(request, buttons, "requestRow");
             }));
         }
+        if (requests.size() > m_requestsShown)
+            showMore("requestsShowMore", requests.size() - m_requestsShown, &m_requestsShown);
         rows.addGap(12);
     }
-    const QList<QJsonObject> waiting = s->entriesWithStatus(QStringLiteral("waitlisted"));
     if (!waiting.isEmpty()) {
         rows.add(rows.row(QByteArrayLiteral("waitlistHeading"), [] {
             return new SectionHeading(trWeb(QStringLiteral("teacher_dash_waitlist_heading")), QStringLiteral("hourglass_empty"));
         }));
-        for (const QJsonObject &entry : waiting)
+        for (const QJsonObject &entry : waiting.mid(0, m_waitingShown))
             rows.add(rows.row(kit::rowKey({QStringLiteral("waiting"), entry}), [this, &pal, &entry] {
                 return personRow(entry,
                     new StatPill(textFor(QStringLiteral("w_teacher_profile_status_waitlisted")), pal.accent2), "waitlistRow");
             }));
+        if (waiting.size() > m_waitingShown)
+            showMore("waitlistShowMore", waiting.size() - m_waitingShown, &m_waitingShown);
         rows.addGap(12);
     }
     rows.add(rows.row(QByteArrayLiteral("gradebookHeading"), [] {
         return new SectionHeading(trWeb(QStringLiteral("teacher_dash_gradebook_heading")), QStringLiteral("grading"));
     }));
-    const QList<QJsonObject> members = s->entriesWithStatus(QStringLiteral("accepted"));
     if (members.isEmpty())
         rows.add(rows.row(QByteArrayLiteral("gradebookEmpty"), [] {
             auto *none = captionText(trWeb(QStringLiteral("teacher_dash_gradebook_no_students")));
             none->setObjectName(QStringLiteral("gradebookEmpty"));
             return none;
         }));
-    const QHash<qint64, QJsonObject> index = s->gradebookIndex();
+    // The grade book's rows by student, read again only when another grade book came.
+    if (s->gradebook != m_indexedBook) {
+        m_indexedBook = s->gradebook;
+        m_gradebookIndex = s->gradebookIndex();
+    }
+    const QHash<qint64, QJsonObject> &index = m_gradebookIndex;
     // What every grade-book row reads besides its own entry.
     const QJsonValue book = s->gradebook
         ? QJsonValue(QJsonObject {{QStringLiteral("total_sessions"), s->gradebook->value(QStringLiteral("total_sessions"))},
               {QStringLiteral("total_quiz_homeworks"), s->gradebook->value(QStringLiteral("total_quiz_homeworks"))}})
         : QJsonValue();
-    for (const QJsonObject &member : members) {
+    for (const QJsonObject &member : members.mid(0, m_membersShown)) {
         const qint64 studentId = asInt(member.value(QStringLiteral("student_id")));
         const qint64 enrollmentId = asInt(member.value(QStringLiteral("enrollment_id")));
         const bool removing = s->busyKeys.contains(QStringLiteral("rm") + QString::number(enrollmentId));
         rows.add(rows.row(kit::rowKey({QStringLiteral("member"), member, index.value(studentId), book, removing}),
             [this, &member, &index] { return gradebookRow(member, index); }));
     }
+    if (members.size() > m_membersShown)
+        showMore("gradebookShowMore", members.size() - m_membersShown, &m_membersShown);
     rows.apply(m_column);
     m_body->show();
 }

@@ -83,4 +83,10 @@ private:
     QPointer<QWidget> m_body;
     QVBoxLayout *m_column = nullptr;
     kit::KeptRows m_rows;
+    // How many rows each list shows: a page at first, a page more per "Show more".
+    int m_requestsShown;
+    int m_waitingShown;
+    int m_membersShown;
+    std::optional<QJsonObject> m_indexedBook;
+    QHash<qint64, QJsonObject> m_gradebookIndex;
 };

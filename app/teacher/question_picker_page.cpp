@@ -314,7 +314,10 @@ bool QuestionPickerPage::updateInPlace()
         QWidget *fresh = buildCard(s->questionList.at(i));
         delete blockBox->replaceWidget(old, fresh);
         fresh->show();
-        kit::dropWidget(old);
+        // The old card goes from its place where it is: taken out of the window first, it would
+        // walk the focus chain of every card in the list.
+        old->hide();
+        old->deleteLater();
         m_shownCards[i] = fresh;
         m_shownMarks.insert(id, marks);
     }

@@ -146,7 +146,8 @@ void LocalDbTest::newFileHasWholeSchemaAtCurrentVersion()
     QCOMPARE(schemaNames(db, "index"),
         QSet<QString>({ QStringLiteral("idx_q_pick"), QStringLiteral("idx_vocab_level"),
             QStringLiteral("idx_clips_level"), QStringLiteral("idx_tally"), QStringLiteral("idx_mistakes_recent"),
-            QStringLiteral("idx_vocab_progress_due") }));
+            QStringLiteral("idx_vocab_progress_due"), QStringLiteral("idx_vocab_progress_seen"),
+            QStringLiteral("idx_personal_vocab_seen") }));
     QCOMPARE(text(db, "SELECT group_concat(name) FROM pragma_index_info('idx_q_pick')"),
         QStringLiteral("level,category_id,subcategory"));
     QCOMPARE(

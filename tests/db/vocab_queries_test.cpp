@@ -66,11 +66,18 @@ void VocabQueriesTest::countsAndCardsByState()
     progress(2, 1, QStringLiteral("2026-03-02"));
     progress(3, 0);
     progress(4, QVariant()); // neither review nor struggling
+    progress(100, 1);
     ContentRepository &repo = ContentRepository::instance();
     const QVariantMap counts = repo.vocabCounts(QStringLiteral("A1"));
     QCOMPARE(counts.value(QStringLiteral("new")).toInt(), 26);
     QCOMPARE(counts.value(QStringLiteral("review")).toInt(), 2);
     QCOMPARE(counts.value(QStringLiteral("struggling")).toInt(), 1);
+    // Another level's progress counts only there; a level without words counts nothing.
+    const QVariantMap other = repo.vocabCounts(QStringLiteral("A2"));
+    QCOMPARE(other.value(QStringLiteral("new")).toInt(), 0);
+    QCOMPARE(other.value(QStringLiteral("review")).toInt(), 1);
+    const QVariantMap none = repo.vocabCounts(QStringLiteral("C1"));
+    QCOMPARE(none, (QVariantMap {{"new", qint64(0)}, {"review", qint64(0)}, {"struggling", qint64(0)}}));
 
     const QList<VocabWord> fresh = repo.vocabCards(QStringLiteral("A1"), QStringLiteral("new"));
     QCOMPARE(fresh.size(), 20);

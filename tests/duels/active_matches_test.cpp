@@ -4,6 +4,8 @@
 #include "play_fixture.h"
 
 #include "support/qv_test.h"
+#include "support/widget_steps.h"
+#include "ui/kit/app_button.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
 #include "ui/theme/palette.h"
@@ -44,6 +46,8 @@ private Q_SLOTS:
     void firstFailureShowsError();
     void tickDuringLoadSendsNothing();
     void refreshRebuildsOnlyWhatChanged();
+    void longBoardListsAPageAtATime_data();
+    void longBoardListsAPageAtATime();
 };
 
 void ActiveMatchesTest::emptyPanelKeepsFinishedPill()
@@ -209,4 +213,53 @@ void ActiveMatchesTest::refreshRebuildsOnlyWhatChanged()
 }
 
 QV_TEST(ActiveMatchesTest)
+// A long board lists fifty rows and a "Show more" with the number left; each tap adds fifty, and
+// a refresh with the same answer keeps what was opened.
+void ActiveMatchesTest::longBoardListsAPageAtATime_data()
+{
+    QTest::addColumn<int>("matches");
+    QTest::addColumn<QList<int>>("rowsPerTap");
+    QTest::addColumn<QStringList>("buttonPerTap");
+    QTest::newRow("fifty: all, no button") << 50 << QList<int> {50} << QStringList {QString()};
+    QTest::newRow("fifty-one: one left") << 51 << QList<int> {50, 51} << QStringList {"Show more (1)", QString()};
+    QTest::newRow("a hundred and twenty: two taps") << 120 << QList<int> {50, 100, 120}
+                                                    << QStringList {"Show more (70)", "Show more (20)", QString()};
+}
+
+void ActiveMatchesTest::longBoardListsAPageAtATime()
+{
+    QFETCH(int, matches);
+    QFETCH(QList<int>, rowsPerTap);
+    QFETCH(QStringList, buttonPerTap);
+    PlayFixture f;
+    QJsonArray list;
+    for (int i = 0; i < matches; ++i) {
+        QJsonObject m = boardMatch();
+        m.insert("p1", QJsonObject {{"id", i}, {"name", QStringLiteral("Sara %1").arg(i)}, {"score", 1}});
+        list.append(m);
+    }
+    f.server.on("all_active_matches", Reply::ok(QJsonObject {{"matches", list}, {"finished_total", 9}}));
+    ActiveMatchesPage *page = openBoard(f);
+    for (int step = 0; step < rowsPerTap.size(); ++step) {
+        QTRY_COMPARE(f.all("boardRow").size(), rowsPerTap[step]);
+        const QList<AppButton *> more = f.all<AppButton>("boardShowMore");
+        if (buttonPerTap[step].isEmpty()) {
+            QVERIFY(more.isEmpty());
+            break;
+        }
+        QCOMPARE(more.size(), 1);
+        QCOMPARE(more.first()->text(), buttonPerTap[step]);
+        qvtest::tap(more.first());
+    }
+    // The rows are the answer's first ones, in its order.
+    QCOMPARE(f.all<QLabel>("boardP1Name").first()->text(), QString("Sara 0"));
+    const int builds = page->buildCount();
+    const int before = f.server.count("all_active_matches");
+    page->state()->tick();
+    QTRY_COMPARE(f.server.count("all_active_matches"), before + 1);
+    QTRY_VERIFY(!page->state()->isLoading());
+    QCOMPARE(page->buildCount(), builds);
+    QCOMPARE(f.all("boardRow").size(), rowsPerTap.last());
+}
+
 #include "active_matches_test.moc"

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void fiveRequestsInOrder();
     void theirTurnList_data();
     void theirTurnList();
+    void longTurnListsAPageAtATime_data();
+    void longTurnListsAPageAtATime();
     void nudgeOffered_data();
     void nudgeOffered();
     void roomsByLevelThenId();
@@ -110,6 +112,61 @@ void PlayHubTest::theirTurnList()
     qvtest::tap(more.first());
     QTRY_COMPARE(f.all("hubTheirTurnRow").size(), theirs);
     QCOMPARE(f.all<AppButton>("hubShowAll").first()->text(), QString("Show less"));
+}
+
+// Hundreds of running matches: each turn section lists thirty rows and a "Show more" with the
+// number left (their turn once all are asked for); a tap lists thirty more, "Show less" folds
+// their turn back to three and a later "Show all" starts again at thirty.
+void PlayHubTest::longTurnListsAPageAtATime_data()
+{
+    QTest::addColumn<int>("mine");
+    QTest::addColumn<int>("theirs");
+    QTest::addColumn<int>("mineRows");
+    QTest::addColumn<QString>("mineMore");
+    QTest::addColumn<int>("theirRows");
+    QTest::addColumn<QString>("theirMore");
+    QTest::newRow("thirty of each: all") << 30 << 30 << 30 << QString() << 30 << QString();
+    QTest::newRow("thirty-one of each: one left") << 31 << 31 << 30 << "Show more (1)" << 30 << "Show more (1)";
+    QTest::newRow("seventy of theirs: forty left") << 1 << 70 << 1 << QString() << 30 << "Show more (40)";
+}
+
+void PlayHubTest::longTurnListsAPageAtATime()
+{
+    QFETCH(int, mine);
+    QFETCH(int, theirs);
+    QFETCH(int, mineRows);
+    QFETCH(QString, mineMore);
+    QFETCH(int, theirRows);
+    QFETCH(QString, theirMore);
+    PlayFixture f;
+    QJsonArray list;
+    for (int i = 0; i < mine; ++i)
+        list.append(match(1 + i, true));
+    for (int i = 0; i < theirs; ++i)
+        list.append(match(1000 + i, false));
+    f.server.on("active_matches", Reply::ok(list));
+    f.openHub();
+    QCOMPARE(f.all("hubYourTurnRow").size(), mineRows);
+    QCOMPARE(f.all("hubTheirTurnRow").size(), 3);
+    QVERIFY(f.all<AppButton>("hubTheirTurnMore").isEmpty());
+    qvtest::tap(f.all<AppButton>("hubShowAll").first());
+    QTRY_COMPARE(f.all("hubTheirTurnRow").size(), theirRows);
+    const auto tapMore = [&f](const char *name, const QString &text, int rowsAfter, const char *rowName) {
+        const QList<AppButton *> more = f.all<AppButton>(name);
+        if (text.isEmpty())
+            return more.isEmpty();
+        if (more.size() != 1 || more.first()->text() != text)
+            return false;
+        qvtest::tap(more.first());
+        return QTest::qWaitFor([&] { return f.all(rowName).size() == rowsAfter; });
+    };
+    QVERIFY(tapMore("hubYourTurnMore", mineMore, std::min(mine, 60), "hubYourTurnRow"));
+    QVERIFY(tapMore("hubTheirTurnMore", theirMore, std::min(theirs, 60), "hubTheirTurnRow"));
+    qvtest::tap(f.all<AppButton>("hubShowAll").first());
+    QTRY_COMPARE(f.all("hubTheirTurnRow").size(), 3);
+    QVERIFY(f.all<AppButton>("hubTheirTurnMore").isEmpty());
+    qvtest::tap(f.all<AppButton>("hubShowAll").first());
+    QTRY_COMPARE(f.all("hubTheirTurnRow").size(), theirRows);
 }
 
 void PlayHubTest::nudgeOffered_data()

@@ -83,6 +83,7 @@ private Q_SLOTS:
     void friendRowTrailing_data();
     void friendRowTrailing();
     void requestsPillInPersianDigits();
+    void longListShownAPageAtATime();
     void failedActionToastsAsError();
     void requestIdEqualToFriendId();
     void acceptReloadsAndToasts();
@@ -242,6 +243,24 @@ void FriendsTest::requestsPillInPersianDigits()
     QCOMPARE(f.all<StatPill>("friendsRequestCount").first()->text(), QString("۳"));
     QCOMPARE(f.all("requestRow").size(), 3);
     QCOMPARE(f.all("friendsEmpty").size(), 1);
+}
+
+void FriendsTest::longListShownAPageAtATime()
+{
+    FriendsFixture f;
+    QJsonArray friends;
+    for (int i = 0; i < 120; ++i)
+        friends.append(friendRecord(100 + i, QStringLiteral("Friend %1").arg(i)));
+    f.server.on("friends", Reply::ok(QJsonObject {{"friends", friends}}));
+    f.openFriends();
+    QCOMPARE(f.all("friendRow").size(), 50);
+    QCOMPARE(f.all<AppButton>("friendsShowMore").size(), 1);
+    QCOMPARE(f.all<AppButton>("friendsShowMore").first()->text(), QString("Show more (70)"));
+    QTest::mouseClick(f.all<AppButton>("friendsShowMore").first(), Qt::LeftButton);
+    QCOMPARE(f.all("friendRow").size(), 100);
+    QTest::mouseClick(f.all<AppButton>("friendsShowMore").first(), Qt::LeftButton);
+    QCOMPARE(f.all("friendRow").size(), 120);
+    QVERIFY(f.all<AppButton>("friendsShowMore").isEmpty());
 }
 
 void FriendsTest::failedActionToastsAsError()

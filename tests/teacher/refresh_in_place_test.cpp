@@ -1,6 +1,8 @@
 // A refresh of the roster, homework and course lists builds only the rows whose data changed, and
 // the picker adds a further page without building the cards shown before.
 #include "support/qv_test.h"
+#include "support/widget_steps.h"
+#include "ui/kit/app_button.h"
 #include "teacher/course_homework_tab.h"
 #include "teacher/course_roster_tab.h"
 #include "teacher/question_picker_page.h"
@@ -9,6 +11,7 @@
 #include "teacher/teacher_fixture.h"
 #include "ui/kit/kept_rows.h"
 
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPointer>
 #include <algorithm>
@@ -153,6 +156,48 @@ private Q_SLOTS:
         QCOMPARE(tab->findChild<QWidget *>("gradebookRow"), after.at(0));
     }
 
+    // A long list of the roster shows fifty rows and "Show more" with the number left; a tap
+    // shows the rest (a page at most), the other lists keep theirs.
+    void rosterListsAPageAtATime_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("rowName");
+        QTest::addColumn<QString>("moreName");
+        QTest::newRow("grade book") << "accepted" << "gradebookRow" << "gradebookShowMore";
+        QTest::newRow("requests") << "pending" << "requestRow" << "requestsShowMore";
+        QTest::newRow("waiting list") << "waitlisted" << "waitlistRow" << "waitlistShowMore";
+    }
+
+    void rosterListsAPageAtATime()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, rowName);
+        QFETCH(QString, moreName);
+        TeacherEnv env;
+        QJsonArray roster;
+        for (int i = 1; i <= 60; ++i)
+            roster.append(member(i, status));
+        // One of each other list, which shows whole.
+        for (const QString &other : {QStringLiteral("accepted"), QStringLiteral("pending"), QStringLiteral("waitlisted")})
+            if (other != status)
+                roster.append(member(roster.size() + 1, other));
+        env.api.server.on("course_roster", Reply::ok(roster));
+        env.api.server.on("course_gradebook", Reply::ok(QJsonObject {{"total_sessions", 10}, {"students", QJsonArray {}}}));
+        auto *tab = new CourseRosterTab(courseMap(12), {});
+        env.push(tab);
+        QTRY_COMPARE(shownInOrder(tab, rowName).size(), 50);
+        QCOMPARE(namesOf(shownInOrder(tab, rowName)).first(), QString("Learner 1"));
+        const QList<AppButton *> more = tab->findChildren<AppButton *>(moreName);
+        QCOMPARE(more.size(), 1);
+        QCOMPARE(more.first()->text(), QString("Show more (10)"));
+        for (const char *name : {"gradebookShowMore", "requestsShowMore", "waitlistShowMore"})
+            if (moreName != QLatin1String(name))
+                QVERIFY(tab->findChildren<AppButton *>(QLatin1String(name)).isEmpty());
+        qvtest::tap(more.first());
+        QTRY_COMPARE(shownInOrder(tab, rowName).size(), 60);
+        QTRY_VERIFY(tab->findChildren<AppButton *>(moreName).isEmpty());
+    }
+
     void homeworkRefreshKeepsCardsAndFollowsTheBusyMark()
     {
         TeacherEnv env;
@@ -174,6 +219,25 @@ private Q_SLOTS:
         QVERIFY(busy.at(1) != before.at(1));
         QVERIFY(!busy.at(1)->findChild<QWidget *>("deleteHomework")->isEnabled());
         QVERIFY(busy.at(0)->findChild<QWidget *>("deleteHomework")->isEnabled());
+        tab->state()->busyKeys.clear();
+        Q_EMIT tab->state()->changed();
+
+        // The same homework read again (equal, not shared) keeps its card; a changed one is
+        // built anew with what changed, the other stays.
+        const QList<QWidget *> idle = shownInOrder(tab, "homeworkCard");
+        QList<QJsonObject> again;
+        for (const QJsonValue &item : items)
+            again << QJsonDocument::fromJson(QJsonDocument(item.toObject()).toJson()).object();
+        tab->state()->homework = again;
+        Q_EMIT tab->state()->changed();
+        QCOMPARE(shownInOrder(tab, "homeworkCard"), idle);
+        again[0].insert("title", "Eins neu");
+        tab->state()->homework = again;
+        Q_EMIT tab->state()->changed();
+        const QList<QWidget *> changed = shownInOrder(tab, "homeworkCard");
+        QVERIFY(changed.at(0) != idle.at(0));
+        QCOMPARE(changed.at(1), idle.at(1));
+        QCOMPARE(changed.at(0)->findChild<QLabel *>("homeworkTitle")->text(), QString("Eins neu"));
     }
 
     void courseListRefreshKeepsItsCards()

@@ -218,6 +218,8 @@ public:
         const PetSceneSize size = petSceneSize(width(), height());
         m_state->setSceneArea(width(), height());
         m_room->setRoom(m_state->room());
+        // The layer shrinks to nothing for the home room; another room needs the scene again.
+        m_room->setGeometry(rect());
         m_avatar->setLook(m_state->avatarLook(size.wanderRange));
         const double side = size.avatarSize;
         const double w = std::min<double>(width(), side * 1.6);

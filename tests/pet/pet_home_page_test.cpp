@@ -73,6 +73,8 @@ private Q_SLOTS:
     void tipButtonClosesTheSheetFirst();
     void guestPageShowsOnlyWhatAGuestMay();
     void learnerPageShowsItsControls();
+    void roomsAreFurnishedWhenFirstOpened_data();
+    void roomsAreFurnishedWhenFirstOpened();
     void soundSwitchShowsTheVolumeOffIcon();
     void noTimerAfterThePageIsHidden();
     void screenshots();
@@ -376,6 +378,41 @@ void PetHomePageTest::learnerPageShowsItsControls()
     QVERIFY(!page.findChild<QWidget *>("petAction_wash"));
     QCOMPARE(page.avatar()->look().locked, false);
     QCOMPARE(page.findChild<QLabel *>("petName")->textFormat(), Qt::PlainText);
+}
+
+void PetHomePageTest::roomsAreFurnishedWhenFirstOpened_data()
+{
+    QTest::addColumn<QString>("room");
+    for (const char *room : { "kitchen", "bath", "bed", "garden" })
+        QTest::newRow(room) << QString::fromLatin1(room);
+}
+
+// The page is shown at home (where the room layer takes no room) and only then is another room
+// chosen, with no resize of the window after it.
+void PetHomePageTest::roomsAreFurnishedWhenFirstOpened()
+{
+    QFETCH(QString, room);
+    HomeFixture f;
+    PageRig rig(f, carePet(40, 50, 80));
+    PetHomePage &page = *rig.page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto *layer = page.findChild<QWidget *>("petRoomLayer");
+    QVERIFY(layer);
+    QCOMPARE(layer->size(), QSize(0, 0));
+    page.state()->setRoom(room);
+    QCOMPARE(layer->size(), page.sceneArea()->size());
+    QVERIFY(!page.sceneArea()->size().isEmpty());
+    // Furniture is drawn: the layer's picture is not all transparent.
+    const QImage shot = layer->grab().toImage();
+    bool ink = false;
+    for (int y = 0; y < shot.height() && !ink; y += 4)
+        for (int x = 0; x < shot.width() && !ink; x += 4)
+            ink = qAlpha(shot.pixel(x, y)) > 0;
+    QVERIFY(ink);
+    page.state()->setRoom("home");
+    page.state()->setRoom(room);
+    QCOMPARE(layer->size(), page.sceneArea()->size());
 }
 
 void PetHomePageTest::soundSwitchShowsTheVolumeOffIcon()

@@ -428,6 +428,9 @@ QCoro::Task<void> PetHomePageState::refresh()
     PetStore &store = PetStore::instance();
     store.setUserId(uid);
     store.setLevel(app.currentLevel());
+    // The pet kept on this device (with what was done offline) shows at once, and an old answer
+    // from the response cache below does not take its place.
+    store.readStored(uid);
     if (store.state() && !m_pet) {
         m_pet = store.state();
         rebuild();
@@ -437,9 +440,13 @@ QCoro::Task<void> PetHomePageState::refresh()
         const PetStateReply reply = co_await PetService::fetchState(Clock::now().time().hour());
         if (!self || !self->mounted())
             co_return;
-        self->m_pet = reply.state;
+        // A cached answer is an older pet than the one the store holds, and its growth was
+        // celebrated when it was new.
+        const std::optional<PetState> held = PetStore::instance().state();
+        self->m_pet = reply.fromCache && held ? *held : reply.state;
         self->rebuild();
-        self->celebrateGrowth(reply.state);
+        if (!reply.fromCache)
+            self->celebrateGrowth(reply.state);
     } catch (...) {
         failed = true;
     }

@@ -15,6 +15,8 @@ private Q_SLOTS:
     void guestMakesNoServerCall();
     void storedPetShowsBeforeTheServerAnswers();
     void failedFetchWithNothingStored();
+    void storedPetWhenOffline_data();
+    void storedPetWhenOffline();
     void lateAnswerChangesNothing_data();
     void lateAnswerChangesNothing();
     void sayReplacesAndClears();
@@ -89,6 +91,59 @@ void PetHomeStateTest::failedFetchWithNothingStored()
     QVERIFY(f.state->loadFailed());
     QCOMPARE(f.state->bubbleView().main, textFor("pet_load_error"));
     QVERIFY(f.state->actionBar().isEmpty());
+}
+
+void PetHomeStateTest::storedPetWhenOffline_data()
+{
+    QTest::addColumn<bool>("restart");
+    QTest::addColumn<bool>("cached");
+    QTest::addColumn<bool>("fedOffline");
+    QTest::newRow("restarted, nothing cached") << true << false << false;
+    QTest::newRow("restarted, cached") << true << true << false;
+    QTest::newRow("restarted, cached answer older than an offline feed") << true << true << true;
+    QTest::newRow("reopened, cached answer older than an offline feed") << false << true << true;
+    QTest::newRow("restarted, offline feed, nothing cached") << true << false << true;
+}
+
+// The pet was fetched once; then the server is gone. The page opened again (after a restart of
+// the app or not) shows the pet kept on the device, with its rooms and care actions, and what was
+// done offline since, never the response cache's older answer.
+void PetHomeStateTest::storedPetWhenOffline()
+{
+    QFETCH(bool, restart);
+    QFETCH(bool, cached);
+    QFETCH(bool, fedOffline);
+    HomeFixture f;
+    f.load(carePet(40, 50, 80, { { "name", "Kiwi" }, { "grew_from", 1 }, { "stage", 2 } }));
+    QCOMPARE(f.state->pet()->name(), QStringLiteral("Kiwi"));
+    f.server.setDefault(Reply::drop());
+    f.server.on("pet_state", Reply::drop());
+    f.server.on("pet_feed", Reply::drop());
+    if (fedOffline)
+        QVERIFY(!run(PetService::feed("tea")).failed());
+    const double food = f.store().state()->need("food");
+    QCOMPARE(food > 40, fedOffline);
+    if (!cached)
+        ApiClient::instance().clearCache();
+    if (restart)
+        PetStore::resetInstance();
+    f.state = std::make_unique<PetHomePageState>();
+    f.state->timers().setManual(true);
+    f.state->setContext(&f.host);
+    f.state->setSoundHook([&f](const QString &s) { f.sounds << s; });
+    const int confetti = f.state->confetti();
+    f.sounds.clear();
+    qvtest::awaitTask(f.state->refresh());
+    QVERIFY(f.state->pet());
+    QVERIFY(!f.state->loadFailed());
+    QCOMPARE(f.state->pet()->name(), QStringLiteral("Kiwi"));
+    QCOMPARE(f.state->pet()->need("food"), food);
+    QVERIFY(!f.state->actionBar().isEmpty());
+    f.state->setRoom("kitchen");
+    QVERIFY(!f.state->actionBar().isEmpty());
+    // The growth in the first answer is not celebrated again by an old copy of it.
+    QCOMPARE(f.state->confetti(), confetti);
+    QVERIFY(!f.sounds.contains("level"));
 }
 
 void PetHomeStateTest::lateAnswerChangesNothing_data()

@@ -419,7 +419,7 @@ bool PetAvatarPainter::shouldRepaint(const PetAvatarPainter &old) const
     return &m_species != &old.m_species || &m_palette != &old.m_palette || m_in.stage != old.m_in.stage
         || m_in.asleep != old.m_in.asleep || m_in.dirt != old.m_in.dirt || m_in.tiredness != old.m_in.tiredness
         || m_in.paleness != old.m_in.paleness || m_in.hat != old.m_in.hat || m_in.face != old.m_in.face
-        || m_in.neck != old.m_in.neck || m_in.language != old.m_in.language;
+        || m_in.neck != old.m_in.neck || m_in.language != old.m_in.language || m_in.animated != old.m_in.animated;
 }
 
 // ---------------------------------------------------------------- frame pieces

@@ -34,6 +34,13 @@ QString foodWishLine(const QString &food);
 // The thanks after the wanted food in a talk language; the German line for any other code.
 QString yumLine(const QString &lang);
 
+// A pet line as the interface shows it: the babble and laughter of a young pet (no word of any
+// language, "Hihi!", "Gaga!") is written in the Persian interface's script; every other line is
+// the learned language's own and stays as it is.
+QString petLineForUi(const QString &line, const QString &uiLang);
+// The pet's name as the interface shows it: the default name in the Persian interface's script.
+QString petShownName(const QString &name, const QString &uiLang);
+
 // One care tip: a text key of the text tables, and whether it is urgent.
 struct PetTip {
     QString key;

@@ -671,7 +671,7 @@ void PetHomePage::rebuild()
     m->needs->setVisible(signedIn);
     m->guestText->setVisible(!signedIn);
     if (signedIn) {
-        const QString name = shown.name().isEmpty() ? QStringLiteral("Quori") : shown.name();
+        const QString name = petShownName(shown.name(), s.uiLang());
         m->name->setText(QFontMetrics(m->name->font()).elidedText(name, Qt::ElideRight, 260));
         m->stage->setText(textFor(QStringLiteral("pet_stage_") + QString::number(std::clamp(shown.stage(), 1, 6))));
         m->needs->update(shown, loaded);

@@ -237,6 +237,7 @@ PetHomePageState::BubbleView PetHomePageState::bubbleView() const
     } else {
         v.main = idle.caption;
     }
+    v.main = petLineForUi(v.main, uiLang());
     v.sub = !fullSub.isEmpty() && uiLang() != talkLang() ? fullSub : QString();
     v.actionable = !m_bubble && idle.action != QLatin1String("none");
     v.key = v.main + QChar(0x1F) + fullSub;
@@ -281,8 +282,7 @@ PetAvatarLook PetHomePageState::avatarLook(double wanderRange) const
     l.walkTo = m_walkTarget;
     l.species = p.species();
     l.skin = p.skin();
-    const QString name = p.name();
-    l.name = name.isEmpty() ? QStringLiteral("Quori") : name;
+    l.name = petShownName(p.name(), uiLang());
     return l;
 }
 

@@ -163,19 +163,24 @@ void PetHomePageTest::needBarFill()
 
 void PetHomePageTest::needChipSignsAndColours_data()
 {
+    QTest::addColumn<QString>("ui");
     QTest::addColumn<int>("delta");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("gain");
-    QTest::newRow("+30") << 30 << "+30" << true;
-    QTest::newRow("loss of 12") << -12 << QString::fromUtf8("\u221212") << false;
-    QTest::newRow("0 reads as a loss") << 0 << QString::fromUtf8("\u22120") << false;
+    QTest::newRow("+30") << "en" << 30 << "+30" << true;
+    QTest::newRow("loss of 12") << "en" << -12 << QString::fromUtf8("\u221212") << false;
+    QTest::newRow("0 reads as a loss") << "en" << 0 << QString::fromUtf8("\u22120") << false;
+    QTest::newRow("Persian +35") << "fa" << 35 << QString::fromUtf8("+۳۵") << true;
+    QTest::newRow("Persian loss of 12") << "fa" << -12 << QString::fromUtf8("\u2212۱۲") << false;
 }
 
 void PetHomePageTest::needChipSignsAndColours()
 {
+    QFETCH(QString, ui);
     QFETCH(int, delta);
     QFETCH(QString, text);
     QFETCH(bool, gain);
+    setUiLanguageCode(ui);
     PetNeedChip chip("food", delta, true);
     QCOMPARE(chip.text(), text);
     QCOMPARE(chip.isGain(), gain);

@@ -22,6 +22,8 @@ private Q_SLOTS:
     void sayReplacesAndClears();
     void bubbleCaptionHiddenWhenTheUiSpeaksThePetsLanguage_data();
     void bubbleCaptionHiddenWhenTheUiSpeaksThePetsLanguage();
+    void petTextsInThePersianHome_data();
+    void petTextsInThePersianHome();
     void quickCareRunsEveryStepApart();
     void feedReactions_data();
     void feedReactions();
@@ -208,7 +210,7 @@ void PetHomeStateTest::bubbleCaptionHiddenWhenTheUiSpeaksThePetsLanguage()
     setUiLanguageCode(ui);
     f.load(carePet(50, 50, 80, { { "wants", QJsonObject { { "code", "play" } } } }));
     const PetHomePageState::BubbleView v = f.state->bubbleView();
-    QCOMPARE(v.main, petLine("de", "play", f.state->pet()->stage()));
+    QCOMPARE(v.main, petLineForUi(petLine("de", "play", f.state->pet()->stage()), ui));
     QCOMPARE(!v.sub.isEmpty(), captionShown);
     QVERIFY(v.actionable);
     // A said line hides the idle action until it ends.
@@ -216,6 +218,40 @@ void PetHomeStateTest::bubbleCaptionHiddenWhenTheUiSpeaksThePetsLanguage()
     QVERIFY(!f.state->bubbleView().actionable);
     f.state->onBubbleTap();
     QCOMPARE(f.state->room(), QStringLiteral("home"));
+}
+
+void PetHomeStateTest::petTextsInThePersianHome_data()
+{
+    QTest::addColumn<QString>("ui");
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("shownName");
+    QTest::newRow("Persian, a hatchling laughs in Persian letters") << "fa" << 1 << "Quori" << "هی‌هی!" << "کوئوری";
+    QTest::newRow("Persian, no name given") << "fa" << 1 << "" << "هی‌هی!" << "کوئوری";
+    QTest::newRow("Persian, a grown pet speaks German") << "fa" << 4 << "Kiwi" << "Mir geht es gut!" << "Kiwi";
+    QTest::newRow("English") << "en" << 1 << "Quori" << "Hihi!" << "Quori";
+    QTest::newRow("German") << "de" << 2 << "" << "Hihi!" << "Quori";
+}
+
+// The idle happy line of a pet aged 0 days and the name its home shows.
+void PetHomeStateTest::petTextsInThePersianHome()
+{
+    QFETCH(QString, ui);
+    QFETCH(int, stage);
+    QFETCH(QString, name);
+    QFETCH(QString, line);
+    QFETCH(QString, shownName);
+    HomeFixture f;
+    setUiLanguageCode(ui);
+    QJsonObject pet = carePet(90, 90, 90, { { "stage", stage }, { "age_days", 0 } });
+    if (name.isEmpty())
+        pet.remove("name");
+    else
+        pet.insert("name", name);
+    f.load(pet);
+    QCOMPARE(withoutZwnj(f.state->bubbleView().main), withoutZwnj(line));
+    QCOMPARE(f.state->avatarLook(10).name, std::optional<QString>(shownName));
 }
 
 void PetHomeStateTest::quickCareRunsEveryStepApart()

@@ -1,6 +1,15 @@
 #include "pet/pet_lines.h"
 
+#include "core/app_paths.h"
+#include "core/app_state.h"
+#include "core/detached_task.h"
+#include "core/platform/audio_player.h"
+#include "pet/pet_store.h"
+
+#include <QCoreApplication>
 #include <QHash>
+#include <QPointer>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -413,11 +422,59 @@ QList<PetTone> petToneRecords(const QString &name)
     return {};
 }
 
+namespace {
+
+// Plays one sound file through its own player, released when it ends (or fails, or at the
+// latest after a few seconds); the setting is read first when this run has not read it yet.
+QCoro::Task<void> playPetSoundFile(QString file)
+{
+    co_await PetSound::instance().load();
+    if (!petSoundAudible())
+        co_return;
+    QPointer<AudioPlayer> player = new AudioPlayer(QCoreApplication::instance());
+    QObject::connect(player.data(), &MediaPlayerBase::completed, player.data(), &QObject::deleteLater);
+    QObject::connect(player.data(), &MediaPlayerBase::errorOccurred, player.data(), &QObject::deleteLater);
+    QTimer::singleShot(5000, player.data(), &QObject::deleteLater);
+    try {
+        co_await player->playSource(AppPaths::assetPath(QStringLiteral("sounds/") + file));
+    } catch (...) {
+        // No sound device: the pet goes on silently.
+        if (player)
+            player->deleteLater();
+    }
+}
+
+} // namespace
+
+QString petSoundFile(const QString &name)
+{
+    static const QHash<QString, QString> files {
+        { QStringLiteral("poke"), QStringLiteral("pet_poke.wav") },
+        { QStringLiteral("tap"), QStringLiteral("pet_poke.wav") },
+        { QStringLiteral("tap2"), QStringLiteral("pet_poke.wav") },
+        { QStringLiteral("tap3"), QStringLiteral("pet_poke.wav") },
+        { QStringLiteral("yum"), QStringLiteral("pet_yum.wav") },
+        { QStringLiteral("full"), QStringLiteral("pet_yum.wav") },
+        { QStringLiteral("right"), QStringLiteral("pet_happy.wav") },
+        { QStringLiteral("ball"), QStringLiteral("pet_happy.wav") },
+        { QStringLiteral("clean"), QStringLiteral("pet_happy.wav") },
+        { QStringLiteral("wake"), QStringLiteral("pet_happy.wav") },
+        { QStringLiteral("crown"), QStringLiteral("pet_happy.wav") },
+        { QStringLiteral("level"), QStringLiteral("pet_happy.wav") },
+        { QStringLiteral("sleep"), QStringLiteral("pet_sleep.wav") },
+    };
+    return files.value(name);
+}
+
+bool petSoundAudible()
+{
+    return soundEnabled && PetSound::instance().cached().value_or(false);
+}
+
 void playPetSound(const QString &name)
 {
-    // The voice key and the records a player would take; there is no player, so nothing sounds.
-    const QString voiceKey = QStringLiteral("v_") + name;
-    const QList<PetTone> tones = petToneRecords(name);
-    Q_UNUSED(voiceKey);
-    Q_UNUSED(tones);
+    const QString file = petSoundFile(name);
+    if (file.isEmpty() || !soundEnabled)
+        return;
+    startDetached(playPetSoundFile(file));
 }

@@ -62,6 +62,12 @@ struct PetToneSequence {
 const QList<PetToneSequence> &petSoundTable();
 // The records of a sound; empty for a name not in the table.
 QList<PetTone> petToneRecords(const QString &name);
-// The pet's sound hook: fire and forget. It looks the sound up and plays nothing (the app has no
-// tone player); any name is accepted and it never fails or waits.
+// The file (in assets/sounds, made by scripts/make_pet_sounds) a sound name plays: a poke or
+// touch, eating, a happy chirp, falling asleep; empty for the names that stay silent.
+QString petSoundFile(const QString &name);
+// The pet may be heard: the app's sound is on and so is the pet's sound switch (qv_pet_sound,
+// read once a run; off in a test run until a test switches it on).
+bool petSoundAudible();
+// The pet's sound hook: fire and forget. A name with a file plays it through the audio plugin
+// when the pet may be heard; any name is accepted and it never fails or waits.
 void playPetSound(const QString &name);

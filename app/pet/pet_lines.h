@@ -14,9 +14,9 @@
 // "de", "en", "tr" or "zh": the code itself when it is one of them, "de" otherwise.
 QString petTalkLang(const QString &code);
 
-// The line for a key (hungry, ask, play, bored, craves, happy1, happy2, sleep, tap, grew) at a
-// stage (clamped to 1..6), with {subject} replaced by the subject; the empty text for a key that
-// is not in the table.
+// The line for a key (hungry, ask, play, bored, craves, happy1, happy2, sleep, tap, grew, and the
+// wishes hello, dirty and cranky) at a stage (clamped to 1..6), with {subject} replaced by the
+// subject; the empty text for a key that is not in the table.
 QString petLine(const QString &lang, const QString &key, int stage, const QString &subject = QString());
 
 // One food the pet can want, with the emoji its button shows and the wish in the language of the

@@ -1045,13 +1045,24 @@ void PetAvatarPainter::drawHead(QPainter &p, const PetPose &pose, double t) cons
     // 2-3. Head and the whites of the eyes.
     static const std::array<QPainterPath, 2> eyeRings = { ovalPath(eyes[0][0], eyes[0][1], 14.6, 14.6),
         ovalPath(eyes[1][0], eyes[1][1], 14.6, 14.6) };
-    drawPart(p, Part::head, [&](QPainter &q) { drawShape(q, sp.head, true); });
-    drawPart(p, Part::eyes, [&](QPainter &q) {
+    auto eyeWhites = [&](QPainter &q) {
         for (int i = 0; i < 2; ++i) {
             drawShape(q, i == 0 ? c.eyeWhiteL : c.eyeWhiteR);
             strokeLine(q, eyeRings[i], sp.outlineColor, 0.9, false);
         }
-    });
+    };
+    // One image holds both where they are made at the same scale: the eyes are then not placed
+    // a second time over the head.
+    const double side = m_partScale * 128;
+    if (m_partScale > 0 && partOversample(false, m_dpr, side) == partOversample(true, m_dpr, side)) {
+        drawPart(p, Part::headAndEyes, [&](QPainter &q) {
+            drawShape(q, sp.head, true);
+            eyeWhites(q);
+        });
+    } else {
+        drawPart(p, Part::head, [&](QPainter &q) { drawShape(q, sp.head, true); });
+        drawPart(p, Part::eyes, eyeWhites);
+    }
     // 4. The pupils, fading as the special eyes come in (while they fade, each of their pieces
     // fades on its own, so they are drawn as paths).
     const double pupils = pupilOpacity(pose);

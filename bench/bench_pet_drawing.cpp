@@ -3,7 +3,8 @@
 // asleep so the colour layer runs), the first such frame while the caches fill, each drawn as
 // paths and as a moving pet draws it (its still parts from images), the sky at
 // 1280 × 800 at night with snow, painted whole and as a frame over its cached still part, and
-// one room pixmap build. Prints medians.
+// one room pixmap build. Prints medians (wall and CPU). With a word as its argument it runs only the
+// rows whose label holds it, to profile one.
 #include "core/clock.h"
 #include "pet_screens/pet_room.h"
 #include "ui/app_fonts.h"

@@ -3,8 +3,9 @@
 // asleep so the colour layer runs), the first such frame while the caches fill, each drawn as
 // paths and as a moving pet draws it (its still parts from images), the sky at
 // 1280 × 800 at night with snow, painted whole and as a frame over its cached still part, and
-// one room pixmap build. Prints medians (wall and CPU). With a word as its argument it runs only the
-// rows whose label holds it, to profile one.
+// one room pixmap build. Prints medians (wall and CPU). With a word as its argument it prints only the
+// rows whose label holds it (the others run untimed: each row starts where the last one left the
+// pet's motion).
 #include "core/clock.h"
 #include "pet_screens/pet_room.h"
 #include "ui/app_fonts.h"
@@ -65,11 +66,16 @@ void report(const QString &what, Timing t)
                         << QString::number(t.cpu, 'f', 3) << " ms CPU\n";
 }
 
-// Times run and prints the row, unless the argument leaves it out.
+// Times run and prints the row, unless the argument leaves it out. A row left out still runs,
+// untimed, so that the next row starts from the same moment of the pet's motion.
 void row(const QString &what, int runs, const std::function<void(int)> &run)
 {
-    if (g_only.isEmpty() || what.contains(g_only))
+    if (g_only.isEmpty() || what.contains(g_only)) {
         report(what, medianMs(runs, run));
+        return;
+    }
+    for (int r = 0; r < runs + 5; ++r)
+        run(r);
 }
 
 } // namespace

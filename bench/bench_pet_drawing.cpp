@@ -3,7 +3,9 @@
 // asleep so the colour layer runs), the first such frame while the caches fill, each drawn as
 // paths and as a moving pet draws it (its still parts from images), the sky at
 // 1280 × 800 at night with snow, painted whole and as a frame over its cached still part, and
-// one room pixmap build. Prints medians.
+// one room pixmap build. Prints medians (wall and CPU). With a word as its argument it prints only the
+// rows whose label holds it (the others run untimed: each row starts where the last one left the
+// pet's motion).
 #include "core/clock.h"
 #include "pet_screens/pet_room.h"
 #include "ui/app_fonts.h"
@@ -55,10 +57,25 @@ Timing medianMs(int runs, const std::function<void(int)> &run)
     return { wall[wall.size() / 2] / 1e6, cpu[cpu.size() / 2] / 1e6 };
 }
 
+// Only the rows whose label holds the program's first argument, when it has one (to profile one).
+QString g_only;
+
 void report(const QString &what, Timing t)
 {
     QTextStream(stdout) << what << ": median " << QString::number(t.wall, 'f', 3) << " ms wall, "
                         << QString::number(t.cpu, 'f', 3) << " ms CPU\n";
+}
+
+// Times run and prints the row, unless the argument leaves it out. A row left out still runs,
+// untimed, so that the next row starts from the same moment of the pet's motion.
+void row(const QString &what, int runs, const std::function<void(int)> &run)
+{
+    if (g_only.isEmpty() || what.contains(g_only)) {
+        report(what, medianMs(runs, run));
+        return;
+    }
+    for (int r = 0; r < runs + 5; ++r)
+        run(r);
 }
 
 } // namespace
@@ -68,6 +85,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1)
+        g_only = QString::fromLocal8Bit(argv[1]);
     AppFonts::load();
     const qint64 t0 = 1'800'000'000'000;
     Clock::setSource([] { return QDateTime::fromMSecsSinceEpoch(t0); });
@@ -116,10 +135,9 @@ int main(int argc, char **argv)
             QTextStream(stdout) << "first avatar frame, 340 px @1x (caches filling): "
                                 << QString::number(first.nsecsElapsed() / 1e6, 'f', 3) << " ms\n";
         }
-        report(QStringLiteral("avatar frame (step + paint), heaviest, 340 px @%1x").arg(dpr), medianMs(300, frame));
+        row(QStringLiteral("avatar frame (step + paint), heaviest, 340 px @%1x").arg(dpr), 300, frame);
         painter.setPartsFromImages(true);
-        report(QStringLiteral("avatar frame (step + paint), heaviest, 340 px @%1x, parts from images").arg(dpr),
-            medianMs(300, frame));
+        row(QStringLiteral("avatar frame (step + paint), heaviest, 340 px @%1x, parts from images").arg(dpr), 300, frame);
     }
 
     // The plain awake pet for comparison: no layer, no letters, no emoji.
@@ -134,16 +152,16 @@ int main(int argc, char **argv)
             double t = double(t0);
             for (bool parts : { false, true }) {
                 painter.setPartsFromImages(parts);
-                report(QStringLiteral("avatar frame (step + paint), plain awake, 340 px @%1x%2")
-                           .arg(dpr)
-                           .arg(parts ? QStringLiteral(", parts from images") : QString()),
-                    medianMs(300, [&](int) {
+                row(QStringLiteral("avatar frame (step + paint), plain awake, 340 px @%1x%2")
+                        .arg(dpr)
+                        .arg(parts ? QStringLiteral(", parts from images") : QString()),
+                    300, [&](int) {
                         t += 16;
                         plain.stepFrame(t);
                         img.fill(Qt::transparent);
                         QPainter p(&img);
                         painter.paint(p, QRectF(0, 0, 340, 340));
-                    }));
+                    });
             }
         }
     }
@@ -151,18 +169,18 @@ int main(int argc, char **argv)
     for (qreal dpr : { 1.0, 2.0 }) {
         QImage sky(QSize(1280, 800) * dpr, QImage::Format_ARGB32_Premultiplied);
         sky.setDevicePixelRatio(dpr);
-        report(QStringLiteral("sky 1280x800 night snow @%1x").arg(dpr), medianMs(100, [&](int r) {
+        row(QStringLiteral("sky 1280x800 night snow @%1x").arg(dpr), 100, [&](int r) {
             QPainter p(&sky);
             PetSkyPainter(QStringLiteral("night"), QStringLiteral("snow"), false, r * 0.016).paint(p, QRectF(0, 0, 1280, 800));
-        }));
+        });
         // As the page draws it: the still part from its cached pixmap, the moving part over it.
-        report(QStringLiteral("sky frame 1280x800 night snow @%1x (still part cached)").arg(dpr), medianMs(100, [&](int r) {
+        row(QStringLiteral("sky frame 1280x800 night snow @%1x (still part cached)").arg(dpr), 100, [&](int r) {
             QPainter p(&sky);
             PetSkyPainter(QStringLiteral("night"), QStringLiteral("snow"), false, r * 0.016).paintFrame(p, QRect(0, 0, 1280, 800));
-        }));
+        });
     }
-    report(QStringLiteral("room pixmap build, garden 1280x560 @2x"), medianMs(40, [&](int r) {
+    row(QStringLiteral("room pixmap build, garden 1280x560 @2x"), 40, [&](int r) {
         PetRoomPainter(QStringLiteral("garden")).pixmap(QSize(1280, 560 + r), 2); // a new size each run: a fresh build
-    }));
+    });
     return 0;
 }

@@ -1,6 +1,15 @@
 #include "pet/pet_lines.h"
 
+#include "core/app_paths.h"
+#include "core/app_state.h"
+#include "core/detached_task.h"
+#include "core/platform/audio_player.h"
+#include "pet/pet_store.h"
+
+#include <QCoreApplication>
 #include <QHash>
+#include <QPointer>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -14,7 +23,7 @@ struct KeyLines {
 
 struct LangLines {
     const char *lang;
-    std::array<KeyLines, 10> keys;
+    std::array<KeyLines, 13> keys;
 };
 
 // Stage 1 babbles alike in every language, stage 2 says single words, stage 3 short broken
@@ -55,6 +64,17 @@ const std::array<LangLines, 4> kLines { {
             { "grew",
                 { "Ba-ba!", "Groß!", "Ich groß!", "Ich bin gewachsen!", "Schau mal, ich bin gewachsen!",
                     "Schau mal: Ich bin gewachsen und sehr stolz!" } },
+            // The wishes that say hello, that the pet is dirty and that it is cranky.
+            { "hello",
+                { "Ba-ba! Ba!", "Hallo!", "Hallo du!", "Hallo! Schön, dich zu sehen!",
+                    "Hallo! Schön, dass du wieder da bist!", "Hallo, da bist du ja! Ich habe schon auf dich gewartet." } },
+            { "dirty",
+                { "Iii! Bä-bä!", "Schmutzig!", "Ich schmutzig!", "Ich bin schmutzig!",
+                    "Ich bin ganz schmutzig, ich brauche ein Bad!",
+                    "Schau mich an, ich bin ganz schmutzig: Gehen wir baden?" } },
+            { "cranky",
+                { "Grr… ba!", "Grr!", "Ich grantig!", "Ich bin grantig!", "Ich bin grantig, ich brauche etwas zu essen!",
+                    "Ich bin heute richtig grantig: Ein kleiner Snack würde mir helfen." } },
         } } },
     { "en",
         { {
@@ -90,6 +110,15 @@ const std::array<LangLines, 4> kLines { {
             { "grew",
                 { "Ba-ba!", "Big!", "Me big!", "I grew!", "Look, I have grown!",
                     "Look: I have grown and I am very proud!" } },
+            { "hello",
+                { "Ba-ba! Ba!", "Hello!", "Hello you!", "Hello! Nice to see you!", "Hello! I'm glad you're back!",
+                    "Hello, there you are! I have been waiting for you." } },
+            { "dirty",
+                { "Iii! Bä-bä!", "Dirty!", "Me dirty!", "I am dirty!", "I'm all dirty, I need a bath!",
+                    "Look at me, I'm all dirty: shall we have a bath?" } },
+            { "cranky",
+                { "Grr… ba!", "Grr!", "Me grumpy!", "I am grumpy!", "I'm grumpy, I need something to eat!",
+                    "I'm really grumpy today: a little snack would help me." } },
         } } },
     { "tr",
         { {
@@ -126,6 +155,15 @@ const std::array<LangLines, 4> kLines { {
                     "Ha, gıdıklıyor! Hoşuma gidiyor!" } },
             { "grew",
                 { "Ba-ba!", "Büyük!", "Ben büyük!", "Büyüdüm!", "Bak, büyüdüm!", "Bak: Büyüdüm ve çok gururluyum!" } },
+            { "hello",
+                { "Ba-ba! Ba!", "Merhaba!", "Merhaba sana!", "Merhaba! Seni görmek güzel!",
+                    "Merhaba! Geri döndüğüne sevindim!", "Merhaba, işte buradasın! Seni bekliyordum." } },
+            { "dirty",
+                { "Iii! Bä-bä!", "Kirli!", "Ben kirli!", "Ben kirliyim!", "Çok kirlendim, banyo yapmam lazım!",
+                    "Bak bana, her yerim kirlendi: Banyo yapalım mı?" } },
+            { "cranky",
+                { "Grr… ba!", "Grr!", "Ben huysuz!", "Huysuzum!", "Huysuzum, bir şeyler yemem lazım!",
+                    "Bugün gerçekten çok huysuzum: Küçük bir atıştırmalık iyi gelir." } },
         } } },
     { "zh",
         { {
@@ -154,6 +192,13 @@ const std::array<LangLines, 4> kLines { {
                     "嘘，我在睡觉。想叫醒我就轻轻点我。" } },
             { "tap", { "Hihi!", "嘻嘻！", "痒！", "嘻嘻，好痒！", "哎，好痒！", "哈哈，好痒！我喜欢！" } },
             { "grew", { "Ba-ba!", "大！", "我大！", "我长大了！", "看，我长大了！", "看呀：我长大了，我好骄傲！" } },
+            { "hello",
+                { "Ba-ba! Ba!", "你好！", "你好你好！", "你好！见到你真高兴！", "你好！你回来了，我真高兴！",
+                    "你好，你终于来了！我一直在等你呢。" } },
+            { "dirty",
+                { "Iii! Bä-bä!", "脏！", "我脏！", "我脏了！", "我全身都脏了，我要洗澡！", "你看看我，全身都脏了：我们去洗澡好吗？" } },
+            { "cranky",
+                { "Grr… ba!", "哼！", "我生气！", "我不高兴！", "我不高兴，我要吃点东西！", "我今天真的很不高兴：吃点小零食会好一点。" } },
         } } },
 } };
 
@@ -184,6 +229,43 @@ QString petLine(const QString &lang, const QString &key, int stage, const QStrin
                 return lineText(k.lines[size_t(index)]).replace(QStringLiteral("{subject}"), subject);
     }
     return QString();
+}
+
+QString petLineForUi(const QString &line, const QString &uiLang)
+{
+    if (uiLang != QLatin1String("fa"))
+        return line;
+    static const QHash<QString, QString> babble = [] {
+        const std::pair<const char *, const char *> pairs[] = {
+            { "Hihi!", "هی‌هی!" },
+            { "Hehe!", "هه‌هه!" },
+            { "Gaga!", "گاگا!" },
+            { "Gaga! Gaga!", "گاگا! گاگا!" },
+            { "Ba-ba!", "بَ‌بَ!" },
+            { "Ba-ba! Ba!", "بَ‌بَ! بَ!" },
+            { "Ba? Ba?", "بَ؟ بَ؟" },
+            { "Mmm… ba-ba!", "اوممم… بَ‌بَ!" },
+            { "Mmm! Mmm!", "اوم! اوم!" },
+            { "Bääh!", "اَه!" },
+            { "Iii! Bä-bä!", "ایی! اَه‌اَه!" },
+            { "Grr… ba!", "غرر… بَ!" },
+            { "Ba! Hihi!", "بَ! هی‌هی!" },
+            { "Hihi! Ba!", "هی‌هی! بَ!" },
+        };
+        QHash<QString, QString> out;
+        for (const auto &[from, to] : pairs)
+            out.insert(QString::fromUtf8(from), QString::fromUtf8(to));
+        return out;
+    }();
+    return babble.value(line, line);
+}
+
+QString petShownName(const QString &name, const QString &uiLang)
+{
+    const bool defaultName = name.isEmpty() || name == QLatin1String("Quori");
+    if (!defaultName)
+        return name;
+    return uiLang == QLatin1String("fa") ? QString::fromUtf8("کوئوری") : QStringLiteral("Quori");
 }
 
 const QList<PetFood> &petFoods()
@@ -340,11 +422,59 @@ QList<PetTone> petToneRecords(const QString &name)
     return {};
 }
 
+namespace {
+
+// Plays one sound file through its own player, released when it ends (or fails, or at the
+// latest after a few seconds); the setting is read first when this run has not read it yet.
+QCoro::Task<void> playPetSoundFile(QString file)
+{
+    co_await PetSound::instance().load();
+    if (!petSoundAudible())
+        co_return;
+    QPointer<AudioPlayer> player = new AudioPlayer(QCoreApplication::instance());
+    QObject::connect(player.data(), &MediaPlayerBase::completed, player.data(), &QObject::deleteLater);
+    QObject::connect(player.data(), &MediaPlayerBase::errorOccurred, player.data(), &QObject::deleteLater);
+    QTimer::singleShot(5000, player.data(), &QObject::deleteLater);
+    try {
+        co_await player->playSource(AppPaths::assetPath(QStringLiteral("sounds/") + file));
+    } catch (...) {
+        // No sound device: the pet goes on silently.
+        if (player)
+            player->deleteLater();
+    }
+}
+
+} // namespace
+
+QString petSoundFile(const QString &name)
+{
+    static const QHash<QString, QString> files {
+        { QStringLiteral("poke"), QStringLiteral("pet_poke.wav") },
+        { QStringLiteral("tap"), QStringLiteral("pet_poke.wav") },
+        { QStringLiteral("tap2"), QStringLiteral("pet_poke.wav") },
+        { QStringLiteral("tap3"), QStringLiteral("pet_poke.wav") },
+        { QStringLiteral("yum"), QStringLiteral("pet_yum.wav") },
+        { QStringLiteral("full"), QStringLiteral("pet_yum.wav") },
+        { QStringLiteral("right"), QStringLiteral("pet_happy.wav") },
+        { QStringLiteral("ball"), QStringLiteral("pet_happy.wav") },
+        { QStringLiteral("clean"), QStringLiteral("pet_happy.wav") },
+        { QStringLiteral("wake"), QStringLiteral("pet_happy.wav") },
+        { QStringLiteral("crown"), QStringLiteral("pet_happy.wav") },
+        { QStringLiteral("level"), QStringLiteral("pet_happy.wav") },
+        { QStringLiteral("sleep"), QStringLiteral("pet_sleep.wav") },
+    };
+    return files.value(name);
+}
+
+bool petSoundAudible()
+{
+    return soundEnabled && PetSound::instance().cached().value_or(false);
+}
+
 void playPetSound(const QString &name)
 {
-    // The voice key and the records a player would take; there is no player, so nothing sounds.
-    const QString voiceKey = QStringLiteral("v_") + name;
-    const QList<PetTone> tones = petToneRecords(name);
-    Q_UNUSED(voiceKey);
-    Q_UNUSED(tones);
+    const QString file = petSoundFile(name);
+    if (file.isEmpty() || !soundEnabled)
+        return;
+    startDetached(playPetSoundFile(file));
 }

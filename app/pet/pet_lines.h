@@ -14,9 +14,9 @@
 // "de", "en", "tr" or "zh": the code itself when it is one of them, "de" otherwise.
 QString petTalkLang(const QString &code);
 
-// The line for a key (hungry, ask, play, bored, craves, happy1, happy2, sleep, tap, grew) at a
-// stage (clamped to 1..6), with {subject} replaced by the subject; the empty text for a key that
-// is not in the table.
+// The line for a key (hungry, ask, play, bored, craves, happy1, happy2, sleep, tap, grew, and the
+// wishes hello, dirty and cranky) at a stage (clamped to 1..6), with {subject} replaced by the
+// subject; the empty text for a key that is not in the table.
 QString petLine(const QString &lang, const QString &key, int stage, const QString &subject = QString());
 
 // One food the pet can want, with the emoji its button shows and the wish in the language of the
@@ -33,6 +33,13 @@ std::optional<PetFood> findPetFood(const QString &code);
 QString foodWishLine(const QString &food);
 // The thanks after the wanted food in a talk language; the German line for any other code.
 QString yumLine(const QString &lang);
+
+// A pet line as the interface shows it: the babble and laughter of a young pet (no word of any
+// language, "Hihi!", "Gaga!") is written in the Persian interface's script; every other line is
+// the learned language's own and stays as it is.
+QString petLineForUi(const QString &line, const QString &uiLang);
+// The pet's name as the interface shows it: the default name in the Persian interface's script.
+QString petShownName(const QString &name, const QString &uiLang);
 
 // One care tip: a text key of the text tables, and whether it is urgent.
 struct PetTip {
@@ -55,6 +62,12 @@ struct PetToneSequence {
 const QList<PetToneSequence> &petSoundTable();
 // The records of a sound; empty for a name not in the table.
 QList<PetTone> petToneRecords(const QString &name);
-// The pet's sound hook: fire and forget. It looks the sound up and plays nothing (the app has no
-// tone player); any name is accepted and it never fails or waits.
+// The file (in assets/sounds, made by scripts/make_pet_sounds) a sound name plays: a poke or
+// touch, eating, a happy chirp, falling asleep; empty for the names that stay silent.
+QString petSoundFile(const QString &name);
+// The pet may be heard: the app's sound is on and so is the pet's sound switch (qv_pet_sound,
+// read once a run; off in a test run until a test switches it on).
+bool petSoundAudible();
+// The pet's sound hook: fire and forget. A name with a file plays it through the audio plugin
+// when the pet may be heard; any name is accepted and it never fails or waits.
 void playPetSound(const QString &name);

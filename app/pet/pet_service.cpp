@@ -170,6 +170,10 @@ QCoro::Task<PetState> PetService::act(QString action, QJsonObject args)
     PetStore::instance().followAppUser();
     if (PetStore::instance().userId() != userId)
         co_return petActOfflineFor(userId, action, args);
+    // The flush had to keep an entry (the server busy, out of time or unreachable): this action
+    // queues behind it, so that the server hears the actions in the order they were made.
+    if (!loadQueue(userId).isEmpty())
+        co_return petActOfflineFor(userId, action, args);
 
     // Unreachable (no connection or out of time): applied here and queued.
     try {

@@ -181,10 +181,10 @@ void PetStore::savePrefs(const QByteArray &summaryJson, const QByteArray &stateJ
     store.setString(kMyPetState, QString::fromUtf8(stateJson));
 }
 
-QCoro::Task<void> PetStore::load(qint64 userId)
+void PetStore::readStored(qint64 userId)
 {
     if (userId < 1)
-        co_return;
+        return;
     followAppUser();
     adoptUser(userId);
 
@@ -202,6 +202,13 @@ QCoro::Task<void> PetStore::load(qint64 userId)
                 setState(PetState(pet.toObject()));
         }
     } catch (const std::exception &) { }
+}
+
+QCoro::Task<void> PetStore::load(qint64 userId)
+{
+    if (userId < 1)
+        co_return;
+    readStored(userId);
 
     const QDateTime now = Clock::now();
     const bool recent = m_lastFetch && m_lastFetch->msecsTo(now) >= 0 && m_lastFetch->msecsTo(now) < kFetchFreshMs;

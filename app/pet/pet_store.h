@@ -57,6 +57,9 @@ public:
     // still empty), then pet_state from the server unless a fetch for this user succeeded less than
     // 600 s ago or one is already running. Ids below 1 are ignored. Never throws.
     QCoro::Task<void> load(qint64 userId);
+    // The first part of load, at once: the stored pet and summary of that user fill the notifiers
+    // that are still empty. Ids below 1 are ignored. Never throws.
+    void readStored(qint64 userId);
     // Empties the store and removes the stored pet (sign-out); the action queues stay.
     void clear();
 

@@ -197,7 +197,9 @@ int PetCatchGrid::heightForWidth(int w) const
 
 QSize PetCatchGrid::sizeHint() const
 {
-    return QSize(480, heightForWidth(480));
+    // Once laid out, the hint is the height the tiles take at the width the grid has.
+    const int w = width() > 0 ? width() : 480;
+    return QSize(480, heightForWidth(w));
 }
 
 void PetCatchGrid::resizeEvent(QResizeEvent *)
@@ -233,7 +235,8 @@ PetCatchGame::PetCatchGame(QString uiLang, PetLook look, PetChangedCallback onPe
     m_ball->raise();
     m_body = new QWidget;
     m_body->setObjectName(QStringLiteral("petCatchBody"));
-    m_body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    // No maximum height: the sheet's measure of the body takes the grid's height at its own width,
+    // so both rows of answers are laid out (and scroll when the window is short).
     auto *bodyCol = new QVBoxLayout(m_body);
     bodyCol->setContentsMargins(0, 0, 0, 0);
     bodyCol->setSpacing(10);

@@ -218,6 +218,8 @@ public:
         const PetSceneSize size = petSceneSize(width(), height());
         m_state->setSceneArea(width(), height());
         m_room->setRoom(m_state->room());
+        // The layer shrinks to nothing for the home room; another room needs the scene again.
+        m_room->setGeometry(rect());
         m_avatar->setLook(m_state->avatarLook(size.wanderRange));
         const double side = size.avatarSize;
         const double w = std::min<double>(width(), side * 1.6);
@@ -669,7 +671,7 @@ void PetHomePage::rebuild()
     m->needs->setVisible(signedIn);
     m->guestText->setVisible(!signedIn);
     if (signedIn) {
-        const QString name = shown.name().isEmpty() ? QStringLiteral("Quori") : shown.name();
+        const QString name = petShownName(shown.name(), s.uiLang());
         m->name->setText(QFontMetrics(m->name->font()).elidedText(name, Qt::ElideRight, 260));
         m->stage->setText(textFor(QStringLiteral("pet_stage_") + QString::number(std::clamp(shown.stage(), 1, 6))));
         m->needs->update(shown, loaded);

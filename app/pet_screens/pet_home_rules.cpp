@@ -217,10 +217,10 @@ PetIdleSpeech petIdleSpeech(bool signedIn, bool loadFailed, const std::optional<
     };
     static const Row rows[] = {
         { "food", "none", "hungry", "pet_say_food" },
-        { "dirty", "none", "hungry", "pet_say_dirty" },
+        { "dirty", "none", "dirty", "pet_say_dirty" },
         { "sleepy", "none", "sleep", "pet_say_sleepy" },
-        { "cranky", "none", "hungry", "pet_say_cranky" },
-        { "hello", "ask", "hungry", "pet_say_hello" },
+        { "cranky", "none", "cranky", "pet_say_cranky" },
+        { "hello", "ask", "hello", "pet_say_hello" },
         { "hungry", "ask", "hungry", "pet_say_hungry" },
         { "snack", "ask", "ask", "pet_say_snack" },
         { "play", "play", "play", "pet_say_play" },
@@ -384,7 +384,7 @@ QList<PetNeedDelta> needDeltas(const std::optional<PetState> &previous, const Pe
 
 QString needDeltaText(int delta)
 {
-    return delta > 0 ? QStringLiteral("+") + QString::number(delta) : QStringLiteral("\u2212") + QString::number(std::abs(delta));
+    return (delta > 0 ? QStringLiteral("+") : QStringLiteral("\u2212")) + localizeDigits(QVariant(std::abs(delta)));
 }
 
 QString petNeedEmoji(const QString &key)

@@ -237,6 +237,7 @@ PetHomePageState::BubbleView PetHomePageState::bubbleView() const
     } else {
         v.main = idle.caption;
     }
+    v.main = petLineForUi(v.main, uiLang());
     v.sub = !fullSub.isEmpty() && uiLang() != talkLang() ? fullSub : QString();
     v.actionable = !m_bubble && idle.action != QLatin1String("none");
     v.key = v.main + QChar(0x1F) + fullSub;
@@ -281,8 +282,7 @@ PetAvatarLook PetHomePageState::avatarLook(double wanderRange) const
     l.walkTo = m_walkTarget;
     l.species = p.species();
     l.skin = p.skin();
-    const QString name = p.name();
-    l.name = name.isEmpty() ? QStringLiteral("Quori") : name;
+    l.name = petShownName(p.name(), uiLang());
     return l;
 }
 
@@ -428,6 +428,9 @@ QCoro::Task<void> PetHomePageState::refresh()
     PetStore &store = PetStore::instance();
     store.setUserId(uid);
     store.setLevel(app.currentLevel());
+    // The pet kept on this device (with what was done offline) shows at once, and an old answer
+    // from the response cache below does not take its place.
+    store.readStored(uid);
     if (store.state() && !m_pet) {
         m_pet = store.state();
         rebuild();
@@ -437,9 +440,13 @@ QCoro::Task<void> PetHomePageState::refresh()
         const PetStateReply reply = co_await PetService::fetchState(Clock::now().time().hour());
         if (!self || !self->mounted())
             co_return;
-        self->m_pet = reply.state;
+        // A cached answer is an older pet than the one the store holds, and its growth was
+        // celebrated when it was new.
+        const std::optional<PetState> held = PetStore::instance().state();
+        self->m_pet = reply.fromCache && held ? *held : reply.state;
         self->rebuild();
-        self->celebrateGrowth(reply.state);
+        if (!reply.fromCache)
+            self->celebrateGrowth(reply.state);
     } catch (...) {
         failed = true;
     }

@@ -1,6 +1,7 @@
 #include "pet_avatar_fixture.h"
 #include "support/qv_test.h"
 #include "ui/learning/pet_avatar.h"
+#include "ui/learning/pet_avatar_painter.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -199,6 +200,37 @@ private Q_SLOTS:
         QCOMPARE(pet->repaintCounter(), repaints + 1); // the still pose
         kit::setReducedMotion(false);
         QVERIFY(pet->isTicking());
+    }
+
+    // Reduced motion turned on while a clip plays: the next frame is the pet at rest, drawn without
+    // its animated extras, and it stays so while the clock runs on.
+    void reducedMotionMidClipRestsInTheNextFrame()
+    {
+        Rig rig(true);
+        Window w;
+        w.top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.top));
+        PetAvatarState &state = *w.avatar->state();
+        QTRY_VERIFY(state.isTicking());
+        QVERIFY(w.avatar->painter().inputs().animated);
+        w.avatar->setLook(withReaction(w.avatar->look(), 1, QStringLiteral("cheer")));
+        Rig::runTo(state, state.lastFrame() + 320);
+        QCOMPARE(state.currentClip(), std::optional<QString>(QStringLiteral("cheer")));
+        QVERIFY(state.rig().pose != clampRig(expressionPose(state.idlePlan().name)));
+        kit::setReducedMotion(true);
+        QVERIFY(!state.isTicking());
+        QVERIFY(!state.currentClip());
+        QVERIFY(state.rig().pose == clampRig(expressionPose(state.idlePlan().name)));
+        QVERIFY(!w.avatar->painter().inputs().animated);
+        w.avatar->grab(); // the new frame, drawn straight; the next paints copy it once kept
+        const QImage first = w.avatar->grab().toImage();
+        rig.wallMs += 700;
+        rig.monotonicMs += 700;
+        QCoreApplication::processEvents();
+        QCOMPARE(w.avatar->grab().toImage(), first);
+        kit::setReducedMotion(false);
+        QVERIFY(state.isTicking());
+        QVERIFY(w.avatar->painter().inputs().animated);
     }
 
     void frameCap()

@@ -8,6 +8,8 @@
 #include "pet_fixture.h"
 #include "pet_screens/pet_catch_game.h"
 #include "pet_screens/pet_catch_state.h"
+#include "pet_screens/pet_home_state.h"
+#include "ui/kit/overlays.h"
 #include "core/detached_task.h"
 #include "support/qv_test.h"
 #include "ui/texts/text_lookup.h"
@@ -18,6 +20,8 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
 
 using namespace pettest;
 
@@ -118,6 +122,8 @@ private Q_SLOTS:
     void ballFlight_data();
     void ballFlight();
     void endScreens();
+    void allAnswersShowInTheSheet_data();
+    void allAnswersShowInTheSheet();
 };
 
 void PetCatchGameTest::rounds_data()
@@ -440,6 +446,62 @@ void PetCatchGameTest::ballFlight()
 }
 
 // The end of a game (four of five right) as the learner sees it, in Persian and English.
+void PetCatchGameTest::allAnswersShowInTheSheet_data()
+{
+    QTest::addColumn<QString>("ui");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("1400 x 900") << "en" << QSize(1400, 900) << false;
+    QTest::newRow("1400 x 900, Persian") << "fa" << QSize(1400, 900) << false;
+    QTest::newRow("the window's minimum size") << "en" << QSize(420, 620) << true;
+    QTest::newRow("the window's minimum size, Persian") << "fa" << QSize(420, 620) << true;
+}
+
+// The game as the pet home opens it, in its sheet over a window: each of the four answers can be
+// seen (at the smallest window after scrolling to it) and the right one, tapped, wins the turn.
+void PetCatchGameTest::allAnswersShowInTheSheet()
+{
+    QFETCH(QString, ui);
+    QFETCH(QSize, window);
+    QFETCH(bool, scrolls);
+    CatchFixture f(ui, false);
+    f.server.on("pet_answer", Reply::ok(answerOf(true, 3)));
+    QWidget host;
+    host.setLayoutDirection(ui == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
+    host.resize(window);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QPointer<PetCatchGame> game;
+    startDetached(showPetSheet(&host, [&](std::function<void()>) {
+        game = new PetCatchGame(ui, PetLook { "fox", std::nullopt, std::nullopt, std::nullopt, std::nullopt, 3, "de" },
+            [](const PetState &) {});
+        return game.data();
+    }));
+    QVERIFY(game);
+    QVERIFY(QTest::qWaitFor([&] { return game->state()->takesTaps() && game->tiles().size() == 4; }, 5000));
+    qvtest::settleEventsAndLayouts();
+    const QList<PetCatchTile *> tiles = game->tiles();
+    QScrollArea *scroll = nullptr;
+    for (QWidget *w = tiles.first(); w && !scroll; w = w->parentWidget())
+        scroll = qobject_cast<QScrollArea *>(w);
+    QVERIFY(scroll);
+    for (PetCatchTile *tile : tiles) {
+        QVERIFY(tile->height() > 20);
+        QCOMPARE(tile->parentWidget()->height(), tile->parentWidget()->heightForWidth(tile->parentWidget()->width()));
+        if (scrolls)
+            scroll->ensureWidgetVisible(tile, 0, 0);
+        qvtest::settleEventsAndLayouts();
+        QVERIFY2(tile->visibleRegion().boundingRect() == tile->rect(), qPrintable(tile->objectName()));
+    }
+    PetCatchTile *right = tiles.at(3);
+    scroll->ensureWidgetVisible(right, 0, 0);
+    qvtest::settleEventsAndLayouts();
+    QTest::mouseClick(right, Qt::LeftButton);
+    QTRY_COMPARE(game->state()->score(), 1);
+    for (ModalOverlay *o : ModalOverlay::openOn(&host))
+        o->finish();
+}
+
 void PetCatchGameTest::endScreens()
 {
     for (const char *lang : { "fa", "en" }) {

@@ -207,6 +207,11 @@ void PetGamesWalkTest::lessonCatchAndWardrobe()
     PetCatchGame *game = openSheet<PetCatchGame>(&w.window);
     QVERIFY(game);
     PetCatchGameState *cs = game->state();
+    // Every answer is on screen in the sheet, the second row too.
+    QTRY_COMPARE(game->tiles().size(), 4);
+    qvtest::settleEventsAndLayouts();
+    for (PetCatchTile *tile : game->tiles())
+        QCOMPARE(tile->visibleRegion().boundingRect(), tile->rect());
     const QList<int> catches { 0, 0, 0, 1, 0 };
     for (int turn = 0; turn < catches.size(); ++turn) {
         QTRY_VERIFY_WITH_TIMEOUT(cs->takesTaps() && cs->answered() == turn, 10000);

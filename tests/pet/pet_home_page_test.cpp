@@ -73,6 +73,8 @@ private Q_SLOTS:
     void tipButtonClosesTheSheetFirst();
     void guestPageShowsOnlyWhatAGuestMay();
     void learnerPageShowsItsControls();
+    void roomsAreFurnishedWhenFirstOpened_data();
+    void roomsAreFurnishedWhenFirstOpened();
     void soundSwitchShowsTheVolumeOffIcon();
     void noTimerAfterThePageIsHidden();
     void screenshots();
@@ -161,19 +163,24 @@ void PetHomePageTest::needBarFill()
 
 void PetHomePageTest::needChipSignsAndColours_data()
 {
+    QTest::addColumn<QString>("ui");
     QTest::addColumn<int>("delta");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("gain");
-    QTest::newRow("+30") << 30 << "+30" << true;
-    QTest::newRow("loss of 12") << -12 << QString::fromUtf8("\u221212") << false;
-    QTest::newRow("0 reads as a loss") << 0 << QString::fromUtf8("\u22120") << false;
+    QTest::newRow("+30") << "en" << 30 << "+30" << true;
+    QTest::newRow("loss of 12") << "en" << -12 << QString::fromUtf8("\u221212") << false;
+    QTest::newRow("0 reads as a loss") << "en" << 0 << QString::fromUtf8("\u22120") << false;
+    QTest::newRow("Persian +35") << "fa" << 35 << QString::fromUtf8("+۳۵") << true;
+    QTest::newRow("Persian loss of 12") << "fa" << -12 << QString::fromUtf8("\u2212۱۲") << false;
 }
 
 void PetHomePageTest::needChipSignsAndColours()
 {
+    QFETCH(QString, ui);
     QFETCH(int, delta);
     QFETCH(QString, text);
     QFETCH(bool, gain);
+    setUiLanguageCode(ui);
     PetNeedChip chip("food", delta, true);
     QCOMPARE(chip.text(), text);
     QCOMPARE(chip.isGain(), gain);
@@ -376,6 +383,41 @@ void PetHomePageTest::learnerPageShowsItsControls()
     QVERIFY(!page.findChild<QWidget *>("petAction_wash"));
     QCOMPARE(page.avatar()->look().locked, false);
     QCOMPARE(page.findChild<QLabel *>("petName")->textFormat(), Qt::PlainText);
+}
+
+void PetHomePageTest::roomsAreFurnishedWhenFirstOpened_data()
+{
+    QTest::addColumn<QString>("room");
+    for (const char *room : { "kitchen", "bath", "bed", "garden" })
+        QTest::newRow(room) << QString::fromLatin1(room);
+}
+
+// The page is shown at home (where the room layer takes no room) and only then is another room
+// chosen, with no resize of the window after it.
+void PetHomePageTest::roomsAreFurnishedWhenFirstOpened()
+{
+    QFETCH(QString, room);
+    HomeFixture f;
+    PageRig rig(f, carePet(40, 50, 80));
+    PetHomePage &page = *rig.page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto *layer = page.findChild<QWidget *>("petRoomLayer");
+    QVERIFY(layer);
+    QCOMPARE(layer->size(), QSize(0, 0));
+    page.state()->setRoom(room);
+    QCOMPARE(layer->size(), page.sceneArea()->size());
+    QVERIFY(!page.sceneArea()->size().isEmpty());
+    // Furniture is drawn: the layer's picture is not all transparent.
+    const QImage shot = layer->grab().toImage();
+    bool ink = false;
+    for (int y = 0; y < shot.height() && !ink; y += 4)
+        for (int x = 0; x < shot.width() && !ink; x += 4)
+            ink = qAlpha(shot.pixel(x, y)) > 0;
+    QVERIFY(ink);
+    page.state()->setRoom("home");
+    page.state()->setRoom(room);
+    QCOMPARE(layer->size(), page.sceneArea()->size());
 }
 
 void PetHomePageTest::soundSwitchShowsTheVolumeOffIcon()

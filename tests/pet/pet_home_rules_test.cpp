@@ -334,9 +334,9 @@ void PetHomeRulesTest::idleSpeech_data()
     const struct {
         const char *code, *action, *line, *caption;
     } rows[] = {
-        { "food", "none", "hungry", "pet_say_food" }, { "dirty", "none", "hungry", "pet_say_dirty" },
-        { "sleepy", "none", "sleep", "pet_say_sleepy" }, { "cranky", "none", "hungry", "pet_say_cranky" },
-        { "hello", "ask", "hungry", "pet_say_hello" }, { "hungry", "ask", "hungry", "pet_say_hungry" },
+        { "food", "none", "hungry", "pet_say_food" }, { "dirty", "none", "dirty", "pet_say_dirty" },
+        { "sleepy", "none", "sleep", "pet_say_sleepy" }, { "cranky", "none", "cranky", "pet_say_cranky" },
+        { "hello", "ask", "hello", "pet_say_hello" }, { "hungry", "ask", "hungry", "pet_say_hungry" },
         { "snack", "ask", "ask", "pet_say_snack" }, { "play", "play", "play", "pet_say_play" },
         { "play_soft", "play", "play", "pet_say_play_soft" },
     };

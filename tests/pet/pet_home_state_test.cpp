@@ -15,11 +15,15 @@ private Q_SLOTS:
     void guestMakesNoServerCall();
     void storedPetShowsBeforeTheServerAnswers();
     void failedFetchWithNothingStored();
+    void storedPetWhenOffline_data();
+    void storedPetWhenOffline();
     void lateAnswerChangesNothing_data();
     void lateAnswerChangesNothing();
     void sayReplacesAndClears();
     void bubbleCaptionHiddenWhenTheUiSpeaksThePetsLanguage_data();
     void bubbleCaptionHiddenWhenTheUiSpeaksThePetsLanguage();
+    void petTextsInThePersianHome_data();
+    void petTextsInThePersianHome();
     void quickCareRunsEveryStepApart();
     void feedReactions_data();
     void feedReactions();
@@ -91,6 +95,59 @@ void PetHomeStateTest::failedFetchWithNothingStored()
     QVERIFY(f.state->actionBar().isEmpty());
 }
 
+void PetHomeStateTest::storedPetWhenOffline_data()
+{
+    QTest::addColumn<bool>("restart");
+    QTest::addColumn<bool>("cached");
+    QTest::addColumn<bool>("fedOffline");
+    QTest::newRow("restarted, nothing cached") << true << false << false;
+    QTest::newRow("restarted, cached") << true << true << false;
+    QTest::newRow("restarted, cached answer older than an offline feed") << true << true << true;
+    QTest::newRow("reopened, cached answer older than an offline feed") << false << true << true;
+    QTest::newRow("restarted, offline feed, nothing cached") << true << false << true;
+}
+
+// The pet was fetched once; then the server is gone. The page opened again (after a restart of
+// the app or not) shows the pet kept on the device, with its rooms and care actions, and what was
+// done offline since, never the response cache's older answer.
+void PetHomeStateTest::storedPetWhenOffline()
+{
+    QFETCH(bool, restart);
+    QFETCH(bool, cached);
+    QFETCH(bool, fedOffline);
+    HomeFixture f;
+    f.load(carePet(40, 50, 80, { { "name", "Kiwi" }, { "grew_from", 1 }, { "stage", 2 } }));
+    QCOMPARE(f.state->pet()->name(), QStringLiteral("Kiwi"));
+    f.server.setDefault(Reply::drop());
+    f.server.on("pet_state", Reply::drop());
+    f.server.on("pet_feed", Reply::drop());
+    if (fedOffline)
+        QVERIFY(!run(PetService::feed("tea")).failed());
+    const double food = f.store().state()->need("food");
+    QCOMPARE(food > 40, fedOffline);
+    if (!cached)
+        ApiClient::instance().clearCache();
+    if (restart)
+        PetStore::resetInstance();
+    f.state = std::make_unique<PetHomePageState>();
+    f.state->timers().setManual(true);
+    f.state->setContext(&f.host);
+    f.state->setSoundHook([&f](const QString &s) { f.sounds << s; });
+    const int confetti = f.state->confetti();
+    f.sounds.clear();
+    qvtest::awaitTask(f.state->refresh());
+    QVERIFY(f.state->pet());
+    QVERIFY(!f.state->loadFailed());
+    QCOMPARE(f.state->pet()->name(), QStringLiteral("Kiwi"));
+    QCOMPARE(f.state->pet()->need("food"), food);
+    QVERIFY(!f.state->actionBar().isEmpty());
+    f.state->setRoom("kitchen");
+    QVERIFY(!f.state->actionBar().isEmpty());
+    // The growth in the first answer is not celebrated again by an old copy of it.
+    QCOMPARE(f.state->confetti(), confetti);
+    QVERIFY(!f.sounds.contains("level"));
+}
+
 void PetHomeStateTest::lateAnswerChangesNothing_data()
 {
     setUiLanguageCode("en");
@@ -153,7 +210,7 @@ void PetHomeStateTest::bubbleCaptionHiddenWhenTheUiSpeaksThePetsLanguage()
     setUiLanguageCode(ui);
     f.load(carePet(50, 50, 80, { { "wants", QJsonObject { { "code", "play" } } } }));
     const PetHomePageState::BubbleView v = f.state->bubbleView();
-    QCOMPARE(v.main, petLine("de", "play", f.state->pet()->stage()));
+    QCOMPARE(v.main, petLineForUi(petLine("de", "play", f.state->pet()->stage()), ui));
     QCOMPARE(!v.sub.isEmpty(), captionShown);
     QVERIFY(v.actionable);
     // A said line hides the idle action until it ends.
@@ -161,6 +218,40 @@ void PetHomeStateTest::bubbleCaptionHiddenWhenTheUiSpeaksThePetsLanguage()
     QVERIFY(!f.state->bubbleView().actionable);
     f.state->onBubbleTap();
     QCOMPARE(f.state->room(), QStringLiteral("home"));
+}
+
+void PetHomeStateTest::petTextsInThePersianHome_data()
+{
+    QTest::addColumn<QString>("ui");
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("shownName");
+    QTest::newRow("Persian, a hatchling laughs in Persian letters") << "fa" << 1 << "Quori" << "هی‌هی!" << "کوئوری";
+    QTest::newRow("Persian, no name given") << "fa" << 1 << "" << "هی‌هی!" << "کوئوری";
+    QTest::newRow("Persian, a grown pet speaks German") << "fa" << 4 << "Kiwi" << "Mir geht es gut!" << "Kiwi";
+    QTest::newRow("English") << "en" << 1 << "Quori" << "Hihi!" << "Quori";
+    QTest::newRow("German") << "de" << 2 << "" << "Hihi!" << "Quori";
+}
+
+// The idle happy line of a pet aged 0 days and the name its home shows.
+void PetHomeStateTest::petTextsInThePersianHome()
+{
+    QFETCH(QString, ui);
+    QFETCH(int, stage);
+    QFETCH(QString, name);
+    QFETCH(QString, line);
+    QFETCH(QString, shownName);
+    HomeFixture f;
+    setUiLanguageCode(ui);
+    QJsonObject pet = carePet(90, 90, 90, { { "stage", stage }, { "age_days", 0 } });
+    if (name.isEmpty())
+        pet.remove("name");
+    else
+        pet.insert("name", name);
+    f.load(pet);
+    QCOMPARE(withoutZwnj(f.state->bubbleView().main), withoutZwnj(line));
+    QCOMPARE(f.state->avatarLook(10).name, std::optional<QString>(shownName));
 }
 
 void PetHomeStateTest::quickCareRunsEveryStepApart()

@@ -102,6 +102,8 @@ void PetHomeWalkTest::learnerCaresOnlineThenOffline()
     // The garden and the ball.
     qvtest::reachAndTapNamed(page, "petRoom_garden");
     QTRY_COMPARE(state->room(), QStringLiteral("garden"));
+    // Its furniture stands across the whole scene at once, with no resize of the window.
+    QCOMPARE(page->findChild<QWidget *>("petRoomLayer")->size(), page->sceneArea()->size());
     qvtest::reachAndTapNamed(page, "petAction_ball");
     QTRY_COMPARE(state->ballThrows(), 1);
     w.snap("ball");

@@ -35,6 +35,8 @@ private Q_SLOTS:
     void changesDuringASlowSend();
     void otherUsersQueueIsNeitherReadNorSent();
     void actWaitsForARunningFlush();
+    void actQueuesBehindAKeptEntry_data();
+    void actQueuesBehindAKeptEntry();
     void offlineActionOnAPetWithTextNeeds();
 };
 
@@ -338,6 +340,41 @@ void PetQueueTest::actWaitsForARunningFlush()
     QCOMPARE(f.server.count("pet_sleep"), 2);
     QCOMPARE(f.server.requests().last().json().value("action").toString(), QStringLiteral("wake"));
     QVERIFY(!f.store().state()->isAsleep());
+}
+
+void PetQueueTest::actQueuesBehindAKeptEntry_data()
+{
+    QTest::addColumn<Reply>("feedReply");
+    QTest::newRow("500") << Reply::fail("boom", 500);
+    QTest::newRow("503") << Reply::fail("busy", 503);
+    QTest::newRow("time-out") << Reply::ok(named("Late")).delayed(2000);
+    QTest::newRow("dropped connection") << Reply::drop();
+}
+
+// A queued feed the server could not take now stays first; a poke made then is queued behind it
+// rather than sent ahead of it, and once the server answers again both arrive in that order.
+void PetQueueTest::actQueuesBehindAKeptEntry()
+{
+    QFETCH(Reply, feedReply);
+    Fixture f;
+    f.shortenLimits(400);
+    f.store().setUserId(7);
+    PetService::saveQueue(7, { entry("feed", { { "food", "tea" } }, 1) });
+    f.server.on("pet_feed", feedReply);
+    f.server.on("pet_note", Reply::ok(named("Noted")));
+    const auto out = run(PetService::note("poke"));
+    QVERIFY(!out.failed());
+    QCOMPARE(f.queuedActions(7), (QStringList { "feed", "note" }));
+    QCOMPARE(f.server.count("pet_note"), 0);
+
+    f.server.on("pet_feed", Reply::ok(named("Fed")));
+    qvtest::awaitTask(PetService::flushQueue());
+    QVERIFY(f.queuedActions(7).isEmpty());
+    QStringList actions = f.sent();
+    actions.removeDuplicates();
+    QCOMPARE(actions, (QStringList { "pet_feed", "pet_note" }));
+    QCOMPARE(f.server.requests().last().json(), (QJsonObject { { "event", "poke" } }));
+    QCOMPARE(f.store().state()->name(), QStringLiteral("Noted"));
 }
 
 // The reducer runs before the queue is written: the local effect and the queued entry go together.

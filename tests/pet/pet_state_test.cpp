@@ -87,6 +87,7 @@ private Q_SLOTS:
 
     void lines_data();
     void lines();
+    void wishesHaveTheirOwnLines();
     void foodsAndThanks();
     void tips_data();
     void tips();
@@ -492,6 +493,18 @@ void PetStateTest::lines_data()
     QTest::newRow("Chinese sleep 2") << "zh"
                                      << "sleep" << 2 << ""
                                      << "呼……";
+    QTest::newRow("German hello 4") << "de"
+                                    << "hello" << 4 << ""
+                                    << "Hallo! Schön, dich zu sehen!";
+    QTest::newRow("English dirty 4") << "en"
+                                     << "dirty" << 4 << ""
+                                     << "I am dirty!";
+    QTest::newRow("Turkish cranky 4") << "tr"
+                                      << "cranky" << 4 << ""
+                                      << "Huysuzum!";
+    QTest::newRow("French hello 2 is German") << "fr"
+                                              << "hello" << 2 << ""
+                                              << "Hallo!";
     QTest::newRow("unknown key") << "de"
                                  << "dance" << 3 << ""
                                  << "";
@@ -505,6 +518,21 @@ void PetStateTest::lines()
     QFETCH(QString, subject);
     QFETCH(QString, line);
     QCOMPARE(petLine(lang, key, stage, subject), line);
+}
+
+// Each wish says its own thing in every talk language, never the hungry line.
+void PetStateTest::wishesHaveTheirOwnLines()
+{
+    for (const char *lang : { "de", "en", "tr", "zh" }) {
+        for (const char *key : { "hello", "dirty", "cranky" }) {
+            for (int stage = 1; stage <= 6; ++stage) {
+                const QString wish = petLine(QString::fromLatin1(lang), QString::fromLatin1(key), stage);
+                const QString where = QStringLiteral("%1 %2 %3").arg(lang, key).arg(stage);
+                QVERIFY2(!wish.isEmpty(), qPrintable(where));
+                QVERIFY2(wish != petLine(QString::fromLatin1(lang), QStringLiteral("hungry"), stage), qPrintable(where));
+            }
+        }
+    }
 }
 
 void PetStateTest::foodsAndThanks()

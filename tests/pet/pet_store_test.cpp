@@ -1,8 +1,11 @@
 #include "pet_fixture.h"
 #include "shell/boot.h"
 #include "support/qv_test.h"
+#include "support/fake_plugins.h"
+#include "core/app_paths.h"
 #include "ui/kit/kit_style.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
 
 using namespace pettest;
@@ -54,6 +57,8 @@ private Q_SLOTS:
     void soundSetting_data();
     void soundSetting();
     void soundSwitchStoresTheChoice();
+    void soundsFollowTheSwitchAndTheAppsSound_data();
+    void soundsFollowTheSwitchAndTheAppsSound();
     void signOutHookIsInstalled();
 };
 
@@ -339,6 +344,63 @@ void PetStoreTest::soundSwitchStoresTheChoice()
     setPetSound(true);
     QCOMPARE(f.prefs().getString("qv_pet_sound"), std::optional<QString>("on"));
     QCOMPARE(changes.count(), 2);
+}
+
+void PetStoreTest::soundsFollowTheSwitchAndTheAppsSound_data()
+{
+    QTest::addColumn<QString>("sound");
+    QTest::addColumn<std::optional<bool>>("petSwitch"); // none: never switched in this run
+    QTest::addColumn<bool>("appSound");
+    QTest::addColumn<QString>("file"); // empty: nothing plays
+    QTest::newRow("switch on: the poke") << "poke" << std::optional<bool>(true) << true << "pet_poke.wav";
+    QTest::newRow("switch on: eating") << "yum" << std::optional<bool>(true) << true << "pet_yum.wav";
+    QTest::newRow("switch on: a happy chirp") << "ball" << std::optional<bool>(true) << true << "pet_happy.wav";
+    QTest::newRow("switch on: sleep") << "sleep" << std::optional<bool>(true) << true << "pet_sleep.wav";
+    QTest::newRow("switch off") << "poke" << std::optional<bool>(false) << true << "";
+    QTest::newRow("the app's sound off") << "poke" << std::optional<bool>(true) << false << "";
+    QTest::newRow("a test run that never switched it on") << "poke" << std::optional<bool>() << true << "";
+    QTest::newRow("a sound without a file") << "step" << std::optional<bool>(true) << true << "";
+}
+
+// What the pet's sound hook plays through the audio plugin. Each silent row then plays a sound
+// that may be heard, and waits for it, before it checks that nothing came first.
+void PetStoreTest::soundsFollowTheSwitchAndTheAppsSound()
+{
+    QFETCH(QString, sound);
+    QFETCH(std::optional<bool>, petSwitch);
+    QFETCH(bool, appSound);
+    QFETCH(QString, file);
+    Fixture f;
+    qvtest::FakePlatform platform;
+    const bool appSoundBefore = soundEnabled;
+    soundEnabled = appSound;
+    if (petSwitch)
+        setPetSound(*petSwitch);
+    playPetSound(sound);
+    const auto sources = [&platform] {
+        QStringList out;
+        for (const auto &c : platform.audioCalls())
+            if (c.method == QLatin1String("setSource"))
+                out << QFileInfo(c.args.value("url").toString()).fileName();
+        return out;
+    };
+    const auto played = [&platform] {
+        return !platform.audioCalls().isEmpty() && platform.audioCalls().last().method == QLatin1String("play");
+    };
+    if (file.isEmpty()) {
+        soundEnabled = true;
+        setPetSound(true);
+        playPetSound(QStringLiteral("sleep"));
+        QVERIFY(QTest::qWaitFor(played));
+        QCOMPARE(sources(), QStringList { "pet_sleep.wav" });
+    } else {
+        QVERIFY(QTest::qWaitFor(played));
+        QCOMPARE(sources(), QStringList { file });
+        for (const auto &c : platform.audioCalls())
+            if (c.method == QLatin1String("setSource"))
+                QVERIFY(QFileInfo(c.args.value("url").toString()).size() > 44);
+    }
+    soundEnabled = appSoundBefore;
 }
 
 void PetStoreTest::signOutHookIsInstalled()

@@ -1,5 +1,6 @@
 #include "ui/learning/pet_avatar.h"
 
+#include "ui/kit/kit_style.h"
 #include "ui/learning/pet_avatar_painter.h"
 #include "ui/learning/pet_avatar_state.h"
 #include "ui/learning/pet_idle_plan.h"
@@ -120,6 +121,9 @@ PetAvatar::PetAvatar(PetAvatarLook look, QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAttribute(Qt::WA_Hover);
     connect(m_state, &PetAvatarState::repaintCounterChanged, this, qOverload<>(&QWidget::update));
+    // Reduced motion turned on or off acts at once, not at the next change of look. The state,
+    // connected first, has stopped or started its clock by then.
+    connect(&kit::MotionSettings::instance(), &kit::MotionSettings::changed, this, &PetAvatar::rebuild);
     rebuild();
 }
 

@@ -8,6 +8,7 @@
 #include <QPicture>
 #include <QRadialGradient>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -288,23 +289,65 @@ size_t qHash(const PartKey &k, size_t seed)
 struct PartImage {
     QImage image; // null for a part that draws nothing in this look
     QRectF rect;  // the design units it covers
+    // Where the image has ink, as the pixel box of each band of inkBand rows (an empty band has
+    // none), widened so that no sample of a smooth transform reaches past it.
+    std::vector<QRect> ink;
     quint64 used = 0;
 };
+
+constexpr int inkBand = 8;
+
+// The ink boxes of a part image: in each band of inkBand rows, each run of columns with any alpha
+// (runs apart by fewer than 24 transparent columns count as one).
+std::vector<QRect> inkOf(const QImage &img)
+{
+    std::vector<QRect> boxes;
+    std::vector<char> inked(size_t(img.width()));
+    for (int top = 0; top < img.height(); top += inkBand) {
+        const int bottom = std::min(img.height(), top + inkBand);
+        std::fill(inked.begin(), inked.end(), 0);
+        for (int y = top; y < bottom; ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+            for (int x = 0; x < img.width(); ++x)
+                inked[size_t(x)] |= qAlpha(line[x]) != 0;
+        }
+        int x = 0;
+        while (x < img.width()) {
+            while (x < img.width() && !inked[size_t(x)])
+                ++x;
+            if (x == img.width())
+                break;
+            const int left = x;
+            int right = x, gap = 0;
+            for (; x < img.width() && gap < 24; ++x) {
+                if (inked[size_t(x)]) {
+                    right = x;
+                    gap = 0;
+                } else {
+                    ++gap;
+                }
+            }
+            boxes.push_back(QRect(QPoint(left, top), QPoint(right, bottom - 1)).adjusted(-2, -2, 2, 2));
+        }
+    }
+    return boxes;
+}
 
 // The part images of every avatar of the process, the least recently used dropped past a budget
 // (a few sizes of a few looks fit; a pet that changes size often builds its parts again).
 class PartImages {
 public:
     static constexpr qint64 budget = qint64(48) << 20;
-    std::optional<PartImage> find(const PartKey &key)
+    // The image of key, or null; valid until the next insert.
+    const PartImage *find(const PartKey &key)
     {
         const auto it = m_parts.find(key);
         if (it == m_parts.end())
-            return std::nullopt;
+            return nullptr;
         it->used = ++m_clock;
-        return *it;
+        return &*it;
     }
-    void insert(const PartKey &key, PartImage part)
+    const PartImage *insert(const PartKey &key, PartImage part)
     {
         part.used = ++m_clock;
         m_bytes += part.image.sizeInBytes();
@@ -317,6 +360,7 @@ public:
             m_bytes -= oldest->image.sizeInBytes();
             m_parts.erase(oldest);
         }
+        return &*m_parts.find(key);
     }
     int count() const { return int(m_parts.size()); }
     qint64 bytes() const { return m_bytes; }
@@ -419,7 +463,7 @@ bool PetAvatarPainter::shouldRepaint(const PetAvatarPainter &old) const
     return &m_species != &old.m_species || &m_palette != &old.m_palette || m_in.stage != old.m_in.stage
         || m_in.asleep != old.m_in.asleep || m_in.dirt != old.m_in.dirt || m_in.tiredness != old.m_in.tiredness
         || m_in.paleness != old.m_in.paleness || m_in.hat != old.m_in.hat || m_in.face != old.m_in.face
-        || m_in.neck != old.m_in.neck || m_in.language != old.m_in.language;
+        || m_in.neck != old.m_in.neck || m_in.language != old.m_in.language || m_in.animated != old.m_in.animated;
 }
 
 // ---------------------------------------------------------------- frame pieces
@@ -618,9 +662,9 @@ void PetAvatarPainter::drawPart(QPainter &p, Part part, const std::function<void
     const double k = m_partScale * partOversample(int(part) >= int(Part::eyes), m_dpr, m_partScale * 128);
     const PartKey key { &m_species, &m_palette, int(part), m_in.stage, m_in.asleep, m_in.dirt, petHatKey(m_in.hat),
         petFaceKey(m_in.face), petNeckKey(m_in.neck), petFlagKey(m_in.language), qRound64(k * 1e4) };
-    std::optional<PartImage> image = partImages().find(key);
+    const PartImage *image = partImages().find(key);
     if (!image) {
-        image.emplace();
+        PartImage made;
         // Where the part draws, in design units: recorded once, then widened for the edges' shading.
         QPicture extent;
         {
@@ -642,33 +686,76 @@ void PetAvatarPainter::drawPart(QPainter &p, Part part, const std::function<void
                 ip.translate(-area.topLeft());
                 draw(ip);
             }
-            image->rect = QRectF(area.topLeft(), QSizeF(img.width() / k, img.height() / k));
-            image->image = std::move(img);
+            made.rect = QRectF(area.topLeft(), QSizeF(img.width() / k, img.height() / k));
+            made.ink = inkOf(img);
+            made.image = std::move(img);
         }
-        partImages().insert(key, *image);
+        image = partImages().insert(key, std::move(made));
     }
     if (image->image.isNull())
         return;
     // The image's edge is transparent: no need to smooth the border of its quad.
     const bool smooth = p.testRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::Antialiasing, false);
-    // The raster engine hands a fill of more than about 96 lines to its thread pool and waits for
-    // it, which on a busy machine costs more than the fill: a tall part is placed in bands of fewer
-    // lines, each clipped to whole device rows, so that every pixel is still drawn once.
+    // Only where the image has ink is it drawn (a transformed image costs its every pixel, the
+    // transparent ones too), in bands of device rows clipped to the ink's extent in each. The
+    // raster engine also hands a fill of more than about 96 lines to its thread pool and waits for
+    // it, which on a busy machine costs more than the fill: a band has fewer lines. The clips hold
+    // every pixel that any sample of the ink reaches, so the pixels are those of one whole draw.
+    const QTransform device = p.deviceTransform();
     const double dpr = p.device() ? p.device()->devicePixelRatio() : 1.0;
-    const QRectF spot = p.transform().mapRect(image->rect);
-    const int rows = int(std::floor(spot.top() * dpr)), rowsEnd = int(std::ceil(spot.bottom() * dpr));
-    if (rowsEnd - rows < 96 || dpr != std::round(dpr)) {
+    if (dpr != std::round(dpr) || !device.isInvertible()) {
         p.drawImage(image->rect, image->image);
-    } else {
-        const int bands = (rowsEnd - rows + 87) / 88, band = (rowsEnd - rows + bands - 1) / bands;
-        const QTransform place = p.transform();
-        const int left = int(std::floor(spot.left())) - 1, width = int(std::ceil(spot.width())) + 3;
-        for (int top = rows; top < rowsEnd; top += band) {
+        p.setRenderHint(QPainter::Antialiasing, smooth);
+        return;
+    }
+    const double unit = image->rect.width() / image->image.width(); // design units per image pixel
+    const QTransform place = QTransform(unit, 0, 0, unit, image->rect.left(), image->rect.top()) * device;
+    // The device rows and columns each ink box reaches.
+    struct Reach {
+        int top, bottom, left, right;
+    };
+    std::array<Reach, 128> reach;
+    int boxes = 0, rows = INT_MAX, rowsEnd = INT_MIN;
+    for (const QRect &box : image->ink) {
+        if (boxes == int(reach.size()))
+            break;
+        const QRectF d = place.mapRect(QRectF(box));
+        const Reach r { int(std::floor(d.top())) - 1, int(std::ceil(d.bottom())) + 1, int(std::floor(d.left())) - 1,
+            int(std::ceil(d.right())) + 1 };
+        reach[boxes++] = r;
+        rows = std::min(rows, r.top);
+        rowsEnd = std::max(rowsEnd, r.bottom);
+    }
+    if (boxes == int(reach.size()) || boxes == 0) {
+        if (boxes)
+            p.drawImage(image->rect, image->image);
+        p.setRenderHint(QPainter::Antialiasing, smooth);
+        return;
+    }
+    constexpr int band = 32;
+    const QTransform logical = p.transform();
+    std::array<std::pair<int, int>, 128> spans; // the columns of one band, merged where they meet
+    for (int top = rows; top < rowsEnd; top += band) {
+        const int bottom = std::min(rowsEnd, top + band);
+        int n = 0;
+        for (int i = 0; i < boxes; ++i)
+            if (reach[i].top < bottom && reach[i].bottom > top)
+                spans[n++] = { reach[i].left, reach[i].right };
+        std::sort(spans.begin(), spans.begin() + n);
+        int merged = 0;
+        for (int i = 0; i < n; ++i) {
+            if (merged > 0 && spans[i].first <= spans[merged - 1].second + 8)
+                spans[merged - 1].second = std::max(spans[merged - 1].second, spans[i].second);
+            else
+                spans[merged++] = spans[i];
+        }
+        for (int i = 0; i < merged; ++i) {
+            const auto [left, right] = spans[i];
             p.save();
             p.resetTransform();
-            p.setClipRect(QRectF(left, top / dpr, width, band / dpr), Qt::IntersectClip);
-            p.setTransform(place);
+            p.setClipRect(QRectF(left / dpr, top / dpr, (right - left) / dpr, (bottom - top) / dpr), Qt::IntersectClip);
+            p.setTransform(logical);
             p.drawImage(image->rect, image->image);
             p.restore();
         }
@@ -958,13 +1045,24 @@ void PetAvatarPainter::drawHead(QPainter &p, const PetPose &pose, double t) cons
     // 2-3. Head and the whites of the eyes.
     static const std::array<QPainterPath, 2> eyeRings = { ovalPath(eyes[0][0], eyes[0][1], 14.6, 14.6),
         ovalPath(eyes[1][0], eyes[1][1], 14.6, 14.6) };
-    drawPart(p, Part::head, [&](QPainter &q) { drawShape(q, sp.head, true); });
-    drawPart(p, Part::eyes, [&](QPainter &q) {
+    auto eyeWhites = [&](QPainter &q) {
         for (int i = 0; i < 2; ++i) {
             drawShape(q, i == 0 ? c.eyeWhiteL : c.eyeWhiteR);
             strokeLine(q, eyeRings[i], sp.outlineColor, 0.9, false);
         }
-    });
+    };
+    // One image holds both where they are made at the same scale: the eyes are then not placed
+    // a second time over the head.
+    const double side = m_partScale * 128;
+    if (m_partScale > 0 && partOversample(false, m_dpr, side) == partOversample(true, m_dpr, side)) {
+        drawPart(p, Part::headAndEyes, [&](QPainter &q) {
+            drawShape(q, sp.head, true);
+            eyeWhites(q);
+        });
+    } else {
+        drawPart(p, Part::head, [&](QPainter &q) { drawShape(q, sp.head, true); });
+        drawPart(p, Part::eyes, eyeWhites);
+    }
     // 4. The pupils, fading as the special eyes come in (while they fade, each of their pieces
     // fades on its own, so they are drawn as paths).
     const double pupils = pupilOpacity(pose);

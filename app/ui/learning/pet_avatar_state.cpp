@@ -390,8 +390,13 @@ void PetAvatarState::updateTicker()
         m_visibilityPoll.start();
     else if (!poll)
         m_visibilityPoll.stop();
-    if (isStill())
+    if (isStill()) {
+        // A clip or a floating emoji caught half-way would stay frozen there: the pet rests instead.
+        m_clip = nullptr;
+        m_clipProps.clear();
+        m_rig.emojis.clear();
         resetPose();
+    }
 }
 
 void PetAvatarState::resetPose()

@@ -62,6 +62,11 @@ QString saveScreenshot(QWidget *widget, const QString &name, const QString &lang
         if (auto *l = widget->layout())
             l->activate();
     }
+    // Layouts nested in the screen (a scroll area's content, a list that was just filled) settle
+    // through posted requests, each of which may post the next: the picture shows them settled,
+    // as the frame a user sees does.
+    for (int i = 0; i < 8; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QString dir = qvtest::buildPath("screens");
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QLatin1Char('_') + lang + QStringLiteral(".png");

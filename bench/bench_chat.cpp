@@ -3,6 +3,7 @@
 // one frame), and a 300-conversation list rebuilt from a load and filtered by a chip and by the
 // search. A local HTTP server plays the chat server. Prints medians in milliseconds.
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_chat [messages=1000] [conversations=300]
+#include "bench_timing.h"
 #include "api/api_client.h"
 #include "api/api_errors.h"
 #include "core/app_lifecycle.h"
@@ -30,12 +31,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 void report(const QString &what, double ms)
 {
@@ -137,10 +132,10 @@ int main(int argc, char **argv)
         }
     }
     const QString thread = QStringLiteral("thread of %1").arg(messageCount);
-    report(thread + QStringLiteral(": open to first frame"), median(open));
-    report(thread + QStringLiteral(": from the answer to the first frame"), median(shown));
-    report(thread + QStringLiteral(": dragged to the top"), median(scroll));
-    QTextStream(stdout) << thread << ": a screen down, each step: median " << QString::number(median(steps), 'f', 2)
+    report(thread + QStringLiteral(": open to first frame"), bench::medianOf(open));
+    report(thread + QStringLiteral(": from the answer to the first frame"), bench::medianOf(shown));
+    report(thread + QStringLiteral(": dragged to the top"), bench::medianOf(scroll));
+    QTextStream(stdout) << thread << ": a screen down, each step: median " << QString::number(bench::medianOf(steps), 'f', 2)
                         << " ms, worst " << QString::number(*std::max_element(steps.begin(), steps.end()), 'f', 2) << " ms\n";
 
     std::vector<double> rebuild, chip, search;
@@ -177,8 +172,8 @@ int main(int argc, char **argv)
         search.push_back(t.nsecsElapsed() / 1e6);
     }
     const QString list = QStringLiteral("list of %1").arg(conversationCount);
-    report(list + QStringLiteral(": rebuilt"), median(rebuild));
-    report(list + QStringLiteral(": chip filter"), median(chip));
-    report(list + QStringLiteral(": search filter"), median(search));
+    report(list + QStringLiteral(": rebuilt"), bench::medianOf(rebuild));
+    report(list + QStringLiteral(": chip filter"), bench::medianOf(chip));
+    report(list + QStringLiteral(": search filter"), bench::medianOf(search));
     return 0;
 }

@@ -3,6 +3,7 @@
 // rows (a local HTTP server plays the server). Each is a whole build: the answer applied, laid out
 // and drawn at 760 × 900. Prints medians in milliseconds.
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_social_lists [rows=100]
+#include "bench_timing.h"
 #include "api/api_client.h"
 #include "core/app_lifecycle.h"
 #include "core/app_state.h"
@@ -25,15 +26,9 @@
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void report(const QString &what, const std::vector<double> &ms)
 {
-    QTextStream(stdout) << what << ": median " << QString::number(median(ms), 'f', 2) << " ms, worst "
+    QTextStream(stdout) << what << ": median " << QString::number(bench::medianOf(ms), 'f', 2) << " ms, worst "
                         << QString::number(*std::max_element(ms.begin(), ms.end()), 'f', 2) << " ms\n";
 }
 

@@ -37,6 +37,15 @@ template <typename F> double warmMedianMs(int runs, F f)
     return medianMs(runs, f);
 }
 
+// The median of figures already taken (any unit); 0 for none.
+inline double medianOf(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 struct Figures {
     double median = 0, worst = 0; // ms
 };

@@ -329,6 +329,25 @@ QList<QJsonObject> roundWords()
     };
 }
 
+// Pictures of the expanded panel of two struggled words in every language and theme.
+void saveStruggledPanelLooks(const QString &name)
+{
+    const ThemeBrightness brightness = themeBrightness();
+    const QPalette keptPalette = QGuiApplication::palette();
+    for (const ScreenLook &look : screenLooks()) {
+        setUiLanguageCode(look.lang);
+        setThemeBrightness(look.brightness);
+        QApplication::setLayoutDirection(look.lang == "fa" ? Qt::RightToLeft : Qt::LeftToRight);
+        StruggledWordsPanel panel({roundWords()[0], roundWords()[2]}, roundWords());
+        panel.setExpanded(true);
+        takeAppTheme(panel);
+        qvtest::saveScreenshot(&panel, name + look.suffix, look.lang, QSize(520, 520));
+    }
+    setThemeBrightness(brightness);
+    QGuiApplication::setPalette(keptPalette);
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
 } // namespace
 
 void WordPacksTest::struggledAddsTheRest()
@@ -372,20 +391,7 @@ void WordPacksTest::struggledScreens()
 {
     EngineFixture f;
     f.signIn();
-    const ThemeBrightness brightness = themeBrightness();
-    const QPalette keptPalette = QGuiApplication::palette();
-    for (const ScreenLook &look : screenLooks()) {
-        setUiLanguageCode(look.lang);
-        setThemeBrightness(look.brightness);
-        QApplication::setLayoutDirection(look.lang == "fa" ? Qt::RightToLeft : Qt::LeftToRight);
-        StruggledWordsPanel panel({roundWords()[0], roundWords()[2]}, roundWords());
-        panel.setExpanded(true);
-        takeAppTheme(panel);
-        qvtest::saveScreenshot(&panel, "struggled_words" + look.suffix, look.lang, QSize(520, 520));
-    }
-    setThemeBrightness(brightness);
-    QGuiApplication::setPalette(keptPalette);
-    QApplication::setLayoutDirection(Qt::LeftToRight);
+    saveStruggledPanelLooks("struggled_words");
 }
 
 void WordPacksTest::guestStruggledWordsAskToSignIn()
@@ -407,20 +413,7 @@ void WordPacksTest::guestStruggledWordsAskToSignIn()
     QVERIFY(toastText(panel.get()).isEmpty());
     QCOMPARE(f.server.count("wg_sync"), 0);
     ModalOverlay::openOn(panel->window()).first()->finish();
-    const ThemeBrightness brightness = themeBrightness();
-    const QPalette keptPalette = QGuiApplication::palette();
-    for (const ScreenLook &look : screenLooks()) {
-        setUiLanguageCode(look.lang);
-        setThemeBrightness(look.brightness);
-        QApplication::setLayoutDirection(look.lang == "fa" ? Qt::RightToLeft : Qt::LeftToRight);
-        StruggledWordsPanel guestPanel({roundWords()[0], roundWords()[2]}, roundWords());
-        guestPanel.setExpanded(true);
-        takeAppTheme(guestPanel);
-        qvtest::saveScreenshot(&guestPanel, "struggled_words_guest" + look.suffix, look.lang, QSize(520, 520));
-    }
-    setThemeBrightness(brightness);
-    QGuiApplication::setPalette(keptPalette);
-    QApplication::setLayoutDirection(Qt::LeftToRight);
+    saveStruggledPanelLooks("struggled_words_guest");
 }
 
 QV_TEST(WordPacksTest)

@@ -590,7 +590,10 @@ bool AnswerArea::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_fill && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (m_state) {
+            if (m_state && m_state->check()) {
+                // The verdict is shown already: Enter goes on, as it does on the page.
+                m_state->onKey(key->key());
+            } else if (m_state) {
                 m_state->setTypedText(m_fill->text());
                 auto run = m_state->checkTyped();
             }

@@ -27,14 +27,17 @@
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -413,9 +416,16 @@ void QuizPage::refresh()
         m_actionsFor = index;
         m_actionsCount = total;
         rebuildActions();
-        if (moved)
+        if (moved) {
             m_scroll->verticalScrollBar()->setValue(0);
+            // Once the answer area has built the new question's controls.
+            QTimer::singleShot(0, this, &QuizPage::takeKeyFocus);
+        }
     }
+    const bool verdict = m_state->check().has_value();
+    if (verdict && !m_verdictShown)
+        QTimer::singleShot(0, this, &QuizPage::takeKeyFocusAfterVerdict);
+    m_verdictShown = verdict;
     const int done = index + (m_state->check() ? 1 : 0);
     m_progress->setFraction(total > 0 ? qBound(0.0, double(done) / total, 1.0) : 0.0);
     const QList<QuizAnswer> &answers = m_state->answers();
@@ -430,6 +440,31 @@ void QuizPage::refresh()
     m_timerRow->refresh();
     m_feedback->setVisible(m_state->check().has_value());
     m_bottom->refresh();
+}
+
+void QuizPage::takeKeyFocus()
+{
+    if (!isVisible())
+        return;
+    for (QLineEdit *field : findChildren<QLineEdit *>(QStringLiteral("fillField"))) {
+        if (field->isVisible() && field->isEnabled() && !field->isReadOnly()) {
+            field->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || !isAncestorOf(focused) || !focused->isVisible())
+        setFocus(Qt::OtherFocusReason);
+}
+
+void QuizPage::takeKeyFocusAfterVerdict()
+{
+    if (!isVisible() || !m_state->check())
+        return;
+    auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (field && field->isEnabled() && !field->isReadOnly() && isAncestorOf(field))
+        return;
+    setFocus(Qt::OtherFocusReason);
 }
 
 void QuizPage::rebuildActions()

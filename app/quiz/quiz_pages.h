@@ -117,6 +117,13 @@ protected:
 private:
     void refresh();
     void rebuildActions();
+    // After a move to the next question: the answer field takes the keys when the question has
+    // one, else the page (a field of the last question that went leaves the focus nowhere). After
+    // a verdict the page takes them: the field it came from is closed, and the focus would pass
+    // to the next control in line (the bookmark, which Enter would then toggle).
+    void takeKeyFocus();
+    void takeKeyFocusAfterVerdict();
+    bool m_verdictShown = false;
     void showResult(const QList<QuizAnswer> &answers, const QuizOutcome &outcome);
     void closeSelf();
     void onAnswered(bool correct);

@@ -33,6 +33,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 using namespace pettest;
 
@@ -209,9 +210,12 @@ void PetGamesWalkTest::lessonCatchAndWardrobe()
     PetCatchGameState *cs = game->state();
     // Every answer is on screen in the sheet, the second row too.
     QTRY_COMPARE(game->tiles().size(), 4);
-    qvtest::settleEventsAndLayouts();
-    for (PetCatchTile *tile : game->tiles())
-        QCOMPARE(tile->visibleRegion().boundingRect(), tile->rect());
+    // Once the sheet has come up (it slides in).
+    QTRY_VERIFY([&] {
+        const QList<PetCatchTile *> tiles = game->tiles();
+        return std::all_of(tiles.begin(), tiles.end(),
+            [](PetCatchTile *tile) { return tile->visibleRegion().boundingRect() == tile->rect(); });
+    }());
     const QList<int> catches { 0, 0, 0, 1, 0 };
     for (int turn = 0; turn < catches.size(); ++turn) {
         QTRY_VERIFY_WITH_TIMEOUT(cs->takesTaps() && cs->answered() == turn, 10000);

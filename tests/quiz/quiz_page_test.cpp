@@ -27,8 +27,10 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QApplication>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 
 using quiztest::choiceQuestion;
@@ -133,6 +135,7 @@ private Q_SLOTS:
     void bottomBarFollowsTheState_data();
     void bottomBarFollowsTheState();
     void appBarActionsPerQuestion();
+    void keysGoWhereTheFocusIs();
     void againRoundShowsTheNewCount();
     void practiceRoundEndsOnTheResultPage();
     void timerRowColours_data();
@@ -434,6 +437,42 @@ void QuizPageTest::bottomBarFollowsTheState()
     QPointer<QuizPageState> alive(st);
     source->releaseCheck();
     QTRY_VERIFY(!alive || !alive->busy());
+}
+
+void QuizPageTest::keysGoWhereTheFocusIs()
+{
+    // A learner on the keyboard alone: keys go to whatever has the focus, never straight to the
+    // page. The answer field takes them when it comes, Enter goes on from it after the verdict,
+    // and the next question's number keys reach the page once the field is gone.
+    QuizPageFixture f;
+    Question typed = typedQuestion(1, QStringLiteral("fill"), QStringLiteral("ich ___ hier"));
+    typed.acceptAnswer = QStringLiteral("bin");
+    auto *source = new ScriptedSource({ typed, choiceQuestion(2), choiceQuestion(3) });
+    f.open(source);
+    f.host.w()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.host.w()));
+    QLineEdit *field = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+        field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        return field && field->objectName() == QLatin1String("fillField");
+    }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("bin"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return f.state()->check().has_value(); }));
+    // The closed field hands the keys to the page, not to the next control in line.
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == f.page; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return f.state()->index() == 1 && !f.state()->check(); }));
+    // The field went with its question: the page has the keys again.
+    QVERIFY(QTest::qWaitFor([&] {
+        QWidget *focused = QApplication::focusWidget();
+        return focused && (focused == f.page || f.page->isAncestorOf(focused)) && focused->isVisible()
+            && !qobject_cast<QLineEdit *>(focused);
+    }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(f.keyFor(1)));
+    QVERIFY(QTest::qWaitFor([&] { return f.state()->check().has_value(); }));
+    QCOMPARE(f.state()->answers().size(), 2);
+    QVERIFY(f.state()->check()->correct);
 }
 
 void QuizPageTest::appBarActionsPerQuestion()

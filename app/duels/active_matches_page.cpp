@@ -217,12 +217,10 @@ QWidget *ActiveMatchesPage::boardHead() const
 
 QWidget *ActiveMatchesPage::boardMore(qsizetype left)
 {
-    const QString label = pickByUiLanguage({QStringLiteral("نمایش بیشتر"), QStringLiteral("Show more"), QStringLiteral("Mehr anzeigen")});
-    auto *more = new AppButton(label + QStringLiteral(" (") + localizeDigits(left) + QLatin1Char(')'), [this] {
+    auto *more = showMoreButton(left, [this] {
         m_boardShown += kBoardRowsPage;
         m_slot->schedule();
-    }, BtnKind::secondary);
-    more->setIconName(QStringLiteral("expand_more"));
+    });
     more->setObjectName(QStringLiteral("boardShowMore"));
     return more;
 }

@@ -82,11 +82,9 @@ QString matchRowKey(const QString &section, const QJsonObject &m)
 }
 
 // "Show more (n)" under a section that lists a page of its rows.
-QWidget *showMoreButton(qsizetype more, const QString &name, std::function<void()> onTap)
+QWidget *hubShowMore(qsizetype more, const QString &name, std::function<void()> onTap)
 {
-    const QString label = pickByUiLanguage({QStringLiteral("نمایش بیشتر"), QStringLiteral("Show more"), QStringLiteral("Mehr anzeigen")});
-    auto *button = new AppButton(label + QStringLiteral(" (") + localizeDigits(more) + QLatin1Char(')'), std::move(onTap), BtnKind::ghost);
-    button->setIconName(QStringLiteral("expand_more"));
+    AppButton *button = showMoreButton(more, std::move(onTap), BtnKind::ghost);
     button->setObjectName(name);
     return button;
 }
@@ -291,7 +289,7 @@ QWidget *PlayHubPage::build()
         if (mine.size() > mineShown) {
             gap(8);
             keep(QStringLiteral("mineMore/%1/%2").arg(mine.size()).arg(mineShown), [self, more = mine.size() - mineShown] {
-                return showMoreButton(more, QStringLiteral("hubYourTurnMore"), [self] {
+                return hubShowMore(more, QStringLiteral("hubYourTurnMore"), [self] {
                     if (self) {
                         self->m_mineShown += kHubRowsPage;
                         self->m_slot->schedule();
@@ -326,7 +324,7 @@ QWidget *PlayHubPage::build()
         if (st->showAllTheirTurn && theirs.size() > shownCount) {
             gap(8);
             keep(QStringLiteral("theirsMore/%1/%2").arg(theirs.size()).arg(shownCount), [self, more = theirs.size() - shownCount] {
-                return showMoreButton(more, QStringLiteral("hubTheirTurnMore"), [self] {
+                return hubShowMore(more, QStringLiteral("hubTheirTurnMore"), [self] {
                     if (self) {
                         self->m_theirsShown += kHubRowsPage;
                         self->m_slot->schedule();

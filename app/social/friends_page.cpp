@@ -228,15 +228,10 @@ QWidget *FriendsPage::lists()
         }
         items << new AppCard(friendsColumn(rows, 4), QMargins(10, 10, 10, 10), 18);
         if (friends.size() > shown) {
-            const QString label = pickByUiLanguage(
-                { QStringLiteral("نمایش بیشتر"), QStringLiteral("Show more"), QStringLiteral("Mehr anzeigen") });
-            auto *more = new AppButton(label + QStringLiteral(" (") + localizeDigits(int(friends.size()) - shown) + QLatin1Char(')'),
-                                       [this] {
-                                           m_friendsShown += kFriendsPageRows;
-                                           rebuildNow();
-                                       },
-                                       BtnKind::secondary);
-            more->setIconName(QStringLiteral("expand_more"));
+            auto *more = showMoreButton(friends.size() - shown, [this] {
+                m_friendsShown += kFriendsPageRows;
+                rebuildNow();
+            });
             more->setObjectName(QStringLiteral("friendsShowMore"));
             items << more;
         }

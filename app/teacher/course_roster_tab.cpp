@@ -363,12 +363,10 @@ void CourseRosterTab::rebuild()
     // "Show more (n)" under a list that shows a page of its rows; a tap shows a page more.
     const auto showMore = [this, &rows](const char *name, qsizetype left, int *shown) {
         rows.add(rows.row(QByteArray(name) + '/' + QByteArray::number(left), [this, name, left, shown] {
-            const QString label = pickByUiLanguage({QStringLiteral("نمایش بیشتر"), QStringLiteral("Show more"), QStringLiteral("Mehr anzeigen")});
-            auto *more = new AppButton(label + QStringLiteral(" (") + localizeDigits(left) + QLatin1Char(')'), [this, shown] {
+            auto *more = showMoreButton(left, [this, shown] {
                 *shown += kRosterRowsPage;
                 QTimer::singleShot(0, this, &CourseRosterTab::rebuild);
-            }, BtnKind::secondary);
-            more->setIconName(QStringLiteral("expand_more"));
+            });
             more->setObjectName(QString::fromLatin1(name));
             return more;
         }));

@@ -306,11 +306,7 @@ QWidget *MistakesPage::buildContent(const MistakesView &view)
             items << new MistakeCardSlot(view.shown.at(i));
         if (view.shownTotal > visible) {
             const int rest = view.shownTotal - visible;
-            const QString label = pickByUiLanguage(
-                { QStringLiteral("نمایش بیشتر"), QStringLiteral("Show more"), QStringLiteral("Mehr anzeigen") });
-            auto *more = new AppButton(
-                mistakesCounted(label, rest), [this] { m_state->showMore(); }, BtnKind::secondary);
-            more->setIconName(QStringLiteral("expand_more"));
+            auto *more = ::showMoreButton(rest, [this] { m_state->showMore(); });
             more->setProperty(kMistakesShowMoreName, true);
             items << more;
         }

@@ -1,7 +1,9 @@
 #include "ui/kit/app_button.h"
 
 #include "ui/kit/kit_style.h"
+#include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
+#include "ui/values/digits.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -241,4 +243,12 @@ void AppButton::paintEvent(QPaintEvent *)
         const QRectF lr(textRect.left(), textRect.top() + i * lineH, textRect.width(), lineH);
         p.drawText(lr, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, lines[i]);
     }
+}
+
+AppButton *showMoreButton(qsizetype left, std::function<void()> onPressed, BtnKind kind)
+{
+    auto *more = new AppButton(textFor(QStringLiteral("qr_more")) + QStringLiteral(" (") + localizeDigits(left) + QLatin1Char(')'),
+                               std::move(onPressed), kind);
+    more->setIconName(QStringLiteral("expand_more"));
+    return more;
 }

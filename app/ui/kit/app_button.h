@@ -49,3 +49,6 @@ private:
     QString m_icon;
     bool m_loading = false, m_small = false, m_expand = false, m_iconAfter = false;
 };
+
+// "Show more (n)" under a list that shows a page of its rows: n rows are not shown yet.
+AppButton *showMoreButton(qsizetype left, std::function<void()> onPressed, BtnKind kind = BtnKind::secondary);

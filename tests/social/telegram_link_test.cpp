@@ -104,6 +104,9 @@ void TelegramLinkTest::cardStates()
     for (const QString name : {"tgUnavailable", "tgLinkingSteps", "tgSettings"})
         QCOMPARE(env.find(name) != nullptr, name == shown);
     QCOMPARE(env.find("tgOpenBot") != nullptr, openBot);
+    // The settings' topics are asked for once: wait for that request, then for every answer.
+    QTRY_COMPARE(env.f.server.count("categories"), 1);
+    QVERIFY(env.f.server.waitDelivered());
     QCOMPARE(env.f.server.count("categories"), 1);
 }
 

@@ -6,6 +6,7 @@
 #include "ui/kit/feature_views.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/level_chip_bar.h"
+#include "ui/kit/levels.h"
 #include "ui/kit/level_picker_sheet.h"
 #include "ui/kit/motion.h"
 #include "ui/kit/press_controls.h"
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void skeletonColoursAndLayout();
     void bobbingAmplitude();
     void levelChipDotsAndTaps();
+    void selectedLevelTagReads_data();
+    void selectedLevelTagReads();
     void appButtonStates();
     void appCardRadius_data();
     void appCardRadius();
@@ -155,6 +158,44 @@ void KitControlsTest::bobbingAmplitude()
     QVERIFY(still.findChildren<QVariantAnimation *>().isEmpty());
     QCOMPARE(still.lift(), 0.0);
     QCOMPARE(still.child()->pos().y(), 0);
+}
+
+void KitControlsTest::selectedLevelTagReads_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("level");
+    for (const bool dark : {false, true}) {
+        for (const char *level : {"A1", "A2", "B1", "B2", "C1"})
+            QTest::addRow("%s %s", dark ? "dark" : "light", level) << dark << QString::fromLatin1(level);
+    }
+}
+
+// A selected level tag draws its label in the level's colour on a tint of it: the label must still
+// read (A1's light green on its pale green did not).
+void KitControlsTest::selectedLevelTagReads()
+{
+    QFETCH(bool, dark);
+    QFETCH(QString, level);
+    setThemeBrightness(dark ? ThemeBrightness::dark : ThemeBrightness::light);
+    QWidget ground;
+    ground.setAutoFillBackground(true);
+    QPalette gp = ground.palette();
+    gp.setColor(QPalette::Window, appPalette().surface);
+    ground.setPalette(gp);
+    auto *tag = new LevelTag(level, true, levelColorWarm(level), [] {}, &ground);
+    // Wider than its text, so the fill shows clear of it at the round ends.
+    tag->resize(tag->sizeHint() + QSize(2 * tag->sizeHint().height(), 0));
+    ground.resize(tag->size());
+    const QImage image = ground.grab().toImage();
+    // The fill beside the text, then the ink farthest from it (the core of a heavy glyph).
+    const QColor fill = image.pixelColor(tag->height() / 2, tag->height() / 2);
+    double best = 1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = tag->height(); x < image.width() - tag->height(); ++x)
+            best = qMax(best, contrastRatio(image.pixelColor(x, y), fill));
+    }
+    setThemeBrightness(ThemeBrightness::dark);
+    QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("%1 on %2").arg(best).arg(fill.name())));
 }
 
 void KitControlsTest::levelChipDotsAndTaps()

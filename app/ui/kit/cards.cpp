@@ -28,6 +28,18 @@ QLabel *label(const QString &text, qreal size, int weight, const QColor &color, 
     l->setForegroundRole(QPalette::WindowText);
     return l;
 }
+
+void wrapWords(QLabel *label)
+{
+    label->setWordWrap(true);
+    if (label->layoutDirection() != Qt::RightToLeft)
+        return;
+    label->ensurePolished(); // a style sheet may set the font
+    const int space = qCeil(QFontMetricsF(label->font()).horizontalAdvance(QLatin1Char(' ')));
+    QMargins m = label->contentsMargins();
+    m.setLeft(qMax(m.left(), space));
+    label->setContentsMargins(m);
+}
 } // namespace kit
 
 int TextLabel::heightForWidth(int width) const

@@ -15,7 +15,7 @@ namespace kit {
 QLabel *label(const QString &text, qreal size, int weight, const QColor &color, QWidget *parent = nullptr);
 // Wraps a label's text at word boundaries. Right to left, a line that fills the width is aligned
 // with the space it broke at still counted, which pushes its last letter or full stop past the
-// left edge: the label keeps one space of room there.
+// left edge: a right-to-left or Persian label keeps one space of room there.
 void wrapWords(QLabel *label);
 }
 

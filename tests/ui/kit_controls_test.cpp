@@ -30,8 +30,8 @@ private Q_SLOTS:
     void skeletonColoursAndLayout();
     void bobbingAmplitude();
     void levelChipDotsAndTaps();
-    void selectedLevelTagReads_data();
-    void selectedLevelTagReads();
+    void levelTagAndBadgeRead_data();
+    void levelTagAndBadgeRead();
     void appButtonStates();
     void appCardRadius_data();
     void appCardRadius();
@@ -160,29 +160,35 @@ void KitControlsTest::bobbingAmplitude()
     QCOMPARE(still.child()->pos().y(), 0);
 }
 
-void KitControlsTest::selectedLevelTagReads_data()
+void KitControlsTest::levelTagAndBadgeRead_data()
 {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QString>("level");
-    for (const bool dark : {false, true}) {
-        for (const char *level : {"A1", "A2", "B1", "B2", "C1"})
-            QTest::addRow("%s %s", dark ? "dark" : "light", level) << dark << QString::fromLatin1(level);
+    QTest::addColumn<bool>("badge"); // the level badge of a row, else the selected tag
+    for (const bool badge : {false, true}) {
+        for (const bool dark : {false, true}) {
+            for (const char *level : {"A1", "A2", "B1", "B2", "C1"})
+                QTest::addRow("%s %s %s", badge ? "badge" : "tag", dark ? "dark" : "light", level)
+                    << dark << QString::fromLatin1(level) << badge;
+        }
     }
 }
 
-// A selected level tag draws its label in the level's colour on a tint of it: the label must still
-// read (A1's light green on its pale green did not).
-void KitControlsTest::selectedLevelTagReads()
+// A selected level tag and a level badge draw their label in the level's colour on a tint of it:
+// the label must still read (A1's and A2's light greens on their pale tints did not).
+void KitControlsTest::levelTagAndBadgeRead()
 {
     QFETCH(bool, dark);
     QFETCH(QString, level);
+    QFETCH(bool, badge);
     setThemeBrightness(dark ? ThemeBrightness::dark : ThemeBrightness::light);
     QWidget ground;
     ground.setAutoFillBackground(true);
     QPalette gp = ground.palette();
     gp.setColor(QPalette::Window, appPalette().surface);
     ground.setPalette(gp);
-    auto *tag = new LevelTag(level, true, levelColorWarm(level), [] {}, &ground);
+    QWidget *tag = badge ? static_cast<QWidget *>(new LevelBadge(level, std::nullopt, &ground))
+                         : new LevelTag(level, true, levelColorWarm(level), [] {}, &ground);
     // Wider than its text, so the fill shows clear of it at the round ends.
     tag->resize(tag->sizeHint() + QSize(2 * tag->sizeHint().height(), 0));
     ground.resize(tag->size());

@@ -309,7 +309,7 @@ void LevelBadge::paintEvent(QPaintEvent *)
     p.fillPath(path, kit::alpha(c, 0.09));
     p.strokePath(path, QPen(kit::alpha(c, 0.19), 1));
     p.setFont(kit::font(11, 900));
-    p.setPen(c);
+    p.setPen(readableInk(c)); // A1's and A2's light greens do not read on their own tint
     p.drawText(rect(), Qt::AlignCenter, m_text);
 }
 

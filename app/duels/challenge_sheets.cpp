@@ -77,7 +77,7 @@ ChallengeLanguageSheet::ChallengeLanguageSheet(QList<LearnLang> languages, std::
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
     auto *title = kit::label(textFor(QStringLiteral("match_challenge_lang_title")), 19, 900, appPalette().text);
-    title->setWordWrap(true);
+    kit::wrapWords(title);
     col->addWidget(title);
     col->addSpacing(4);
     for (LearnLang lang : m_languages) {

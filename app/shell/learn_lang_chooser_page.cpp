@@ -54,9 +54,13 @@ public:
         , m_font(kit::font(22, 900))
     {
         setFixedSize(104, 40);
-        const qreal natural = QFontMetricsF(m_font).horizontalAdvance(m_text);
-        if (natural > width())
-            m_font.setPointSizeF(m_font.pointSizeF() * width() / natural);
+        // Sizes do not scale a line's width exactly (glyphs snap to whole pixels): shrink until it fits.
+        for (int step = 0; step < 20; ++step) {
+            const qreal natural = QFontMetricsF(m_font).horizontalAdvance(m_text);
+            if (natural <= width() - 2)
+                break;
+            m_font.setPointSizeF(m_font.pointSizeF() * qMin(0.97, (width() - 2) / natural));
+        }
     }
 
 protected:

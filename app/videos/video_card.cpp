@@ -10,6 +10,7 @@
 #include "ui/kit/small_controls.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
+#include "ui/ui_language.h"
 #include "ui/values/digits.h"
 #include "videos/my_videos_page_state.h"
 #include "videos/video_labels.h"
@@ -104,7 +105,7 @@ QString VideoCard::levelLabel(const UserVideo &video, const QString &value)
         return value;
     QString label = textFor(QStringLiteral("myvid_level_auto"));
     if (video.level && !video.levelManual)
-        label += QStringLiteral(" (") + *video.level + QLatin1Char(')');
+        label += QStringLiteral(" (") + isolated(*video.level) + QLatin1Char(')');
     return label;
 }
 

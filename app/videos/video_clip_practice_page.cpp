@@ -600,7 +600,7 @@ QCoro::Task<ClipEditAnswer> VideoClipPracticePage::showClipEditDialog(QWidget *c
         script->setObjectName(QStringLiteral("doubtScript"));
         dl->addWidget(script);
         auto *dh = kit::label(textFor(QStringLiteral("myvid_doubt_hint")), 12, 500, pal.textMuted);
-        dh->setWordWrap(true);
+        kit::wrapWords(dh);
         dl->addWidget(dh);
         AppCard *card = makeTintCard(inner, QMargins(12, 10, 12, 10), kEditDoubt);
         card->setObjectName(QStringLiteral("doubtBox"));
@@ -634,7 +634,7 @@ QCoro::Task<ClipEditAnswer> VideoClipPracticePage::showClipEditDialog(QWidget *c
     auto chosen = std::make_shared<QString>(clip.level);
     auto *levels = new QWidget;
     levels->setObjectName(QStringLiteral("clipLevels"));
-    levels->setLayoutDirection(Qt::LeftToRight);
+    // The levels run in the reading direction, A1 first, as in the catalogue.
     auto *lf = new FlowLayout(levels, 6, 6);
     auto chips = std::make_shared<QList<QPointer<SpeedChoiceChip>>>();
     for (const QString &l : kEditLevels) {

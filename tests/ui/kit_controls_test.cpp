@@ -6,6 +6,7 @@
 #include "ui/kit/feature_views.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/level_chip_bar.h"
+#include "ui/kit/levels.h"
 #include "ui/kit/level_picker_sheet.h"
 #include "ui/kit/motion.h"
 #include "ui/kit/press_controls.h"
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void skeletonColoursAndLayout();
     void bobbingAmplitude();
     void levelChipDotsAndTaps();
+    void levelTagAndBadgeRead_data();
+    void levelTagAndBadgeRead();
     void appButtonStates();
     void appCardRadius_data();
     void appCardRadius();
@@ -155,6 +158,50 @@ void KitControlsTest::bobbingAmplitude()
     QVERIFY(still.findChildren<QVariantAnimation *>().isEmpty());
     QCOMPARE(still.lift(), 0.0);
     QCOMPARE(still.child()->pos().y(), 0);
+}
+
+void KitControlsTest::levelTagAndBadgeRead_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<bool>("badge"); // the level badge of a row, else the selected tag
+    for (const bool badge : {false, true}) {
+        for (const bool dark : {false, true}) {
+            for (const char *level : {"A1", "A2", "B1", "B2", "C1"})
+                QTest::addRow("%s %s %s", badge ? "badge" : "tag", dark ? "dark" : "light", level)
+                    << dark << QString::fromLatin1(level) << badge;
+        }
+    }
+}
+
+// A selected level tag and a level badge draw their label in the level's colour on a tint of it:
+// the label must still read (A1's and A2's light greens on their pale tints did not).
+void KitControlsTest::levelTagAndBadgeRead()
+{
+    QFETCH(bool, dark);
+    QFETCH(QString, level);
+    QFETCH(bool, badge);
+    setThemeBrightness(dark ? ThemeBrightness::dark : ThemeBrightness::light);
+    QWidget ground;
+    ground.setAutoFillBackground(true);
+    QPalette gp = ground.palette();
+    gp.setColor(QPalette::Window, appPalette().surface);
+    ground.setPalette(gp);
+    QWidget *tag = badge ? static_cast<QWidget *>(new LevelBadge(level, std::nullopt, &ground))
+                         : new LevelTag(level, true, levelColorWarm(level), [] {}, &ground);
+    // Wider than its text, so the fill shows clear of it at the round ends.
+    tag->resize(tag->sizeHint() + QSize(2 * tag->sizeHint().height(), 0));
+    ground.resize(tag->size());
+    const QImage image = ground.grab().toImage();
+    // The fill beside the text, then the ink farthest from it (the core of a heavy glyph).
+    const QColor fill = image.pixelColor(tag->height() / 2, tag->height() / 2);
+    double best = 1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = tag->height(); x < image.width() - tag->height(); ++x)
+            best = qMax(best, contrastRatio(image.pixelColor(x, y), fill));
+    }
+    setThemeBrightness(ThemeBrightness::dark);
+    QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("%1 on %2").arg(best).arg(fill.name())));
 }
 
 void KitControlsTest::levelChipDotsAndTaps()

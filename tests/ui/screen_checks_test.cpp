@@ -68,7 +68,7 @@ enum class Fixture {
     praiseRtl, praiseIsolated, bracketsRtl, bracketsOwnDirection, placeholderLatin, placeholderPersian,
     toolTipLatin, toolTipPersian, paintedClockLatin, paintedClockPersian, spacedPersian, spacedLatin,
     spacedPlaceholder, codeFieldPlaceholder, narrowLabel, wideLabel, wordBroken, wordsWrapped, lowField,
-    tallField, elided, clampedFits, outsideWindow, insideWindow,
+    tallField, elided, clampedFits, outsideWindow, insideWindow, paragraphWrapped, paragraphWrappedWithRoom,
 };
 
 QWidget *buildFixture(Fixture fixture)
@@ -120,6 +120,21 @@ QWidget *buildFixture(Fixture fixture)
     case Fixture::wordsWrapped: {
         w = new ClampedText(QStringLiteral("Jetzt registrieren"), kit::font(13), Qt::black, 3);
         w->setFixedSize(fixture == Fixture::wordBroken ? 40 : 120, 120);
+        break;
+    }
+    case Fixture::paragraphWrapped:
+    case Fixture::paragraphWrappedWithRoom: {
+        // Its first line fills the width; aligned with the space it broke at, right to left, its
+        // full stop lands past the label's left edge.
+        auto *l = kit::label(QStringLiteral("متن خودکار درباره‌ی کلمه‌های نارنجی مطمئن نیست. بررسی‌شان کن و اگر لازم بود درستشان کن."),
+            12, 500, Qt::black);
+        l->setLayoutDirection(Qt::RightToLeft);
+        if (fixture == Fixture::paragraphWrapped)
+            l->setWordWrap(true);
+        else
+            kit::wrapWords(l);
+        l->setFixedWidth(325);
+        w = l;
         break;
     }
     case Fixture::lowField:
@@ -269,6 +284,8 @@ void ScreenChecksTest::fixtureFaults_data()
     row("field tall enough", Fixture::tallField, "");
     row("text elided", Fixture::elided, "text elided");
     row("text that fits its line", Fixture::clampedFits, "");
+    row("Persian paragraph's full stop past the edge", Fixture::paragraphWrapped, "text cut");
+    row("Persian paragraph wrapped with room for it", Fixture::paragraphWrappedWithRoom, "");
     row("sheet past the window's bottom", Fixture::outsideWindow, "outside the window");
     row("sheet inside the window", Fixture::insideWindow, "");
 }

@@ -193,7 +193,9 @@ void UserVideoTest::levelChoices()
     QCOMPARE(VideoCard::selectedLevel(v), selected);
     QCOMPARE(VideoCard::levelValues(v).contains(QStringLiteral("auto")), hasAuto);
     if (hasAuto) {
-        const QString label = VideoCard::levelLabel(v, QStringLiteral("auto"));
+        // In Persian the level sits in an isolate, so its brackets keep their sides.
+        QString label = VideoCard::levelLabel(v, QStringLiteral("auto"));
+        label.remove(QChar(0x2066)).remove(QChar(0x2069));
         if (autoLabelEnd.isEmpty())
             QVERIFY(!label.contains(QLatin1Char('(')));
         else

@@ -157,13 +157,16 @@ private:
 };
 
 // A small rounded pill with a text.
-QWidget *playerPill(const QString &text, QColor fill, QColor ink)
+// oneLine: a pill centred on its own, as wide as its text (a wrapped label there picks a narrow
+// width of its own and breaks a short phrase in two).
+QWidget *playerPill(const QString &text, QColor fill, QColor ink, bool oneLine = false)
 {
     auto *face = new PlayerFace(fill, fill, QColor(), 12);
     face->setContentsMargins(0, 0, 0, 0);
     auto *h = new QHBoxLayout(face);
     h->setContentsMargins(10, 4, 10, 4);
     QLabel *label = playerLabel(text, 11.5, 800, ink);
+    label->setWordWrap(!oneLine);
     label->setAlignment(Qt::AlignCenter);
     h->addWidget(label);
     return face;
@@ -574,7 +577,7 @@ QWidget *StoryPlayerPage::buildPick()
             { QStringLiteral("neutral"), QColor(0x475569) }, { QStringLiteral("rush"), QColor(0xD97706) },
             { QStringLiteral("cold"), QColor(0x4338CA) } };
         QWidget *chip = playerPill(QStringLiteral("💬 ") + textFor(QStringLiteral("sts_style_") + style),
-            styleFill.value(style, QColor(0x607D8B)), Qt::white);
+            styleFill.value(style, QColor(0x607D8B)), Qt::white, true);
         chip->setAttribute(Qt::WA_TransparentForMouseEvents);
         cc->addWidget(chip, 0, Qt::AlignHCenter);
         auto *grid = new QGridLayout;

@@ -12,6 +12,7 @@
 #include <QTextLayout>
 #include <QtMath>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kit {
 QLabel *label(const QString &text, qreal size, int weight, const QColor &color, QWidget *parent)
@@ -27,6 +28,21 @@ QLabel *label(const QString &text, qreal size, int weight, const QColor &color, 
     // dark ink of filled buttons, instead of the colour given here.
     l->setForegroundRole(QPalette::WindowText);
     return l;
+}
+
+void wrapWords(QLabel *label)
+{
+    label->setWordWrap(true);
+    // Its direction may still come from a parent it has not got yet: Persian text counts too.
+    const QString text = label->text();
+    const bool arabicScript = std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Arabic; });
+    if (label->layoutDirection() != Qt::RightToLeft && !arabicScript)
+        return;
+    label->ensurePolished(); // a style sheet may set the font
+    const int space = qCeil(QFontMetricsF(label->font()).horizontalAdvance(QLatin1Char(' ')));
+    QMargins m = label->contentsMargins();
+    m.setLeft(qMax(m.left(), space));
+    label->setContentsMargins(m);
 }
 } // namespace kit
 

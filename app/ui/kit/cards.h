@@ -13,6 +13,10 @@ class QLinearGradient;
 namespace kit {
 // A plain-text label in the theme font; outside text never turns into rich text here.
 QLabel *label(const QString &text, qreal size, int weight, const QColor &color, QWidget *parent = nullptr);
+// Wraps a label's text at word boundaries. Right to left, a line that fills the width is aligned
+// with the space it broke at still counted, which pushes its last letter or full stop past the
+// left edge: a right-to-left or Persian label keeps one space of room there.
+void wrapWords(QLabel *label);
 }
 
 // A label that remembers its wrapped height for the last widths it was asked: a layout asks every

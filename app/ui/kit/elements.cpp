@@ -309,7 +309,7 @@ void LevelBadge::paintEvent(QPaintEvent *)
     p.fillPath(path, kit::alpha(c, 0.09));
     p.strokePath(path, QPen(kit::alpha(c, 0.19), 1));
     p.setFont(kit::font(11, 900));
-    p.setPen(c);
+    p.setPen(readableInk(c)); // A1's and A2's light greens do not read on their own tint
     p.drawText(rect(), Qt::AlignCenter, m_text);
 }
 
@@ -350,7 +350,8 @@ void LevelTag::paintEvent(QPaintEvent *)
         p.fillPath(path, kit::alpha(c, 0.09));
     p.strokePath(path, QPen(m_selected ? kit::alpha(c, 0.19) : pal.border, 1));
     p.setFont(kit::font(12, 800));
-    p.setPen(m_selected ? c : pal.textMuted);
+    // A light level colour (A1's green) on its own tint does not read: its ink is darkened to it.
+    p.setPen(m_selected ? readableInk(c) : pal.textMuted);
     p.drawText(rect(), Qt::AlignCenter, m_label);
 }
 

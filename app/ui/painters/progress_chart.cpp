@@ -146,8 +146,12 @@ void ProgressChartPainter::paint(QPainter &p, const QRectF &rect) const
     }
 
     p.setPen(m_labelColour);
-    for (int i : labelIndices(n, int(m_labels.size())))
-        p.drawText(QRectF(xAt(i, n, w) - 100, h - 14, 200, fm.height()), Qt::AlignHCenter | Qt::AlignTop, m_labels[i]);
+    for (int i : labelIndices(n, int(m_labels.size()))) {
+        // Centred under its point, but kept inside the chart: the first and last would hang over.
+        const qreal tw = fm.horizontalAdvance(m_labels[i]) + 2;
+        const qreal left = std::clamp(xAt(i, n, w) - tw / 2, 0.0, qMax(0.0, w - tw));
+        p.drawText(QRectF(left, h - 14, tw, fm.height()), Qt::AlignHCenter | Qt::AlignTop, m_labels[i]);
+    }
 
     auto dot = [&](QPointF c) {
         p.setPen(Qt::NoPen);

@@ -1,6 +1,7 @@
 // Times what the vocabulary hub reads from the local database on every build (the downloaded
 // levels, the personal words' counts, the level's counts), all personal words (what a personal mode
-// opens) and the words hub's today's words (dueWords), on a database of 20,000 words over five
+// opens) and the words hub's today's words (the head of dueWords a review opens with, and the
+// count of the due list every build of the hub shows), on a database of 20,000 words over five
 // levels, 5,000 progress rows and 500 personal words. Prints the median and the worst of each over
 // many runs; each should stay under 16 ms, the worst as well.
 //   build/bench/bench_vocab_hub [words=20000] [progress=5000] [personal=500]
@@ -100,10 +101,17 @@ int main(int argc, char **argv)
         sink += repo.personalVocabCounts().total;
         sink += repo.vocabCounts(level).size();
     });
+    // What the words hub reads: the count of the due list on each build, and the head of the list
+    // (the first 30 due words and the new ones) when a review starts.
     ContentRepository::TodayWords today;
     const bench::Figures due = bench::warmFigures(kVocabBenchRuns, [&] {
-        today = repo.dueWords(level);
+        today = repo.dueWords(level, 30);
         sink += today.due.size();
+    });
+    int dueCount = 0;
+    const bench::Figures dueCounted = bench::warmFigures(kVocabBenchRuns, [&] {
+        dueCount = repo.dueWordsCount();
+        sink += dueCount;
     });
     const auto line = [](const char *label, const bench::Figures &f) {
         std::printf("  %-32s %8.3f ms (worst %8.3f ms)\n", label, f.median, f.worst);
@@ -117,6 +125,8 @@ int main(int argc, char **argv)
     const std::string dueLabel = "dueWords (" + std::to_string(today.due.size()) + " due, "
         + std::to_string(today.fresh.size()) + " new)";
     line(dueLabel.c_str(), due);
+    const std::string countLabel = "dueWordsCount (" + std::to_string(dueCount) + ")";
+    line(countLabel.c_str(), dueCounted);
     std::printf("(%lld)\n", static_cast<long long>(sink));
     Clock::setSource({});
     return 0;

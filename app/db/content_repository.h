@@ -145,8 +145,10 @@ public:
     // Words of a level in a state: "new", "review", anything else is struggling.
     QList<VocabWord> vocabCards(const QString &level, const QString &mode, int count = 20);
     // Personal words in a state ("new", "review", "struggling", "due"; anything else is all), each
-    // with its due day (empty when none).
-    QList<QPair<VocabWord, QString>> personalVocab(const QString &mode);
+    // with its due day (empty when none); the first limit of them when limit is 0 or more.
+    QList<QPair<VocabWord, QString>> personalVocab(const QString &mode, int limit = -1);
+    // How many words personalVocab ("due") lists, without building them.
+    int personalDueCount();
     QList<VocabWord> personalVocabAll();
     // How many personal words there are, and how many of them are new (strength 0, or none), without
     // reading the words.
@@ -223,11 +225,15 @@ public:
     // The words due on or before the practice day (at most 200 pack words of any level, then the
     // personal ones, ordered by due day) and the day's new words: up to the rest of the daily quota
     // (0 … 100), the learner's own never-reviewed words first, then the level's new pack words.
+    // With dueLimit 0 or more, only the first dueLimit words of the due list (the head a review
+    // opens with; the same words as the whole list's first ones).
     struct TodayWords {
         QList<VocabWord> due;
         QList<VocabWord> fresh;
     };
-    TodayWords dueWords(const QString &level);
+    TodayWords dueWords(const QString &level, int dueLimit = -1);
+    // How many words dueWords' whole due list holds, without reading the words.
+    int dueWordsCount();
     // The order of the due list: by due day text, ascending.
     static bool compareByKey(const QPair<VocabWord, QString> &a, const QPair<VocabWord, QString> &b);
 

@@ -169,13 +169,79 @@ const char kVocabStampScript[] =
     "CREATE TRIGGER IF NOT EXISTS vocab_stamp_update AFTER UPDATE ON vocab BEGIN "
         "UPDATE vocab_stamp SET n = n + 1; END;";
 
+// Each level's word counts for the vocabulary hub (words, words with a progress row, and of those
+// the ones in review and the struggling ones), kept by triggers on every write to the words and
+// their progress: counting them on each open read every word of the level and its progress row.
+// A word counts under its level; progress of a word not (yet) in the table counts nowhere.
+#define QV_VT_SEEN(id) "EXISTS (SELECT 1 FROM vocab_progress WHERE vocab_id = " id ")"
+#define QV_VT_OF(id, col) "COALESCE((SELECT " col " FROM vocab_progress WHERE vocab_id = " id "), 0)"
+#define QV_VT_WORD(sign, r)                                                                            \
+    "UPDATE vocab_tally SET n = n " sign " 1, seen = seen " sign " " QV_VT_SEEN(r ".id") ", "          \
+    "review = review " sign " " QV_VT_OF(r ".id", "strength >= 1") ", "                                \
+    "struggling = struggling " sign " " QV_VT_OF(r ".id", "strength < 1") " WHERE level = " r ".level;"
+#define QV_VT_PROGRESS(sign, r)                                                                        \
+    "UPDATE vocab_tally SET seen = seen " sign " 1, review = review " sign " COALESCE(" r ".strength >= 1, 0), " \
+    "struggling = struggling " sign " COALESCE(" r ".strength < 1, 0) "                                \
+    "WHERE level = (SELECT level FROM vocab WHERE id = " r ".vocab_id);"
+const char kVocabTallyScript[] =
+    "CREATE TABLE IF NOT EXISTS vocab_tally (level TEXT PRIMARY KEY, n INTEGER NOT NULL DEFAULT 0, "
+    "seen INTEGER NOT NULL DEFAULT 0, review INTEGER NOT NULL DEFAULT 0, "
+    "struggling INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;"
+    "CREATE TRIGGER IF NOT EXISTS vocab_tally_insert AFTER INSERT ON vocab WHEN NEW.level IS NOT NULL BEGIN "
+        "INSERT OR IGNORE INTO vocab_tally (level) VALUES (NEW.level); " QV_VT_WORD("+", "NEW") " END;"
+    "CREATE TRIGGER IF NOT EXISTS vocab_tally_delete AFTER DELETE ON vocab WHEN OLD.level IS NOT NULL BEGIN "
+        QV_VT_WORD("-", "OLD") " END;"
+    "CREATE TRIGGER IF NOT EXISTS vocab_tally_update AFTER UPDATE OF id, level ON vocab BEGIN "
+        QV_VT_WORD("-", "OLD")
+        "INSERT OR IGNORE INTO vocab_tally (level) SELECT NEW.level WHERE NEW.level IS NOT NULL; "
+        QV_VT_WORD("+", "NEW") " END;"
+    "CREATE TRIGGER IF NOT EXISTS vocab_tally_progress_insert AFTER INSERT ON vocab_progress BEGIN "
+        QV_VT_PROGRESS("+", "NEW") " END;"
+    "CREATE TRIGGER IF NOT EXISTS vocab_tally_progress_delete AFTER DELETE ON vocab_progress BEGIN "
+        QV_VT_PROGRESS("-", "OLD") " END;"
+    "CREATE TRIGGER IF NOT EXISTS vocab_tally_progress_update AFTER UPDATE OF vocab_id, strength ON vocab_progress "
+    "BEGIN " QV_VT_PROGRESS("-", "OLD") QV_VT_PROGRESS("+", "NEW") " END;";
+#undef QV_VT_SEEN
+#undef QV_VT_OF
+#undef QV_VT_WORD
+#undef QV_VT_PROGRESS
+
+// The learner's own words counted the same way for the hub: all of them, and the new ones
+// (strength none or rounding to 0).
+#define QV_PT_FRESH(r) "(ROUND(COALESCE(" r ".strength, 0)) = 0)"
+const char kPersonalTallyScript[] =
+    "CREATE TABLE IF NOT EXISTS personal_tally (id INTEGER PRIMARY KEY CHECK (id = 1), n INTEGER NOT NULL, "
+    "fresh INTEGER NOT NULL);"
+    "INSERT OR IGNORE INTO personal_tally (id, n, fresh) VALUES (1, 0, 0);"
+    "CREATE TRIGGER IF NOT EXISTS personal_tally_insert AFTER INSERT ON personal_vocab BEGIN "
+        "UPDATE personal_tally SET n = n + 1, fresh = fresh + " QV_PT_FRESH("NEW") "; END;"
+    "CREATE TRIGGER IF NOT EXISTS personal_tally_delete AFTER DELETE ON personal_vocab BEGIN "
+        "UPDATE personal_tally SET n = n - 1, fresh = fresh - " QV_PT_FRESH("OLD") "; END;"
+    "CREATE TRIGGER IF NOT EXISTS personal_tally_update AFTER UPDATE OF strength ON personal_vocab BEGIN "
+        "UPDATE personal_tally SET fresh = fresh - " QV_PT_FRESH("OLD") " + " QV_PT_FRESH("NEW") "; END;";
+#undef QV_PT_FRESH
+const char kPersonalTallyRebuild[] =
+    "UPDATE personal_tally SET n = (SELECT COUNT(*) FROM personal_vocab), "
+    "fresh = (SELECT COALESCE(SUM(ROUND(COALESCE(strength, 0)) = 0), 0) FROM personal_vocab);";
+
+// Fills the word counts afresh from the tables (files from before they were kept, and a bulk
+// import that ran with the triggers off).
+const char kVocabTallyRebuild[] =
+    "DELETE FROM vocab_tally; "
+    "INSERT INTO vocab_tally (level, n, seen, review, struggling) "
+    "SELECT v.level, COUNT(*), COUNT(p.vocab_id), COALESCE(SUM(p.strength >= 1), 0), "
+    "COALESCE(SUM(p.strength < 1), 0) FROM vocab v LEFT JOIN vocab_progress p ON p.vocab_id = v.id "
+    "WHERE v.level IS NOT NULL GROUP BY v.level;";
+
 // Today's words read the progress rows due by day, earliest first, a page at a time: without it
-// every progress row is read and sorted on each look at the words hub. The day's quota of new
-// words counts the words first seen today, which without their index read every progress row.
+// every progress row is read and sorted on each look at the words hub; the learner's own words
+// likewise, reviewed or not, by due day. The day's quota of new words counts the words first seen
+// today, which without their index read every progress row.
 const char kVocabDueIndexScript[]
     = "CREATE INDEX IF NOT EXISTS idx_vocab_progress_due ON vocab_progress (due_at, interval_days);"
       "CREATE INDEX IF NOT EXISTS idx_vocab_progress_seen ON vocab_progress (first_seen_on);"
-      "CREATE INDEX IF NOT EXISTS idx_personal_vocab_seen ON personal_vocab (first_seen_on);";
+      "CREATE INDEX IF NOT EXISTS idx_personal_vocab_seen ON personal_vocab (first_seen_on);"
+      "CREATE INDEX IF NOT EXISTS idx_personal_vocab_due ON personal_vocab (reviewed, due_at);";
 
 // Fills the round keys afresh (files from before they existed).
 const char kDrawRebuild[] =
@@ -208,11 +274,14 @@ const char *const kRecountLevel[] = {
 #undef QV_TALLY_SUMS
 #undef QV_TALLY_PROGRESS
 
-// Every trigger of the schema: recountQuestionLevel and bumpVocabStamp stand in for those on
-// questions and vocab; those on mastered and mistakes do not fire on a write of content.
+// Every trigger of the schema: recountQuestionLevel, bumpVocabStamp and recountVocabLevels stand
+// in for those on questions and vocab; those on mastered, mistakes, vocab_progress and
+// personal_vocab do not fire on a write of content.
 const char *const kSchemaTriggers[] = { "tally_q_insert", "tally_q_delete", "tally_q_update", "draw_q_insert",
     "draw_q_delete", "draw_q_update", "vocab_stamp_insert", "vocab_stamp_delete", "vocab_stamp_update",
-    "tally_mastered_insert", "tally_mastered_delete", "tally_mistakes_insert", "tally_mistakes_delete" };
+    "vocab_tally_insert", "vocab_tally_delete", "vocab_tally_update", "vocab_tally_progress_insert",
+    "vocab_tally_progress_delete", "vocab_tally_progress_update", "personal_tally_insert", "personal_tally_delete",
+    "personal_tally_update", "tally_mastered_insert", "tally_mastered_delete", "tally_mistakes_insert", "tally_mistakes_delete" };
 
 #undef QV_DRAW_KEY
 #undef QV_DRAW_ROW
@@ -367,6 +436,12 @@ void LocalDb::migrate(SQLite::Database &db, int v)
         db.exec(kTallyRebuild);
     db.exec(kDrawScript);
     db.exec(kVocabStampScript);
+    db.exec(kVocabTallyScript);
+    db.exec(kPersonalTallyScript);
+    if (v < 11) {
+        db.exec(kVocabTallyRebuild);
+        db.exec(kPersonalTallyRebuild);
+    }
     if (v < 9)
         db.exec(kDrawRebuild);
     // Versions 1 to 4 kept only a strength per word; version 5 already scheduled words itself.
@@ -640,6 +715,11 @@ void recountQuestionLevel(SQLite::Database &db, const std::optional<std::string>
             st.bind(1);
         st.exec();
     }
+}
+
+void recountVocabLevels(SQLite::Database &db)
+{
+    db.exec(kVocabTallyRebuild);
 }
 
 void bumpVocabStamp(SQLite::Database &db, qint64 writes)

@@ -16,7 +16,7 @@ class Database;
 } // namespace SQLite
 
 // The schema version every file is brought to.
-inline constexpr int kOfflineDbSchemaVersion = 10;
+inline constexpr int kOfflineDbSchemaVersion = 11;
 
 // Learned-language codes that have a database file of their own.
 QStringList learnedLanguageCodes();
@@ -130,3 +130,5 @@ bool contentTriggersAreKnown(SQLite::Database &db);
 void recountQuestionLevel(SQLite::Database &db, const std::optional<std::string> &level);
 // Counts that many writes to the words.
 void bumpVocabStamp(SQLite::Database &db, qint64 writes);
+// Recomputes every level's kept word counts from the words and their progress.
+void recountVocabLevels(SQLite::Database &db);

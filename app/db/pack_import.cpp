@@ -360,6 +360,8 @@ std::optional<QString> importPackFile(
             for (const auto &other : otherLevels)
                 recountQuestionLevel(*db, other);
             bumpVocabStamp(*db, wordsDeleted + words);
+            // Every level: a word the pack replaces may have been another level's.
+            recountVocabLevels(*db);
         }
         {
             RowInsert pack(handle, json,

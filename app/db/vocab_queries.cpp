@@ -4,6 +4,8 @@
 
 #include "db/local_db.h"
 
+#include <SQLiteCpp/SQLiteCpp.h>
+
 #include <QJsonValue>
 
 namespace {
@@ -114,15 +116,12 @@ VocabWord ContentRepository::vocabDetails(const QVariantMap &row)
 
 QVariantMap ContentRepository::vocabCounts(const QString &level)
 {
-    // One pass over the level's words: a word with no progress row is new, one with a row counts
-    // by its strength (a row without a strength in neither).
-    const QVariantMap row = db()
-                                .select(QStringLiteral("SELECT COUNT(*) - COUNT(p.vocab_id) AS new, "
-                                                       "COALESCE(SUM(p.strength >= 1), 0) AS review, "
-                                                       "COALESCE(SUM(p.strength < 1), 0) AS struggling "
-                                                       "FROM vocab v LEFT JOIN vocab_progress p ON p.vocab_id = v.id WHERE v.level = ?"),
-                                        {level})
-                                .value(0);
+    // The kept counts (vocab_tally): a word with no progress row is new, one with a row counts by
+    // its strength (a row without a strength in neither).
+    const QVariantMap row
+        = db().select(QStringLiteral("SELECT n - seen AS new, review, struggling FROM vocab_tally WHERE level = ?"),
+                  { level })
+              .value(0);
     QVariantMap out;
     for (const char *key : {"new", "review", "struggling"})
         out.insert(QLatin1String(key), row.value(QLatin1String(key)).toLongLong());
@@ -150,7 +149,7 @@ QList<VocabWord> ContentRepository::vocabCards(const QString &level, const QStri
     return out;
 }
 
-QList<QPair<VocabWord, QString>> ContentRepository::personalVocab(const QString &mode)
+QList<QPair<VocabWord, QString>> ContentRepository::personalVocab(const QString &mode, int limit)
 {
     QString sql = QStringLiteral("SELECT * FROM personal_vocab");
     QVariantList params;
@@ -166,15 +165,42 @@ QList<QPair<VocabWord, QString>> ContentRepository::personalVocab(const QString 
     }
     sql += QStringLiteral(" ORDER BY due_at, id");
     const bool skipHan = mode == QLatin1String("new") || mode == QLatin1String("due");
-    const QList<QVariantMap> rows = db().select(sql, params);
     QList<QPair<VocabWord, QString>> out;
-    out.reserve(rows.size());
-    for (const QVariantMap &row : rows) {
-        if (skipHan && textHasHan(textOf(row, "word_de")))
-            continue;
-        out.append({personalWord(row), textOf(row, "due_at")});
+    if (limit == 0)
+        return out;
+    // With a limit, pages of that many rows until enough are kept: the words left out are few.
+    if (limit > 0)
+        sql += QStringLiteral(" LIMIT ? OFFSET ?");
+    for (qint64 offset = 0;; offset += limit) {
+        QVariantList pageParams = params;
+        if (limit > 0)
+            pageParams << qint64(limit) << offset;
+        const QList<QVariantMap> rows = db().select(sql, pageParams);
+        out.reserve(out.size() + rows.size());
+        for (const QVariantMap &row : rows) {
+            if (skipHan && textHasHan(textOf(row, "word_de")))
+                continue;
+            out.append({personalWord(row), textOf(row, "due_at")});
+            if (limit > 0 && out.size() >= limit)
+                return out;
+        }
+        if (limit < 0 || rows.size() < limit)
+            return out;
     }
-    return out;
+}
+
+int ContentRepository::personalDueCount()
+{
+    // Only the words' text: the rule that leaves Chinese words out is Qt's, not the database's.
+    SQLite::Statement st(db().db(), "SELECT word_de FROM personal_vocab WHERE reviewed = 1 AND due_at <= ?");
+    st.bind(1, practiceDay().toStdString());
+    int n = 0;
+    while (st.executeStep()) {
+        const SQLite::Column c = st.getColumn(0);
+        if (!textHasHan(QString::fromUtf8(c.getText(), c.getBytes())))
+            ++n;
+    }
+    return n;
 }
 
 QList<VocabWord> ContentRepository::personalVocabAll()
@@ -190,10 +216,9 @@ QList<VocabWord> ContentRepository::personalVocabAll()
 
 ContentRepository::PersonalVocabCounts ContentRepository::personalVocabCounts()
 {
-    // The same rule as the words' own strength: none counts as 0, a fraction as its nearest whole.
-    const QVariantMap row = db().select(QStringLiteral(
-        "SELECT COUNT(*) AS n, COALESCE(SUM(ROUND(COALESCE(strength, 0)) = 0), 0) AS fresh FROM personal_vocab"))
-                                .value(0);
+    // The kept counts (personal_tally), by the same rule as the words' own strength: none counts as
+    // 0, a fraction as its nearest whole.
+    const QVariantMap row = db().select(QStringLiteral("SELECT n, fresh FROM personal_tally WHERE id = 1")).value(0);
     PersonalVocabCounts out;
     out.total = row.value(QStringLiteral("n")).toLongLong();
     out.fresh = row.value(QStringLiteral("fresh")).toLongLong();

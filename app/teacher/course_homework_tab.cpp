@@ -28,9 +28,13 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+// A card lists a page of its students' results: a course of hundreds built every row of every card.
+constexpr int kHomeworkResultsPage = 40;
 
 QString skillOf(const QJsonObject &item) { return asText(item.value(QStringLiteral("skill"))); }
 
@@ -347,7 +351,7 @@ void CourseHomeworkTab::rebuild()
                 rows.add(buildForm(item));
             else
                 rows.add(rows.row(kit::rowKey({QStringLiteral("card"), id, QString::number(version.second),
-                                      s->isBusy(QStringLiteral("del"), id)}),
+                                      s->isBusy(QStringLiteral("del"), id), resultsShown(id)}),
                     [this, &item] { return buildCard(item); }));
             rows.addGap(10);
         }
@@ -465,7 +469,8 @@ QWidget *CourseHomeworkTab::buildCard(const QJsonObject &item)
 
     const QJsonValue resultsValue = item.value(QStringLiteral("student_results"));
     const bool hasResults = resultsValue.isArray();
-    const QList<QJsonObject> results = asMapItems(resultsValue);
+    const QList<QJsonObject> allResults = asMapItems(resultsValue);
+    const QList<QJsonObject> results = allResults.mid(0, resultsShown(id));
     const QString examType = exam ? asText(exam->value(QStringLiteral("exam_type"))) : QString();
     if (exam && hasResults && (examType == QLatin1String("sprechen") || examType == QLatin1String("writing"))) {
         col->addWidget(dividerBand(20));
@@ -486,6 +491,7 @@ QWidget *CourseHomeworkTab::buildCard(const QJsonObject &item)
             row->setObjectName(QStringLiteral("examReviewRow"));
             col->addWidget(row);
         }
+        addResultsRow(col, id, allResults.size());
     }
     if (hasResults && (isQuiz(item) || examType == QLatin1String("lesen") || examType == QLatin1String("listening"))) {
         col->addWidget(dividerBand(20));
@@ -519,11 +525,32 @@ QWidget *CourseHomeworkTab::buildCard(const QJsonObject &item)
             line->setObjectName(QStringLiteral("quizResultRow"));
             col->addWidget(line);
         }
+        addResultsRow(col, id, allResults.size());
     }
     auto *card = new AppCard(inner, QMargins(14, 14, 14, 14), 20);
     card->setObjectName(QStringLiteral("homeworkCard"));
     card->setProperty("homeworkId", id);
     return card;
+}
+
+int CourseHomeworkTab::resultsShown(qint64 homeworkId) const
+{
+    return m_resultsShown.value(homeworkId, kHomeworkResultsPage);
+}
+
+// "Show more (n)" under a card's results when some are not shown; a tap shows a page more.
+void CourseHomeworkTab::addResultsRow(QVBoxLayout *col, qint64 homeworkId, qsizetype total)
+{
+    const int shown = resultsShown(homeworkId);
+    if (total <= shown)
+        return;
+    auto *more = showMoreButton(total - shown, [this, homeworkId] {
+        m_resultsShown.insert(homeworkId, resultsShown(homeworkId) + kHomeworkResultsPage);
+        // Not from inside the button's own press: the card with the button is built anew.
+        QTimer::singleShot(0, this, &CourseHomeworkTab::rebuild);
+    }, BtnKind::ghost);
+    more->setObjectName(QStringLiteral("resultsShowMore"));
+    col->addWidget(more);
 }
 
 QWidget *CourseHomeworkTab::buildForm(const QJsonObject &item)

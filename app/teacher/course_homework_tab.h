@@ -99,4 +99,8 @@ private:
     // every item out made every refresh cost as much as building the cards).
     QHash<qint64, std::pair<QJsonObject, quint64>> m_cardVersions;
     quint64 m_nextCardVersion = 0;
+    // How many students' results each card shows (a page to begin with; "Show more" adds one).
+    QHash<qint64, int> m_resultsShown;
+    int resultsShown(qint64 homeworkId) const;
+    void addResultsRow(QVBoxLayout *col, qint64 homeworkId, qsizetype total);
 };

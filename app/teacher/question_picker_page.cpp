@@ -299,27 +299,38 @@ bool QuestionPickerPage::updateInPlace()
     if (!cardsBox || !moreBox || !m_total || !m_bar || !m_count || !m_confirm || s->questionList.isEmpty() || s->sortKey != m_shownSort
         || s->questionList.size() < m_shownIds.size())
         return false;
-    for (int i = 0; i < m_shownIds.size(); ++i)
-        if (asInt(s->questionList.at(i).value(QStringLiteral("id"))) != m_shownIds.at(i))
-            return false;
-    for (int i = 0; i < m_shownIds.size(); ++i) {
-        const qint64 id = m_shownIds.at(i);
+    // The list the cards were built from, still the same list (a tick, a revealed answer): its
+    // questions need no look again. Read one by one, thousands of ids made every tick slow.
+    if (!s->questionList.isSharedWith(m_shownList))
+        for (int i = 0; i < m_shownIds.size(); ++i)
+            if (asInt(s->questionList.at(i).value(QStringLiteral("id"))) != m_shownIds.at(i))
+                return false;
+    // Only a card marked before or marked now can have changed.
+    QSet<qint64> candidates(s->selectedIds.begin(), s->selectedIds.end());
+    candidates.unite(s->revealedIds);
+    for (auto it = m_shownMarks.keyBegin(); it != m_shownMarks.keyEnd(); ++it)
+        candidates.insert(*it);
+    for (const qint64 id : std::as_const(candidates)) {
         const QPair<bool, bool> marks {s->selectedIds.contains(id), s->revealedIds.contains(id)};
         if (m_shownMarks.value(id) == marks)
             continue;
-        QWidget *old = m_shownCards.value(i);
-        auto *blockBox = old && old->parentWidget() ? qobject_cast<QVBoxLayout *>(old->parentWidget()->layout()) : nullptr;
-        if (!blockBox)
-            return false;
-        QWidget *fresh = buildCard(s->questionList.at(i));
-        delete blockBox->replaceWidget(old, fresh);
-        fresh->show();
-        // The old card goes from its place where it is: taken out of the window first, it would
-        // walk the focus chain of every card in the list.
-        old->hide();
-        old->deleteLater();
-        m_shownCards[i] = fresh;
-        m_shownMarks.insert(id, marks);
+        for (auto at = m_shownIndex.constFind(id); at != m_shownIndex.cend() && at.key() == id; ++at) {
+            const int i = at.value();
+            QWidget *old = m_shownCards.value(i);
+            auto *blockBox
+                = old && old->parentWidget() ? qobject_cast<QVBoxLayout *>(old->parentWidget()->layout()) : nullptr;
+            if (!blockBox)
+                return false;
+            QWidget *fresh = buildCard(s->questionList.at(i));
+            delete blockBox->replaceWidget(old, fresh);
+            fresh->show();
+            // The old card goes from its place where it is: taken out of the window first, it would
+            // walk the focus chain of every card in the list.
+            old->hide();
+            old->deleteLater();
+            m_shownCards[i] = fresh;
+        }
+        setShownMarks(id, marks);
     }
     if (s->questionList.size() > m_shownIds.size()) {
         QWidget *block = buildCardBlock(int(m_shownIds.size()), int(s->questionList.size()));
@@ -336,6 +347,7 @@ bool QuestionPickerPage::updateInPlace()
         m_cards->resize(width, cardsBox->heightForWidth(width));
         cardsBox->activate();
     }
+    m_shownList = s->questionList;
     m_total->setText(localizeDigits(s->totalCount));
     // The load-more button and the bar change in place: a new one would lay the list out again.
     auto *more = moreBox->count() > 0 ? qobject_cast<AppButton *>(moreBox->itemAt(0)->widget()) : nullptr;
@@ -415,7 +427,9 @@ QWidget *QuestionPickerPage::buildList()
     QList<QWidget *> items;
     m_cards = nullptr;
     m_shownIds.clear();
+    m_shownIndex.clear();
     m_shownMarks.clear();
+    m_shownList = s->questionList;
     m_shownSort = s->sortKey;
     auto *total = captionText(localizeDigits(s->totalCount));
     m_total = total;
@@ -482,11 +496,21 @@ QWidget *QuestionPickerPage::buildCardBlock(int from, int to)
         const qint64 id = asInt(question.value(QStringLiteral("id")));
         QWidget *card = buildCard(question);
         box->addWidget(card);
+        m_shownIndex.insert(id, int(m_shownIds.size()));
         m_shownIds << id;
         m_shownCards << card;
-        m_shownMarks.insert(id, {s->selectedIds.contains(id), s->revealedIds.contains(id)});
+        setShownMarks(id, {s->selectedIds.contains(id), s->revealedIds.contains(id)});
     }
     return block;
+}
+
+void QuestionPickerPage::setShownMarks(qint64 id, QPair<bool, bool> marks)
+{
+    // Only the marked ones are kept: those are all a tick has to look at again.
+    if (marks.first || marks.second)
+        m_shownMarks.insert(id, marks);
+    else
+        m_shownMarks.remove(id);
 }
 
 QWidget *QuestionPickerPage::buildMore()

@@ -92,7 +92,10 @@ private:
     QPointer<QLabel> m_count;
     QPointer<class AppButton> m_confirm;
     QString m_shownSort;
+    QList<QJsonObject> m_shownList;
     QList<qint64> m_shownIds;
+    QMultiHash<qint64, int> m_shownIndex; // where each id's cards are in the list
     QList<QPointer<QWidget>> m_shownCards;
-    QHash<qint64, QPair<bool, bool>> m_shownMarks; // ticked, revealed
+    QHash<qint64, QPair<bool, bool>> m_shownMarks; // ticked, revealed; only the cards marked
+    void setShownMarks(qint64 id, QPair<bool, bool> marks);
 };

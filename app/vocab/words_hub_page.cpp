@@ -151,9 +151,9 @@ QCoro::Task<void> WordsHubPageState::startTodayReview()
                                 .contains(level);
     if (downloaded) {
         const ContentRepository::TodayWords today = m_reads.read(
-            m_screen, [&level] { return ContentRepository::instance().dueWords(level); },
+            m_screen, [&level] { return ContentRepository::instance().dueWords(level, kWordsHubTodayCards); },
             ContentRepository::TodayWords());
-        QList<VocabWord> cards = today.due.mid(0, kWordsHubTodayCards);
+        QList<VocabWord> cards = today.due;
         cards += today.fresh;
         co_await openReview(cards);
         co_return;
@@ -300,7 +300,7 @@ void WordsHubPage::rebuild()
         ContentRepository &repo = ContentRepository::instance();
         if (levelDownloaded)
             c.due = s->reads().read(
-                this, [&] { return qint64(repo.dueWords(level).due.size()); }, qint64(0));
+                this, [&] { return qint64(repo.dueWordsCount()); }, qint64(0));
         const bool anyPack = s->reads().read(
             this, [] { return PackManager::instance().hasAnyPack(); }, false);
         if (anyPack)

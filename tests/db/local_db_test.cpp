@@ -137,6 +137,8 @@ void LocalDbTest::newFileHasWholeSchemaAtCurrentVersion()
             { "level", "category_id", "subcategory", "de_ok", "quote_ok", "n", "mastered", "ok", "wrong" } },
         { "question_draw", { "level", "quote_ok", "de_ok", "id" } },
         { "vocab_stamp", { "id", "n" } },
+        { "vocab_tally", { "level", "n", "seen", "review", "struggling" } },
+        { "personal_tally", { "id", "n", "fresh" } },
     };
     QCOMPARE(schemaNames(db, "table"), QSet<QString>(expected.keyBegin(), expected.keyEnd()));
     for (auto it = expected.begin(); it != expected.end(); ++it) {
@@ -147,7 +149,7 @@ void LocalDbTest::newFileHasWholeSchemaAtCurrentVersion()
         QSet<QString>({ QStringLiteral("idx_q_pick"), QStringLiteral("idx_vocab_level"),
             QStringLiteral("idx_clips_level"), QStringLiteral("idx_tally"), QStringLiteral("idx_mistakes_recent"),
             QStringLiteral("idx_vocab_progress_due"), QStringLiteral("idx_vocab_progress_seen"),
-            QStringLiteral("idx_personal_vocab_seen") }));
+            QStringLiteral("idx_personal_vocab_seen"), QStringLiteral("idx_personal_vocab_due") }));
     QCOMPARE(text(db, "SELECT group_concat(name) FROM pragma_index_info('idx_q_pick')"),
         QStringLiteral("level,category_id,subcategory"));
     QCOMPARE(

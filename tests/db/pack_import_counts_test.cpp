@@ -83,6 +83,22 @@ QStringList directGroups(SQLite::Database &db)
         "LEFT JOIN mistakes w ON w.question_id = q.id WHERE q.extra = 0 GROUP BY 1, 2, 3, 4, 5 ORDER BY 1, 2, 3, 4, 5");
 }
 
+// Each level's kept word counts (words, with progress, in review, struggling), and counted.
+QString keptWords(SQLite::Database &db)
+{
+    return text(db,
+        "SELECT group_concat(r, ' ') FROM (SELECT level || ':' || n || '/' || seen || '/' || review || '/' || "
+        "struggling AS r FROM vocab_tally WHERE n > 0 ORDER BY level)");
+}
+
+QString directWords(SQLite::Database &db)
+{
+    return text(db,
+        "SELECT group_concat(r, ' ') FROM (SELECT v.level || ':' || COUNT(*) || '/' || COUNT(p.vocab_id) || '/' || "
+        "COALESCE(SUM(p.strength >= 1), 0) || '/' || COALESCE(SUM(p.strength < 1), 0) AS r FROM vocab v "
+        "LEFT JOIN vocab_progress p ON p.vocab_id = v.id WHERE v.level IS NOT NULL GROUP BY v.level ORDER BY v.level)");
+}
+
 QString keptDraw(SQLite::Database &db)
 {
     return text(db,
@@ -152,6 +168,8 @@ void PackImportCountsTest::keptCountsFollowImports()
                 + direct.join(QStringLiteral("; "));
         if (keptDraw(db) != directDraw(db))
             return QStringLiteral("round keys: kept ") + keptDraw(db) + QStringLiteral(" direct ") + directDraw(db);
+        if (keptWords(db) != directWords(db))
+            return QStringLiteral("words: kept ") + keptWords(db) + QStringLiteral(" direct ") + directWords(db);
         // A group left without questions holds no progress either.
         if (count(db, "SELECT COUNT(*) FROM question_tally WHERE n = 0 AND (mastered OR ok OR wrong)") != 0)
             return QStringLiteral("progress in an empty group");
@@ -173,8 +191,11 @@ void PackImportCountsTest::keptCountsFollowImports()
     // Progress on the app's connection (its triggers on), and a second level.
     db.exec("INSERT INTO mastered VALUES (1), (2), (4), (50)");
     db.exec("INSERT INTO mistakes (question_id) VALUES (2), (3), (51)");
+    db.exec("INSERT INTO vocab_progress (vocab_id, strength) VALUES (1, 2), (2, 0), (50, 1)");
+    check("word progress");
+    // The second level's pack takes word 1 from the first.
     QCOMPARE(
-        env.import(QStringLiteral("B1"), packBytes({ { 50, 3, sub, "Fünfzig", 0 }, { 51, 4, sub, "X", 0 } }, { 50 })),
+        env.import(QStringLiteral("B1"), packBytes({ { 50, 3, sub, "Fünfzig", 0 }, { 51, 4, sub, "X", 0 } }, { 50, 1 })),
         std::optional<QString>());
     check("second level with progress");
     // Rows the level's pack takes over: a question of B1, an extra question of B1, a question
@@ -193,6 +214,7 @@ void PackImportCountsTest::keptCountsFollowImports()
     QCOMPARE(count(db, "SELECT COUNT(*) FROM questions WHERE level = 'B1'"), qint64(1));
     QCOMPARE(count(db, "SELECT COUNT(*) FROM questions WHERE level IS NULL"), qint64(1));
     QCOMPARE(count(db, "SELECT COUNT(*) FROM questions WHERE id = 900 AND extra = 1"), qint64(1));
+    QCOMPARE(keptWords(db), QStringLiteral("A1:2/1/0/1 B1:2/2/2/0"));
     // Progress after the import still moves the counts (the app's triggers are untouched).
     db.exec("INSERT INTO mistakes (question_id) VALUES (6)");
     db.exec("DELETE FROM mastered WHERE question_id = 1");
@@ -212,6 +234,7 @@ void PackImportCountsTest::failedImportKeepsTheCounts()
     db.exec("INSERT INTO mastered VALUES (1)");
     const QStringList groups = keptGroups(db);
     const QString draw = keptDraw(db);
+    const QString words = keptWords(db);
     const qint64 stamp = env.stamp();
     // The last question of the pack is short of fields: the import fails after the level's rows
     // were deleted and most of the new ones inserted.
@@ -219,6 +242,7 @@ void PackImportCountsTest::failedImportKeepsTheCounts()
     QVERIFY(result && result->startsWith(QStringLiteral("internal:")));
     QCOMPARE(keptGroups(db), groups);
     QCOMPARE(keptDraw(db), draw);
+    QCOMPARE(keptWords(db), words);
     QCOMPARE(env.stamp(), stamp);
     QCOMPARE(text(db, "SELECT group_concat(id) FROM (SELECT id FROM questions ORDER BY id)"), QStringLiteral("1,2"));
 }
@@ -251,6 +275,7 @@ void PackImportCountsTest::anotherTriggerStillFires()
     QCOMPARE(text(db, "SELECT group_concat(id) FROM (SELECT id FROM seen ORDER BY id)"), QStringLiteral("1,2"));
     QCOMPARE(keptGroups(db), directGroups(db));
     QCOMPARE(keptDraw(db), directDraw(db));
+    QCOMPARE(keptWords(db), directWords(db));
 }
 
 QV_TEST(PackImportCountsTest)

@@ -17,12 +17,20 @@ bool schemaHasTable(SQLite::Database &db, const char *name)
     return st.executeStep();
 }
 
-// A file of version 8 (today's schema without the vocabulary count, and without the round keys
-// unless kept), with one question a round could draw.
+// A file of version 8 (today's schema without the vocabulary count and the kept word counts, and
+// without the round keys unless kept), with one question a round could draw and three words.
 void writeUpgradableFile(const QString &path, bool keepRoundKeys)
 {
     auto db = openOfflineDb(path);
     db->exec("INSERT INTO questions (id, level, category_id, prompt_de) VALUES (1, 'A1', 3, 'Frage')");
+    // Words with progress from before their counts were kept.
+    db->exec("DROP TRIGGER vocab_tally_insert; DROP TRIGGER vocab_tally_delete; DROP TRIGGER vocab_tally_update; "
+             "DROP TRIGGER vocab_tally_progress_insert; DROP TRIGGER vocab_tally_progress_delete; "
+             "DROP TRIGGER vocab_tally_progress_update; DROP TABLE vocab_tally; DROP TRIGGER personal_tally_insert; "
+             "DROP TRIGGER personal_tally_delete; DROP TRIGGER personal_tally_update; DROP TABLE personal_tally");
+    db->exec("INSERT INTO personal_vocab (id, word_de, strength) VALUES (1, 'eigen', 0), (2, 'selbst', 2)");
+    db->exec("INSERT INTO vocab (id, level) VALUES (1, 'A1'), (2, 'A1'), (3, 'B1'); "
+             "INSERT INTO vocab_progress (vocab_id, strength) VALUES (1, 2), (3, 0)");
     if (!keepRoundKeys)
         db->exec("DROP TRIGGER draw_q_insert; DROP TRIGGER draw_q_delete; DROP TRIGGER draw_q_update; "
                  "DROP TABLE question_draw");
@@ -54,7 +62,7 @@ void SchemaUpgradeTest::newFileHasTheWholeSchema()
     }
     // Everything was committed: a second connection sees the schema and the count's row.
     SQLite::Database again(path.toStdString(), SQLite::OPEN_READONLY);
-    for (const char *table : { "questions", "vocab", "packs", "question_draw", "vocab_stamp", "srs" })
+    for (const char *table : { "questions", "vocab", "packs", "question_draw", "vocab_stamp", "vocab_tally", "srs" })
         QVERIFY2(schemaHasTable(again, table), table);
     QCOMPARE(rowsOf(again, "SELECT COUNT(*) FROM vocab_stamp"), qint64(1));
 }
@@ -86,6 +94,12 @@ void SchemaUpgradeTest::failedUpgradeLeavesTheOldFile()
     auto upgraded = openOfflineDb(path);
     QCOMPARE(upgraded->execAndGet("PRAGMA user_version").getInt(), kOfflineDbSchemaVersion);
     QCOMPARE(rowsOf(*upgraded, "SELECT COUNT(*) FROM question_draw"), qint64(1));
+    // The words' counts are filled from the words already there.
+    QCOMPARE(rowsOf(*upgraded, "SELECT n * 1000 + seen * 100 + review * 10 + struggling FROM vocab_tally WHERE level = 'A1'"),
+        qint64(2110));
+    QCOMPARE(rowsOf(*upgraded, "SELECT n * 1000 + seen * 100 + review * 10 + struggling FROM vocab_tally WHERE level = 'B1'"),
+        qint64(1101));
+    QCOMPARE(rowsOf(*upgraded, "SELECT n * 10 + fresh FROM personal_tally"), qint64(21));
 }
 
 void SchemaUpgradeTest::twoOpensAtOnceUpgradeOnce()

@@ -92,19 +92,40 @@ void VocabHubReadsTest::earlierFileGetsTheIndex()
 
 void VocabHubReadsTest::personalWordsCounted_data()
 {
-    QTest::addColumn<QString>("strengths"); // one value a word, "null" for none
+    QTest::addColumn<QString>("strengths"); // one value a word, "null" for none; ids from 1
+    QTest::addColumn<QString>("change"); // then run on the words
     QTest::addColumn<qint64>("total");
     QTest::addColumn<qint64>("fresh");
-    QTest::newRow("none") << QString() << qint64(0) << qint64(0);
-    QTest::newRow("new and reviewed") << QStringLiteral("0 1 0 3") << qint64(4) << qint64(2);
-    QTest::newRow("no strength is new") << QStringLiteral("null 2") << qint64(2) << qint64(1);
+    QTest::newRow("none") << QString() << QString() << qint64(0) << qint64(0);
+    QTest::newRow("new and reviewed") << QStringLiteral("0 1 0 3") << QString() << qint64(4) << qint64(2);
+    QTest::newRow("no strength is new") << QStringLiteral("null 2") << QString() << qint64(2) << qint64(1);
     // As a word's strength is read: a fraction counts as its nearest whole.
-    QTest::newRow("fractions") << QStringLiteral("0.4 0.5 1.5") << qint64(3) << qint64(1);
+    QTest::newRow("fractions") << QStringLiteral("0.4 0.5 1.5") << QString() << qint64(3) << qint64(1);
+    // The counts are kept as the words change.
+    QTest::newRow("a new word reviewed") << QStringLiteral("0 1 0 3")
+                                        << QStringLiteral("UPDATE personal_vocab SET strength = 1 WHERE id = 1")
+                                        << qint64(4) << qint64(1);
+    QTest::newRow("a word forgotten") << QStringLiteral("0 1 0 3")
+                                     << QStringLiteral("UPDATE personal_vocab SET strength = NULL WHERE id = 4")
+                                     << qint64(4) << qint64(3);
+    QTest::newRow("other columns changed") << QStringLiteral("0 1")
+                                          << QStringLiteral("UPDATE personal_vocab SET due_at = '2026-03-01', reps = 2")
+                                          << qint64(2) << qint64(1);
+    QTest::newRow("a new word deleted") << QStringLiteral("0 1 0 3")
+                                       << QStringLiteral("DELETE FROM personal_vocab WHERE id = 3") << qint64(3)
+                                       << qint64(1);
+    QTest::newRow("a word replaced") << QStringLiteral("0 1")
+                                    << QStringLiteral("INSERT OR REPLACE INTO personal_vocab (id, word_de, strength, "
+                                                      "reviewed) VALUES (2, 'Neu', 0, 0)")
+                                    << qint64(2) << qint64(2);
+    QTest::newRow("all deleted") << QStringLiteral("0 1 0 3") << QStringLiteral("DELETE FROM personal_vocab")
+                                 << qint64(0) << qint64(0);
 }
 
 void VocabHubReadsTest::personalWordsCounted()
 {
     QFETCH(QString, strengths);
+    QFETCH(QString, change);
     QFETCH(qint64, total);
     QFETCH(qint64, fresh);
     OpenDb f;
@@ -115,6 +136,8 @@ void VocabHubReadsTest::personalWordsCounted()
             QStringLiteral("INSERT INTO personal_vocab (id, word_de, strength, reviewed) VALUES (?, 'Wort', ?, 1)"),
             { ++id, strength });
     }
+    if (!change.isEmpty())
+        LocalDb::instance().execute(change);
     const ContentRepository::PersonalVocabCounts counts = ContentRepository::instance().personalVocabCounts();
     QCOMPARE(counts.total, total);
     QCOMPARE(counts.fresh, fresh);

@@ -35,6 +35,37 @@ QList<qint64> ids(const QList<VocabWord> &words)
     return out;
 }
 
+// Each level's counts as the hub shows them, from the kept rows and counted from the tables.
+QString keptVocabCounts()
+{
+    QStringList out;
+    for (const char *level : { "A1", "A2", "B1" }) {
+        const QVariantMap c = ContentRepository::instance().vocabCounts(QLatin1String(level));
+        out << QStringLiteral("%1 %2/%3/%4")
+                   .arg(QLatin1String(level), c.value(QStringLiteral("new")).toString(),
+                       c.value(QStringLiteral("review")).toString(), c.value(QStringLiteral("struggling")).toString());
+    }
+    return out.join(QStringLiteral("; "));
+}
+
+QString countedVocab()
+{
+    QStringList out;
+    for (const char *level : { "A1", "A2", "B1" }) {
+        const QVariantMap c = LocalDb::instance()
+                                  .select(QStringLiteral("SELECT COUNT(*) - COUNT(p.vocab_id) AS new, "
+                                                         "COALESCE(SUM(p.strength >= 1), 0) AS review, "
+                                                         "COALESCE(SUM(p.strength < 1), 0) AS struggling FROM vocab v "
+                                                         "LEFT JOIN vocab_progress p ON p.vocab_id = v.id WHERE v.level = ?"),
+                                      { QLatin1String(level) })
+                                  .value(0);
+        out << QStringLiteral("%1 %2/%3/%4")
+                   .arg(QLatin1String(level), c.value(QStringLiteral("new")).toString(),
+                       c.value(QStringLiteral("review")).toString(), c.value(QStringLiteral("struggling")).toString());
+    }
+    return out.join(QStringLiteral("; "));
+}
+
 QList<qint64> personalIds(const QString &mode)
 {
     QList<qint64> out;
@@ -49,6 +80,8 @@ class VocabQueriesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void countsAndCardsByState();
+    void keptCountsFollowWrites_data();
+    void keptCountsFollowWrites();
     void personalWordsByMode_data();
     void personalWordsByMode();
     void personalWordRecord();
@@ -88,6 +121,66 @@ void VocabQueriesTest::countsAndCardsByState()
     QCOMPARE(ids(repo.vocabCards(QStringLiteral("A1"), QStringLiteral("review"))), (QList<qint64>{2, 1}));
     QCOMPARE(ids(repo.vocabCards(QStringLiteral("A1"), QStringLiteral("struggling"), 5)), (QList<qint64>{3}));
     QCOMPARE(repo.vocabCards(QStringLiteral("A1"), QStringLiteral("new"), 3).size(), 3);
+}
+
+void VocabQueriesTest::keptCountsFollowWrites_data()
+{
+    // Starting from A1: words 1 to 4 (1 in review, 2 struggling, 3 with a progress row without a
+    // strength, 4 new), A2: word 10 in review; progress 20 belongs to no word yet.
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("as set up") << "" << "A1 1/1/1; A2 0/1/0; B1 0/0/0";
+    QTest::newRow("a new word") << "INSERT INTO vocab (id, level) VALUES (5, 'A1')" << "A1 2/1/1; A2 0/1/0; B1 0/0/0";
+    QTest::newRow("a word whose progress came first")
+        << "INSERT INTO vocab (id, level) VALUES (20, 'B1')" << "A1 1/1/1; A2 0/1/0; B1 0/0/1";
+    QTest::newRow("a word without a level") << "INSERT INTO vocab (id) VALUES (6)" << "A1 1/1/1; A2 0/1/0; B1 0/0/0";
+    QTest::newRow("a new word's first review")
+        << "INSERT INTO vocab_progress (vocab_id, strength) VALUES (4, 1)" << "A1 0/2/1; A2 0/1/0; B1 0/0/0";
+    QTest::newRow("struggling to review")
+        << "UPDATE vocab_progress SET strength = 2 WHERE vocab_id = 2" << "A1 1/2/0; A2 0/1/0; B1 0/0/0";
+    QTest::newRow("review to no strength")
+        << "UPDATE vocab_progress SET strength = NULL WHERE vocab_id = 1" << "A1 1/0/1; A2 0/1/0; B1 0/0/0";
+    QTest::newRow("progress replaced")
+        << "INSERT OR REPLACE INTO vocab_progress (vocab_id, strength) VALUES (1, 0)" << "A1 1/0/2; A2 0/1/0; B1 0/0/0";
+    QTest::newRow("progress upserted")
+        << "INSERT INTO vocab_progress (vocab_id, strength) VALUES (2, 3) ON CONFLICT (vocab_id) DO UPDATE SET "
+           "strength = excluded.strength"
+        << "A1 1/2/0; A2 0/1/0; B1 0/0/0";
+    QTest::newRow("progress forgotten")
+        << "DELETE FROM vocab_progress WHERE vocab_id IN (1, 3)" << "A1 3/0/1; A2 0/1/0; B1 0/0/0";
+    QTest::newRow("progress moved to another word")
+        << "UPDATE vocab_progress SET vocab_id = 4 WHERE vocab_id = 20" << "A1 0/1/2; A2 0/1/0; B1 0/0/0";
+    QTest::newRow("a word with progress deleted")
+        << "DELETE FROM vocab WHERE id = 1" << "A1 1/0/1; A2 0/1/0; B1 0/0/0";
+    QTest::newRow("a word moved to another level")
+        << "UPDATE vocab SET level = 'A2' WHERE id = 2" << "A1 1/1/0; A2 0/1/1; B1 0/0/0";
+    QTest::newRow("a word replaced into another level")
+        << "INSERT OR REPLACE INTO vocab (id, level) VALUES (1, 'B1')" << "A1 1/0/1; A2 0/1/0; B1 0/1/0";
+    QTest::newRow("a word's id changed")
+        << "UPDATE vocab SET id = 20 WHERE id = 4" << "A1 0/1/2; A2 0/1/0; B1 0/0/0";
+    QTest::newRow("every word's progress wiped")
+        << "DELETE FROM vocab_progress" << "A1 4/0/0; A2 1/0/0; B1 0/0/0";
+    QTest::newRow("a level's words deleted")
+        << "DELETE FROM vocab WHERE level = 'A1'" << "A1 0/0/0; A2 0/1/0; B1 0/0/0";
+}
+
+void VocabQueriesTest::keptCountsFollowWrites()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, expected);
+    OpenDb env;
+    for (int i = 1; i <= 4; ++i)
+        word(i, QStringLiteral("A1"));
+    word(10, QStringLiteral("A2"));
+    progress(1, 2);
+    progress(2, 0);
+    progress(3, QVariant());
+    progress(10, 1);
+    progress(20, 0);
+    if (!sql.isEmpty())
+        LocalDb::instance().execute(sql);
+    QCOMPARE(countedVocab(), expected);
+    QCOMPARE(keptVocabCounts(), expected);
 }
 
 void VocabQueriesTest::personalWordsByMode_data()

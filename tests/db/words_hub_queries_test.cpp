@@ -46,6 +46,8 @@ private Q_SLOTS:
     void newWordsPerDay();
     void newWordsTodayCountsBothTables();
     void dueWordsInDueOrder();
+    void dueHeadIsTheWholeListsStart_data();
+    void dueHeadIsTheWholeListsStart();
     void newWordsWithinTheQuota_data();
     void newWordsWithinTheQuota();
     void compareByKeyOrdersByDueText();
@@ -116,6 +118,44 @@ void WordsHubQueriesTest::dueWordsInDueOrder()
     QVERIFY(!todayIds(today.due).contains(46));
     QVERIFY(!todayIds(today.due).contains(901));
     QVERIFY(!todayIds(today.due).contains(903));
+}
+
+void WordsHubQueriesTest::dueHeadIsTheWholeListsStart_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::newRow("none") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("a page of Chinese words first") << 5;
+    QTest::newRow("the review's 30") << 30;
+    QTest::newRow("more than the list holds") << 1000;
+}
+
+void WordsHubQueriesTest::dueHeadIsTheWholeListsStart()
+{
+    QFETCH(int, limit);
+    OpenDb env;
+    qvtest::FakeClock clock(QDateTime(QDate(2026, 3, 10), QTime(9, 0), Qt::LocalTime));
+    // More pack words due than the list takes (205 of 200), the learner's own words due between
+    // them, the earliest of those Chinese (left out), one not reviewed and one due tomorrow.
+    for (int i = 1; i <= 205; ++i) {
+        todayWord(i, QStringLiteral("A1"));
+        todayProgress(i, QStringLiteral("2026-03-%1").arg(1 + i % 9, 2, 10, QLatin1Char('0')), QVariant(), i % 4);
+    }
+    for (int i = 0; i < 6; ++i)
+        todayPersonal(500 + i, QStringLiteral("汉字%1").arg(i), 1, QStringLiteral("2026-02-01"));
+    for (int i = 0; i < 40; ++i)
+        todayPersonal(600 + i, QStringLiteral("eigen%1").arg(i), 1,
+            QStringLiteral("2026-03-%1").arg(1 + i % 10, 2, 10, QLatin1Char('0')));
+    todayPersonal(700, QStringLiteral("neu"), 0, QVariant());
+    todayPersonal(701, QStringLiteral("morgen"), 1, QStringLiteral("2026-03-11"));
+    ContentRepository &repo = ContentRepository::instance();
+    const QList<qint64> whole = todayIds(repo.dueWords(QStringLiteral("A1")).due);
+    QCOMPARE(whole.size(), 240);
+    QCOMPARE(repo.dueWordsCount(), 240);
+    const ContentRepository::TodayWords head = repo.dueWords(QStringLiteral("A1"), limit);
+    QCOMPARE(todayIds(head.due), whole.mid(0, limit));
+    // The new words are the same with or without a limit.
+    QCOMPARE(todayIds(head.fresh), todayIds(repo.dueWords(QStringLiteral("A1")).fresh));
 }
 
 void WordsHubQueriesTest::newWordsWithinTheQuota_data()

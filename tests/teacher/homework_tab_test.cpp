@@ -7,6 +7,7 @@
 #include "teacher/open_review_button.h"
 #include "teacher/teacher_fixture.h"
 #include "ui/kit/app_button.h"
+#include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
 #include "ui/texts/text_lookup.h"
@@ -91,6 +92,8 @@ class HomeworkTabTest : public QObject {
 private Q_SLOTS:
     void cardParts_data();
     void cardParts();
+    void resultsShownAPageAtATime_data();
+    void resultsShownAPageAtATime();
     void editFormStartsFromItem_data();
     void editFormStartsFromItem();
     void shortTitleRefused();
@@ -190,6 +193,65 @@ void HomeworkTabTest::cardParts()
     if (examRows == 3)
         QCOMPARE(card->findChildren<QLabel *>(QStringLiteral("reviewState")).last()->text(),
             trWeb("teacher_dash_hw_review_not_submitted"));
+}
+
+void HomeworkTabTest::resultsShownAPageAtATime_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QString>("rowName");
+    QTest::addColumn<QList<int>>("shownAfterEachTap");
+    QTest::newRow("quiz, one page exactly") << "quiz" << 40 << "quizResultRow" << QList<int> {40};
+    QTest::newRow("quiz, three pages") << "quiz" << 95 << "quizResultRow" << QList<int> {40, 80, 95};
+    QTest::newRow("speaking exam, a page and a bit") << "sprechen" << 41 << "examReviewRow" << QList<int> {40, 41};
+}
+
+void HomeworkTabTest::resultsShownAPageAtATime()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, total);
+    QFETCH(QString, rowName);
+    QFETCH(QList<int>, shownAfterEachTap);
+    QJsonArray results;
+    for (int i = 0; i < total; ++i) {
+        QJsonObject r = quizResult(100 + i, QStringLiteral("Student %1").arg(i), 1, 50, true);
+        r.insert("status", "submitted");
+        results.append(r);
+    }
+    QJsonObject item {{"id", 1}, {"title", "Hausaufgabe"}, {"student_results", results}};
+    if (kind == QLatin1String("quiz"))
+        item.insert("quiz", QJsonObject());
+    else
+        item.insert("exam", QJsonObject {{"exam_type", kind}, {"task_count", 2}});
+    // A second card keeps its own page whatever the first shows.
+    QJsonObject other {{"id", 2}, {"title", "Andere"}, {"quiz", QJsonObject()}, {"student_results", results}};
+    TabEnv env({item, other});
+    QTRY_COMPARE(env.cards().size(), 2);
+    const auto rowsOf = [&](qint64 id) {
+        qvtest::settleEventsAndLayouts();
+        QWidget *card = env.card(id);
+        return card ? int(card->findChildren<QWidget *>(rowName).size()) : -1;
+    };
+    const auto moreOf = [&](qint64 id) -> AppButton * {
+        QWidget *card = env.card(id);
+        return card ? card->findChild<AppButton *>(QStringLiteral("resultsShowMore")) : nullptr;
+    };
+    for (int step = 0; step < shownAfterEachTap.size(); ++step) {
+        const int shown = shownAfterEachTap.at(step);
+        QTRY_COMPARE(rowsOf(1), shown);
+        // The first rows stay the first students, in the server's order.
+        QCOMPARE(env.card(1)->findChildren<ClampedText *>(QStringLiteral("studentName")).first()->text(),
+            QStringLiteral("Student 0"));
+        AppButton *more = moreOf(1);
+        if (shown == total) {
+            QVERIFY(!more);
+            break;
+        }
+        QVERIFY(more);
+        QCOMPARE(more->text(), textFor(QStringLiteral("qr_more")) + QStringLiteral(" (%1)").arg(total - shown));
+        more->click();
+    }
+    QCOMPARE(int(env.card(2)->findChildren<QWidget *>(QStringLiteral("quizResultRow")).size()), std::min(total, 40));
 }
 
 void HomeworkTabTest::editFormStartsFromItem_data()

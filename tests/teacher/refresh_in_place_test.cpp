@@ -1,6 +1,8 @@
 // A refresh of the roster, homework and course lists builds only the rows whose data changed, and
 // the picker adds a further page without building the cards shown before.
 #include "support/qv_test.h"
+
+#include <functional>
 #include "support/widget_steps.h"
 #include "ui/kit/app_button.h"
 #include "teacher/course_homework_tab.h"
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <algorithm>
+#include <functional>
 
 using namespace teachertest;
 
@@ -298,6 +301,34 @@ private Q_SLOTS:
         QCOMPARE(ticked.at(5), both.at(5));
         QVERIFY(picker->findChild<QLabel *>("pickerCount")->text().startsWith("1 "));
         QVERIFY(picker->findChild<QWidget *>("pickerConfirm")->isEnabled());
+
+        // Each later tick or reveal, on or off, builds its own card again and no other.
+        struct Step {
+            const char *what;
+            std::function<void()> act;
+            int card;
+            int selected;
+        };
+        const QList<Step> steps {
+            {"untick", [s] { s->toggleSelected(5); }, 4, 0},
+            {"reveal", [s] { s->toggleRevealed(2); }, 1, 0},
+            {"tick the first", [s] { s->toggleSelected(1); }, 0, 1},
+            {"hide again", [s] { s->toggleRevealed(2); }, 1, 1},
+            {"untick the first", [s] { s->toggleSelected(1); }, 0, 0},
+        };
+        QList<QWidget *> before = ticked;
+        for (const Step &step : steps) {
+            step.act();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const QList<QWidget *> after = shownInOrder(picker, "pickerCard");
+            QVERIFY2(after.size() == 6, step.what);
+            for (int i = 0; i < 6; ++i)
+                QVERIFY2((after.at(i) != before.at(i)) == (i == step.card), step.what);
+            QCOMPARE(after.at(step.card)->property("questionId").toLongLong(), step.card + 1);
+            QVERIFY2(picker->findChild<QLabel *>("pickerCount")->text().startsWith(QString::number(step.selected) + ' '),
+                step.what);
+            before = after;
+        }
     }
 
     void liveFinalBoardStaysWhileThePollsBringItAgain()

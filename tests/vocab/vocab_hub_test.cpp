@@ -379,7 +379,8 @@ void VocabHubTest::unreadableDatabaseCountsZero()
     WordsFixture f;
     AppState::instance().setOnline(false);
     f.pack(QStringLiteral("A1"));
-    // The progress table gone: the level's counts cannot be read.
+    // The kept counts and the progress table gone: the level's counts cannot be read.
+    LocalDb::instance().execute(QStringLiteral("DROP TABLE vocab_tally"));
     LocalDb::instance().execute(QStringLiteral("DROP TABLE vocab_progress"));
     resetClientErrorReports();
     auto *hub = f.open(new VocabHubPage);

@@ -245,8 +245,20 @@ const QWidget *widgetOf(const QObject *object)
     return nullptr;
 }
 
-// "timers": the running timers and animations of widgets that are not on screen (a page that
-// was closed or lies hidden under another): each one wakes the program for nothing.
+// Whether the widget lies in one of the shell's tabs: those live while not shown, and their
+// polls run by the app's rules (the chat list as long as it exists, the play hub in the
+// foreground).
+bool inLiveTab(const QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (w->objectName().startsWith(QLatin1String("tabPage")))
+            return true;
+    return false;
+}
+
+// "timers": the running timers and animations of widgets that are not on screen: of a page that
+// was closed (or lies hidden under another), each one wakes the program for nothing; those of
+// the tabs not shown are told apart.
 void traceHiddenTimers()
 {
     QList<const QObject *> all;
@@ -258,6 +270,7 @@ void traceHiddenTimers()
     }
     int running = 0;
     QStringList hidden;
+    QStringList tabs;
     for (const QObject *o : all) {
         const auto *timer = qobject_cast<const QTimer *>(o);
         const auto *anim = qobject_cast<const QAbstractAnimation *>(o);
@@ -266,11 +279,16 @@ void traceHiddenTimers()
         ++running;
         const QWidget *w = widgetOf(o);
         if (w && !w->isVisible())
-            hidden << placeOf(o);
+            (inLiveTab(w) ? tabs : hidden) << placeOf(o);
     }
-    appTrace(QStringLiteral("demo timers running %1, of hidden widgets %2").arg(running).arg(hidden.size()));
+    appTrace(QStringLiteral("demo timers running %1, of tabs not shown %2, of closed or hidden pages %3")
+                 .arg(running)
+                 .arg(tabs.size())
+                 .arg(hidden.size()));
+    for (const QString &place : tabs)
+        appTrace(QStringLiteral("demo timer of a tab not shown: %1").arg(place));
     for (const QString &place : hidden)
-        appTrace(QStringLiteral("demo timer of a hidden widget: %1").arg(place));
+        appTrace(QStringLiteral("demo timer of a closed or hidden page: %1").arg(place));
 }
 
 // Counts what wakes the program while it rests: timer events and paints, by receiver.

@@ -41,14 +41,19 @@ void AppLifecycle::follow()
     if (!app || m_forced)
         return;
     State next = fromApplicationState(app->applicationState());
-    if (next == State::inactive) {
-        bool anyShown = false;
-        for (const QWindow *w : QGuiApplication::topLevelWindows())
-            if (w->isVisible() && !(w->windowStates() & Qt::WindowMinimized))
-                anyShown = true;
-        if (!anyShown && !QGuiApplication::topLevelWindows().isEmpty())
-            next = State::paused;
+    bool anyShown = false;
+    bool anyMinimized = false;
+    for (const QWindow *w : QGuiApplication::topLevelWindows()) {
+        if (!w->isVisible())
+            continue;
+        (w->windowStates() & Qt::WindowMinimized ? anyMinimized : anyShown) = true;
     }
+    if (next == State::inactive && !anyShown && !QGuiApplication::topLevelWindows().isEmpty())
+        next = State::paused;
+    // Some desktops (or none at all) leave the application active while its only window is
+    // minimised: nobody sees it, so the polls stop all the same.
+    else if (next == State::resumed && anyMinimized && !anyShown)
+        next = State::paused;
     apply(next);
 }
 

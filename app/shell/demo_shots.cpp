@@ -2,6 +2,7 @@
 
 #include "account/account_pages.h"
 #include "api/api_client.h"
+#include "core/app_lifecycle.h"
 #include "core/app_state.h"
 #include "core/app_trace.h"
 #include "courses/courses_pages.h"
@@ -11,15 +12,19 @@
 #include "shell/main_shell.h"
 #include "social/social_pages.h"
 #include "teacher/teacher_pages.h"
+#include "ui/kit/control_trace.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/navigator.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QImage>
+#include <QHash>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
@@ -218,6 +223,92 @@ bool tapNamed(QWidget *root, const QString &target)
     return false;
 }
 
+// Where an object sits: its class and name and those of its widgets up to the window, so a
+// trace line says which page holds a timer.
+QString placeOf(const QObject *object)
+{
+    QStringList parts;
+    for (const QObject *o = object; o && parts.size() < 6; o = o->parent()) {
+        const QString name = o->objectName();
+        parts << (name.isEmpty() ? QString::fromLatin1(o->metaObject()->className())
+                                 : QStringLiteral("%1(%2)").arg(QString::fromLatin1(o->metaObject()->className()), name));
+    }
+    return parts.join(QStringLiteral(" < "));
+}
+
+// The nearest widget an object belongs to (itself if it is one).
+const QWidget *widgetOf(const QObject *object)
+{
+    for (const QObject *o = object; o; o = o->parent())
+        if (o->isWidgetType())
+            return static_cast<const QWidget *>(o);
+    return nullptr;
+}
+
+// Whether the widget lies in one of the shell's tabs: those live while not shown, and their
+// polls run by the app's rules (the chat list as long as it exists, the play hub in the
+// foreground).
+bool inLiveTab(const QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (w->objectName().startsWith(QLatin1String("tabPage")))
+            return true;
+    return false;
+}
+
+// "timers": the running timers and animations of widgets that are not on screen: of a page that
+// was closed (or lies hidden under another), each one wakes the program for nothing; those of
+// the tabs not shown are told apart.
+void traceHiddenTimers()
+{
+    QList<const QObject *> all;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        for (const QTimer *t : top->findChildren<QTimer *>())
+            all << t;
+        for (const QAbstractAnimation *a : top->findChildren<QAbstractAnimation *>())
+            all << a;
+    }
+    int running = 0;
+    QStringList hidden;
+    QStringList tabs;
+    for (const QObject *o : all) {
+        const auto *timer = qobject_cast<const QTimer *>(o);
+        const auto *anim = qobject_cast<const QAbstractAnimation *>(o);
+        if ((timer && !timer->isActive()) || (anim && anim->state() != QAbstractAnimation::Running))
+            continue;
+        ++running;
+        const QWidget *w = widgetOf(o);
+        if (w && !w->isVisible())
+            (inLiveTab(w) ? tabs : hidden) << placeOf(o);
+    }
+    appTrace(QStringLiteral("demo timers running %1, of tabs not shown %2, of closed or hidden pages %3")
+                 .arg(running)
+                 .arg(tabs.size())
+                 .arg(hidden.size()));
+    for (const QString &place : tabs)
+        appTrace(QStringLiteral("demo timer of a tab not shown: %1").arg(place));
+    for (const QString &place : hidden)
+        appTrace(QStringLiteral("demo timer of a closed or hidden page: %1").arg(place));
+}
+
+// Counts what wakes the program while it rests: timer events and paints, by receiver.
+class WakeCounter : public QObject
+{
+public:
+    QHash<QString, int> timers;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer)
+            ++timers[placeOf(watched)];
+        else if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 struct ShotRun {
     QPointer<QWidget> shell;
     QString folder;
@@ -309,6 +400,32 @@ void runStep(const std::shared_ptr<ShotRun> &run)
         afterShown(run, arg);
         return;
     }
+    if (kind == QLatin1String("rest")) {
+        // "rest:S": S seconds with nothing done, the walk's own watch stopped too; then what woke
+        // the program meanwhile.
+        const bool watching = run->watch.isActive();
+        run->watch.stop();
+        setControlTracesPaused(true);
+        auto *counter = new WakeCounter;
+        qApp->installEventFilter(counter);
+        appTrace(QStringLiteral("demo rest begin, %1").arg(AppLifecycle::instance().state() == AppLifecycle::State::paused ? QStringLiteral("paused") : QStringLiteral("not paused")));
+        QTimer::singleShot(std::clamp(arg.toInt(), 1, 600) * 1000, run->shell, [run, counter, watching] {
+            qApp->removeEventFilter(counter);
+            appTrace(QStringLiteral("demo rest end, paints %1").arg(counter->paints));
+            QList<std::pair<int, QString>> byCount;
+            for (auto it = counter->timers.cbegin(); it != counter->timers.cend(); ++it)
+                byCount.append({ it.value(), it.key() });
+            std::sort(byCount.begin(), byCount.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+            for (const auto &[count, place] : byCount)
+                appTrace(QStringLiteral("demo rest woken %1 times by %2").arg(count).arg(place));
+            delete counter;
+            setControlTracesPaused(false);
+            if (watching)
+                run->watch.start();
+            afterSettling(run, 0);
+        });
+        return;
+    }
     Navigator *nav = navigatorKey();
     bool done = false;
     if (kind == QLatin1String("tab")) {
@@ -328,6 +445,17 @@ void runStep(const std::shared_ptr<ShotRun> &run)
         // "type:NAME=text"
         const qsizetype eq = arg.indexOf(QLatin1Char('='));
         done = eq > 0 && typeInto(run->shell->window(), arg.left(eq), arg.mid(eq + 1));
+    } else if (kind == QLatin1String("mark")) {
+        done = true;
+    } else if (kind == QLatin1String("timers")) {
+        traceHiddenTimers();
+        done = true;
+    } else if (kind == QLatin1String("minimize")) {
+        run->shell->window()->showMinimized();
+        done = true;
+    } else if (kind == QLatin1String("restore")) {
+        run->shell->window()->showNormal();
+        done = true;
     } else if (kind == QLatin1String("back") && nav) {
         done = nav->pop();
     } else if (kind == QLatin1String("shot") && isDemoShotName(arg)) {

@@ -18,6 +18,10 @@ class QWidget;
 //   wait:NAME    until that widget shows and is on (a failure after 20 s)
 //   back         one screen back
 //   shot:NAME    the window saved as FOLDER/NAME.png
+//   mark:NAME    nothing (its trace line is a point in time for a watcher outside)
+//   timers       traces the running timers and animations of widgets not on screen
+//   rest:S       S seconds of nothing, then traces what woke the program meanwhile
+//   minimize, restore   the window minimized, shown again
 // QV_DEMO_SHOT_STEPS (steps separated by ";") replaces the list the account's role gets.
 // Each step waits for the one before to settle for a fixed pause. With QV_DEMO_CHECK=1 (the
 // walk of scripts/demo --check-all) each step instead waits until the app's requests have

@@ -4,6 +4,7 @@
 #include "support/qv_test.h"
 
 #include <QSignalSpy>
+#include <QWidget>
 
 class AppLifecycleTest : public QObject {
     Q_OBJECT
@@ -11,6 +12,7 @@ private Q_SLOTS:
     void mapping_data();
     void mapping();
     void oneSignalPerChange();
+    void minimisedWindowPauses();
 };
 
 void AppLifecycleTest::mapping_data()
@@ -50,6 +52,23 @@ void AppLifecycleTest::oneSignalPerChange()
     QCOMPARE(resumed.count(), 1);
     QCOMPARE(life.state(), AppLifecycle::State::resumed);
     life.followPlatform();
+}
+
+// The only window minimised pauses the polls whatever the platform says of the application's
+// focus; shown again, they resume.
+void AppLifecycleTest::minimisedWindowPauses()
+{
+    AppLifecycle &life = AppLifecycle::instance();
+    life.followPlatform();
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(life.state() != AppLifecycle::State::paused);
+    window.showMinimized();
+    QTRY_COMPARE(life.state(), AppLifecycle::State::paused);
+    window.showNormal();
+    QTRY_VERIFY(life.state() != AppLifecycle::State::paused);
 }
 
 QV_TEST(AppLifecycleTest)

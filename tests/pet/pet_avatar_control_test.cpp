@@ -362,11 +362,26 @@ private Q_SLOTS:
 class PetAvatarWidgetTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void layoutChangeBringsItBack_data()
+    {
+        QTest::addColumn<bool>("inCard");
+        QTest::newRow("the avatar moves") << false;
+        QTest::newRow("the card holding it moves") << true;
+    }
     void layoutChangeBringsItBack()
     {
+        QFETCH(bool, inCard);
         Rig rig(true);
         Clock::setMonotonicSource({});
         Window w;
+        if (inCard) {
+            // The avatar sits at the same place in its card; only the card is pushed.
+            auto *card = new QWidget;
+            auto *cardLayout = new QVBoxLayout(card);
+            cardLayout->setContentsMargins(10, 10, 10, 10);
+            cardLayout->addWidget(w.avatar);
+            static_cast<QVBoxLayout *>(w.top.layout())->insertWidget(1, card);
+        }
         w.top.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w.top));
         PetAvatarState *state = w.avatar->state();
@@ -376,6 +391,8 @@ private Q_SLOTS:
         QTRY_VERIFY(state->waitingForVisibility());
         QVERIFY(!state->isTicking());
         QVERIFY(!PetFrameTicker::instance().isRunning());
+        // The widget tells of every move: nothing wakes the program while the pet waits.
+        QVERIFY(!state->isPollingVisibility());
         w.spacer->setFixedHeight(40); // no scroll anywhere
         QTRY_VERIFY(state->isTicking());
         QVERIFY(!state->waitingForVisibility());

@@ -2,12 +2,15 @@
 
 #include "core/app_trace.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 namespace {
+
+bool g_paused = false;
 
 // Looks ten times a second: the places change with layouts, scrolling and rebuilds, which have
 // no single signal to follow.
@@ -18,10 +21,19 @@ public:
         , m_screen(screen)
         , m_names(std::move(names))
     {
-        auto *timer = new QTimer(this);
-        timer->setInterval(100);
-        connect(timer, &QTimer::timeout, this, &ControlPlaceTracer::look);
-        timer->start();
+        m_timer = new QTimer(this);
+        m_timer->setObjectName(QStringLiteral("controlTraceLooks"));
+        m_timer->setInterval(100);
+        connect(m_timer, &QTimer::timeout, this, &ControlPlaceTracer::look);
+        if (!g_paused)
+            m_timer->start();
+    }
+    void setPaused(bool paused)
+    {
+        if (paused)
+            m_timer->stop();
+        else
+            m_timer->start();
     }
     ~ControlPlaceTracer() override
     {
@@ -58,6 +70,7 @@ private:
     }
 
     QPointer<QWidget> m_screen;
+    QTimer *m_timer = nullptr;
     QStringList m_names;
     QHash<QString, QString> m_last;
     int m_looks = 0;
@@ -69,5 +82,18 @@ void traceControlPlaces(QWidget *screen, const QStringList &names)
 {
     if (!screen || !appTraceEnabled())
         return;
+    screen->setProperty("qvControlTrace", true);
     new ControlPlaceTracer(screen, names);
+}
+
+void setControlTracesPaused(bool paused)
+{
+    g_paused = paused;
+    for (QWidget *w : QApplication::allWidgets()) {
+        if (!w->property("qvControlTrace").toBool())
+            continue;
+        for (QObject *child : w->children())
+            if (auto *tracer = dynamic_cast<ControlPlaceTracer *>(child))
+                tracer->setPaused(paused);
+    }
 }

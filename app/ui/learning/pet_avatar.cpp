@@ -55,6 +55,8 @@ public:
             QObject::connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, receiver,
                 [onScrolled] { onScrolled(); }) };
     }
+    // PetAvatar watches its own moves and those of every widget up to its window.
+    bool reportsMoves() const override { return true; }
 
 private:
     QWidget *m_widget;
@@ -211,6 +213,19 @@ void PetAvatar::watchWindow()
         m_watchedWindow = top;
         top->installEventFilter(this);
     }
+    // Every widget between the avatar and its window: a card or column that moves carries the
+    // avatar on or off the screen without a move of its own.
+    QList<QPointer<QWidget>> chain;
+    for (QWidget *w = parentWidget(); w && w != top; w = w->parentWidget())
+        chain.append(w);
+    if (chain != m_watchedAncestors) {
+        for (const QPointer<QWidget> &w : std::as_const(m_watchedAncestors))
+            if (w)
+                w->removeEventFilter(this);
+        for (const QPointer<QWidget> &w : std::as_const(chain))
+            w->installEventFilter(this);
+        m_watchedAncestors = chain;
+    }
     QWindow *handle = top->windowHandle();
     if (handle && m_watchedHandle != handle) {
         if (m_watchedHandle)
@@ -257,6 +272,7 @@ bool PetAvatar::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::WindowActivate:
     case QEvent::Expose:
+    case QEvent::Move:
         m_state->recheckVisibility();
         break;
     default:

@@ -53,6 +53,7 @@ private:
     std::unique_ptr<PetAvatarPainter> m_painter;
     QPointer<QObject> m_watchedWindow;
     QPointer<QObject> m_watchedHandle;
+    QList<QPointer<QWidget>> m_watchedAncestors;
     // The last frame, kept once it was painted twice unchanged (the page behind repaints more
     // often than the pet moves): then only copied.
     struct FrameKey {

@@ -384,8 +384,9 @@ void PetAvatarState::updateTicker()
         stopTicker();
     }
     // A layout change can bring a paused avatar back without any scroll: look again now and then
-    // while it waits in a shown window.
-    const bool poll = m_waitingForVisibility && tickerMode && (!m_host || m_host->isMounted());
+    // while it waits in a shown window, unless the host tells of every move.
+    const bool poll = m_waitingForVisibility && tickerMode && (!m_host || m_host->isMounted())
+        && !(m_host && m_host->reportsMoves());
     if (poll && !m_visibilityPoll.isActive())
         m_visibilityPoll.start();
     else if (!poll)

@@ -90,6 +90,9 @@ public:
     // Calls onScrolled on every scroll of the position; the connections are dropped by the caller.
     virtual QList<QMetaObject::Connection> listenToScroll(
         QObject *position, QObject *receiver, std::function<void()> onScrolled) = 0;
+    // Whether the host itself calls recheckVisibility on every move of the avatar in its window
+    // (its own and its ancestors'): then a paused avatar needs no looking now and then.
+    virtual bool reportsMoves() const { return false; }
 };
 
 class PetAvatarState : public QObject {

@@ -74,10 +74,10 @@ QList<Question> ContentRepository::pickQuestions(int count, const QString &uiLan
             where << id + QStringLiteral(" NOT IN (SELECT question_id FROM mastered) AND ") + id
                     + QStringLiteral(" NOT IN (SELECT question_id FROM mistakes)");
     }
-    // The round is drawn here, not by ORDER BY RANDOM(): sorting the level's 20,000 keys for 30 of
-    // them cost more than reading the keys. One pass keeps a uniform sample of count ids of each
-    // group (not mastered, mastered); the not-mastered ones go first. In the modes "new" and
-    // "correct" every candidate is in the same group, so nothing is looked up for it.
+    // The round is drawn here, not by ORDER BY RANDOM(), which sorts all of the level's 20,000
+    // keys for 30 of them: one pass keeps a uniform sample of count ids of each group (not
+    // mastered, mastered), the not-mastered ones first. In the modes "new" and "correct" every
+    // candidate is in the same group, so nothing is looked up for it.
     const bool masteryVaries = !mode || *mode == QLatin1String("wrong");
     const QString sql = QStringLiteral("SELECT ") + id
         + (masteryVaries ? QStringLiteral(", ") + id + QStringLiteral(" IN (SELECT question_id FROM mastered)")

@@ -3,7 +3,10 @@
 #include "db/local_db.h"
 #include "db/sql_values.h"
 
+#include <QRandomGenerator>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -71,18 +74,35 @@ QList<Question> ContentRepository::pickQuestions(int count, const QString &uiLan
             where << id + QStringLiteral(" NOT IN (SELECT question_id FROM mastered) AND ") + id
                     + QStringLiteral(" NOT IN (SELECT question_id FROM mistakes)");
     }
-    binds << qint64(count);
-    // The round's ids are drawn first and their rows read after: the random order then sorts ids,
-    // not whole rows (a level alone is 20,000 questions).
+    // The round is drawn here, not by ORDER BY RANDOM(), which sorts all of the level's 20,000
+    // keys for 30 of them: one pass keeps a uniform sample of count ids of each group (not
+    // mastered, mastered), the not-mastered ones first. In the modes "new" and "correct" every
+    // candidate is in the same group, so nothing is looked up for it.
+    const bool masteryVaries = !mode || *mode == QLatin1String("wrong");
     const QString sql = QStringLiteral("SELECT ") + id
+        + (masteryVaries ? QStringLiteral(", ") + id + QStringLiteral(" IN (SELECT question_id FROM mastered)")
+                         : QStringLiteral(", 0"))
         + (byKeys ? QStringLiteral(" FROM question_draw d WHERE ") : QStringLiteral(" FROM questions q WHERE "))
-        + where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY (") + id
-        + QStringLiteral(" IN (SELECT question_id FROM mastered)), RANDOM() LIMIT ?");
+        + where.join(QStringLiteral(" AND "));
     SQLite::Statement st(db().db(), utf8(sql));
     bindValues(st, binds);
-    QList<qint64> ids;
-    while (st.executeStep())
-        ids << st.getColumn(0).getInt64();
+    QRandomGenerator &rng = *QRandomGenerator::global();
+    std::array<QList<qint64>, 2> kept;
+    std::array<qint64, 2> seen {};
+    while (st.executeStep()) {
+        const int group = st.getColumn(1).getInt() ? 1 : 0;
+        const qint64 qid = st.getColumn(0).getInt64();
+        QList<qint64> &sample = kept[group];
+        const qint64 n = ++seen[group];
+        if (sample.size() < count)
+            sample << qid;
+        else if (const qint64 slot = rng.bounded(n); slot < count)
+            sample[slot] = qid;
+    }
+    for (QList<qint64> &sample : kept)
+        std::shuffle(sample.begin(), sample.end(), rng);
+    QList<qint64> ids = kept[0];
+    ids << kept[1].mid(0, count - ids.size());
     // In the drawn order, through the questions' own select (with the subcategory names).
     return questionsByIds(ids);
 }

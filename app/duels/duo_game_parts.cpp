@@ -214,8 +214,38 @@ void DuoBoardCell::setChange(const LookChanges<DuoCellLook>::Change &change, con
 void DuoBoardCell::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    // While a change of look runs every frame differs: drawn straight away.
+    if (m_change && m_changes && m_changes->progress(*m_change) < 1.0) {
+        paintCell(p, shownLook());
+        return;
+    }
+    const qreal dpr = devicePixelRatioF();
+    const QString key = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+                            .arg(m_look.edge.rgba())
+                            .arg(m_look.glow.rgba())
+                            .arg(m_look.fillTop.rgba())
+                            .arg(m_look.fillBottom.rgba())
+                            .arg(m_look.text.rgba())
+                            .arg(QStringLiteral("%1%2%3%4").arg(m_look.struck).arg(m_facts.found).arg(m_facts.myKey).arg(m_facts.used)
+                                    + (m_facts.partnerKey ? QString(*m_facts.partnerKey) : QStringLiteral("-")))
+                            .arg(width())
+                            .arg(height())
+                            .arg(QString::number(dpr) + QLatin1Char(' ') + font().key());
+    if (key != m_pictureKey || m_picture.isNull()) {
+        m_picture = QImage((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        m_picture.setDevicePixelRatio(dpr);
+        m_picture.fill(Qt::transparent);
+        QPainter pp(&m_picture);
+        paintCell(pp, m_look);
+        m_pictureKey = key;
+        ++m_pictureBuilds;
+    }
+    p.drawImage(QPointF(0, 0), m_picture);
+}
+
+void DuoBoardCell::paintCell(QPainter &p, const DuoCellLook &look) const
+{
     p.setRenderHint(QPainter::Antialiasing);
-    const DuoCellLook look = shownLook();
     const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -4);
     // The solid shadow below, in the glow colour.
     p.setPen(Qt::NoPen);

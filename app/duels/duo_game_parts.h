@@ -4,6 +4,7 @@
 #include "ui/kit/look_changes.h"
 
 #include <QColor>
+#include <QImage>
 #include <QJsonObject>
 #include <QString>
 #include <QWidget>
@@ -91,12 +92,16 @@ public:
     void setChange(const LookChanges<DuoCellLook>::Change &change, const LookChanges<DuoCellLook> &changes);
     QSize sizeHint() const override { return {96, 66}; }
     QSize minimumSizeHint() const override { return {48, 66}; }
+    // How many times the cell's picture was drawn anew (a paint of an unchanged cell copies it).
+    int pictureBuilds() const { return m_pictureBuilds; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
     void mouseReleaseEvent(QMouseEvent *) override;
 
 private:
+    void paintCell(QPainter &p, const DuoCellLook &look) const;
+
     int m_index;
     QString m_article, m_word, m_translation;
     DuoCellFacts m_facts;
@@ -105,6 +110,10 @@ private:
     const LookChanges<DuoCellLook> *m_changes = nullptr;
     QColor m_mine, m_partner;
     std::function<void(int)> m_onTap;
+    // The last settled picture and what it was drawn from: every poll repaints the whole board.
+    QImage m_picture;
+    QString m_pictureKey;
+    int m_pictureBuilds = 0;
 };
 
 // The clue number: minus, the number and plus, within 1 … max.

@@ -166,7 +166,7 @@ QRectF PetRoomPainter::roomBox(const QRectF &rect)
     return QRectF(rect.left() + (rect.width() - 400 * s) / 2, rect.bottom() - 220 * s, 400 * s, 220 * s);
 }
 
-QPixmap PetRoomPainter::pixmap(QSize size, qreal dpr) const
+PetRoomPainter::Picture PetRoomPainter::picture(QSize size, qreal dpr) const
 {
     // The set is static: one picture per room, size and pixel ratio, the last few kept.
     struct Key {
@@ -175,27 +175,35 @@ QPixmap PetRoomPainter::pixmap(QSize size, qreal dpr) const
         int dpr100;
         bool operator==(const Key &o) const = default;
     };
-    static QList<std::pair<Key, QPixmap>> cache;
+    static QList<std::pair<Key, Picture>> cache;
     const Key key { m_room, size, int(std::lround(dpr * 100)) };
-    for (const auto &[k, pm] : std::as_const(cache))
+    for (const auto &[k, pic] : std::as_const(cache))
         if (k == key)
-            return pm;
-    QPixmap pm(size * dpr);
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
+            return pic;
+    Picture pic;
     if (const RoomDraw draw = roomDraw(m_room)) {
-        QPainter p(&pm);
+        // Only the box the set stands in (and a little for its outlines) is drawn and copied:
+        // in a wide or tall area most of it is empty. Its corner sits on a whole device pixel, so
+        // every shape covers the same pixels as in a picture of the whole area.
+        const QRectF r = roomBox(QRectF(QPointF(0, 0), QSizeF(size)));
+        const QRect device = QRect(QPoint(0, 0), size * dpr)
+                                 .intersected(QRect(QPoint(int(std::floor((r.left() - 4) * dpr)), int(std::floor((r.top() - 4) * dpr))),
+                                     QPoint(int(std::ceil((r.right() + 4) * dpr)) - 1, int(std::ceil((r.bottom() + 4) * dpr)) - 1)));
+        pic.offset = QPointF(device.topLeft()) / dpr;
+        pic.pixmap = QPixmap(device.size().expandedTo(QSize(1, 1)));
+        pic.pixmap.setDevicePixelRatio(dpr);
+        pic.pixmap.fill(Qt::transparent);
+        QPainter p(&pic.pixmap);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        const QRectF r = roomBox(QRectF(QPointF(0, 0), QSizeF(size)));
-        p.translate(r.topLeft());
+        p.translate(r.topLeft() - pic.offset);
         p.scale(r.width() / 400, r.width() / 400);
         draw(p);
     }
-    cache.prepend({ key, pm });
+    cache.prepend({ key, pic });
     if (cache.size() > 12)
         cache.removeLast();
-    return pm;
+    return pic;
 }
 
 void PetRoomPainter::paint(QPainter &p, const QRectF &rect) const
@@ -204,7 +212,8 @@ void PetRoomPainter::paint(QPainter &p, const QRectF &rect) const
         return;
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const QSize size(int(std::ceil(rect.width())), int(std::ceil(rect.height())));
-    p.drawPixmap(QRectF(rect.topLeft(), QSizeF(size)), pixmap(size, dpr), QRectF(QPointF(0, 0), QSizeF(size * dpr)));
+    const Picture pic = picture(size, dpr);
+    p.drawPixmap(rect.topLeft() + pic.offset, pic.pixmap);
 }
 
 PetRoomLayer::PetRoomLayer(QString room, QWidget *parent) : QWidget(parent)

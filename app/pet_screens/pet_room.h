@@ -10,7 +10,7 @@ class QPainter;
 // Draws the furniture of a pet room (kitchen, bath, bed, garden; home and any other name draw
 // nothing) in a 400 × 220 design space that keeps its proportions, centred across and standing on
 // the bottom edge. The set is static, so it is drawn once per room, size and pixel ratio into a
-// pixmap that later paints copy.
+// pixmap of the design box alone (the rest of the area is empty) that later paints copy.
 class PetRoomPainter {
 public:
     explicit PetRoomPainter(QString room) : m_room(std::move(room)) {}
@@ -20,7 +20,14 @@ public:
     bool drawsSomething() const;
     // Where the design space lands in an area.
     static QRectF roomBox(const QRectF &rect);
-    QPixmap pixmap(QSize size, qreal dpr) const;
+    // The picture for an area of size at dpr and where its top-left lies in the area (on whole
+    // device pixels, so it is the same as drawing the set there).
+    struct Picture {
+        QPixmap pixmap;
+        QPointF offset;
+    };
+    Picture picture(QSize size, qreal dpr) const;
+    QPixmap pixmap(QSize size, qreal dpr) const { return picture(size, dpr).pixmap; }
 
 private:
     QString m_room;

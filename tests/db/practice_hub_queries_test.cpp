@@ -65,6 +65,8 @@ private Q_SLOTS:
     void pickQuestionsFilters_data();
     void pickQuestionsFilters();
     void pickQuestionsPutsMasteredLast();
+    void pickQuestionsDrawsEveryCandidate_data();
+    void pickQuestionsDrawsEveryCandidate();
     void levelRoundFollowsEdits_data();
     void levelRoundFollowsEdits();
     void pickQuestionsTakesNoInputIntoTheStatement();
@@ -191,6 +193,38 @@ void PracticeHubQueriesTest::pickQuestionsPutsMasteredLast()
         5, QStringLiteral("fa"), QStringLiteral("A2"), std::nullopt, QStringLiteral("s1"));
     QCOMPARE(named.size(), 1);
     QCOMPARE(named.first().subcategoryEn, std::optional<QString>(QStringLiteral("S-en")));
+}
+
+void PracticeHubQueriesTest::pickQuestionsDrawsEveryCandidate_data()
+{
+    QTest::addColumn<qint64>("category");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<IdSet>("expected"); // what rounds of one question of A1 draw, in Persian
+    QTest::newRow("a level alone") << qint64(0) << "" << IdSet { 1, 3, 6, 7, 8, 10 };
+    QTest::newRow("a level and a topic") << qint64(3) << "" << IdSet { 1, 3, 6, 7, 8 };
+    QTest::newRow("a level alone, new ones") << qint64(0) << "new" << IdSet { 1, 6, 7, 8, 10 };
+    QTest::newRow("a level alone, wrong ones: the mastered one last") << qint64(0) << "wrong" << IdSet { 3 };
+    QTest::newRow("a level alone, correct ones") << qint64(0) << "correct" << IdSet { 2 };
+}
+
+void PracticeHubQueriesTest::pickQuestionsDrawsEveryCandidate()
+{
+    QFETCH(qint64, category);
+    QFETCH(QString, mode);
+    QFETCH(IdSet, expected);
+    OpenDb open;
+    hubFixture();
+    // Rounds of one: each not-mastered candidate comes up (a draw that kept the first rows it
+    // read would not), and no mastered one while any other is left.
+    IdSet drawn;
+    for (int round = 0; round < 300; ++round) {
+        const QList<Question> got = ContentRepository::instance().pickQuestions(1, QStringLiteral("fa"),
+            QStringLiteral("A1"), category ? std::optional<qint64>(category) : std::nullopt, std::nullopt,
+            mode.isEmpty() ? std::nullopt : std::optional<QString>(mode));
+        QCOMPARE(got.size(), 1);
+        drawn.insert(got.first().id);
+    }
+    QCOMPARE(drawn, expected);
 }
 
 void PracticeHubQueriesTest::levelRoundFollowsEdits_data()

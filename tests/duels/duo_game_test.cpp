@@ -74,6 +74,8 @@ private Q_SLOTS:
     void pollRebuildsOnlyWhatChanged_data();
     void pollRebuildsOnlyWhatChanged();
     void changesOfLookRunAcrossPolls();
+    void cellPictureFollowsItsMarks_data();
+    void cellPictureFollowsItsMarks();
 };
 
 // ---------------------------------------------------------------- rules
@@ -919,6 +921,45 @@ void DuoGameTest::changesOfLookRunAcrossPolls()
     QTRY_VERIFY(!cardFrames->isActive());
     QCOMPARE(card->shownLook(), duoPlayerCardLook(2, true));
     QCOMPARE(f.named<DuoPlayerCard>("duoPlayerCard1")->shownLook(), duoPlayerCardLook(1, false));
+}
+
+void DuoGameTest::cellPictureFollowsItsMarks_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("redrawn");
+    QTest::newRow("nothing: a poll repaints the board") << "none" << false;
+    QTest::newRow("the same marks set again") << "same" << false;
+    QTest::newRow("found by this user") << "found" << true;
+    QTest::newRow("used up") << "used" << true;
+    QTest::newRow("the partner's key comes") << "partner" << true;
+    QTest::newRow("a wider cell") << "resize" << true;
+}
+
+void DuoGameTest::cellPictureFollowsItsMarks()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, redrawn);
+    const DuoCellFacts plain { QLatin1Char('0'), QLatin1Char('n'), false, std::nullopt };
+    DuoBoardCell cell(3, QJsonObject { { "w", "Haus" }, { "a", "das" } }, plain, duoPlayerColor(1), duoPlayerColor(2),
+        false, false, [](int) {});
+    cell.resize(96, 66);
+    const QImage before = cell.grab().toImage();
+    QCOMPARE(cell.pictureBuilds(), 1);
+    DuoCellFacts next = plain;
+    if (change == "found")
+        next.found = QLatin1Char('1');
+    else if (change == "used")
+        next.used = true;
+    else if (change == "partner")
+        next.partnerKey = QLatin1Char('g');
+    if (change == "resize")
+        cell.resize(120, 66);
+    else if (change != "none")
+        cell.setFacts(next);
+    const QImage after = cell.grab().toImage();
+    // A stale picture would show the old marks.
+    QCOMPARE(cell.pictureBuilds(), redrawn ? 2 : 1);
+    QCOMPARE(after != before, redrawn);
 }
 
 QV_TEST(DuoRulesTest)

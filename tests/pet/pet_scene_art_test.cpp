@@ -235,6 +235,43 @@ private Q_SLOTS:
         QCOMPARE(garden.pixmap(QSize(300, 200), 2).cacheKey(), a.cacheKey());
         QVERIFY(garden.pixmap(QSize(300, 200), 1).cacheKey() != a.cacheKey());
     }
+
+    void pictureFollowsTheArea_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<qreal>("dpr");
+        QTest::newRow("wide") << QSize(1000, 220) << 1.0;
+        QTest::newRow("narrower") << QSize(700, 220) << 1.0;
+        QTest::newRow("wide again, kept") << QSize(1000, 220) << 1.0;
+        QTest::newRow("wide at 2x") << QSize(1000, 220) << 2.0;
+        QTest::newRow("tall") << QSize(400, 900) << 1.0;
+        QTest::newRow("odd size at 2x") << QSize(1001, 333) << 2.0;
+    }
+    void pictureFollowsTheArea()
+    {
+        QFETCH(QSize, size);
+        QFETCH(qreal, dpr);
+        // One painter through every row: a picture kept from another area would put the floor
+        // in the wrong place.
+        static const PetRoomPainter kitchen(QStringLiteral("kitchen"));
+        QImage img(size * dpr, QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(dpr);
+        img.fill(Qt::transparent);
+        {
+            QPainter p(&img);
+            kitchen.paint(p, QRectF(QPointF(0, 0), QSizeF(size)));
+        }
+        const QRectF box = PetRoomPainter::roomBox(QRectF(QPointF(0, 0), QSizeF(size)));
+        const auto at = [&](double x, double y) { return img.pixel(int(x * dpr), int(y * dpr)); };
+        const double floorY = box.top() + box.height() * 200 / 220;
+        QCOMPARE(QColor::fromRgba(at(box.center().x(), floorY)).rgba(), 0xFFF1E3C8u); // the floor
+        if (box.left() >= 2)
+            QCOMPARE(qAlpha(at(box.left() - 2, floorY)), 0);
+        if (box.right() + 2 < size.width())
+            QCOMPARE(qAlpha(at(box.right() + 2, floorY)), 0);
+        if (box.top() >= 2)
+            QCOMPARE(qAlpha(at(box.center().x(), box.top() - 2)), 0);
+    }
 };
 
 class SpotlightArtTest : public QObject {

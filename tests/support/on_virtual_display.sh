@@ -19,6 +19,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' TERM INT
 
+: >"$work/auth"
 # A cookie for any display number (family "wild"): the number is known only once the server runs.
 printf 'ffff 0000  0000  0012 %s 0010 %s\n' \
     "$(printf 'MIT-MAGIC-COOKIE-1' | od -An -tx1 | tr -d ' \n')" "$(mcookie)" \

@@ -7,7 +7,7 @@
 #include "api/api_client.h"
 #include "api/api_errors.h"
 #include "core/app_lifecycle.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/clock.h"
 #include "social/chat_list_view.h"
 #include "social/chat_page_state.h"

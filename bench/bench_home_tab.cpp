@@ -4,9 +4,9 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_home_tab [runs=60]
 #include "api/api_client.h"
 #include "core/app_paths.h"
-#include "core/app_state.h"
 #include "db/local_db.h"
 #include "home/home_tab.h"
+#include "state/app_state.h"
 #include "ui/app_state_scope.h"
 #include "ui/theme/palette.h"
 #include "ui/ui_language.h"

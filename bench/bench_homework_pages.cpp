@@ -4,7 +4,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_homework_pages [items=40] [students=40] [pages=25]
 #include "api/api_client.h"
 #include "core/app_paths.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "teacher/course_homework_tab.h"
 #include "teacher/question_picker_page.h"
 

@@ -9,11 +9,11 @@
 #include "db/content_repository.h"
 #include "db/local_db.h"
 #include "db/pack_import.h"
-#include "db/pack_manager.h"
 #include "quiz/practice/hub_page_state.h"
 #include "quiz/practice/mistakes_page.h"
 #include "quiz/practice/topic_filter.h"
 #include "quiz/practice/topic_subcategories_page.h"
+#include "state/pack_manager.h"
 #include "ui/app_fonts.h"
 #include "ui/ui_language.h"
 

@@ -5,7 +5,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_review_queue [records=1000]
 #include "api/api_client.h"
 #include "core/app_paths.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "teacher/review_queue_page.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "bench_timing.h"
 #include "api/api_client.h"
 #include "core/app_lifecycle.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/clock.h"
 #include "home/ranking_page.h"
 #include "social/social_pages.h"

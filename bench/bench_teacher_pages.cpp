@@ -4,7 +4,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_teacher_pages [enrolments=300] [courses=200]
 #include "api/api_client.h"
 #include "core/app_paths.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "teacher/course_roster_tab.h"
 #include "teacher/teacher_courses_page.h"
 

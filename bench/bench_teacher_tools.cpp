@@ -6,7 +6,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_teacher_tools [students=500] [topics=30] [rooms=200]
 #include "api/api_client.h"
 #include "core/app_paths.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "teacher/partner_rooms_page.h"
 #include "teacher/teacher_analytics_page.h"
 

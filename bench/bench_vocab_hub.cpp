@@ -10,7 +10,7 @@
 #include "core/clock.h"
 #include "db/content_repository.h"
 #include "db/local_db.h"
-#include "db/pack_manager.h"
+#include "state/pack_manager.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>

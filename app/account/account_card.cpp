@@ -6,7 +6,7 @@
 #include "ui/values/user_display_name.h"
 #include "api/api_client.h"
 #include "api/api_errors.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "social/social_pages.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/avatars.h"

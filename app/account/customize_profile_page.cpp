@@ -3,7 +3,7 @@
 #include "account/profile_photo.h"
 #include "api/api_client.h"
 #include "api/api_errors.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "ui/learning/progress_boxes.h"
 #include "ui/learning/customize_item_tile.h"
 #include "ui/kit/app_button.h"

@@ -2,7 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_errors.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/ui_language_state.h"
 #include "home/home_pages.h"
 #include "ui/learning/course_widgets.h"

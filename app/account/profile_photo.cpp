@@ -2,8 +2,8 @@
 
 #include "api/api_error.h"
 #include "api/api_uploads.h"
-#include "core/app_state.h"
 #include "core/platform/image_picker.h"
+#include "state/app_state.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/ui_language.h"

@@ -1,7 +1,7 @@
 #include "account/settings_cards.h"
 
-#include "core/analytics_tracker.h"
-#include "core/app_state.h"
+#include "state/analytics_tracker.h"
+#include "state/app_state.h"
 #include "core/ui_language_state.h"
 #include "ui/values/digits.h"
 #include "ui/kit/cards.h"

@@ -11,7 +11,7 @@
 #include "api/api_client.h"
 #include "api/api_errors.h"
 #include "core/app_paths.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/platform/url_launcher.h"
 #include "offline/offline_pages.h"
 #include "home/home_pages.h"

@@ -3,7 +3,7 @@
 #include "api/api_client.h"
 #include "api/api_errors.h"
 #include "api/api_uploads.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/clock.h"
 #include "ui/learning/course_widgets.h"
 #include "ui/kit/text_direction.h"

@@ -8,7 +8,7 @@
 #include "citizenship/citizenship_rules.h"
 #include "citizenship/citizenship_sheets.h"
 #include "citizenship/citizenship_view_parts.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/ui_language_state.h"
 #include "ui/values/server_time.h"
 #include "ui/values/quiz_text_rules.h"

@@ -5,7 +5,7 @@
 #include "citizenship/citizenship_result_view.h"
 #include "citizenship/citizenship_view_parts.h"
 #include "citizenship/exam_option_tile.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/clock.h"
 #include "ui/learning/quiz_controls.h"
 #include "ui/kit/app_button.h"

@@ -1,6 +1,6 @@
 #include "citizenship/citizenship_rules.h"
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "ui/values/quiz_text_rules.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/values/cefr_level.h"

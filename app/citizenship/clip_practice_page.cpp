@@ -2,11 +2,11 @@
 
 #include "api/api_client.h"
 #include "api/api_error.h"
-#include "api/outbox.h"
+#include "state/outbox.h"
 #include "ui/learning/clip_controls.h"
 #include "ui/learning/clip_round_end.h"
 #include "ui/learning/dictation_exercise.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/ui_language_state.h"
 #include "db/content_repository.h"
 #include "db/local_db.h"

@@ -1,7 +1,5 @@
 #include "core/ui_language_state.h"
 
-#include "api/api_client.h"
-
 QString langName(Lang lang)
 {
     switch (lang) {
@@ -88,11 +86,6 @@ void UiLanguageState::resetForTest()
     m_learnLang = QStringLiteral("de");
     m_latinDigits = false;
     m_signedIn = {};
-}
-
-bool UiLanguageState::isSignedIn() const
-{
-    return m_signedIn ? m_signedIn() : ApiClient::instance().hasToken();
 }
 
 QString uiLanguageCode()

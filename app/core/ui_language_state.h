@@ -49,7 +49,8 @@ public:
 
     // Whether a user is signed in, for the set_lang call after a switch. Until the app state
     // installs its own check (a user record and a session token), a session token held by
-    // ApiClient counts.
+    // ApiClient counts; that default asks the server client, so it is defined above it, in
+    // state/ui_language_sign_in.cpp.
     void setSignedInCheck(std::function<bool()> check) { m_signedIn = std::move(check); }
     bool isSignedIn() const;
 

@@ -1,8 +1,8 @@
 #include "courses/course_pieces.h"
 
-#include "core/app_state.h"
 #include "core/ui_language_state.h"
 #include "courses/courses_pages.h"
+#include "state/app_state.h"
 #include "ui/kit/avatars.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/content_mark.h"

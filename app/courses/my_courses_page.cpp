@@ -2,12 +2,12 @@
 
 #include "api/api_client.h"
 #include "api/api_errors.h"
-#include "core/app_state.h"
 #include "core/clock.h"
 #include "core/platform/url_launcher.h"
 #include "courses/course_calendar.h"
 #include "courses/course_pieces.h"
 #include "courses/courses_pages.h"
+#include "state/app_state.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"

@@ -104,10 +104,10 @@ public:
     // Questions still in the bank due tomorrow, and due after tomorrow up to a week from today.
     QPair<int, int> srsUpcomingCounts();
 
-    // Practice limit (practice_limit.cpp). The daily cap: 30 for a guest, none for a signed-in
-    // learner. Used today: the server's count of the last pull (signed in, same practice day) plus
-    // the answers counted on this device today. Left: cap minus used within 0 and the cap, none
-    // without a cap. Unreadable meta values count as 0.
+    // Practice limit (state/practice_limit.cpp: it reads the app state). The daily cap: 30 for a
+    // guest, none for a signed-in learner. Used today: the server's count of the last pull (signed
+    // in, same practice day) plus the answers counted on this device today. Left: cap minus used
+    // within 0 and the cap, none without a cap. Unreadable meta values count as 0.
     std::optional<int> practiceDailyCap();
     int practiceUsedToday();
     std::optional<int> practiceLeftToday();

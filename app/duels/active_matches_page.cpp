@@ -2,7 +2,7 @@
 #include "duels/duels_pages.h"
 
 #include "api/api_client.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/detached_task.h"
 #include "core/ui_language_state.h"
 #include "ui/kit/body_slot.h"

@@ -1,6 +1,6 @@
 #include "duels/duo_game_parts.h"
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/avatars.h"
 #include "ui/kit/cards.h"

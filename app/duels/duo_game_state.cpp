@@ -7,8 +7,8 @@
 
 #include "api/api_client.h"
 #include "api/api_errors.h"
-#include "core/app_state.h"
 #include "core/detached_task.h"
+#include "state/app_state.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/press_controls.h"
 #include "ui/texts/text_lookup.h"

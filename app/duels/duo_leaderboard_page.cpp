@@ -3,8 +3,8 @@
 #include "duels/duo_rules.h"
 
 #include "api/api_client.h"
-#include "core/app_state.h"
 #include "core/detached_task.h"
+#include "state/app_state.h"
 #include "ui/kit/avatars.h"
 #include "ui/kit/cards.h"
 #include "ui/texts/text_lookup.h"

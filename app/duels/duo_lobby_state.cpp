@@ -4,8 +4,8 @@
 
 #include "api/api_client.h"
 #include "api/api_errors.h"
-#include "core/app_state.h"
 #include "core/detached_task.h"
+#include "state/app_state.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/sign_in_gates.h"
 #include "ui/values/json_values.h"

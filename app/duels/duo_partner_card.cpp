@@ -5,7 +5,7 @@
 #include "duels/duo_rules.h"
 #include "api/api_client.h"
 #include "api/api_errors.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/detached_task.h"
 #include "ui/kit/avatars.h"
 #include "ui/kit/cards.h"

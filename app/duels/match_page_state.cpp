@@ -8,9 +8,9 @@
 
 #include "api/api_client.h"
 #include "api/api_errors.h"
-#include "core/app_state.h"
 #include "core/clock.h"
 #include "core/platform/audio_player.h"
+#include "state/app_state.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/press_controls.h"

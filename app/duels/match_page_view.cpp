@@ -9,7 +9,7 @@
 #include "duels/match_stores.h"
 
 #include "api/api_client.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "home/home_pages.h"
 #include "lessons/lessons_pages.h"
 #include "quiz/quiz_pages.h"

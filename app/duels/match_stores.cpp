@@ -1,6 +1,6 @@
 #include "duels/match_stores.h"
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 
 namespace {
 

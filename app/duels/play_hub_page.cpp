@@ -1,6 +1,6 @@
 #include "duels/duels_pages.h"
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/clock.h"
 #include "core/detached_task.h"
 #include "core/ui_language_state.h"

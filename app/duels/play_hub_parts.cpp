@@ -1,6 +1,6 @@
 #include "duels/play_hub_parts.h"
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/learn_lang_display.h"
 #include "ui/kit/avatars.h"
 #include "ui/kit/cards.h"

@@ -1,9 +1,9 @@
 #include "duels/race_board.h"
 
 #include "api/api_errors.h"
-#include "core/app_state.h"
 #include "duels/race_board_parts.h"
 #include "duels/race_protocol.h"
+#include "state/app_state.h"
 #include "ui/learning/word_game_look.h"
 #include "ui/values/json_values.h"
 

@@ -2,8 +2,8 @@
 
 #include "api/api_errors.h"
 #include "core/app_lifecycle.h"
-#include "core/app_state.h"
 #include "core/detached_task.h"
+#include "state/app_state.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/press_controls.h"

@@ -1,10 +1,10 @@
 #include "duels/race_word_search.h"
 
 #include "api/api_errors.h"
-#include "core/app_state.h"
 #include "core/detached_task.h"
 #include "duels/race_board_parts.h"
 #include "duels/race_protocol.h"
+#include "state/app_state.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/press_controls.h"
 #include "ui/learning/game_delays.h"

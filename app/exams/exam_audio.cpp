@@ -3,7 +3,7 @@
 #include "api/api_client.h"
 #include "api/api_error.h"
 #include "core/platform/audio_player.h"
-#include "db/offline_exams.h"
+#include "state/offline_exams.h"
 #include "exams/exam_start_card.h"
 #include "ui/values/exam_text.h"
 #include "ui/kit/app_button.h"

@@ -1,7 +1,7 @@
 #include "exams/exam_hub.h"
 
 #include "api/api_client.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/ui_language_state.h"
 #include "exams/exam_catalog.h"
 #include "exams/exam_history_page.h"

@@ -1,6 +1,6 @@
 #include "exams/exam_submission.h"
 
-#include "api/outbox.h"
+#include "state/outbox.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/values/json_values.h"
 

@@ -2,8 +2,8 @@
 
 #include "api/api_client.h"
 #include "api/api_error.h"
-#include "api/outbox.h"
-#include "core/app_state.h"
+#include "state/outbox.h"
+#include "state/app_state.h"
 #include "ui/learning/exam_controls.h"
 #include "exams/exam_start_card.h"
 #include "ui/values/exam_text.h"

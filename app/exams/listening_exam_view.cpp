@@ -2,9 +2,9 @@
 
 #include "api/api_client.h"
 #include "api/api_error.h"
-#include "api/outbox.h"
-#include "core/app_state.h"
-#include "db/offline_exams.h"
+#include "state/outbox.h"
+#include "state/app_state.h"
+#include "state/offline_exams.h"
 #include "exams/exam_audio.h"
 #include "ui/learning/exam_controls.h"
 #include "exams/exam_start_card.h"

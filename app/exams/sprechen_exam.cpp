@@ -4,7 +4,7 @@
 
 #include "api/api_error.h"
 #include "api/api_uploads.h"
-#include "api/outbox.h"
+#include "state/outbox.h"
 #include "core/clock.h"
 #include "core/platform/audio_recorder.h"
 #include "core/ui_language_state.h"

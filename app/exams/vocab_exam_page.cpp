@@ -2,7 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_error.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "db/question.h"
 #include "exams/exam_page_parts.h"
 #include "ui/values/exam_text.h"

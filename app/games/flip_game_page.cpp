@@ -1,7 +1,7 @@
 // The word-flip screen: get-ready, the board with its bars, the praise and the result.
 #include "games/flip_game_page.h"
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/clock.h"
 #include "core/user_profile.h"
 #include "core/detached_task.h"

@@ -3,10 +3,10 @@
 
 #include "api/api_client.h"
 #include "api/api_error.h"
-#include "api/outbox.h"
 #include "core/clock.h"
 #include "core/detached_task.h"
 #include "games/game_delays.h"
+#include "state/outbox.h"
 #include "ui/kit/press_controls.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"

@@ -2,10 +2,10 @@
 
 #include "api/api_client.h"
 #include "api/api_errors.h"
-#include "core/app_state.h"
 #include "core/detached_task.h"
 #include "games/game_widgets.h"
 #include "games/word_games_engine.h"
+#include "state/app_state.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/press_controls.h"

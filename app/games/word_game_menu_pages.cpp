@@ -6,7 +6,7 @@
 #include "games/word_game_views.h"
 #include "games/connections_board_page.h"
 #include "games/flip_game_page.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/user_profile.h"
 #include "games/word_rain_page.h"
 #include "games/word_search_page.h"

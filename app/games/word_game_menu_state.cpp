@@ -1,6 +1,6 @@
 #include "games/word_game_menu_state.h"
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/detached_task.h"
 #include "core/ui_language_state.h"
 #include "games/connections_board_page.h"

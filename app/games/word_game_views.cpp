@@ -1,11 +1,11 @@
 #include "games/word_game_views.h"
 
 #include "api/api_client.h"
-#include "core/app_state.h"
 #include "core/user_profile.h"
 #include "games/game_widgets.h"
 #include "games/struggled_words_panel.h"
 #include "games/word_packs_page.h"
+#include "state/app_state.h"
 #include "ui/app_state_scope.h"
 #include "ui/kit/avatars.h"
 #include "ui/kit/cards.h"

@@ -3,12 +3,12 @@
 
 #include "api/api_client.h"
 #include "api/api_error.h"
-#include "api/outbox.h"
 #include "core/app_paths.h"
-#include "core/app_state.h"
 #include "core/clock.h"
 #include "core/pref_store.h"
 #include "games/offline_game_scorer.h"
+#include "state/app_state.h"
+#include "state/outbox.h"
 #include "ui/values/json_values.h"
 
 #include <QCoroFuture>

@@ -4,8 +4,8 @@
 #include "api/api_client.h"
 #include "api/api_error.h"
 #include "core/pref_store.h"
-#include "core/stored_queue.h"
 #include "games/offline_game_scorer.h"
+#include "state/stored_queue.h"
 #include "ui/values/json_values.h"
 
 #include <QJsonArray>

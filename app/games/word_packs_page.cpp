@@ -1,11 +1,11 @@
 #include "games/word_packs_page.h"
 
 #include "api/api_client.h"
-#include "core/app_state.h"
 #include "core/detached_task.h"
 #include "core/ui_language_state.h"
 #include "games/game_widgets.h"
 #include "games/word_games_engine.h"
+#include "state/app_state.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/overlays.h"

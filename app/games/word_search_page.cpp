@@ -1,7 +1,7 @@
 // The word-search play screen: the grid, the word chips, the last find, rules and the result.
 #include "games/word_search_page.h"
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/detached_task.h"
 #include "games/game_widgets.h"
 #include "games/word_game_views.h"

@@ -3,7 +3,7 @@
 #include "account/account_pages.h"
 #include "api/api_client.h"
 #include "api/api_errors.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "duels/duels_pages.h"
 #include "home/achievements_page.h"
 #include "ui/values/server_time.h"

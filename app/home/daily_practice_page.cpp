@@ -2,10 +2,10 @@
 
 #include "api/api_client.h"
 #include "api/api_error.h"
-#include "core/app_state.h"
 #include "home/daily_page_parts.h"
 #include "home/home_rules.h"
 #include "quiz/quiz_pages.h"
+#include "state/app_state.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"

@@ -1,7 +1,7 @@
 #include "home/exam_readiness_page.h"
 
 #include "api/api_client.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/platform/share_sheet.h"
 #include "db/local_db.h"
 #include "exams/exams_pages.h"

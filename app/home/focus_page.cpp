@@ -1,9 +1,9 @@
 #include "home/focus_page.h"
 
 #include "api/api_client.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "db/content_repository.h"
-#include "db/pack_manager.h"
+#include "state/pack_manager.h"
 #include "ui/learning/progress_boxes.h"
 #include "home/progress_records.h"
 #include "quiz/quiz_pages.h"

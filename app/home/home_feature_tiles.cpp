@@ -1,6 +1,5 @@
 #include "home/home_feature_tiles.h"
 
-#include "core/app_state.h"
 #include "duels/duels_pages.h"
 #include "games/games_pages.h"
 #include "home/daily_practice_page.h"
@@ -8,6 +7,7 @@
 #include "lessons/lessons_pages.h"
 #include "pet_screens/pet_screens_pages.h"
 #include "social/social_pages.h"
+#include "state/app_state.h"
 #include "teacher/teacher_pages.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"

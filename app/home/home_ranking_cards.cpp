@@ -1,7 +1,7 @@
 #include "home/home_ranking_cards.h"
 
 #include "api/api_client.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "courses/courses_pages.h"
 #include "db/local_db.h"
 #include "ui/kit/error_views.h"

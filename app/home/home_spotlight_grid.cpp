@@ -1,6 +1,6 @@
 #include "home/home_spotlight_grid.h"
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/pref_store.h"
 #include "home/daily_practice_page.h"
 #include "ui/learning/home_card_kit.h"

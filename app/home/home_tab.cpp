@@ -1,11 +1,11 @@
 #include "home/home_tab.h"
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/clock.h"
 #include "core/ui_language_state.h"
 #include "db/content_repository.h"
 #include "offline/offline_pages.h"
-#include "db/pack_manager.h"
+#include "state/pack_manager.h"
 #include "ui/learning/guest_quota_banner.h"
 #include "ui/learning/home_card_kit.h"
 #include "home/home_feature_tiles.h"

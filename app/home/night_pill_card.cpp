@@ -1,12 +1,12 @@
 #include "home/night_pill_card.h"
 
 #include "api/api_client.h"
-#include "core/app_state.h"
 #include "core/clock.h"
 #include "home/daily_page_parts.h"
 #include "home/daily_practice_page.h"
 #include "home/home_rules.h"
 #include "quiz/quiz_pages.h"
+#include "state/app_state.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"

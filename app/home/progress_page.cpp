@@ -1,7 +1,7 @@
 #include "home/progress_page.h"
 
 #include "api/api_client.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "db/local_db.h"
 #include "home/activity_history_page.h"
 #include "home/exam_readiness_page.h"

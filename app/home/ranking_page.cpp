@@ -2,9 +2,9 @@
 
 #include "api/api_client.h"
 #include "api/api_errors.h"
-#include "core/app_state.h"
 #include "home/ranking_controls.h"
 #include "home/ranking_rules.h"
+#include "state/app_state.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"

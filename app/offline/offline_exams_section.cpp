@@ -1,8 +1,8 @@
 #include "offline/offline_exams_section.h"
 
 #include "api/api_error.h"
-#include "core/client_error.h"
-#include "db/offline_exams.h"
+#include "state/client_error.h"
+#include "state/offline_exams.h"
 #include "ui/kit/app_button.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"

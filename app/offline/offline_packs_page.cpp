@@ -1,6 +1,6 @@
 #include "offline/offline_packs_page.h"
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/learn_lang_display.h"
 #include "offline/offline_exams_section.h"
 #include "ui/learning/learn_lang_empty_view.h"

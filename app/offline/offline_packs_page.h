@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/user_profile.h"
-#include "db/pack_manager.h"
+#include "state/pack_manager.h"
 
 #include <QCoroTask>
 #include <QJsonObject>

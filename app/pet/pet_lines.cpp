@@ -1,10 +1,10 @@
 #include "pet/pet_lines.h"
 
 #include "core/app_paths.h"
-#include "core/app_state.h"
 #include "core/detached_task.h"
 #include "core/platform/audio_player.h"
 #include "pet/pet_store.h"
+#include "state/app_state.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -2,15 +2,15 @@
 
 #include "api/api_client.h"
 #include "api/api_error.h"
-#include "core/app_state.h"
 #include "core/clock.h"
 #include "core/pref_store.h"
-#include "core/stored_queue.h"
 #include "db/content_repository.h"
-#include "db/pack_manager.h"
 #include "pet/pet_json.h"
 #include "pet/pet_reducer.h"
 #include "pet/pet_store.h"
+#include "state/app_state.h"
+#include "state/pack_manager.h"
+#include "state/stored_queue.h"
 #include "ui/values/json_values.h"
 
 #include <QCoroSignal>

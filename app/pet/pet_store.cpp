@@ -1,9 +1,9 @@
 #include "pet/pet_store.h"
 
-#include "core/app_state.h"
 #include "core/clock.h"
 #include "core/pref_store.h"
 #include "pet/pet_service.h"
+#include "state/app_state.h"
 #include "ui/kit/kit_style.h"
 
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "pet_screens/pet_answer_buddy.h"
 
-#include "core/app_state.h"
 #include "pet/pet_pages.h"
+#include "state/app_state.h"
 
 // ---------------------------------------------------------------- state
 

@@ -1,7 +1,7 @@
 #include "pet_screens/pet_catch_state.h"
 
-#include "core/app_state.h"
 #include "core/detached_task.h"
+#include "state/app_state.h"
 #include "ui/values/digits.h"
 
 #include <QPointer>

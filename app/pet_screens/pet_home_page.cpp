@@ -1,6 +1,5 @@
 #include "pet_screens/pet_screens_pages.h"
 
-#include "core/app_state.h"
 #include "core/detached_task.h"
 #include "core/user_profile.h"
 #include "pet/pet_pages.h"
@@ -8,6 +7,7 @@
 #include "pet_screens/pet_home_state.h"
 #include "pet_screens/pet_room.h"
 #include "pet_screens/pet_speech_bubble.h"
+#include "state/app_state.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/kit_style.h"

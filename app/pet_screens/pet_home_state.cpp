@@ -2,7 +2,6 @@
 
 #include "api/api_error.h"
 #include "api/api_errors.h"
-#include "core/app_state.h"
 #include "core/clock.h"
 #include "core/detached_task.h"
 #include "core/pref_store.h"
@@ -10,6 +9,7 @@
 #include "core/user_profile.h"
 #include "pet/pet_pages.h"
 #include "pet_screens/pet_game_stand_ins.h"
+#include "state/app_state.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 

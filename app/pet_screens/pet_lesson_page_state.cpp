@@ -1,8 +1,8 @@
 #include "pet_screens/pet_lesson_page_state.h"
 
 #include "api/api_errors.h"
-#include "core/app_state.h"
 #include "core/detached_task.h"
+#include "state/app_state.h"
 #include "ui/speech/tts_service.h"
 
 #include <QWidget>

@@ -1,10 +1,10 @@
 #include "pet_screens/pet_mascot.h"
 
-#include "core/app_state.h"
 #include "core/detached_task.h"
 #include "core/user_profile.h"
 #include "pet/pet_pages.h"
 #include "pet_screens/pet_game_avatar.h"
+#include "state/app_state.h"
 #include "ui/learning/pet_avatar.h"
 #include "ui/learning/pet_avatar_state.h"
 

@@ -1,8 +1,8 @@
 #include "pet_screens/pet_visit_card_state.h"
 
 #include "api/api_errors.h"
-#include "core/app_state.h"
 #include "pet/pet_pages.h"
+#include "state/app_state.h"
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 

@@ -3,9 +3,9 @@
 #include "pet_screens/pet_game_avatar.h"
 #include "pet_screens/pet_game_common.h"
 
-#include "core/app_state.h"
 #include "core/detached_task.h"
 #include "core/user_profile.h"
+#include "state/app_state.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"

@@ -1,8 +1,8 @@
 #include "pet_screens/pet_walk_state.h"
 
-#include "core/app_state.h"
 #include "core/detached_task.h"
 #include "pet_screens/pet_game_common.h"
+#include "state/app_state.h"
 #include "ui/kit/kit_style.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/values/digits.h"

@@ -1,11 +1,11 @@
 #include "quiz/practice_quiz_source.h"
 
 #include "api/api_client.h"
-#include "core/app_state.h"
 #include "db/content_repository.h"
 #include "db/local_db.h"
-#include "db/offline_sync.h"
 #include "quiz/typed_answer.h"
+#include "state/app_state.h"
+#include "state/offline_sync.h"
 
 #include <QJsonObject>
 #include <SQLiteCpp/SQLiteCpp.h>

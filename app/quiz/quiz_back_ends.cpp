@@ -2,8 +2,8 @@
 
 #include "api/api_client.h"
 #include "api/api_error.h"
-#include "api/outbox.h"
 #include "quiz/server_srs_grade.h"
+#include "state/outbox.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/values/json_values.h"
 

@@ -3,7 +3,7 @@
 #include "api/api_client.h"
 #include "api/api_errors.h"
 #include "core/app_paths.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/platform/audio_player.h"
 #include "ui/learning/guest_quota_banner.h"
 #include "lessons/lessons_pages.h"

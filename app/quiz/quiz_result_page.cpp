@@ -1,7 +1,7 @@
 #include "quiz/quiz_result_page.h"
 
 #include "ui/learning/share_result_card.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "db/content_repository.h"
 #include "quiz/practice/missed_practice_button.h"
 #include "pet_screens/pet_screens_pages.h"

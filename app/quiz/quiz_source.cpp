@@ -1,6 +1,6 @@
 #include "quiz/quiz_source.h"
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 
 QuizSource::QuizSource(QObject *parent)
     : QObject(parent)

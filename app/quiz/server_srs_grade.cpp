@@ -2,7 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_error.h"
-#include "db/offline_sync.h"
+#include "state/offline_sync.h"
 #include "ui/values/json_values.h"
 
 #include <QJsonObject>

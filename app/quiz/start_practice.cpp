@@ -1,10 +1,10 @@
 #include "quiz/start_practice.h"
 
-#include "core/app_state.h"
-#include "core/client_error.h"
 #include "db/content_repository.h"
 #include "quiz/practice_quiz_source.h"
 #include "quiz/quiz_pages.h"
+#include "state/app_state.h"
+#include "state/client_error.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/sign_in_gates.h"
 #include "ui/texts/text_lookup.h"

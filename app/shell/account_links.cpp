@@ -1,11 +1,11 @@
 #include "shell/account_links.h"
 
 #include "account/account_pages.h"
-#include "core/app_state.h"
 #include "shell/app_update.h"
 #include "shell/boot.h"
 #include "shell/guided_tour.h"
 #include "shell/more_page.h"
+#include "state/app_state.h"
 
 void bindAccountShellLinks()
 {

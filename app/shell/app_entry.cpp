@@ -1,7 +1,7 @@
 // The app library's entry, called by the engine on the UI thread once the plugins are registered.
 #include "core/app_paths.h"
 #include "core/app_trace.h"
-#include "core/early_store_open.h"
+#include "state/early_store_open.h"
 #include "shell/boot.h"
 #include "core/platform/platform.h"
 #include "ui/app_fonts.h"

@@ -1,7 +1,5 @@
 #include "shell/app_gate.h"
 
-#include "core/analytics_tracker.h"
-#include "core/app_state.h"
 #include "core/pref_store.h"
 #include "lessons/lessons_pages.h"
 #include "shell/app_update.h"
@@ -9,6 +7,8 @@
 #include "shell/guided_tour.h"
 #include "shell/onboarding_flow.h"
 #include "shell/start_gate.h"
+#include "state/analytics_tracker.h"
+#include "state/app_state.h"
 #include "ui/app_state_scope.h"
 #include "ui/kit/navigator.h"
 

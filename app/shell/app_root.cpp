@@ -1,12 +1,12 @@
 #include "shell/app_root.h"
 
 #include "account/account_pages.h"
-#include "core/analytics_tracker.h"
-#include "core/app_state.h"
 #include "shell/account_links.h"
 #include "shell/app_gate.h"
 #include "shell/app_theme.h"
 #include "shell/guided_tour.h"
+#include "state/analytics_tracker.h"
+#include "state/app_state.h"
 #include "ui/app_fonts.h"
 #include "ui/kit/navigator.h"
 

@@ -2,7 +2,7 @@
 
 #include "api/api_client.h"
 #include "core/app_paths.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/platform/url_launcher.h"
 #include "core/pref_store.h"
 #include "shell/boot.h"

@@ -2,7 +2,6 @@
 
 #include "account/account_pages.h"
 #include "api/api_client.h"
-#include "core/app_state.h"
 #include "core/platform/deep_link_source.h"
 #include "courses/courses_pages.h"
 #include "duels/duels_pages.h"
@@ -10,6 +9,7 @@
 #include "home/home_pages.h"
 #include "pet_screens/pet_screens_pages.h"
 #include "social/social_pages.h"
+#include "state/app_state.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/report_dialog.h"
 #include "vocab/vocab_pages.h"

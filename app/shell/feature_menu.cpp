@@ -2,7 +2,6 @@
 
 #include "account/account_pages.h"
 #include "citizenship/citizenship_pages.h"
-#include "core/app_state.h"
 #include "courses/courses_pages.h"
 #include "duels/duels_pages.h"
 #include "exams/exams_pages.h"
@@ -13,6 +12,7 @@
 #include "shell/main_shell.h"
 #include "shell/shell_scope.h"
 #include "social/social_pages.h"
+#include "state/app_state.h"
 #include "teacher/teacher_pages.h"
 #include "ui/app_state_scope.h"
 #include "ui/kit/app_bar.h"

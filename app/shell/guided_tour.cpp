@@ -1,7 +1,6 @@
 #include "shell/guided_tour.h"
 
 #include "account/account_pages.h"
-#include "core/app_state.h"
 #include "core/pref_store.h"
 #include "exams/exams_pages.h"
 #include "home/home_pages.h"
@@ -9,6 +8,7 @@
 #include "quiz/quiz_pages.h"
 #include "shell/main_shell.h"
 #include "social/social_pages.h"
+#include "state/app_state.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"

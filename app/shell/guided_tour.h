@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/app_enums.h"
-#include "core/tour_seen.h"
 #include "core/user_profile.h"
 #include "shell/feature_menu.h"
+#include "state/tour_seen.h"
 
 #include <QCoroTask>
 #include <QList>

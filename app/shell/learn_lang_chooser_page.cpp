@@ -1,8 +1,8 @@
 #include "shell/learn_lang_chooser_page.h"
 
 #include "api/api_errors.h"
-#include "core/app_state.h"
 #include "core/app_trace.h"
+#include "state/app_state.h"
 #include "ui/app_state_scope.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"

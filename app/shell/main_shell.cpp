@@ -1,8 +1,8 @@
 #include "shell/main_shell.h"
 
 #include "account/account_pages.h"
-#include "core/analytics_tracker.h"
-#include "core/app_state.h"
+#include "state/analytics_tracker.h"
+#include "state/app_state.h"
 #include "duels/duels_pages.h"
 #include "home/home_pages.h"
 #include "lessons/lessons_pages.h"

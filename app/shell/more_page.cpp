@@ -2,12 +2,12 @@
 
 #include "account/account_pages.h"
 #include "citizenship/citizenship_pages.h"
-#include "core/app_state.h"
 #include "courses/courses_pages.h"
 #include "duels/duels_pages.h"
 #include "exams/exams_pages.h"
 #include "home/home_pages.h"
 #include "social/social_pages.h"
+#include "state/app_state.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/menu_rows.h"
 #include "ui/kit/navigator.h"

@@ -1,6 +1,6 @@
 #include "shell/notification_poller.h"
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 
 #include <QPointer>
 

@@ -2,9 +2,9 @@
 
 #include "api/api_client.h"
 #include "api/token_store.h"
-#include "core/app_state.h"
 #include "core/pref_store.h"
 #include "shell/deep_links.h"
+#include "state/app_state.h"
 #include "ui/kit/navigator.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/values/json_values.h"

@@ -1,9 +1,9 @@
 #include "shell/onboarding_flow.h"
 
-#include "core/app_state.h"
 #include "shell/app_gate.h"
 #include "shell/app_root.h"
 #include "shell/learn_lang_chooser_page.h"
+#include "state/app_state.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"

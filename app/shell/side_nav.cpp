@@ -4,7 +4,7 @@
 #include "ui/values/user_display_name.h"
 #include "api/api_client.h"
 #include "citizenship/citizenship_pages.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "courses/courses_pages.h"
 #include "exams/exams_pages.h"
 #include "home/home_pages.h"

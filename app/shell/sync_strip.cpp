@@ -1,6 +1,6 @@
 #include "shell/sync_strip.h"
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "ui/app_state_scope.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"

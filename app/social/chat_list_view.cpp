@@ -3,7 +3,7 @@
 #include "api/api_client.h"
 #include "api/api_errors.h"
 #include "api/api_error.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/clock.h"
 #include "core/detached_task.h"
 #include "duels/duels_pages.h"

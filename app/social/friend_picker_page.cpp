@@ -1,10 +1,10 @@
 #include "social/friend_picker_page.h"
 
 #include "api/api_client.h"
-#include "core/app_state.h"
 #include "core/detached_task.h"
 #include "social/chat_message_bubble.h"
 #include "social/chat_page.h"
+#include "state/app_state.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"

@@ -1,10 +1,10 @@
 #include "social/social_pages.h"
 
-#include "core/app_state.h"
 #include "core/detached_task.h"
 #include "core/ui_language_state.h"
 #include "social/friends_page_state.h"
 #include "social/friends_parts.h"
+#include "state/app_state.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"

@@ -2,10 +2,10 @@
 
 #include "api/api_client.h"
 #include "api/api_errors.h"
-#include "core/app_state.h"
 #include "core/detached_task.h"
 #include "duels/duels_pages.h"
 #include "social/social_pages.h"
+#include "state/app_state.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/values/json_values.h"

@@ -5,7 +5,7 @@
 #include "api/api_client.h"
 #include "api/api_error.h"
 #include "api/api_errors.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/detached_task.h"
 #include "ui/kit/avatars.h"
 #include "ui/kit/chat_send_button.h"

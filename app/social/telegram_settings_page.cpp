@@ -2,7 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_errors.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/detached_task.h"
 #include "core/platform/url_launcher.h"
 #include "social/telegram_parts.h"

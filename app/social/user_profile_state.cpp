@@ -2,9 +2,9 @@
 
 #include "api/api_client.h"
 #include "api/api_errors.h"
-#include "core/app_state.h"
 #include "duels/duels_pages.h"
 #include "social/chat_sheets.h"
+#include "state/app_state.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/values/digits.h"

@@ -1,8 +1,8 @@
 #include "teacher/dash_kit.h"
 
 #include "api/api_errors.h"
-#include "core/app_state.h"
 #include "core/ui_language_state.h"
+#include "state/app_state.h"
 #include "ui/kit/avatars.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"

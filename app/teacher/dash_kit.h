@@ -3,7 +3,7 @@
 // The frame, the state base and the helpers every teacher screen is built from. The form
 // controls and display parts are in dash_controls.h.
 
-#include "core/teacher_role.h"
+#include "state/teacher_role.h"
 #include "ui/kit/app_bar.h"
 #include "ui/values/digits.h"
 

@@ -1,8 +1,8 @@
 #include "teacher/feedback_form.h"
 
 #include "api/api_errors.h"
-#include "core/app_state.h"
 #include "core/recording_take.h"
+#include "state/app_state.h"
 #include "teacher/dash_controls.h"
 #include "teacher/dash_kit.h"
 #include "ui/kit/app_button.h"

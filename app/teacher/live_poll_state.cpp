@@ -4,9 +4,9 @@
 #include "api/api_client.h"
 #include "api/api_error.h"
 #include "api/api_errors.h"
-#include "core/app_state.h"
 #include "core/clock.h"
 #include "core/detached_task.h"
+#include "state/app_state.h"
 #include "ui/kit/press_controls.h"
 #include "ui/values/json_values.h"
 

@@ -1,6 +1,6 @@
 #include "teacher/open_submission_card.h"
 
-#include "core/teacher_role.h"
+#include "state/teacher_role.h"
 #include "teacher/dash_controls.h"
 #include "teacher/dash_kit.h"
 #include "teacher/feedback_form.h"

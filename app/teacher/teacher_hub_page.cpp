@@ -1,7 +1,7 @@
 #include "teacher/teacher_hub_page.h"
 
 #include "api/api_client.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "teacher/live_host_page.h"
 #include "teacher/mock_exams_admin_page.h"
 #include "teacher/partner_rooms_page.h"

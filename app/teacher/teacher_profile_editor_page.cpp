@@ -2,7 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_error.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "teacher/dash_controls.h"
 #include "teacher/teacher_tool_parts.h"
 #include "ui/kit/app_button.h"

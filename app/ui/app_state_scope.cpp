@@ -1,7 +1,7 @@
 // The screens' way to the app state; kept apart so the state itself needs no widget headers.
 #include "ui/app_state_scope.h"
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 
 AppStateScope::AppStateScope(AppState &state, QWidget *parent)
     : QWidget(parent)

@@ -2,7 +2,7 @@
 
 #include "api/api_errors.h"
 #include "citizenship/citizenship_pages.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/user_profile.h"
 #include "ui/values/practice_category_rules.h"
 #include "quiz/quiz_pages.h"

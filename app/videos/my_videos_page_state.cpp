@@ -4,7 +4,7 @@
 #include "videos/subtitle_upload.h"
 
 #include "api/api_client.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/user_profile.h"
 #include "ui/values/practice_category_rules.h"
 #include "ui/texts/text_lookup.h"

@@ -2,7 +2,7 @@
 
 #include "api/api_client.h"
 #include "db/local_db.h"
-#include "db/pack_stream.h"
+#include "state/pack_stream.h"
 #include "ui/values/json_values.h"
 
 #include <QDateTime>

@@ -5,7 +5,7 @@
 #include "ui/learning/clip_controls.h"
 #include "ui/learning/clip_media.h"
 #include "ui/learning/clip_player_card.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/platform/video_player.h"
 #include "core/ui_language_state.h"
 #include "ui/kit/app_button.h"

@@ -1,6 +1,6 @@
 #include "vocab/local_read_guard.h"
 
-#include "core/client_error.h"
+#include "state/client_error.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 

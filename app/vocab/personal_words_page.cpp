@@ -2,7 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_errors.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "db/content_repository.h"
 #include "ui/app_state_scope.h"
 #include "ui/kit/drop_widget.h"

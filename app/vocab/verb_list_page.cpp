@@ -1,7 +1,7 @@
 #include "vocab/verb_list_page.h"
 
 #include "db/content_repository.h"
-#include "db/pack_manager.h"
+#include "state/pack_manager.h"
 #include "quiz/quiz_pages.h"
 #include "ui/app_state_scope.h"
 #include "ui/kit/drop_widget.h"

@@ -2,7 +2,6 @@
 
 #include "api/api_client.h"
 #include "api/api_errors.h"
-#include "core/app_state.h"
 #include "core/clock.h"
 #include "core/ui_language_state.h"
 #include "core/user_profile.h"
@@ -10,6 +9,7 @@
 #include "db/local_db.h"
 #include "games/games_pages.h"
 #include "pet_screens/pet_screens_pages.h"
+#include "state/app_state.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/avatars.h"
 #include "ui/kit/cards.h"

@@ -1,7 +1,7 @@
 #include "account/account_fixture.h"
 #include "account/auth_panels.h"
 #include "account/auth_rules.h"
-#include "core/client_error.h"
+#include "state/client_error.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
 #include "account/account_fixture.h"
-#include "core/client_error.h"
+#include "state/client_error.h"
 
 #include <QRegularExpression>
 #include <engine/channel_names.h>

@@ -1,7 +1,7 @@
 #include "account/account_fixture.h"
 #include "account/mail_link_pages.h"
-#include "core/analytics_tracker.h"
 #include "shell/deep_links.h"
+#include "state/analytics_tracker.h"
 #include "ui/kit/overlays.h"
 
 #include <QJsonDocument>

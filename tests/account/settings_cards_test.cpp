@@ -3,7 +3,7 @@
 #include "account/account_fixture.h"
 #include "ui/learning/narrator_speed_dialog.h"
 #include "account/settings_cards.h"
-#include "core/analytics_tracker.h"
+#include "state/analytics_tracker.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/kit_style.h"

@@ -6,7 +6,7 @@
 #include "account/account_pages.h"
 #include "account_fixture.h"
 #include "api/api_client.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/overlays.h"
 #include "ui/values/digits.h"

@@ -4,7 +4,7 @@
 // with answers that cannot be sent, after confirming. Run by CTest on a virtual display
 // (settings_walk); skipped elsewhere. Screens: build/screens/settings_walk_*_en.png.
 #include "account/review_reminders.h"
-#include "db/offline_sync.h"
+#include "state/offline_sync.h"
 #include "settings_fixture.h"
 #include "shell/account_links.h"
 #include "shell/app_theme.h"

@@ -8,10 +8,10 @@
 // Asserted: the stored queue parses after every kill; nothing the child was told was queued is
 // lost; no exam gets a second attempt; every repeated post or step is the one item that was
 // in flight at a kill, at most one per kill; no temporary of an interrupted write is left.
-#include "api/outbox.h"
 #include "api_test_util.h"
 #include "core/app_paths.h"
 #include "core/pref_store.h"
+#include "state/outbox.h"
 #include "support/qv_test.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "api/outbox.h"
 #include "api_test_util.h"
-#include "core/client_error.h"
 #include "core/pref_store.h"
+#include "state/client_error.h"
+#include "state/outbox.h"
 #include "support/qv_test.h"
 #include "support/task_wait.h"
 

@@ -1,8 +1,8 @@
-#include "api/outbox.h"
 #include "api_test_util.h"
 #include "core/app_paths.h"
-#include "core/client_error.h"
 #include "core/pref_store.h"
+#include "state/client_error.h"
+#include "state/outbox.h"
 #include "support/qv_test.h"
 
 #include <QDir>

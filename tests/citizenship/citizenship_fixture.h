@@ -6,12 +6,12 @@
 
 #include "api/api_client.h"
 #include "citizenship/citizenship_rules.h"
-#include "core/app_state.h"
 #include "core/clock.h"
 #include "core/pref_store.h"
 #include "db/local_db.h"
 #include "db/sync_fixture.h"
 #include "exams/exam_fixture.h"
+#include "state/app_state.h"
 #include "support/widget_steps.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/navigator.h"

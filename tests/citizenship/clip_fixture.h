@@ -4,9 +4,9 @@
 // the fake platform (players, recorder, launcher), a shown window, and what a learner sees of
 // toasts and dialogs.
 
-#include "api/outbox.h"
+#include "state/outbox.h"
 #include "ui/learning/clip_player_card.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "db/sync_fixture.h"
 #include "support/fake_plugins.h"
 #include "support/widget_steps.h"

@@ -8,7 +8,7 @@
 #include "core/platform/platform.h"
 #include "core/platform/video_player.h"
 #include "db/db_fixture.h"
-#include "db/pack_manager.h"
+#include "state/pack_manager.h"
 #include "plugins/plugin_host.h"
 #include "support/qv_test.h"
 #include "support/test_clip.h"

@@ -5,7 +5,7 @@
 #include "citizenship/clip_practice_page.h"
 #include "core/app_paths.h"
 #include "db/db_fixture.h"
-#include "db/pack_manager.h"
+#include "state/pack_manager.h"
 #include "support/qv_test.h"
 
 #include <QDir>

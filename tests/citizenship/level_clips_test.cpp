@@ -1,6 +1,6 @@
 // The level clip practice against the fake server: the request, guest limits, thresholds, the
 // result, the report of the set (and the Outbox when it cannot be sent), and offline sets.
-#include "api/outbox.h"
+#include "state/outbox.h"
 #include "ui/learning/clip_controls.h"
 #include "ui/learning/clip_exercise_parts.h"
 #include "citizenship/clip_practice_page.h"
@@ -10,7 +10,7 @@
 #include "core/pref_store.h"
 #include "db/content_repository.h"
 #include "db/local_db.h"
-#include "db/pack_manager.h"
+#include "state/pack_manager.h"
 #include "support/qv_test.h"
 #include "support/reply_watch.h"
 #include "api/api_client.h"

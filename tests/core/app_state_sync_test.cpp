@@ -1,7 +1,7 @@
-#include "api/outbox.h"
-#include "core/app_state.h"
-#include "db/offline_sync.h"
 #include "db/sync_fixture.h"
+#include "state/app_state.h"
+#include "state/offline_sync.h"
+#include "state/outbox.h"
 #include "support/qv_test.h"
 
 #include <QJsonArray>

@@ -4,12 +4,12 @@
 // support folder, with every process-wide service back at its start values.
 
 #include "api/api_test_util.h"
-#include "core/analytics_tracker.h"
-#include "core/app_state.h"
-#include "core/client_error.h"
 #include "core/pref_store.h"
 #include "db/local_db.h"
 #include "shell/boot.h"
+#include "state/analytics_tracker.h"
+#include "state/app_state.h"
+#include "state/client_error.h"
 #include "support/fake_plugins.h"
 #include "ui/kit/navigator.h"
 

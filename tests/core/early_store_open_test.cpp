@@ -3,7 +3,7 @@
 // own when the settings changed in between, and fails at its database step when the early open
 // failed.
 #include "core/core_fixture.h"
-#include "core/early_store_open.h"
+#include "state/early_store_open.h"
 #include "support/qv_test.h"
 
 #include <QFile>

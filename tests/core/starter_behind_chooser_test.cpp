@@ -3,7 +3,7 @@
 // who chose a language before starts in the shell and the start waits for it.
 #include "core/core_fixture.h"
 #include "core/detached_task.h"
-#include "core/early_store_open.h"
+#include "state/early_store_open.h"
 #include "support/qv_test.h"
 #include "support/test_latch.h"
 

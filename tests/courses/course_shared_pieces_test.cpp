@@ -1,6 +1,6 @@
 #include "courses_fixture.h"
 #include "courses/course_pieces.h"
-#include "db/offline_exams.h"
+#include "state/offline_exams.h"
 #include "support/qv_test.h"
 #include "support/widget_steps.h"
 #include "ui/kit/elements.h"

@@ -4,9 +4,9 @@
 // fake server, the fake platform (players, recorder, file opener), a shown window whose toasts
 // can be read, and a signed-in learner on request.
 
-#include "api/outbox.h"
-#include "core/app_state.h"
 #include "db/sync_fixture.h"
+#include "state/app_state.h"
+#include "state/outbox.h"
 #include "support/fake_plugins.h"
 #include "ui/kit/future_loader.h"
 #include "ui/kit/overlays.h"

@@ -1,6 +1,6 @@
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "quiz/practice/missed_practice_button.h"
-#include "db/offline_sync.h"
+#include "state/offline_sync.h"
 #include "quiz/practice_quiz_source.h"
 #include "quiz/quiz_pages.h"
 #include "quiz/start_practice.h"

@@ -1,6 +1,6 @@
 #include "core/app_paths.h"
 #include "core/pref_store.h"
-#include "db/offline_exams.h"
+#include "state/offline_exams.h"
 #include "support/qv_test.h"
 #include "sync_fixture.h"
 

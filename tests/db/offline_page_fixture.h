@@ -3,10 +3,10 @@
 // The offline content page against the fake server: a guest learning German with the levels
 // A1, A2 and B1, pack versions, packs and clip lists served per level.
 
-#include "core/app_state.h"
-#include "db/offline_exams.h"
-#include "db/offline_sync.h"
-#include "db/pack_manager.h"
+#include "state/app_state.h"
+#include "state/offline_exams.h"
+#include "state/offline_sync.h"
+#include "state/pack_manager.h"
 #include "sync_fixture.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/elements.h"

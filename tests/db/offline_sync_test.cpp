@@ -1,6 +1,6 @@
 #include "core/pref_store.h"
-#include "db/offline_sync.h"
 #include "db/sql_values.h"
+#include "state/offline_sync.h"
 #include "support/qv_test.h"
 #include "sync_fixture.h"
 

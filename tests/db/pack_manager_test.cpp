@@ -1,5 +1,5 @@
 #include "core/app_paths.h"
-#include "db/pack_manager.h"
+#include "state/pack_manager.h"
 #include "support/qv_test.h"
 #include "sync_fixture.h"
 

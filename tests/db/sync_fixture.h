@@ -6,7 +6,7 @@
 #include "api/api_client.h"
 #include "api/api_test_util.h"
 #include "api/api_error.h"
-#include "core/client_error.h"
+#include "state/client_error.h"
 #include "db_fixture.h"
 #include "support/fake_api_server.h"
 

@@ -1,7 +1,7 @@
 // The verb index and the single word with its progress, on real database files; and the shipped
 // verb table against the starter pack's verbs as the index files them.
-#include "db/pack_manager.h"
 #include "db_fixture.h"
+#include "state/pack_manager.h"
 #include "support/qv_test.h"
 #include "support/task_wait.h"
 #include "vocab/verbs/verb_data.h"

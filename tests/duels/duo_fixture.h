@@ -5,13 +5,13 @@
 // seen unless a test wants it, the haptic cues recorded, and game records to start from.
 
 #include "api/api_test_util.h"
-#include "core/app_state.h"
 #include "core/detached_task.h"
 #include "core/pref_store.h"
 #include "duels/duels_pages.h"
 #include "duels/duo_game_page.h"
 #include "duels/duo_game_state.h"
 #include "duels/duo_lobby_state.h"
+#include "state/app_state.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/press_controls.h"
 #include "ui/ui_language.h"

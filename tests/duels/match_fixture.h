@@ -6,12 +6,12 @@
 
 #include "api/api_test_util.h"
 #include "core/app_lifecycle.h"
-#include "core/app_state.h"
 #include "duels/category_list.h"
 #include "duels/duels_pages.h"
 #include "duels/match_page_state.h"
 #include "duels/match_page_view.h"
 #include "duels/match_stores.h"
+#include "state/app_state.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/ui_language.h"

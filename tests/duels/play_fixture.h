@@ -4,12 +4,12 @@
 // database, window with a page stack, toasts), a fake clock, the tests' own refresh ticks and
 // builders of matches and rooms.
 
-#include "core/app_state.h"
 #include "duels/active_matches_state.h"
 #include "duels/duels_pages.h"
 #include "duels/match_page_state.h"
 #include "duels/play_hub_page_state.h"
 #include "social/social_fixture.h"
+#include "state/app_state.h"
 #include "support/test_env.h"
 #include "ui/values/json_values.h"
 

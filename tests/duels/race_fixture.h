@@ -5,10 +5,10 @@
 // cues recorded, and game records of every kind.
 
 #include "api/api_test_util.h"
-#include "core/app_state.h"
 #include "core/clock.h"
 #include "duels/duels_pages.h"
 #include "duels/race_game_state.h"
+#include "state/app_state.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/press_controls.h"
 #include "ui/learning/game_delays.h"

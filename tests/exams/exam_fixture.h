@@ -3,11 +3,11 @@
 // The exam screens' fixture: a database and the fake server, an app state whose user is signed in
 // (or a guest), an empty Outbox, a shown window, and what a learner sees of toasts and dialogs.
 
-#include "api/outbox.h"
-#include "core/app_state.h"
 #include "core/pref_store.h"
-#include "db/offline_exams.h"
 #include "db/sync_fixture.h"
+#include "state/app_state.h"
+#include "state/offline_exams.h"
+#include "state/outbox.h"
 #include "support/widget_steps.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/overlays.h"

@@ -4,10 +4,10 @@
 // a fake server, the fake platform (its audio players), a signed-in learner, a shown window whose
 // toasts can be read, and the downloaded-exam audio folder.
 
-#include "api/outbox.h"
-#include "core/app_state.h"
-#include "db/offline_exams.h"
 #include "db/sync_fixture.h"
+#include "state/app_state.h"
+#include "state/offline_exams.h"
+#include "state/outbox.h"
 #include "support/fake_plugins.h"
 #include "ui/kit/overlays.h"
 #include "ui/ui_language.h"

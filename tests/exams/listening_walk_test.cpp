@@ -4,11 +4,11 @@
 // answered and handed in (the offline notice); with the server back, a synchronisation sends the
 // queued exam and the Outbox is empty. Run by CTest on a virtual display (listening_walk); skipped
 // elsewhere.
-#include "api/outbox.h"
-#include "core/app_state.h"
-#include "db/offline_exams.h"
+#include "state/outbox.h"
+#include "state/app_state.h"
+#include "state/offline_exams.h"
 #include "offline/offline_packs_page.h"
-#include "db/offline_sync.h"
+#include "state/offline_sync.h"
 #include "db/sync_fixture.h"
 #include "exams/exam_audio.h"
 #include "ui/learning/exam_controls.h"

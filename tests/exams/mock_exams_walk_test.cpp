@@ -4,11 +4,7 @@
 // connection, two tasks recorded and queued, then, with the server back, one synchronisation
 // that opens one submission for both recordings. Run by CTest on a virtual display
 // (mock_exams_walk); skipped elsewhere.
-#include "api/outbox.h"
 #include "core/app_paths.h"
-#include "core/app_state.h"
-#include "db/offline_exams.h"
-#include "db/offline_sync.h"
 #include "db/sync_fixture.h"
 #include "exams/exam_catalog.h"
 #include "exams/exam_hub.h"
@@ -18,6 +14,10 @@
 #include "exams/writing_exam.h"
 #include "shell/app_theme.h"
 #include "shell/main_shell.h"
+#include "state/app_state.h"
+#include "state/offline_exams.h"
+#include "state/offline_sync.h"
+#include "state/outbox.h"
 #include "support/fake_plugins.h"
 #include "support/multipart_form.h"
 #include "support/qv_test.h"

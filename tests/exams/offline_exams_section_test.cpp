@@ -1,7 +1,7 @@
 #include "core/pref_store.h"
-#include "db/offline_exams.h"
 #include "db/sync_fixture.h"
 #include "offline/offline_exams_section.h"
+#include "state/offline_exams.h"
 #include "support/qv_test.h"
 #include "ui/kit/app_button.h"
 #include "ui/ui_language.h"

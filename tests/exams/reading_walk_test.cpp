@@ -3,11 +3,11 @@
 // exams downloaded for offline use, the server gone, the same exam opened from the cache, started
 // offline, handed in (the offline notice), and once the server is back a sync sends the attempt
 // opening and the hand-in and empties the Outbox. Run by CTest on a virtual display (reading_walk).
-#include "core/app_state.h"
 #include "exams/lesen_pages.h"
 #include "lesen_fixture.h"
 #include "lessons/path/learning_path_page.h"
 #include "shell/app_theme.h"
+#include "state/app_state.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
 #include "ui/kit/app_bar.h"

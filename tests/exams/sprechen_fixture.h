@@ -3,10 +3,10 @@
 // The speaking exam's fixture: the exam fixture with the fake recorder, a detail with one task of
 // each kind, and what a recording looks like on disk and in the Outbox.
 
-#include "api/outbox.h"
 #include "core/app_paths.h"
 #include "exam_fixture.h"
 #include "exams/sprechen_exam.h"
+#include "state/outbox.h"
 #include "support/fake_plugins.h"
 
 #include <QDir>

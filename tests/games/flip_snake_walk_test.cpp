@@ -5,14 +5,14 @@
 // Run by CTest on a virtual display (flip_snake_walk); skipped elsewhere. Screens:
 // build/screens/flip_walk_guest_*_en.png and snake_walk_learner_*_en.png.
 #include "api/api_client.h"
-#include "api/outbox.h"
-#include "core/app_state.h"
 #include "game_screen_fixture.h"
 #include "games/flip_game_page.h"
 #include "games/games_pages.h"
 #include "games/snake_game_state.h"
 #include "games/word_game_views.h"
 #include "home/home_feature_tiles.h"
+#include "state/app_state.h"
+#include "state/outbox.h"
 #include "support/qv_test.h"
 #include "support/walk_window.h"
 #include "ui/kit/press_controls.h"

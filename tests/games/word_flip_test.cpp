@@ -1,6 +1,5 @@
 // Word flip: deals, the preview, taps, matches and misses, the blind lone card, the clock, rounds,
 // the finish, the views' rules, the lobby and its leaderboard sheet.
-#include "core/app_state.h"
 #include "core/clock.h"
 #include "game_screen_fixture.h"
 #include "games/flip_game_page.h"
@@ -8,6 +7,7 @@
 #include "games/word_game_leaderboard_page.h"
 #include "games/word_game_menu_state.h"
 #include "games/word_game_views.h"
+#include "state/app_state.h"
 #include "support/qv_test.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"

@@ -5,7 +5,7 @@
 // skipped elsewhere. Screens: build/screens/word_games_walk_guest_*_en.png and
 // word_games_walk_learner_*_en.png.
 #include "api/api_client.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "game_screen_fixture.h"
 #include "games/connections_board_page.h"
 #include "games/games_pages.h"

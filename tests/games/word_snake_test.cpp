@@ -1,11 +1,11 @@
 // Word snake: the puzzle load, the wrap, steering, the letter rule, the solve and failure
 // reports, the board size, the painter's glide, scales and letters, and the screens.
-#include "api/outbox.h"
 #include "core/clock.h"
 #include "game_screen_fixture.h"
 #include "games/games_pages.h"
 #include "games/snake_board_painter.h"
 #include "games/snake_game_state.h"
+#include "state/outbox.h"
 #include "support/qv_test.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/kit_style.h"

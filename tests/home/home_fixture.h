@@ -3,11 +3,11 @@
 // The home's fixture: a German database and a fake server (as the sync tests have them), an app
 // state that starts as an online guest, and a shown window in English with the app's navigator.
 
-#include "core/app_state.h"
 #include "db/content_repository.h"
 #include "db/local_db.h"
-#include "db/offline_sync.h"
 #include "db/sync_fixture.h"
+#include "state/app_state.h"
+#include "state/offline_sync.h"
 #include "support/quiet_sync_wait.h"
 #include "support/task_wait.h"
 #include "ui/app_state_scope.h"

@@ -2,7 +2,7 @@
 
 // A navigator window over the fake API server and a fresh database, for the course pages.
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/ui_language_state.h"
 #include "db/sync_fixture.h"
 #include "ui/learning/course_texts.h"

@@ -3,8 +3,8 @@
 // Chinese starter pack, back to the lesson (loaded again) and to the list (loaded again).
 // Run by CTest on a virtual display (course_walk); skipped elsewhere.
 #include "api/api_client.h"
-#include "core/app_state.h"
-#include "core/client_error.h"
+#include "state/app_state.h"
+#include "state/client_error.h"
 #include "db/content_repository.h"
 #include "db/local_db.h"
 #include "db/pack_import.h"

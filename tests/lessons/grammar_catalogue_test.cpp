@@ -1,6 +1,6 @@
-#include "core/client_error.h"
 #include "db/content_repository.h"
 #include "lessons/grammar/grammar_catalogue.h"
+#include "state/client_error.h"
 #include "support/qv_test.h"
 #include "support/task_wait.h"
 

@@ -3,10 +3,10 @@
 // sheet with a count chosen, the practice from the local bank answered by clicks, and the result.
 // Run by CTest on a virtual display (grammar_walk); skipped elsewhere.
 #include "api/api_client.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "db/content_repository.h"
 #include "db/local_db.h"
-#include "db/offline_sync.h"
+#include "state/offline_sync.h"
 #include "db/pack_import.h"
 #include "lessons/grammar/grammar_catalogue.h"
 #include "lessons/grammar/grammar_page.h"

@@ -1,4 +1,4 @@
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "db/local_db.h"
 #include "exams/exams_pages.h"
 #include "ui/values/localized_field.h"

@@ -1,4 +1,4 @@
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/ui_language_state.h"
 #include "lessons/path/learning_path_page.h"
 #include "lessons/path/learning_path_page_state.h"

@@ -2,7 +2,7 @@
 // display: the learning path in its titled page, a tap on an A1 topic, the practice of that topic
 // from the local bank answered by clicks, the result page, and the path loaded again after it.
 // Run by CTest on a virtual display (path_walk); skipped elsewhere.
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "db/content_repository.h"
 #include "db/local_db.h"
 #include "db/pack_import.h"

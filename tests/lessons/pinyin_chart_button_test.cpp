@@ -1,6 +1,6 @@
-#include "core/app_state.h"
 #include "lessons/pinyin/pinyin_chart_button.h"
 #include "lessons/pinyin/pinyin_chart_page.h"
+#include "state/app_state.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
 #include "ui/kit/app_bar.h"

@@ -1,5 +1,5 @@
-#include "api/outbox.h"
-#include "core/app_state.h"
+#include "state/outbox.h"
+#include "state/app_state.h"
 #include "core/pref_store.h"
 #include "lessons/placement/placement_page.h"
 #include "lessons/placement/placement_page_state.h"

@@ -1,7 +1,7 @@
-#include "core/app_state.h"
 #include "core/ui_language_state.h"
 #include "db/db_fixture.h"
 #include "lessons/placement/placement_result_view.h"
+#include "state/app_state.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
 #include "support/widget_steps.h"

@@ -1,7 +1,7 @@
 // The stories list against the fake server: the shown level, the guest quota, the chained
 // opening of a level's stories with the reload after it, and the reload on another user.
 #include "api/api_client.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "db/content_repository.h"
 #include "db/local_db.h"
 #include "db/sync_fixture.h"

@@ -1,12 +1,12 @@
 // The dialogue engine: the pure scoring and reaction rules, and a run of StoryPlayerState on
 // short delays against the fake server (finish, its failures, the guards against bad records).
 #include "api/api_client.h"
-#include "api/outbox.h"
-#include "core/app_state.h"
-#include "core/client_error.h"
 #include "db/sync_fixture.h"
 #include "lessons/stories/story_player_state.h"
 #include "lessons/stories/story_scoring.h"
+#include "state/app_state.h"
+#include "state/client_error.h"
+#include "state/outbox.h"
 #include "support/qv_test.h"
 #include "support/story_server.h"
 

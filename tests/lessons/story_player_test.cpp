@@ -1,7 +1,7 @@
 // The story player against the fake server: the guest allowance, the start flow with its failures
 // and late answers, and what the screen shows from the pick to the end card.
 #include "api/api_client.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "db/content_repository.h"
 #include "db/local_db.h"
 #include "db/sync_fixture.h"

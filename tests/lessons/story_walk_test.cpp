@@ -3,7 +3,7 @@
 // to the end card and saves its phrases; a guest opens three stories and is then asked to sign
 // in. Run by CTest on a virtual display (story_walk); skipped elsewhere.
 #include "api/api_client.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "db/content_repository.h"
 #include "db/sync_fixture.h"
 #include "ui/learning/word_game_look.h"

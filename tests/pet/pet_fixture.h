@@ -4,9 +4,9 @@
 // with the pet store, the pet-sound setting and the app state back at their start values.
 
 #include "api/api_test_util.h"
-#include "core/app_state.h"
 #include "core/pref_store.h"
 #include "pet/pet_pages.h"
+#include "state/app_state.h"
 #include "support/task_wait.h"
 
 #include <QJsonArray>

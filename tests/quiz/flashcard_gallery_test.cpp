@@ -1,5 +1,5 @@
-#include "core/app_state.h"
-#include "db/offline_sync.h"
+#include "state/app_state.h"
+#include "state/offline_sync.h"
 #include "db/sync_fixture.h"
 #include "quiz/flashcards/flashcard_card_view.h"
 #include "core/flashcard_prefs.h"

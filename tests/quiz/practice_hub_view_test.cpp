@@ -1,5 +1,4 @@
 #include "citizenship/citizenship_pages.h"
-#include "db/pack_manager.h"
 #include "quiz/practice/hub_page.h"
 #include "quiz/practice/mistakes_page.h"
 #include "quiz/practice/no_pack_prompt.h"
@@ -9,6 +8,7 @@
 #include "quiz/quiz_pages.h"
 #include "quiz/quiz_source.h"
 #include "result_fixture.h"
+#include "state/pack_manager.h"
 #include "support/qv_test.h"
 #include "support/widget_steps.h"
 #include "ui/kit/app_button.h"

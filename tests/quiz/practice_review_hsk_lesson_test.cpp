@@ -1,6 +1,6 @@
-#include "core/app_state.h"
 #include "db/sync_fixture.h"
 #include "lessons/courses/hsk_lesson_page_state.h"
+#include "state/app_state.h"
 #include "support/qv_test.h"
 
 #include <QJsonArray>

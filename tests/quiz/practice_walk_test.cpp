@@ -5,11 +5,11 @@
 // Then a signed-in learner against the fake server reviews a local deck: a grade by button, an
 // "again" swipe, an undo and a hide. Run by CTest on a virtual display (practice_walk); skipped
 // elsewhere.
-#include "api/outbox.h"
-#include "core/app_state.h"
+#include "state/outbox.h"
+#include "state/app_state.h"
 #include "db/content_repository.h"
 #include "db/local_db.h"
-#include "db/offline_sync.h"
+#include "state/offline_sync.h"
 #include "db/pack_import.h"
 #include "db/sync_fixture.h"
 #include "quiz/flashcards/flashcard_card_view.h"

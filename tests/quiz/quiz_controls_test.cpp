@@ -1,5 +1,5 @@
 #include "api/api_errors.h"
-#include "db/pack_manager.h"
+#include "state/pack_manager.h"
 #include "db/sync_fixture.h"
 #include "quiz/question_views.h"
 #include "ui/learning/quiz_controls.h"

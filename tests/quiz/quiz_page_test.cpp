@@ -1,5 +1,5 @@
 #include "core/app_paths.h"
-#include "db/offline_sync.h"
+#include "state/offline_sync.h"
 #include "db/sync_fixture.h"
 #include "ui/learning/guest_quota_banner.h"
 #include "pet_screens/pet_screens_pages.h"

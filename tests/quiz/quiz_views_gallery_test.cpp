@@ -1,5 +1,5 @@
 #include "db/db_fixture.h"
-#include "db/pack_manager.h"
+#include "state/pack_manager.h"
 #include "ui/learning/hanzi_writing_pad.h"
 #include "quiz/question_views.h"
 #include "ui/learning/quiz_controls.h"

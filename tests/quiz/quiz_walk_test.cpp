@@ -2,7 +2,7 @@
 // a round opened the way the practice screens open it, ten questions answered by clicks and keys,
 // the result page, Again, and more rounds until the day's thirty questions are used up and the
 // sign-up prompt appears. Run by CTest on a virtual display (quiz_walk); skipped elsewhere.
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "db/content_repository.h"
 #include "db/local_db.h"
 #include "db/pack_import.h"

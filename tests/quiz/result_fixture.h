@@ -4,10 +4,10 @@
 // guest, and a page stack in a shown window, for the result page, the grading panel and their
 // neighbours.
 
-#include "core/app_state.h"
-#include "db/offline_sync.h"
 #include "db/sync_fixture.h"
 #include "quiz/quiz_result_page.h"
+#include "state/app_state.h"
+#include "state/offline_sync.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/overlays.h"
 #include "ui/ui_language.h"

@@ -1,10 +1,10 @@
 // The app's stop: whatever a worker is writing is finished on its own connection before the
 // main connection closes, the write-ahead log is checkpointed, and the periodic work ends.
-#include "core/analytics_tracker.h"
 #include "db/local_db.h"
 #include "db/pack_import.h"
 #include "shell/boot.h"
 #include "shell/notification_poller.h"
+#include "state/analytics_tracker.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
 

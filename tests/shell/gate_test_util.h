@@ -4,7 +4,7 @@
 // the modal layers open on a window.
 
 #include "api/api_client.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "ui/kit/overlays.h"
 
 #include <QJsonObject>

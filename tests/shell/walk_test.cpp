@@ -1,6 +1,6 @@
 #include "core/core_fixture.h"
 #include "offline/offline_packs_page.h"
-#include "db/pack_manager.h"
+#include "state/pack_manager.h"
 #include "shell/app_root.h"
 #include "shell/guided_tour.h"
 #include "shell/main_shell.h"

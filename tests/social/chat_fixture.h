@@ -6,7 +6,7 @@
 
 #include "api/api_test_util.h"
 #include "core/app_lifecycle.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/detached_task.h"
 #include "ui/kit/error_views.h"
 #include "core/ui_language_state.h"

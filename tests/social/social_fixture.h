@@ -3,10 +3,10 @@
 // The speaking-partner screens' fixture: the API client on a fake server, a shown window with a
 // page stack whose toasts and dialogs can be read, and a signed-in learner on request.
 
-#include "api/outbox.h"
+#include "state/outbox.h"
 #include "core/detached_task.h"
 #include "core/app_lifecycle.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "db/sync_fixture.h"
 #include "shell/app_theme.h"
 #include "support/fake_plugins.h"

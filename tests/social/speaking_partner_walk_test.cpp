@@ -14,7 +14,7 @@
 #include "support/walk_window.h"
 #include "support/widget_steps.h"
 #include "core/app_lifecycle.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/chat_send_button.h"
 #include "ui/kit/overlays.h"

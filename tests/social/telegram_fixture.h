@@ -4,7 +4,7 @@
 // app's navigator, the fake platform's URL launcher, a fake clock, and helpers to read what a
 // user sees.
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/core_fixture.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"

@@ -3,14 +3,14 @@
 // sentence into it while the answer page records through the real recorder plugin, then the
 // answer sent: the fake server gets an MPEG-4 file with AAC audio of a plausible length, and no
 // recording is left on disk. Skips, saying why, where the tools are missing.
-#include "api/outbox.h"
 #include "audio_recorder/audio_recorder_plugin.h"
 #include "core/app_paths.h"
-#include "core/app_state.h"
 #include "core/platform/platform.h"
 #include "courses/courses_pages.h"
 #include "courses/homework_pages.h"
 #include "plugins/plugin_host.h"
+#include "state/app_state.h"
+#include "state/outbox.h"
 #include "support/multipart_form.h"
 #include "support/null_sink_audio.h"
 #include "support/qv_test.h"

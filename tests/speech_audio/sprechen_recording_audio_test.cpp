@@ -4,12 +4,12 @@
 // with an AAC file; afterwards no recording is left on disk. Skips, saying why, where the tools
 // are missing.
 #include "api/api_test_util.h"
-#include "api/outbox.h"
 #include "audio_recorder/audio_recorder_plugin.h"
 #include "core/app_paths.h"
 #include "core/platform/platform.h"
 #include "exams/sprechen_exam.h"
 #include "plugins/plugin_host.h"
+#include "state/outbox.h"
 #include "support/multipart_form.h"
 #include "support/null_sink_audio.h"
 #include "support/qv_test.h"

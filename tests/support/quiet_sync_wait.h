@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/app_state.h"
-#include "db/offline_sync.h"
+#include "state/app_state.h"
+#include "state/offline_sync.h"
 
 #include <QTest>
 

@@ -6,9 +6,9 @@
 
 #include "api/api_client.h"
 #include "api/api_errors.h"
-#include "core/app_state.h"
 #include "core/clock.h"
 #include "db/sync_fixture.h"
+#include "state/app_state.h"
 #include "support/live_server.h"
 #include "support/qv_test.h"
 #include "support/widget_steps.h"

@@ -5,7 +5,7 @@
 
 #include "api/api_client.h"
 #include "api/api_test_util.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "support/fake_api_server.h"
 #include "support/fixtures/teacher_routes.h"
 #include "support/test_env.h"

@@ -5,7 +5,7 @@
 
 #include "api/api_client.h"
 #include "support/test_env.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/overlays.h"

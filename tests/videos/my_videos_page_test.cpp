@@ -2,7 +2,7 @@
 // stored tab, the level and its topics, failed loads with the offline copies, numbered reloads,
 // the card actions and the usage meter.
 #include "api/api_test_util.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "support/qv_test.h"
 #include "ui/values/digits.h"
 #include "ui/kit/elements.h"

@@ -2,7 +2,7 @@
 // English and German, dark and light: the four uses, cards in every state, the usage meter, the
 // sheet while uploading, continuing and done with a failure.
 #include "api/api_test_util.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "support/fake_plugins.h"
 #include "support/qv_test.h"
 #include "ui/kit/overlays.h"

@@ -2,8 +2,8 @@
 // writes that keep what others saved meanwhile), the subtitle upload, and the wipe of the copies
 // when another user signs in.
 #include "api/api_test_util.h"
-#include "core/app_state.h"
 #include "db/local_db.h"
+#include "state/app_state.h"
 #include "support/fake_plugins.h"
 #include "support/qv_test.h"
 #include "ui/texts/text_lookup.h"

@@ -4,10 +4,10 @@
 // server is back. Then a teacher uploads a clip and hides it. The clip files are the test clip.
 // Run by CTest on a virtual display (own_video_walk); skipped elsewhere.
 #include "api/api_test_util.h"
-#include "api/outbox.h"
+#include "state/outbox.h"
 #include "ui/learning/clip_controls.h"
 #include "ui/learning/dictation_exercise.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "db/local_db.h"
 #include "support/fake_plugins.h"
 #include "support/qv_test.h"

@@ -3,7 +3,7 @@
 // fires during a shot; and the undoing of all that afterwards.
 #pragma once
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "ui/kit/overlays.h"
 #include "ui/theme/palette.h"
 #include "ui/ui_language.h"

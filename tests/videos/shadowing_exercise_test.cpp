@@ -4,7 +4,7 @@
 #include "ui/learning/clip_exercise_parts.h"
 #include "citizenship/clip_fixture.h"
 #include "core/app_paths.h"
-#include "core/client_error.h"
+#include "state/client_error.h"
 #include "support/qv_test.h"
 #include "support/reply_watch.h"
 #include "api/api_client.h"
@@ -13,7 +13,7 @@
 #include "ui/texts/text_lookup.h"
 #include "ui/learning/shadowing_exercise.h"
 #include "ui/learning/word_popup.h"
-#include "db/zh_lexicon.h"
+#include "state/zh_lexicon.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // clips (ShadowingClipsPage, which the video library will open), one take recorded with scripted
 // level readings, scored by the fake server's transcript, marked learned, and the set's points.
 // Run by CTest on a virtual display (shadowing_walk); skipped elsewhere.
-#include "api/outbox.h"
+#include "state/outbox.h"
 #include "ui/learning/clip_controls.h"
 #include "ui/learning/clip_exercise_parts.h"
 #include "citizenship/clip_fixture.h"

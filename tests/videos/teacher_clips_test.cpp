@@ -1,7 +1,7 @@
 // The teachers' clip admin against the fake server: who may use it, uploads and their limits,
 // the levels and subcategories, edits, hiding, deleting, the offline list and the video links.
 #include "api/api_test_util.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "support/fake_plugins.h"
 #include "support/multipart_form.h"
 #include "support/qv_test.h"

@@ -2,8 +2,8 @@
 // thresholds, the done reports (and their queue when the server cannot take them), clip edits
 // and the summary.
 #include "api/api_test_util.h"
-#include "api/outbox.h"
-#include "core/app_state.h"
+#include "state/outbox.h"
+#include "state/app_state.h"
 #include "db/local_db.h"
 #include "support/fake_plugins.h"
 #include "support/qv_test.h"

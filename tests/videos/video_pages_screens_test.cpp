@@ -3,8 +3,8 @@
 // the clip edit dialog with its doubt box, the practice summary, cards with saved and
 // downloading copies and a subtitle state, and the teacher clips page.
 #include "api/api_test_util.h"
-#include "core/app_state.h"
 #include "db/local_db.h"
+#include "state/app_state.h"
 #include "support/fake_plugins.h"
 #include "support/qv_test.h"
 #include "ui/kit/overlays.h"

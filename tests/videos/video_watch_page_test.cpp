@@ -1,7 +1,7 @@
 // The watch page: which sentence is current and shown, the sentence buttons and loops on the fake
 // player, the switches, and the load from the copy or the server with its failures.
 #include "api/api_test_util.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/platform/video_player.h"
 #include "db/local_db.h"
 #include "support/fake_plugins.h"

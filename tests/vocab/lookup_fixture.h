@@ -3,14 +3,14 @@
 // The word look-up's fixture: a German database and a fake server, an app state that starts as a
 // guest, a shown window in English, and helpers to put words into the vocabulary.
 
-#include "core/app_state.h"
-#include "db/offline_sync.h"
+#include "state/app_state.h"
+#include "state/offline_sync.h"
 #include "db/sync_fixture.h"
 #include "ui/kit/overlays.h"
 #include "ui/ui_language.h"
 #include "ui/learning/dictionary_lookup_sheet.h"
 #include "ui/learning/word_popup.h"
-#include "db/zh_lexicon.h"
+#include "state/zh_lexicon.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -5,7 +5,7 @@
 // answer queued for a server. Run by CTest on a virtual display (lookup_walk); skipped elsewhere.
 // Screens: build/screens/lookup_walk_*_en.png.
 #include "api/api_client.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "db/content_repository.h"
 #include "db/local_db.h"
 #include "db/pack_import.h"

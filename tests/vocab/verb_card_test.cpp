@@ -1,6 +1,6 @@
 // The verb page and its flashcard box: grades for a guest and a signed-in learner, the pill and
 // button kinds, a failing grade, the sections and the one- or two-column grid.
-#include "core/client_error.h"
+#include "state/client_error.h"
 #include "support/qv_test.h"
 #include "ui/kit/small_controls.h"
 #include "ui/texts/text_lookup.h"

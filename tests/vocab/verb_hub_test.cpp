@@ -1,6 +1,6 @@
 // The verb hub: filters and their counts, the search, the cards, the failed table and coming
 // back from a verb's page.
-#include "core/client_error.h"
+#include "state/client_error.h"
 #include "support/qv_test.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"

@@ -4,8 +4,8 @@
 // shown window with a navigator (pages push on it) in English, and helpers that put packs, words,
 // progress rows and personal words into the database.
 
-#include "core/app_state.h"
-#include "db/offline_sync.h"
+#include "state/app_state.h"
+#include "state/offline_sync.h"
 #include "db/sync_fixture.h"
 #include "core/flashcard_prefs.h"
 #include "support/quiet_sync_wait.h"

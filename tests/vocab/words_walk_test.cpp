@@ -4,11 +4,11 @@
 // vocabulary hub's new words. Then a new guest without a connection opens the tab in local mode,
 // goes through new words from the vocabulary hub (a guest's cards are not stored) and sees the tab
 // count again. Run by CTest on a virtual display (words_walk); skipped elsewhere.
-#include "api/outbox.h"
-#include "core/app_state.h"
+#include "state/outbox.h"
+#include "state/app_state.h"
 #include "db/content_repository.h"
 #include "db/local_db.h"
-#include "db/offline_sync.h"
+#include "state/offline_sync.h"
 #include "db/pack_import.h"
 #include "db/sync_fixture.h"
 #include "quiz/flashcards/flashcard_card_view.h"

@@ -3,8 +3,8 @@
 // The word of the day's fixture: a German database, a fake server playing the puzzles, an app
 // state that starts as a guest, and a shown window in English with a page stack.
 
-#include "core/app_state.h"
 #include "db/sync_fixture.h"
+#include "state/app_state.h"
 #include "support/fake_word_of_day.h"
 #include "support/task_wait.h"
 #include "support/widget_steps.h"

@@ -2,11 +2,11 @@
 // the word of the day, today's word solved key by key (one wrong letter on the way), the word card
 // and the leaderboard, switched to the fastest. Run by CTest on a virtual display (wotd_walk);
 // skipped elsewhere. Screens: build/screens/wotd_walk_*_en.png.
-#include "core/app_state.h"
-#include "db/offline_sync.h"
 #include "shell/app_theme.h"
 #include "shell/deep_links.h"
 #include "shell/main_shell.h"
+#include "state/app_state.h"
+#include "state/offline_sync.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
 #include "ui/kit/navigator.h"

@@ -1,7 +1,7 @@
 #include "lessons/courses/course_lesson_page.h"
 
 #include "api/api_client.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/ui_language_state.h"
 #include "ui/learning/course_texts.h"
 #include "ui/learning/course_widgets.h"

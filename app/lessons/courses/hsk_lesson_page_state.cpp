@@ -1,7 +1,7 @@
 #include "lessons/courses/hsk_lesson_page_state.h"
 
 #include "api/api_client.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "db/content_repository.h"
 #include "ui/learning/course_texts.h"
 #include "ui/learning/course_widgets.h"

@@ -1,8 +1,8 @@
 #include "lessons/grammar/grammar_catalogue.h"
 
 #include "core/app_paths.h"
-#include "core/client_error.h"
 #include "core/ui_language_state.h"
+#include "state/client_error.h"
 #include "ui/values/json_values.h"
 
 #include <QCoroFuture>

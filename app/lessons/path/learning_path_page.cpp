@@ -1,9 +1,9 @@
 #include "lessons/path/learning_path_page.h"
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/ui_language_state.h"
 #include "offline/offline_pages.h"
-#include "db/pack_manager.h"
+#include "state/pack_manager.h"
 #include "lessons/path/learning_path_page_state.h"
 #include "lessons/path/path_exams_tab.h"
 #include "ui/values/practice_category_rules.h"

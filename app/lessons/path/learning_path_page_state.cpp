@@ -1,10 +1,10 @@
 #include "lessons/path/learning_path_page_state.h"
 
 #include "api/api_client.h"
-#include "core/app_state.h"
 #include "db/content_repository.h"
 #include "db/local_db.h"
 #include "quiz/quiz_pages.h"
+#include "state/app_state.h"
 #include "ui/kit/levels.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"

@@ -1,7 +1,7 @@
 #include "lessons/path/path_exams_tab.h"
 
 #include "api/api_client.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "exams/exams_pages.h"
 #include "ui/values/localized_field.h"
 #include "ui/kit/cards.h"

@@ -1,8 +1,8 @@
 #include "lessons/pinyin/pinyin_chart_button.h"
 
-#include "core/app_state.h"
 #include "core/user_profile.h"
 #include "lessons/pinyin/pinyin_chart_page.h"
+#include "state/app_state.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"

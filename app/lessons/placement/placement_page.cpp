@@ -1,7 +1,7 @@
 #include "lessons/placement/placement_page.h"
 
 #include "api/api_error.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/ui_language_state.h"
 #include "lessons/placement/placement_page_state.h"
 #include "lessons/placement/placement_result_view.h"

@@ -3,9 +3,9 @@
 #include "api/api_client.h"
 #include "api/api_error.h"
 #include "api/api_errors.h"
-#include "api/outbox.h"
-#include "core/app_state.h"
-#include "core/client_error.h"
+#include "state/app_state.h"
+#include "state/client_error.h"
+#include "state/outbox.h"
 #include "ui/kit/sign_in_gates.h"
 #include "ui/values/json_values.h"
 

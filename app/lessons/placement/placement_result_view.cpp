@@ -1,9 +1,9 @@
 #include "lessons/placement/placement_result_view.h"
 
-#include "core/app_state.h"
-#include "core/client_error.h"
+#include "state/app_state.h"
+#include "state/client_error.h"
 #include "offline/offline_pages.h"
-#include "db/pack_manager.h"
+#include "state/pack_manager.h"
 #include "db/question.h"
 #include "ui/values/quiz_text_rules.h"
 #include "ui/kit/app_button.h"

@@ -1,7 +1,7 @@
 #include "lessons/stories/stories_page.h"
 
 #include "api/api_client.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/ui_language_state.h"
 #include "db/content_repository.h"
 #include "ui/learning/word_game_look.h"

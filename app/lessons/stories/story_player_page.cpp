@@ -1,7 +1,7 @@
 #include "lessons/stories/story_player_page.h"
 
 #include "api/api_client.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/ui_language_state.h"
 #include "ui/learning/word_game_look.h"
 #include "lessons/stories/story_recap_page.h"

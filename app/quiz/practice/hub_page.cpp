@@ -1,11 +1,11 @@
 #include "quiz/practice/hub_page.h"
 
 #include "citizenship/citizenship_pages.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/ui_language_state.h"
 #include "core/user_profile.h"
 #include "db/content_repository.h"
-#include "db/pack_manager.h"
+#include "state/pack_manager.h"
 #include "quiz/practice/mistakes_page.h"
 #include "quiz/practice/no_pack_prompt.h"
 #include "ui/values/practice_category_rules.h"

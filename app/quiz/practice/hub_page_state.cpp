@@ -2,10 +2,10 @@
 
 #include "api/api_client.h"
 #include "api/api_errors.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "db/content_repository.h"
 #include "db/local_db.h"
-#include "db/pack_manager.h"
+#include "state/pack_manager.h"
 #include "ui/values/practice_category_rules.h"
 #include "quiz/practice/topic_practice_start.h"
 #include "quiz/start_practice.h"

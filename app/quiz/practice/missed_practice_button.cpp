@@ -2,8 +2,8 @@
 
 #include "api/api_client.h"
 #include "api/api_errors.h"
-#include "core/app_state.h"
 #include "db/content_repository.h"
+#include "state/app_state.h"
 #include "ui/kit/app_button.h"
 #include "ui/texts/text_lookup.h"
 

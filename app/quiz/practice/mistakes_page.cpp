@@ -1,9 +1,9 @@
 #include "quiz/practice/mistakes_page.h"
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/ui_language_state.h"
 #include "core/user_profile.h"
-#include "db/pack_manager.h"
+#include "state/pack_manager.h"
 #include "quiz/practice/no_pack_prompt.h"
 #include "ui/values/quiz_text_rules.h"
 #include "quiz/start_practice.h"

@@ -1,7 +1,7 @@
 #include "quiz/practice/no_pack_prompt.h"
 
-#include "core/app_state.h"
 #include "offline/offline_pages.h"
+#include "state/app_state.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"

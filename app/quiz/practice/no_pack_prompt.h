@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/pack_manager.h"
+#include "state/pack_manager.h"
 
 #include <QCoroTask>
 #include <QWidget>

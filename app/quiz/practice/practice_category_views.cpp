@@ -1,6 +1,6 @@
 #include "quiz/practice/practice_category_views.h"
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "offline/offline_pages.h"
 #include "ui/values/practice_category_rules.h"
 #include "ui/kit/app_button.h"

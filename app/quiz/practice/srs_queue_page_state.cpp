@@ -1,10 +1,10 @@
 #include "quiz/practice/srs_queue_page_state.h"
 
 #include "api/api_client.h"
-#include "core/app_state.h"
 #include "db/content_repository.h"
 #include "quiz/practice/missed_practice_button.h"
 #include "quiz/start_practice.h"
+#include "state/app_state.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/values/json_values.h"

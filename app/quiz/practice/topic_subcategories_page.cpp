@@ -2,9 +2,9 @@
 
 #include "api/api_client.h"
 #include "api/api_errors.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "db/content_repository.h"
-#include "db/pack_manager.h"
+#include "state/pack_manager.h"
 #include "ui/values/practice_category_rules.h"
 #include "quiz/practice/practice_category_views.h"
 #include "quiz/practice/topic_filter.h"

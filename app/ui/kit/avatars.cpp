@@ -1,9 +1,9 @@
 #include "ui/kit/avatars.h"
 
 #include "core/app_paths.h"
-#include "core/app_state.h"
 #include "core/legacy_avatars.h"
 #include "core/web_address.h"
+#include "state/app_state.h"
 #include "ui/kit/face_cache.h"
 #include "ui/kit/image_disk_cache.h"
 #include "ui/kit/kit_style.h"

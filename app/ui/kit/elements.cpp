@@ -4,7 +4,7 @@
 #include "ui/painters/flag_painter.h"
 #include "ui/painters/social_logo_painter.h"
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/levels.h"
 #include "ui/kit/press_controls.h"

@@ -1,7 +1,7 @@
 #include "ui/kit/kit_style.h"
 
 #include "core/app_paths.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "ui/app_fonts.h"
 
 #include <QCoroTask>

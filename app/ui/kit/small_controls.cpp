@@ -1,6 +1,6 @@
 #include "ui/kit/small_controls.h"
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
 #include "ui/texts/text_lookup.h"

@@ -1,7 +1,7 @@
 #include "ui/learning/clip_media.h"
 
 #include "db/local_db.h"
-#include "db/pack_manager.h"
+#include "state/pack_manager.h"
 #include "core/recording_files.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 
 #include "api/api_client.h"
 #include "api/api_errors.h"
-#include "core/app_state.h"
-#include "core/client_error.h"
+#include "state/app_state.h"
+#include "state/client_error.h"
 #include "db/content_repository.h"
 #include "db/local_db.h"
 #include "ui/values/pinyin_text.h"

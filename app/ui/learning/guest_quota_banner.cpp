@@ -1,7 +1,7 @@
 #include "ui/learning/guest_quota_banner.h"
 
-#include "core/app_state.h"
 #include "db/content_repository.h"
+#include "state/app_state.h"
 #include "ui/app_state_scope.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"

@@ -1,7 +1,7 @@
 #include "ui/values/server_time.h"
 #include "ui/learning/home_card_kit.h"
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "ui/learning/pet_avatar.h"
 #include "ui/painters/spotlight_art_painter.h"
 #include "ui/kit/cards.h"

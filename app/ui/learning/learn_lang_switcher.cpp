@@ -1,7 +1,7 @@
 #include "ui/learning/learn_lang_switcher.h"
 
-#include "core/app_state.h"
 #include "core/learn_lang_display.h"
+#include "state/app_state.h"
 #include "ui/app_state_scope.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"

@@ -1,7 +1,7 @@
 #include "ui/values/digits.h"
 #include "ui/learning/narrator_speed_dialog.h"
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "ui/learning/course_widgets.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_button.h"

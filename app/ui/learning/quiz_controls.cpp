@@ -2,7 +2,7 @@
 
 #include "core/web_address.h"
 #include "db/content_repository.h"
-#include "db/pack_manager.h"
+#include "state/pack_manager.h"
 #include "ui/values/quiz_text_rules.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/image_disk_cache.h"

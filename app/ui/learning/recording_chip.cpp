@@ -1,7 +1,7 @@
 #include "ui/learning/recording_chip.h"
 
 #include "core/platform/audio_player.h"
-#include "db/offline_exams.h"
+#include "state/offline_exams.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"

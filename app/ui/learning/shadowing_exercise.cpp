@@ -4,7 +4,7 @@
 #include "ui/learning/clip_exercise_parts.h"
 #include "ui/learning/clip_player_card.h"
 #include "ui/learning/suggest_correction_dialog.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "ui/values/pinyin_text.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"

@@ -3,7 +3,7 @@
 #include "api/api_errors.h"
 #include "ui/learning/clip_exercise_parts.h"
 #include "ui/learning/clip_player_card.h"
-#include "core/client_error.h"
+#include "state/client_error.h"
 #include "core/platform/audio_player.h"
 #include "core/platform/audio_recorder.h"
 #include "core/ui_language_state.h"
@@ -14,7 +14,7 @@
 #include "ui/values/json_values.h"
 #include "ui/values/word_tokens.h"
 #include "ui/values/shadowing_rules.h"
-#include "db/zh_lexicon.h"
+#include "state/zh_lexicon.h"
 
 #include <cmath>
 

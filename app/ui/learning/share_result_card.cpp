@@ -2,7 +2,7 @@
 
 #include "core/practice_day.h"
 #include "ui/learning/share_card.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "ui/kit/app_button.h"
 #include "ui/texts/text_lookup.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/values/word_text.h"
-#include "db/zh_lexicon.h"
+#include "state/zh_lexicon.h"
 
 #include <QColor>
 #include <QFont>

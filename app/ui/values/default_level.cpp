@@ -1,6 +1,6 @@
 #include "ui/values/default_level.h"
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "vocab/verbs/verb_detail_page.h"
 
 #include "ui/learning/narrator_speed_dialog.h"
-#include "core/client_error.h"
+#include "state/client_error.h"
 #include "core/ui_language_state.h"
-#include "db/offline_sync.h"
+#include "state/offline_sync.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"

@@ -1,7 +1,7 @@
 #include "vocab/verbs/verb_hub_page.h"
 
-#include "core/client_error.h"
 #include "core/ui_language_state.h"
+#include "state/client_error.h"
 #include "ui/app_state_scope.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"

@@ -1,4 +1,4 @@
-#include "core/app_state.h"
+#include "state/app_state.h"
 
 #include "api/api_client.h"
 #include "api/api_error.h"
@@ -8,12 +8,12 @@
 #include "core/app_paths.h"
 #include "core/bounded_wait.h"
 #include "core/detached_task.h"
-#include "core/early_store_open.h"
 #include "core/platform/connectivity.h"
 #include "core/platform/time_zone.h"
 #include "core/pref_store.h"
 #include "core/web_address.h"
 #include "db/local_db.h"
+#include "state/early_store_open.h"
 
 #include <QCoroSignal>
 #include <QDebug>

@@ -1,7 +1,7 @@
-#include "core/app_state.h"
 #include "db/content_repository.h"
 #include "db/local_db.h"
 #include "db/sql_values.h"
+#include "state/app_state.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "db/offline_exams.h"
+#include "state/offline_exams.h"
 
 #include "api/api_client.h"
 #include "api/api_error.h"

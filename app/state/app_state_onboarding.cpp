@@ -1,7 +1,7 @@
 #include "api/api_client.h"
-#include "core/app_state.h"
 #include "core/onboarding_keys.h"
 #include "core/pref_store.h"
+#include "state/app_state.h"
 
 #include <QPointer>
 

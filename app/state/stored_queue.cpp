@@ -1,8 +1,8 @@
-#include "core/stored_queue.h"
+#include "state/stored_queue.h"
 
 #include "core/app_paths.h"
-#include "core/client_error.h"
 #include "core/pref_store.h"
+#include "state/client_error.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,12 +1,12 @@
 // Pictures of a level's questions and the level clips, downloaded next to the database.
-#include "db/pack_manager.h"
+#include "state/pack_manager.h"
 
 #include "api/api_error.h"
 #include "api/api_transport.h"
 #include "core/web_address.h"
 #include "core/whole_number.h"
 #include "db/local_db.h"
-#include "db/pack_stream.h"
+#include "state/pack_stream.h"
 
 #include <QCoroNetworkReply>
 #include <QDir>

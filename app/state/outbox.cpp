@@ -1,13 +1,13 @@
-#include "api/outbox.h"
+#include "state/outbox.h"
 
 #include "api/api_client.h"
 #include "api/api_error.h"
 #include "core/app_paths.h"
-#include "core/app_state.h"
+#include "state/app_state.h"
 #include "core/clock.h"
-#include "core/client_error.h"
+#include "state/client_error.h"
 #include "core/pref_store.h"
-#include "core/stored_queue.h"
+#include "state/stored_queue.h"
 #include "db/sql_values.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "db/zh_lexicon.h"
+#include "state/zh_lexicon.h"
 
 #include "api/api_client.h"
 #include "core/clock.h"

@@ -1,5 +1,5 @@
 // The app state's generation: which signed-in user and learned language a reply was asked for.
-#include "core/app_state.h"
+#include "state/app_state.h"
 
 #include <QList>
 #include <utility>

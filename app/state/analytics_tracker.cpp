@@ -1,4 +1,4 @@
-#include "core/analytics_tracker.h"
+#include "state/analytics_tracker.h"
 
 #include "api/api_client.h"
 #include "core/app_info.h"

@@ -1,15 +1,15 @@
-#include "db/pack_manager.h"
+#include "state/pack_manager.h"
 
 #include "db/path_inside.h"
 
 #include "api/api_error.h"
 #include "api/api_transport.h"
 #include "core/app_paths.h"
-#include "core/client_error.h"
 #include "db/local_db.h"
 #include "db/pack_import.h"
-#include "db/pack_stream.h"
 #include "db/sql_values.h"
+#include "state/client_error.h"
+#include "state/pack_stream.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroSignal>

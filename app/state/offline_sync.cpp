@@ -1,14 +1,14 @@
-#include "db/offline_sync.h"
+#include "state/offline_sync.h"
 
 #include "api/api_client.h"
 #include "api/api_error.h"
-#include "core/app_state.h"
-#include "core/client_error.h"
 #include "core/clock.h"
 #include "core/pref_store.h"
-#include "core/stored_queue.h"
 #include "db/local_db.h"
 #include "db/sql_values.h"
+#include "state/app_state.h"
+#include "state/client_error.h"
+#include "state/stored_queue.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

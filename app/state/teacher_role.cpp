@@ -1,6 +1,6 @@
-#include "core/teacher_role.h"
+#include "state/teacher_role.h"
 
-#include "core/app_state.h"
+#include "state/app_state.h"
 
 bool isTeacher()
 {

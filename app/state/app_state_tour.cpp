@@ -1,7 +1,7 @@
 #include "api/api_client.h"
-#include "core/app_state.h"
 #include "core/pref_store.h"
-#include "core/tour_seen.h"
+#include "state/app_state.h"
+#include "state/tour_seen.h"
 
 #include <QPointer>
 

@@ -1,13 +1,13 @@
 // Sign-in, session start, sign-out and the level choice of the app state.
-#include "core/app_state.h"
-#include "core/early_store_open.h"
+#include "state/app_state.h"
+#include "state/early_store_open.h"
 
 #include "api/api_client.h"
 #include "api/api_error.h"
 #include "api/token_store.h"
-#include "core/client_error.h"
 #include "core/pref_store.h"
 #include "db/local_db.h"
+#include "state/client_error.h"
 
 #include <QJsonDocument>
 #include <QPointer>

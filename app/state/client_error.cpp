@@ -1,4 +1,4 @@
-#include "core/client_error.h"
+#include "state/client_error.h"
 
 #include "api/api_client.h"
 #include "api/api_error.h"

@@ -1,15 +1,15 @@
 // The app state's synchronisation with the server: queued answers and grades, the progress pull,
 // the Outbox, the user record and the unread count.
-#include "core/app_state.h"
+#include "state/app_state.h"
 
 #include "api/api_client.h"
 #include "api/api_error.h"
-#include "api/outbox.h"
 #include "core/clock.h"
 #include "db/content_repository.h"
 #include "db/local_db.h"
-#include "db/offline_sync.h"
-#include "db/pack_manager.h"
+#include "state/offline_sync.h"
+#include "state/outbox.h"
+#include "state/pack_manager.h"
 
 #include <QJsonArray>
 #include <QPointer>

@@ -5,7 +5,7 @@
 // toasts and dialogs.
 
 #include "api/outbox.h"
-#include "ui/learning/clip_player_card.h"
+#include "ui/learning/clip_player/clip_player_card.h"
 #include "core/app_state.h"
 #include "db/sync_fixture.h"
 #include "support/fake_plugins.h"

@@ -16,7 +16,7 @@
 #include "support/widget_steps.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
-#include "ui/learning/quiz_controls.h"
+#include "ui/learning/quiz_controls/quiz_controls.h"
 #include "ui/kit/press_controls.h"
 
 #include <QAbstractButton>

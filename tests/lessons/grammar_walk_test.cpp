@@ -14,7 +14,7 @@
 #include "lessons/grammar/grammar_practice.h"
 #include "lessons/grammar/grammar_topic_page.h"
 #include "quiz/practice_quiz_source.h"
-#include "ui/learning/quiz_controls.h"
+#include "ui/learning/quiz_controls/quiz_controls.h"
 #include "quiz/quiz_page_state.h"
 #include "quiz/quiz_pages.h"
 #include "quiz/quiz_result_page.h"

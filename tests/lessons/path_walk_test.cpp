@@ -9,7 +9,7 @@
 #include "db/sync_fixture.h"
 #include "lessons/path/learning_path_page.h"
 #include "lessons/path/learning_path_page_state.h"
-#include "ui/learning/quiz_controls.h"
+#include "ui/learning/quiz_controls/quiz_controls.h"
 #include "quiz/quiz_page_state.h"
 #include "quiz/quiz_pages.h"
 #include "quiz/quiz_result_page.h"

@@ -6,7 +6,7 @@
 #include "core/detached_task.h"
 #include "shell/feature_menu.h"
 #include "ui/kit/kit_style.h"
-#include "ui/learning/pet_avatar.h"
+#include "ui/learning/pet_drawing/pet_avatar.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 

@@ -19,7 +19,7 @@
 #include "quiz/practice/mistakes_page.h"
 #include "quiz/practice/practice_category_views.h"
 #include "quiz/practice/topic_subcategories_page.h"
-#include "ui/learning/quiz_controls.h"
+#include "ui/learning/quiz_controls/quiz_controls.h"
 #include "quiz/quiz_page_state.h"
 #include "quiz/quiz_pages.h"
 #include "quiz/quiz_result_page.h"

@@ -5,8 +5,8 @@
 // Run by CTest on a virtual display (own_video_walk); skipped elsewhere.
 #include "api/api_test_util.h"
 #include "api/outbox.h"
-#include "ui/learning/clip_controls.h"
-#include "ui/learning/dictation_exercise.h"
+#include "ui/learning/clip_player/clip_controls.h"
+#include "ui/learning/clip_player/dictation_exercise.h"
 #include "core/app_state.h"
 #include "db/local_db.h"
 #include "support/fake_plugins.h"

@@ -1,7 +1,7 @@
 #include "quiz/practice/srs_queue_page.h"
 
 #include "core/ui_language_state.h"
-#include "ui/learning/quiz_help_controls.h"
+#include "ui/learning/quiz_controls/quiz_help_controls.h"
 #include "quiz/srs_interval_label.h"
 #include "ui/values/digits.h"
 #include "ui/app_state_scope.h"

@@ -9,7 +9,11 @@
 #include "core/ui_language_state.h"
 #include "core/user_profile.h"
 #include "pet/pet_pages.h"
-#include "pet_screens/pet_game_stand_ins.h"
+#include "pet_screens/pet_catch_game.h"
+#include "pet_screens/pet_lesson_page.h"
+#include "pet_screens/pet_voice_game.h"
+#include "pet_screens/pet_walk.h"
+#include "pet_screens/pet_wardrobe_page.h"
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 

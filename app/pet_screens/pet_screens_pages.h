@@ -6,7 +6,6 @@
 #include "pet_screens/pet_speech_bubble.h"
 // The pet card of another user's profile.
 #include "pet_screens/pet_visit_card.h"
-#include "ui/kit/stand_in_page.h"
 
 #include <QString>
 #include <QWidget>
@@ -18,9 +17,6 @@ class PetAvatar;
 class PetHomePageState;
 class PetNeedsPanel;
 class PetSky;
-
-// Pages of this part of the app that are still stand-ins have their final name and arguments, and
-// later releases fill in their bodies.
 
 // The pet's own page: the pet in its room under the sky, its speech, the care actions room by
 // room, its needs, the weather city and the sound switch. openFromHome is the main shell's way to

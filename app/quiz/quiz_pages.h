@@ -18,16 +18,12 @@
 #include "quiz/quiz_back_ends.h"
 #include "quiz/start_practice.h"
 #include "ui/kit/overlays.h"
-#include "ui/kit/stand_in_page.h"
 
 #include <QCoroTask>
 
 #include <QString>
 #include <functional>
 #include <optional>
-
-// Pages of this part of the app that are still stand-ins: each has its final name and arguments,
-// and later releases fill in their bodies.
 
 class AppBar;
 class AppButton;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ui/kit/stand_in_page.h"
 #include "videos/my_videos_page.h"
 #include "videos/teacher_clips_page.h"
 #include "videos/video_clip_practice_page.h"

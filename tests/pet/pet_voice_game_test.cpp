@@ -1,5 +1,5 @@
 #include "pet_home_fixture.h"
-#include "pet_screens/pet_game_stand_ins.h"
+#include "pet_screens/pet_voice_game.h"
 #include "support/fake_plugins.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"

@@ -12,6 +12,7 @@
 #include "ui/learning/pet_drawing/pet_avatar.h"
 #include "ui/learning/pet_drawing/pet_avatar_state.h"
 #include "pet_screens/pet_screens_pages.h"
+#include "pet_screens/pet_speech_bubble.h"
 #include "ui/kit/kit_style.h"
 
 #include <QApplication>

@@ -1,4 +1,5 @@
 #include "quiz/quiz_pages.h"
+#include "quiz/quiz_page_bars.h"
 
 #include "api/api_client.h"
 #include "api/api_errors.h"

@@ -2,8 +2,6 @@
 
 #include "videos/my_videos_page.h"
 #include "videos/teacher_clips_page.h"
-#include "videos/video_clip_practice_page.h"
-#include "videos/video_watch_page.h"
 
 #include <QString>
 #include <functional>

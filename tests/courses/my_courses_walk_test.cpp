@@ -6,6 +6,7 @@
 #include "courses/courses_pages.h"
 #include "courses/homework_pages.h"
 #include "courses_fixture.h"
+#include "quiz/quiz_page_bars.h"
 #include "quiz/quiz_pages.h"
 #include "quiz/quiz_page_state.h"
 #include "shell/main_shell.h"

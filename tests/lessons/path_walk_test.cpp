@@ -11,6 +11,7 @@
 #include "lessons/path/learning_path_page_state.h"
 #include "ui/learning/quiz_controls/quiz_controls.h"
 #include "quiz/quiz_page_state.h"
+#include "quiz/quiz_page_bars.h"
 #include "quiz/quiz_pages.h"
 #include "quiz/quiz_result_page.h"
 #include "shell/app_theme.h"

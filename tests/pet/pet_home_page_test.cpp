@@ -1,6 +1,7 @@
 #include "pet_home_fixture.h"
 #include "pet_screens/pet_home_controls.h"
 #include "pet_screens/pet_screens_pages.h"
+#include "pet_screens/pet_speech_bubble.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
 #include "core/detached_task.h"

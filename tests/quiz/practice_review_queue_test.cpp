@@ -1,5 +1,6 @@
 #include "practice_review_fixture.h"
 #include "quiz/practice/srs_queue_page.h"
+#include "quiz/practice/srs_queue_page_state.h"
 #include "ui/learning/quiz_controls/quiz_help_controls.h"
 #include "support/qv_test.h"
 #include "ui/kit/app_button.h"

@@ -21,6 +21,7 @@
 #include "quiz/practice/topic_subcategories_page.h"
 #include "ui/learning/quiz_controls/quiz_controls.h"
 #include "quiz/quiz_page_state.h"
+#include "quiz/quiz_page_bars.h"
 #include "quiz/quiz_pages.h"
 #include "quiz/quiz_result_page.h"
 #include "shell/app_theme.h"

@@ -7,6 +7,7 @@
 #include "ui/learning/quiz_controls/quiz_controls.h"
 #include "ui/learning/quiz_controls/quiz_help_controls.h"
 #include "quiz/quiz_page_state.h"
+#include "quiz/quiz_page_bars.h"
 #include "quiz/quiz_pages.h"
 #include "quiz/quiz_result_page.h"
 #include "ui/values/quiz_text_rules.h"

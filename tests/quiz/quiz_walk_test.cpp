@@ -7,6 +7,7 @@
 #include "db/local_db.h"
 #include "db/pack_import.h"
 #include "ui/learning/quiz_controls/quiz_controls.h"
+#include "quiz/quiz_page_bars.h"
 #include "quiz/quiz_pages.h"
 #include "quiz/quiz_result_page.h"
 #include "quiz/start_practice.h"

@@ -3,6 +3,8 @@
 // then with the server gone practises and watches it from the copy; the done report goes once the
 // server is back. Then a teacher uploads a clip and hides it. The clip files are the test clip.
 // Run by CTest on a virtual display (own_video_walk); skipped elsewhere.
+#include "videos/video_watch_page.h"
+#include "videos/video_clip_practice_page.h"
 #include "api/api_test_util.h"
 #include "api/outbox.h"
 #include "ui/learning/clip_player/clip_controls.h"

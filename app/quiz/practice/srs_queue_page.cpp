@@ -1,4 +1,5 @@
 #include "quiz/practice/srs_queue_page.h"
+#include "quiz/practice/srs_queue_page_state.h"
 
 #include "core/ui_language_state.h"
 #include "ui/learning/quiz_controls/quiz_help_controls.h"

@@ -2,7 +2,7 @@
 // comparisons a change needs (score, hint, colouring; aim under 1 ms together) and the whole
 // update of the exercise with the answer box restyled and drawn (aim under 8 ms).
 #include "ui/values/dictation_compare.h"
-#include "ui/learning/dictation_exercise.h"
+#include "ui/learning/clip_player/dictation_exercise.h"
 #include "ui/app_fonts.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // reveals the stroke in progress in its own layer over the cell's kept image. Prints the median
 // per frame over the animation's course at pixel ratio 1 and 2; a frame should stay under 4 ms.
 #include "core/app_paths.h"
-#include "ui/learning/hanzi_pad_painter.h"
+#include "ui/learning/hanzi_writing/hanzi_pad_painter.h"
 #include "ui/app_fonts.h"
 #include "ui/theme/palette.h"
 

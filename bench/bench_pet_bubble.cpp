@@ -2,6 +2,7 @@
 // of an actionable bubble, 2,000 frames each, painted into an image as the screen would be.
 // Prints the median and the 99th percentile of each; the median is to stay below 2 ms (the 99th
 // percentile follows the load of the machine).
+#include "pet_screens/pet_speech_bubble.h"
 #include "pet_screens/pet_screens_pages.h"
 #include "ui/kit/kit_style.h"
 

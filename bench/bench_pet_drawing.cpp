@@ -10,8 +10,8 @@
 #include "pet_screens/pet_room.h"
 #include "ui/app_fonts.h"
 #include "ui/kit/kit_style.h"
-#include "ui/learning/pet_avatar_painter.h"
-#include "ui/learning/pet_avatar_state.h"
+#include "ui/learning/pet_drawing/pet_avatar_painter.h"
+#include "ui/learning/pet_drawing/pet_avatar_state.h"
 #include "ui/painters/pet_sky_painter.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // Prints the median and the 99th percentile of one frame of all 20 avatars, and of one avatar.
 #include "core/clock.h"
 #include "ui/kit/kit_style.h"
-#include "ui/learning/pet_avatar_state.h"
+#include "ui/learning/pet_drawing/pet_avatar_state.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

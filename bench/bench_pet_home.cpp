@@ -9,9 +9,10 @@
 #include "pet_screens/pet_home_controls.h"
 #include "pet_screens/pet_home_state.h"
 #include "pet_screens/pet_room.h"
-#include "ui/learning/pet_avatar.h"
-#include "ui/learning/pet_avatar_state.h"
+#include "ui/learning/pet_drawing/pet_avatar.h"
+#include "ui/learning/pet_drawing/pet_avatar_state.h"
 #include "pet_screens/pet_screens_pages.h"
+#include "pet_screens/pet_speech_bubble.h"
 #include "ui/kit/kit_style.h"
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "bench_timing.h"
 #include "pet_screens/pet_screens_pages.h"
 #include "ui/kit/kit_style.h"
-#include "ui/learning/pet_avatar.h"
-#include "ui/learning/pet_avatar_state.h"
-#include "ui/learning/quiz_controls.h"
+#include "ui/learning/pet_drawing/pet_avatar.h"
+#include "ui/learning/pet_drawing/pet_avatar_state.h"
+#include "ui/learning/quiz_controls/quiz_controls.h"
 #include "ui/speech/pet_praise_bubble.h"
 #include "ui/ui_language.h"
 

@@ -5,7 +5,7 @@
 #include "db/content_repository.h"
 #include "db/inflected_form_index.h"
 #include "db/local_db.h"
-#include "ui/learning/tappable_text.h"
+#include "ui/learning/word_views/tappable_text.h"
 
 #include <QApplication>
 #include <QCoroTask>

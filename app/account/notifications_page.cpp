@@ -5,7 +5,7 @@
 #include "state/app_state.h"
 #include "core/ui_language_state.h"
 #include "home/home_pages.h"
-#include "ui/learning/course_widgets.h"
+#include "ui/learning/course_home/course_widgets.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"

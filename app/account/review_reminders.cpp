@@ -1,7 +1,7 @@
 #include "account/review_reminders.h"
 
 #include "account/faq_page.h"
-#include "ui/learning/share_card.h"
+#include "ui/learning/course_home/share_card.h"
 #include "ui/values/user_display_name.h"
 #include "api/api_client.h"
 #include "api/api_errors.h"

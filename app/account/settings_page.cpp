@@ -5,7 +5,7 @@
 #include "account/account_shell_links.h"
 #include "account/delete_account_page.h"
 #include "account/review_reminders.h"
-#include "ui/learning/share_card.h"
+#include "ui/learning/course_home/share_card.h"
 #include "account/settings_cards.h"
 #include "ui/values/user_display_name.h"
 #include "api/api_client.h"

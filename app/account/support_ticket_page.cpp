@@ -5,7 +5,7 @@
 #include "api/api_uploads.h"
 #include "state/app_state.h"
 #include "core/clock.h"
-#include "ui/learning/course_widgets.h"
+#include "ui/learning/course_home/course_widgets.h"
 #include "ui/kit/text_direction.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"

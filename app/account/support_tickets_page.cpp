@@ -4,7 +4,7 @@
 #include "api/api_client.h"
 #include "api/api_errors.h"
 #include "api/api_uploads.h"
-#include "ui/learning/course_widgets.h"
+#include "ui/learning/course_home/course_widgets.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"

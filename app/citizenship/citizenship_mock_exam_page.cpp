@@ -7,7 +7,7 @@
 #include "citizenship/exam_option_tile.h"
 #include "state/app_state.h"
 #include "core/clock.h"
-#include "ui/learning/quiz_controls.h"
+#include "ui/learning/quiz_controls/quiz_controls.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/control_trace.h"
@@ -21,8 +21,8 @@
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 #include "ui/values/localized_field.h"
-#include "ui/learning/tappable_text.h"
-#include "ui/learning/word_popup.h"
+#include "ui/learning/word_views/tappable_text.h"
+#include "ui/learning/word_views/word_popup.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

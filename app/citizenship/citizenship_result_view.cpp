@@ -3,7 +3,7 @@
 #include "citizenship/citizenship_mock_exam_page.h"
 #include "citizenship/citizenship_view_parts.h"
 #include "citizenship/exam_option_tile.h"
-#include "ui/learning/quiz_controls.h"
+#include "ui/learning/quiz_controls/quiz_controls.h"
 #include "ui/values/quiz_text_rules.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
@@ -15,7 +15,7 @@
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
 #include "ui/values/localized_field.h"
-#include "ui/learning/tappable_text.h"
+#include "ui/learning/word_views/tappable_text.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

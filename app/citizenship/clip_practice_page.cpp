@@ -3,9 +3,9 @@
 #include "api/api_client.h"
 #include "api/api_error.h"
 #include "state/outbox.h"
-#include "ui/learning/clip_controls.h"
-#include "ui/learning/clip_round_end.h"
-#include "ui/learning/dictation_exercise.h"
+#include "ui/learning/clip_player/clip_controls.h"
+#include "ui/learning/clip_player/clip_round_end.h"
+#include "ui/learning/clip_player/dictation_exercise.h"
 #include "state/app_state.h"
 #include "core/ui_language_state.h"
 #include "db/content_repository.h"
@@ -22,7 +22,7 @@
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
-#include "ui/learning/shadowing_exercise.h"
+#include "ui/learning/clip_player/shadowing_exercise.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/palette.h"
-#include "ui/learning/tappable_text.h"
+#include "ui/learning/word_views/tappable_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -7,7 +7,6 @@
 #include "duels/share_invite.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/reused_widgets.h"
-#include "ui/kit/stand_in_page.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -15,9 +14,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-// Pages of this part of the app that are still stand-ins: each has its final name and arguments,
-// and later releases fill in their bodies.
 
 class PlayHubPageState;
 class PageList;

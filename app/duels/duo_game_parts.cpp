@@ -7,7 +7,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/small_controls.h"
 #include "ui/kit/spinner.h"
-#include "ui/learning/word_game_look.h"
+#include "ui/learning/quiz_controls/word_game_look.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"

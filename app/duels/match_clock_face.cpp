@@ -1,7 +1,7 @@
 #include "duels/match_clock_face.h"
 
 #include "ui/kit/kit_style.h"
-#include "ui/learning/quiz_help_controls.h"
+#include "ui/learning/quiz_controls/quiz_help_controls.h"
 #include "ui/theme/palette.h"
 
 #include <QPainter>

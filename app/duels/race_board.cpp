@@ -4,7 +4,7 @@
 #include "duels/race_board_parts.h"
 #include "duels/race_protocol.h"
 #include "state/app_state.h"
-#include "ui/learning/word_game_look.h"
+#include "ui/learning/quiz_controls/word_game_look.h"
 #include "ui/values/json_values.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "ui/kit/kit_style.h"
 #include "ui/kit/look_changes.h"
-#include "ui/learning/word_game_look.h"
+#include "ui/learning/quiz_controls/word_game_look.h"
 #include "ui/texts/text_lookup.h"
 
 #include <QFontMetricsF>

@@ -7,8 +7,8 @@
 #include "core/ui_language_state.h"
 #include "state/app_state.h"
 #include "ui/kit/press_controls.h"
-#include "ui/learning/game_delays.h"
-#include "ui/learning/word_game_look.h"
+#include "ui/learning/quiz_controls/game_delays.h"
+#include "ui/learning/quiz_controls/word_game_look.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/values/json_values.h"
 

@@ -4,7 +4,7 @@
 #include "api/api_error.h"
 #include "state/outbox.h"
 #include "state/app_state.h"
-#include "ui/learning/exam_controls.h"
+#include "ui/learning/quiz_controls/exam_controls.h"
 #include "exams/exam_start_card.h"
 #include "ui/values/exam_text.h"
 #include "ui/values/localized_field.h"
@@ -18,7 +18,7 @@
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/json_values.h"
-#include "ui/learning/tappable_text.h"
+#include "ui/learning/word_views/tappable_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "state/app_state.h"
 #include "state/offline_exams.h"
 #include "exams/exam_audio.h"
-#include "ui/learning/exam_controls.h"
+#include "ui/learning/quiz_controls/exam_controls.h"
 #include "exams/exam_start_card.h"
 #include "ui/values/exam_text.h"
 #include "ui/values/localized_field.h"
@@ -23,7 +23,7 @@
 #include "ui/ui_language.h"
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
-#include "ui/learning/tappable_text.h"
+#include "ui/learning/word_views/tappable_text.h"
 
 #include <QHBoxLayout>
 #include <QImage>

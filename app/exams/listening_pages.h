@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/learning/exam_controls.h"
+#include "ui/learning/quiz_controls/exam_controls.h"
 
 #include <QtGlobal>
 

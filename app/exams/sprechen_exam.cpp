@@ -9,7 +9,7 @@
 #include "core/platform/audio_recorder.h"
 #include "core/ui_language_state.h"
 #include "exams/exam_audio.h"
-#include "ui/learning/exam_controls.h"
+#include "ui/learning/quiz_controls/exam_controls.h"
 #include "exams/exam_page_parts.h"
 #include "exams/exam_start_card.h"
 #include "exams/exam_submission.h"

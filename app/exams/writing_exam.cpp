@@ -5,7 +5,7 @@
 #include "state/outbox.h"
 #include "state/app_state.h"
 #include "core/ui_language_state.h"
-#include "ui/learning/exam_controls.h"
+#include "ui/learning/quiz_controls/exam_controls.h"
 #include "exams/exam_page_parts.h"
 #include "exams/exam_start_card.h"
 #include "exams/exam_submission.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/learning/word_game_look.h"
+#include "ui/learning/quiz_controls/word_game_look.h"
 
 #include <QCoroTask>
 #include <QJsonObject>

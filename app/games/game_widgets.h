@@ -4,7 +4,7 @@
 
 #include "core/detached_task.h"
 #include "ui/kit/kit_style.h"
-#include "ui/learning/word_game_look.h"
+#include "ui/learning/quiz_controls/word_game_look.h"
 #include "ui/painters/arcade.h"
 
 #include <QCoroTask>

@@ -7,9 +7,6 @@
 #include <memory>
 #include <optional>
 
-// Pages of this part of the app that are still stand-ins: each has its final name and arguments,
-// and later releases fill in their bodies.
-
 class FlipLobbyPageState;
 
 // The word-flip lobby: the daily board, classic, blind, against the clock and marathon, the

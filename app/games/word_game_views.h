@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/app_enums.h"
-#include "ui/learning/word_game_look.h"
+#include "ui/learning/quiz_controls/word_game_look.h"
 
 #include <QJsonObject>
 #include <QList>

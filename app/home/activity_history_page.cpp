@@ -7,7 +7,7 @@
 #include "duels/duels_pages.h"
 #include "home/achievements_page.h"
 #include "ui/values/server_time.h"
-#include "ui/learning/progress_boxes.h"
+#include "ui/learning/course_home/progress_boxes.h"
 #include "home/progress_records.h"
 #include "social/social_pages.h"
 #include "ui/kit/app_button.h"

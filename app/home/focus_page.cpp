@@ -4,7 +4,7 @@
 #include "state/app_state.h"
 #include "db/content_repository.h"
 #include "state/pack_manager.h"
-#include "ui/learning/progress_boxes.h"
+#include "ui/learning/course_home/progress_boxes.h"
 #include "home/progress_records.h"
 #include "quiz/quiz_pages.h"
 #include "ui/values/practice_category_rules.h"

@@ -6,7 +6,7 @@
 #include "db/local_db.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/spinner.h"
-#include "ui/learning/home_card_kit.h"
+#include "ui/learning/course_home/home_card_kit.h"
 #include "home/ranking_controls.h"
 #include "home/ranking_page.h"
 #include "home/ranking_rules.h"

@@ -3,7 +3,7 @@
 #include "state/app_state.h"
 #include "core/pref_store.h"
 #include "home/daily_practice_page.h"
-#include "ui/learning/home_card_kit.h"
+#include "ui/learning/course_home/home_card_kit.h"
 #include "home/home_feature_tiles.h"
 #include "home/night_pill_card.h"
 #include "pet_screens/pet_screens_pages.h"

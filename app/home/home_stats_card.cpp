@@ -1,6 +1,6 @@
 #include "home/home_stats_card.h"
 
-#include "ui/learning/home_card_kit.h"
+#include "ui/learning/course_home/home_card_kit.h"
 
 #include "api/api_client.h"
 #include "api/api_errors.h"

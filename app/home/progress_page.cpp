@@ -5,7 +5,7 @@
 #include "db/local_db.h"
 #include "home/activity_history_page.h"
 #include "home/exam_readiness_page.h"
-#include "ui/learning/progress_boxes.h"
+#include "ui/learning/course_home/progress_boxes.h"
 #include "home/progress_records.h"
 #include "ui/values/practice_category_rules.h"
 #include "ui/kit/control_trace.h"

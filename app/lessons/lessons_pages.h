@@ -4,14 +4,10 @@
 #include "lessons/pinyin/pinyin_chart_button.h"
 #include "lessons/pinyin/pinyin_chart_page.h"
 #include "lessons/placement/placement_page.h"
-#include "ui/kit/stand_in_page.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
-
-// Pages of this part of the app that are still stand-ins: each has its final name and arguments,
-// and later releases fill in their bodies.
 
 #include "lessons/grammar/grammar_page.h"
 

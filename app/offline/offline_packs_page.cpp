@@ -3,7 +3,7 @@
 #include "state/app_state.h"
 #include "core/learn_lang_display.h"
 #include "offline/offline_exams_section.h"
-#include "ui/learning/learn_lang_empty_view.h"
+#include "ui/learning/course_home/learn_lang_empty_view.h"
 #include "ui/app_state_scope.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_button.h"

@@ -8,7 +8,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/kit_style.h"
-#include "ui/learning/pet_avatar.h"
+#include "ui/learning/pet_drawing/pet_avatar.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 

@@ -1,6 +1,6 @@
 #include "pet_screens/pet_game_avatar.h"
 
-#include "ui/learning/pet_avatar.h"
+#include "ui/learning/pet_drawing/pet_avatar.h"
 
 PetAvatarLook petGameAvatarLook(const PetLook &look, const PetReaction &reaction, double size, const QString &mood)
 {

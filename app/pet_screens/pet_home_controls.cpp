@@ -11,7 +11,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/press_controls.h"
-#include "ui/learning/pet_avatar_state.h"
+#include "ui/learning/pet_drawing/pet_avatar_state.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"

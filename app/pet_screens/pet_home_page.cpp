@@ -15,7 +15,7 @@
 #include "ui/kit/overlays.h"
 #include "ui/kit/pointer_tracker.h"
 #include "ui/kit/press_controls.h"
-#include "ui/learning/pet_avatar.h"
+#include "ui/learning/pet_drawing/pet_avatar.h"
 #include "ui/painters/feature_painters.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/values/digits.h"

@@ -2,7 +2,7 @@
 
 #include "pet/pet_pages.h"
 #include "pet_screens/pet_home_rules.h"
-#include "ui/learning/pet_avatar_look.h"
+#include "ui/learning/pet_drawing/pet_avatar_look.h"
 
 #include <QCoroTask>
 #include <QDateTime>

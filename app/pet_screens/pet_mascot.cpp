@@ -5,8 +5,8 @@
 #include "pet/pet_pages.h"
 #include "pet_screens/pet_game_avatar.h"
 #include "state/app_state.h"
-#include "ui/learning/pet_avatar.h"
-#include "ui/learning/pet_avatar_state.h"
+#include "ui/learning/pet_drawing/pet_avatar.h"
+#include "ui/learning/pet_drawing/pet_avatar_state.h"
 
 #include <QShowEvent>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/app_enums.h"
-#include "ui/learning/pet_avatar_look.h"
+#include "ui/learning/pet_drawing/pet_avatar_look.h"
 
 #include <QObject>
 #include <QRandomGenerator>

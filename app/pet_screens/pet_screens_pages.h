@@ -3,10 +3,8 @@
 // The learner's pet on other screens: the mascot of a result and the answer pet of a quiz.
 #include "pet_screens/pet_answer_buddy.h"
 #include "pet_screens/pet_mascot.h"
-#include "pet_screens/pet_speech_bubble.h"
 // The pet card of another user's profile.
 #include "pet_screens/pet_visit_card.h"
-#include "ui/kit/stand_in_page.h"
 
 #include <QString>
 #include <QWidget>
@@ -18,9 +16,7 @@ class PetAvatar;
 class PetHomePageState;
 class PetNeedsPanel;
 class PetSky;
-
-// Pages of this part of the app that are still stand-ins have their final name and arguments, and
-// later releases fill in their bodies.
+class PetSpeechBubble;
 
 // The pet's own page: the pet in its room under the sky, its speech, the care actions room by
 // room, its needs, the weather city and the sound switch. openFromHome is the main shell's way to

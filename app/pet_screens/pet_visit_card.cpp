@@ -5,7 +5,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/round_icon_button.h"
-#include "ui/learning/pet_avatar.h"
+#include "ui/learning/pet_drawing/pet_avatar.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/ui_language.h"

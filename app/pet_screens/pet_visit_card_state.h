@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/learning/pet_avatar_look.h"
+#include "ui/learning/pet_drawing/pet_avatar_look.h"
 
 #include <QCoroTask>
 #include <QJsonObject>

@@ -9,7 +9,7 @@
 #include "ui/kit/elements.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/small_controls.h"
-#include "ui/learning/pet_avatar.h"
+#include "ui/learning/pet_drawing/pet_avatar.h"
 #include "ui/speech/tts_service.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pet/pet_pages.h"
-#include "ui/learning/pet_avatar_look.h"
+#include "ui/learning/pet_drawing/pet_avatar_look.h"
 
 #include <QColor>
 #include <QCoroTask>

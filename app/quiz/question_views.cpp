@@ -1,9 +1,9 @@
 #include "quiz/question_views.h"
 
 #include "core/ui_language_state.h"
-#include "ui/learning/hanzi_writing_pad.h"
-#include "ui/learning/quiz_controls.h"
-#include "ui/learning/quiz_help_controls.h"
+#include "ui/learning/hanzi_writing/hanzi_writing_pad.h"
+#include "ui/learning/quiz_controls/quiz_controls.h"
+#include "ui/learning/quiz_controls/quiz_help_controls.h"
 #include "quiz/quiz_page_state.h"
 #include "ui/values/quiz_text_rules.h"
 #include "ui/kit/app_button.h"
@@ -17,7 +17,7 @@
 #include "ui/speech/tts_service.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
-#include "ui/learning/tappable_text.h"
+#include "ui/learning/word_views/tappable_text.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -3,7 +3,6 @@
 // What other folders use of practice and quizzes: the pages they open, the question sources a
 // QuizPage is opened with, the practice entry functions, and the practice widgets other pages
 // show (level bar, topic cards, the no-pack prompt), which open pages of their own.
-#include "quiz/flashcards/flashcard_card_view.h"
 #include "quiz/flashcards/flashcard_review_page.h"
 #include "quiz/practice/hub_page.h"
 #include "quiz/practice/missed_practice_button.h"
@@ -18,16 +17,12 @@
 #include "quiz/quiz_back_ends.h"
 #include "quiz/start_practice.h"
 #include "ui/kit/overlays.h"
-#include "ui/kit/stand_in_page.h"
 
 #include <QCoroTask>
 
 #include <QString>
 #include <functional>
 #include <optional>
-
-// Pages of this part of the app that are still stand-ins: each has its final name and arguments,
-// and later releases fill in their bodies.
 
 class AppBar;
 class AppButton;
@@ -37,53 +32,14 @@ class IconButton;
 class PetAnswerBuddy;
 class QScrollArea;
 class QuizPageState;
+class QuizBottomBar;
 class QuizProgressBar;
 class QuizSource;
+class QuizTimerRow;
 class QVBoxLayout;
 class PetPraiseBubble;
 struct QuizAnswer;
 struct QuizOutcome;
-
-// The countdown of a timed question: a timer icon and a bar of the 30 seconds, red from 8
-// seconds down, and the button that buys 10 more seconds. Hidden unless the source is timed and
-// the question is open.
-class QuizTimerRow : public QWidget {
-    Q_OBJECT
-public:
-    static constexpr int kWarnSeconds = 8;
-    explicit QuizTimerRow(QuizPageState *state, QWidget *parent = nullptr);
-    // What the row draws: the bar's fill (0 … 1) and whether it is in the warning red.
-    double fraction() const;
-    bool warning() const;
-    IconButton *powerUpButton() const { return m_powerUp; }
-    void refresh();
-
-private:
-    QuizPageState *m_state;
-    QWidget *m_bar;
-    IconButton *m_powerUp;
-};
-
-// The control under the question: Check, "I don't know", Next or Finish, a placeholder while the
-// source looks up the question's review history, or the grading panel.
-class QuizBottomBar : public QWidget {
-    Q_OBJECT
-public:
-    enum class Shown { nothing, check, skip, waiting, next, grading };
-    explicit QuizBottomBar(QuizPageState *state, QWidget *parent = nullptr);
-    Shown shown() const { return m_shown; }
-    // The button on show (check, skip, next), else null.
-    AppButton *button() const { return m_button; }
-    void refresh();
-
-private:
-    QuizPageState *m_state;
-    QVBoxLayout *m_box;
-    QWidget *m_content = nullptr;
-    AppButton *m_button = nullptr;
-    Shown m_shown = Shown::nothing;
-    QString m_label;
-};
 
 // One question session of any source. The page owns the source for its whole life, or until it
 // hands it to the result page. It takes the back action itself: Escape, the back key and the

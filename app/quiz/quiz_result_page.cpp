@@ -1,11 +1,11 @@
 #include "quiz/quiz_result_page.h"
 
-#include "ui/learning/share_result_card.h"
+#include "ui/learning/course_home/share_result_card.h"
 #include "state/app_state.h"
 #include "db/content_repository.h"
 #include "quiz/practice/missed_practice_button.h"
 #include "pet_screens/pet_screens_pages.h"
-#include "ui/learning/quiz_help_controls.h"
+#include "ui/learning/quiz_controls/quiz_help_controls.h"
 #include "quiz/quiz_pages.h"
 #include "quiz/srs_grade_panel.h"
 #include "quiz/start_practice.h"

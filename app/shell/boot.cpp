@@ -17,7 +17,7 @@
 #include "state/offline_exams.h"
 #include "state/pack_manager.h"
 #include "pet/pet_pages.h"
-#include "ui/learning/pet_avatar_state.h"
+#include "ui/learning/pet_drawing/pet_avatar_state.h"
 #include "pet_screens/pet_screens_pages.h"
 #include "shell/app_root.h"
 #include "shell/main_shell.h"
@@ -34,7 +34,7 @@
 #include "ui/speech/example_sentence_view.h"
 #include "ui/speech/tts_service.h"
 #include "ui/theme/palette.h"
-#include "ui/learning/tappable_text.h"
+#include "ui/learning/word_views/tappable_text.h"
 
 #include <QCoroSignal>
 #include <QDebug>

@@ -8,7 +8,7 @@
 #include "courses/courses_pages.h"
 #include "exams/exams_pages.h"
 #include "home/home_pages.h"
-#include "ui/learning/learn_lang_switcher.h"
+#include "ui/learning/course_home/learn_lang_switcher.h"
 #include "lessons/lessons_pages.h"
 #include "quiz/quiz_pages.h"
 #include "social/social_pages.h"

@@ -6,14 +6,10 @@
 #include "social/telegram_banner.h"
 #include "social/telegram_link_page.h"
 #include "social/telegram_settings_page.h"
-#include "ui/kit/stand_in_page.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
-
-// Pages of this part of the app that are still stand-ins: each has its final name and arguments,
-// and later releases fill in their bodies.
 
 class FriendsPageState;
 class SearchField;

@@ -4,7 +4,7 @@
 #include "teacher/dash_controls.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_button.h"
-#include "ui/learning/course_badges.h"
+#include "ui/learning/course_home/course_badges.h"
 #include "ui/kit/avatars.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"

@@ -7,7 +7,7 @@
 #include "teacher/dash_kit.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/overlays.h"
-#include "ui/learning/recording_chip.h"
+#include "ui/learning/quiz_controls/recording_chip.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"

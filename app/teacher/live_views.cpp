@@ -8,7 +8,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/motion.h"
 #include "ui/kit/press_controls.h"
-#include "ui/learning/word_game_look.h"
+#include "ui/learning/quiz_controls/word_game_look.h"
 #include "ui/painters/arcade.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"

@@ -10,8 +10,8 @@
 #include "ui/kit/elements.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
-#include "ui/learning/course_badges.h"
-#include "ui/learning/recording_chip.h"
+#include "ui/learning/course_home/course_badges.h"
+#include "ui/learning/quiz_controls/recording_chip.h"
 #include "ui/theme/palette.h"
 #include "ui/values/json_values.h"
 

@@ -11,7 +11,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/overlays.h"
-#include "ui/learning/course_badges.h"
+#include "ui/learning/course_home/course_badges.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/json_values.h"

@@ -8,7 +8,7 @@
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/kit_style.h"
-#include "ui/learning/recording_chip.h"
+#include "ui/learning/quiz_controls/recording_chip.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/exam_text.h"

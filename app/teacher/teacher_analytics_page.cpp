@@ -9,7 +9,7 @@
 #include "ui/kit/error_views.h"
 #include "ui/kit/height_memo_layout.h"
 #include "ui/kit/kit_style.h"
-#include "ui/learning/course_badges.h"
+#include "ui/learning/course_home/course_badges.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/json_values.h"

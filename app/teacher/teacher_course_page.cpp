@@ -6,7 +6,7 @@
 #include "teacher/course_overview_tab.h"
 #include "teacher/course_roster_tab.h"
 #include "ui/kit/cards.h"
-#include "ui/learning/course_badges.h"
+#include "ui/learning/course_home/course_badges.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/flow_layout.h"

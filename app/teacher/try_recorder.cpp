@@ -7,7 +7,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/overlays.h"
-#include "ui/learning/recording_chip.h"
+#include "ui/learning/quiz_controls/recording_chip.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"

@@ -1,4 +1,5 @@
 #include "videos/my_videos_page.h"
+#include "videos/video_clip_practice_page.h"
 
 #include "api/api_errors.h"
 #include "citizenship/citizenship_pages.h"

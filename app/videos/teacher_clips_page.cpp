@@ -4,7 +4,7 @@
 #include "api/api_error.h"
 #include "api/api_errors.h"
 #include "api/api_uploads.h"
-#include "ui/learning/clip_controls.h"
+#include "ui/learning/clip_player/clip_controls.h"
 #include "state/app_state.h"
 #include "state/teacher_role.h"
 #include "core/platform/file_selector.h"

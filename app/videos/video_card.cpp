@@ -1,4 +1,5 @@
 #include "videos/video_card.h"
+#include "videos/video_watch_page.h"
 
 #include "core/learn_lang_display.h"
 #include "core/recording_files.h"

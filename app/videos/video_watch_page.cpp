@@ -2,9 +2,9 @@
 
 #include "api/api_client.h"
 #include "api/api_error.h"
-#include "ui/learning/clip_controls.h"
-#include "ui/learning/clip_media.h"
-#include "ui/learning/clip_player_card.h"
+#include "ui/learning/clip_player/clip_controls.h"
+#include "ui/learning/clip_player/clip_media.h"
+#include "ui/learning/clip_player/clip_player_card.h"
 #include "state/app_state.h"
 #include "core/platform/video_player.h"
 #include "core/ui_language_state.h"
@@ -17,7 +17,7 @@
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/json_values.h"
-#include "ui/learning/word_popup.h"
+#include "ui/learning/word_views/word_popup.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

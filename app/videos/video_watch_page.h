@@ -4,7 +4,7 @@
 #include "ui/kit/app_bar.h"
 #include "videos/user_video.h"
 #include "videos/user_video_clip.h"
-#include "ui/learning/tappable_text.h"
+#include "ui/learning/word_views/tappable_text.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "ui/kit/stand_in_page.h"
 #include "videos/my_videos_page.h"
 #include "videos/teacher_clips_page.h"
-#include "videos/video_clip_practice_page.h"
-#include "videos/video_watch_page.h"
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "vocab/dictionary_page.h"
 
-#include "ui/learning/narrator_speed_dialog.h"
+#include "ui/learning/course_home/narrator_speed_dialog.h"
 #include "api/api_client.h"
 #include "api/api_error.h"
 #include "api/api_errors.h"
@@ -21,8 +21,8 @@
 #include "ui/values/json_values.h"
 #include "vocab/verbs/verb_detail_page.h"
 #include "vocab/verbs/verb_views.h"
-#include "ui/learning/word_panels.h"
-#include "ui/learning/word_popup.h"
+#include "ui/learning/word_views/word_panels.h"
+#include "ui/learning/word_views/word_popup.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

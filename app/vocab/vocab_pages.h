@@ -1,13 +1,9 @@
 #pragma once
 
-#include "ui/kit/stand_in_page.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
-
-// Pages of this part of the app that are still stand-ins: each has its final name and arguments,
-// and later releases fill in their bodies.
 
 #include "vocab/word_of_day_page.h"
 

@@ -5,7 +5,7 @@
 #include "db/local_db.h"
 #include "games/games_pages.h"
 #include "ui/values/server_time.h"
-#include "ui/learning/home_card_kit.h"
+#include "ui/learning/course_home/home_card_kit.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/kit_style.h"

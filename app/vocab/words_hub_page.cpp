@@ -10,7 +10,7 @@
 #include "lessons/lessons_pages.h"
 #include "core/flashcard_prefs.h"
 #include "quiz/quiz_pages.h"
-#include "ui/learning/today_flashcards_card.h"
+#include "ui/learning/course_home/today_flashcards_card.h"
 #include "ui/app_state_scope.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/feature_views.h"

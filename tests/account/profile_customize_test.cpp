@@ -5,7 +5,7 @@
 #include "core/platform/image_picker.h"
 #include "home/activity_history_page.h"
 #include "home/home_fixture.h"
-#include "ui/learning/customize_item_tile.h"
+#include "ui/learning/course_home/customize_item_tile.h"
 #include "support/fake_plugins.h"
 #include "support/multipart_form.h"
 #include "support/qv_test.h"

@@ -1,7 +1,7 @@
 // The settings cards and the speed popup: what each control writes and notifies, and what the
 // user sees afterwards.
 #include "account/account_fixture.h"
-#include "ui/learning/narrator_speed_dialog.h"
+#include "ui/learning/course_home/narrator_speed_dialog.h"
 #include "account/settings_cards.h"
 #include "state/analytics_tracker.h"
 #include "ui/kit/app_bar.h"

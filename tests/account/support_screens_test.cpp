@@ -1,7 +1,7 @@
 // Pictures of the settings cards, the speed popup, the support pages and the notifications in
 // Persian and English, light and dark, left in build/screens to be looked at.
 #include "account/account_fixture.h"
-#include "ui/learning/narrator_speed_dialog.h"
+#include "ui/learning/course_home/narrator_speed_dialog.h"
 #include "account/notifications_page.h"
 #include "account/settings_cards.h"
 #include "account/support_ticket_page.h"

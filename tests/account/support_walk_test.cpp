@@ -3,7 +3,7 @@
 // ticket with a picture, replies in it, then follows a support reply from the bell into the
 // thread. Screenshots: support_walk_NN_<step>_en.png in build/screens.
 #include "account/account_fixture.h"
-#include "ui/learning/narrator_speed_dialog.h"
+#include "ui/learning/course_home/narrator_speed_dialog.h"
 #include "account/notifications_page.h"
 #include "account/settings_cards.h"
 #include "account/support_ticket_page.h"

@@ -9,8 +9,8 @@
 #include "support/test_env.h"
 #include "ui/kit/app_bar.h"
 #include "ui/theme/palette.h"
-#include "ui/learning/tappable_text.h"
-#include "ui/learning/word_popup.h"
+#include "ui/learning/word_views/tappable_text.h"
+#include "ui/learning/word_views/word_popup.h"
 
 #include <QLabel>
 #include <QSignalSpy>

@@ -8,7 +8,7 @@
 #include "db/local_db.h"
 #include "quiz/practice_quiz_source.h"
 #include "quiz/quiz_back_ends.h"
-#include "ui/learning/quiz_controls.h"
+#include "ui/learning/quiz_controls/quiz_controls.h"
 #include "quiz/quiz_page_state.h"
 #include "quiz/quiz_pages.h"
 #include "support/qv_test.h"

@@ -7,7 +7,7 @@
 #include "support/qv_test.h"
 #include "ui/kit/cards.h"
 #include "ui/theme/palette.h"
-#include "ui/learning/tappable_text.h"
+#include "ui/learning/word_views/tappable_text.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "citizenship/citizenship_mock_exam_page.h"
 #include "citizenship/citizenship_practice.h"
 #include "citizenship_fixture.h"
-#include "ui/learning/quiz_controls.h"
+#include "ui/learning/quiz_controls/quiz_controls.h"
 #include "shell/app_theme.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"

@@ -5,7 +5,7 @@
 // toasts and dialogs.
 
 #include "state/outbox.h"
-#include "ui/learning/clip_player_card.h"
+#include "ui/learning/clip_player/clip_player_card.h"
 #include "state/app_state.h"
 #include "db/sync_fixture.h"
 #include "support/fake_plugins.h"

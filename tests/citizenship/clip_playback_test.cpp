@@ -3,8 +3,8 @@
 // view to its end, on whatever platform the test runs (offscreen under CTest). With no sound card
 // the audio track plays into nothing.
 #include "audio_player/audio_player_plugin.h"
-#include "ui/learning/clip_player_card.h"
-#include "ui/learning/clip_video_view.h"
+#include "ui/learning/clip_player/clip_player_card.h"
+#include "ui/learning/clip_player/clip_video_view.h"
 #include "core/platform/platform.h"
 #include "core/platform/video_player.h"
 #include "db/db_fixture.h"

@@ -1,9 +1,9 @@
 // The clip player card over the fake players: ranges, replay, seeking, speeds, the audio
 // fallback, the address rule and opening outside.
-#include "ui/learning/clip_controls.h"
-#include "ui/learning/clip_media.h"
-#include "ui/learning/clip_player_card.h"
-#include "ui/learning/clip_video_view.h"
+#include "ui/learning/clip_player/clip_controls.h"
+#include "ui/learning/clip_player/clip_media.h"
+#include "ui/learning/clip_player/clip_player_card.h"
+#include "ui/learning/clip_player/clip_video_view.h"
 #include "core/platform/video_player.h"
 #include "clip_fixture.h"
 #include "support/qv_test.h"

@@ -1,7 +1,7 @@
 // The small rules of the level clips: clip times, which media addresses play, thresholds by level
 // and from the preferences, and the guest's clips left today.
-#include "ui/learning/clip_controls.h"
-#include "ui/learning/clip_media.h"
+#include "ui/learning/clip_player/clip_controls.h"
+#include "ui/learning/clip_player/clip_media.h"
 #include "citizenship/clip_practice_page.h"
 #include "core/app_paths.h"
 #include "db/db_fixture.h"

@@ -1,15 +1,15 @@
 // Screenshots of the clip screens in Persian, English and German (build/screens/clips_*.png).
-#include "ui/learning/clip_controls.h"
-#include "ui/learning/clip_exercise_parts.h"
+#include "ui/learning/clip_player/clip_controls.h"
+#include "ui/learning/clip_player/clip_exercise_parts.h"
 #include "citizenship/clip_practice_page.h"
-#include "ui/learning/dictation_exercise.h"
+#include "ui/learning/clip_player/dictation_exercise.h"
 #include "clip_fixture.h"
 #include "db/content_repository.h"
 #include "db/local_db.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
 #include "ui/kit/app_button.h"
-#include "ui/learning/shadowing_exercise.h"
+#include "ui/learning/clip_player/shadowing_exercise.h"
 
 #include <QPlainTextEdit>
 

@@ -2,10 +2,10 @@
 // opens the level clips in dictation mode; the clip plays at 0.75×, the sentence is typed, the
 // clip marked learned, and the done card shows the server's points. Run by CTest on a virtual
 // display (clip_walk); skipped elsewhere.
-#include "ui/learning/clip_controls.h"
-#include "ui/learning/clip_exercise_parts.h"
-#include "ui/learning/clip_player_card.h"
-#include "ui/learning/dictation_exercise.h"
+#include "ui/learning/clip_player/clip_controls.h"
+#include "ui/learning/clip_player/clip_exercise_parts.h"
+#include "ui/learning/clip_player/clip_player_card.h"
+#include "ui/learning/clip_player/dictation_exercise.h"
 #include "citizenship/level_clips_page.h"
 #include "clip_fixture.h"
 #include "shell/app_theme.h"

@@ -1,8 +1,8 @@
 // The dictation exercise as a learner types, and the text correction dialog against the fake server.
-#include "ui/learning/clip_controls.h"
-#include "ui/learning/clip_exercise_parts.h"
-#include "ui/learning/dictation_exercise.h"
-#include "ui/learning/suggest_correction_dialog.h"
+#include "ui/learning/clip_player/clip_controls.h"
+#include "ui/learning/clip_player/clip_exercise_parts.h"
+#include "ui/learning/clip_player/dictation_exercise.h"
+#include "ui/learning/clip_player/suggest_correction_dialog.h"
 #include "clip_fixture.h"
 #include "support/qv_test.h"
 #include "ui/kit/app_button.h"

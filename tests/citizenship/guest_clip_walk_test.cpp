@@ -2,9 +2,9 @@
 // the fake server; with the server gone, the level clips come from the downloaded files, the set
 // ends with +0 points (nothing is reported), and the next set shows the guest limit, the day's
 // three clips being used. Run by CTest on a virtual display (guest_clip_walk); skipped elsewhere.
-#include "ui/learning/clip_exercise_parts.h"
-#include "ui/learning/clip_player_card.h"
-#include "ui/learning/dictation_exercise.h"
+#include "ui/learning/clip_player/clip_exercise_parts.h"
+#include "ui/learning/clip_player/clip_player_card.h"
+#include "ui/learning/clip_player/dictation_exercise.h"
 #include "citizenship/level_clips_page.h"
 #include "offline/offline_packs_page.h"
 #include "db/offline_page_fixture.h"

@@ -1,10 +1,10 @@
 // The level clip practice against the fake server: the request, guest limits, thresholds, the
 // result, the report of the set (and the Outbox when it cannot be sent), and offline sets.
 #include "state/outbox.h"
-#include "ui/learning/clip_controls.h"
-#include "ui/learning/clip_exercise_parts.h"
+#include "ui/learning/clip_player/clip_controls.h"
+#include "ui/learning/clip_player/clip_exercise_parts.h"
 #include "citizenship/clip_practice_page.h"
-#include "ui/learning/dictation_exercise.h"
+#include "ui/learning/clip_player/dictation_exercise.h"
 #include "citizenship/level_clips_page.h"
 #include "clip_fixture.h"
 #include "core/pref_store.h"
@@ -18,7 +18,7 @@
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
 #include "ui/texts/text_lookup.h"
-#include "ui/learning/shadowing_exercise.h"
+#include "ui/learning/clip_player/shadowing_exercise.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "support/qv_test.h"
 #include "support/widget_steps.h"
 #include "ui/kit/app_button.h"
-#include "ui/learning/recording_chip.h"
+#include "ui/learning/quiz_controls/recording_chip.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/ui_language.h"
 

@@ -6,6 +6,7 @@
 #include "courses/courses_pages.h"
 #include "courses/homework_pages.h"
 #include "courses_fixture.h"
+#include "quiz/quiz_page_bars.h"
 #include "quiz/quiz_pages.h"
 #include "quiz/quiz_page_state.h"
 #include "shell/main_shell.h"
@@ -16,7 +17,7 @@
 #include "support/widget_steps.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
-#include "ui/learning/quiz_controls.h"
+#include "ui/learning/quiz_controls/quiz_controls.h"
 #include "ui/kit/press_controls.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,5 @@
 #include "offline/offline_packs_page.h"
-#include "ui/learning/learn_lang_empty_view.h"
+#include "ui/learning/course_home/learn_lang_empty_view.h"
 #include "offline_page_fixture.h"
 #include "support/qv_test.h"
 

@@ -6,7 +6,7 @@
 #include "duels/match_history_page.h"
 #include "support/qv_test.h"
 #include "ui/kit/app_button.h"
-#include "ui/learning/quiz_help_controls.h"
+#include "ui/learning/quiz_controls/quiz_help_controls.h"
 #include "ui/theme/palette.h"
 
 #include <QFileInfo>

@@ -13,8 +13,8 @@
 #include "ui/kit/error_views.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/press_controls.h"
-#include "ui/learning/quiz_controls.h"
-#include "ui/learning/quiz_help_controls.h"
+#include "ui/learning/quiz_controls/quiz_controls.h"
+#include "ui/learning/quiz_controls/quiz_help_controls.h"
 #include "ui/theme/palette.h"
 
 #include <QLabel>

@@ -15,7 +15,7 @@
 #include "ui/kit/app_button.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/press_controls.h"
-#include "ui/learning/quiz_controls.h"
+#include "ui/learning/quiz_controls/quiz_controls.h"
 #include "ui/theme/palette.h"
 
 #include <QGuiApplication>

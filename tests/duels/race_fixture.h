@@ -11,7 +11,7 @@
 #include "state/app_state.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/press_controls.h"
-#include "ui/learning/game_delays.h"
+#include "ui/learning/quiz_controls/game_delays.h"
 #include "ui/ui_language.h"
 
 #include <QJsonArray>

@@ -5,7 +5,7 @@
 #include "duels/race_board_parts.h"
 #include "duels/race_protocol.h"
 #include "duels/race_rain.h"
-#include "ui/learning/word_game_look.h"
+#include "ui/learning/quiz_controls/word_game_look.h"
 #include "support/qv_test.h"
 #include "support/widget_steps.h"
 #include "ui/kit/error_views.h"

@@ -1,5 +1,5 @@
 #include "exam_fixture.h"
-#include "ui/learning/exam_controls.h"
+#include "ui/learning/quiz_controls/exam_controls.h"
 #include "ui/values/exam_text.h"
 #include "support/qv_test.h"
 #include "ui/kit/elements.h"

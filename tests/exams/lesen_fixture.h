@@ -4,7 +4,7 @@
 // what the learner does and sees on it.
 
 #include "exam_fixture.h"
-#include "ui/learning/exam_controls.h"
+#include "ui/learning/quiz_controls/exam_controls.h"
 #include "exams/exam_start_card.h"
 #include "exams/lesen_exam_view.h"
 

@@ -1,7 +1,7 @@
 // Screenshots of the listening exam in Persian, English and German: an open exam with its audio
 // card, unlock button and revealed transcript, and a photo-matching task with its pictures.
 #include "exams/exam_audio.h"
-#include "ui/learning/exam_controls.h"
+#include "ui/learning/quiz_controls/exam_controls.h"
 #include "exams/listening_exam_view.h"
 #include "listening_fixture.h"
 #include "shell/app_theme.h"

@@ -11,7 +11,7 @@
 #include "state/offline_sync.h"
 #include "db/sync_fixture.h"
 #include "exams/exam_audio.h"
-#include "ui/learning/exam_controls.h"
+#include "ui/learning/quiz_controls/exam_controls.h"
 #include "exams/exam_start_card.h"
 #include "exams/listening_exam_view.h"
 #include "exams/listening_pages.h"

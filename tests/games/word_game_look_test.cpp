@@ -1,5 +1,5 @@
 // The shared word-game look: page colours, the card look, the star row and the get-ready view.
-#include "ui/learning/word_game_look.h"
+#include "ui/learning/quiz_controls/word_game_look.h"
 #include "support/qv_test.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/ui_language.h"

@@ -6,7 +6,7 @@
 #include "games/word_packs_page.h"
 #include "support/qv_test.h"
 #include "ui/kit/press_controls.h"
-#include "ui/learning/word_game_look.h"
+#include "ui/learning/quiz_controls/word_game_look.h"
 #include "ui/painters/arcade.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/values/digits.h"

@@ -1,12 +1,12 @@
 // The home's cards: the feature tiles and the games hub, the spotlight grid with its ribbon, the
 // first-steps card per user, the learned-language switcher, the stats card and the streak freeze.
-#include "ui/learning/guest_quota_banner.h"
-#include "ui/learning/home_card_kit.h"
+#include "ui/learning/course_home/guest_quota_banner.h"
+#include "ui/learning/course_home/home_card_kit.h"
 #include "ui/kit/sign_in_gates.h"
 #include "home/home_feature_tiles.h"
 #include "home/home_spotlight_grid.h"
 #include "home/home_stats_card.h"
-#include "ui/learning/learn_lang_switcher.h"
+#include "ui/learning/course_home/learn_lang_switcher.h"
 #include "home_fixture.h"
 #include "core/pref_store.h"
 #include "support/qv_test.h"

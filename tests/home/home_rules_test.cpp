@@ -4,7 +4,7 @@
 #include "core/ui_language_state.h"
 #include "home/home_rules.h"
 #include "support/qv_test.h"
-#include "ui/learning/guest_quota_banner.h"
+#include "ui/learning/course_home/guest_quota_banner.h"
 #include "ui/theme/palette.h"
 #include "ui/ui_language.h"
 

@@ -1,8 +1,8 @@
 // The home tab in its two looks: what a guest, a new learner, a teacher and an offline learner
 // see, the practice left counting down, and rebuilds that keep the cards that load their own data.
-#include "ui/learning/home_card_kit.h"
+#include "ui/learning/course_home/home_card_kit.h"
 #include "home/home_tab.h"
-#include "ui/learning/guest_quota_banner.h"
+#include "ui/learning/course_home/guest_quota_banner.h"
 #include "home/home_spotlight_grid.h"
 #include "home_fixture.h"
 #include "support/qv_test.h"

@@ -8,7 +8,7 @@
 #include "home/focus_page.h"
 #include "home/progress_page.h"
 #include "home_fixture.h"
-#include "ui/learning/customize_item_tile.h"
+#include "ui/learning/course_home/customize_item_tile.h"
 #include "quiz/quiz_pages.h"
 #include "support/fake_plugins.h"
 #include "support/qv_test.h"

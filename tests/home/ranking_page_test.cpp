@@ -3,7 +3,7 @@
 #include "courses/courses_pages.h"
 #include "db/local_db.h"
 #include "ui/kit/error_views.h"
-#include "ui/learning/home_card_kit.h"
+#include "ui/learning/course_home/home_card_kit.h"
 #include "home/home_ranking_cards.h"
 #include "home/ranking_controls.h"
 #include "home/ranking_page.h"

@@ -5,7 +5,7 @@
 #include "state/app_state.h"
 #include "core/ui_language_state.h"
 #include "db/sync_fixture.h"
-#include "ui/learning/course_texts.h"
+#include "ui/learning/course_home/course_texts.h"
 #include "ui/kit/navigator.h"
 #include "ui/kit/overlays.h"
 #include "ui/ui_language.h"

@@ -1,6 +1,6 @@
 #include "course_fixture.h"
 #include "lessons/courses/course_lesson_page.h"
-#include "ui/learning/course_widgets.h"
+#include "ui/learning/course_home/course_widgets.h"
 #include "lessons/courses/hsk_exercises.h"
 #include "lessons/courses/hsk_lesson_page.h"
 #include "support/qv_test.h"

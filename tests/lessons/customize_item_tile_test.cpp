@@ -1,4 +1,4 @@
-#include "ui/learning/customize_item_tile.h"
+#include "ui/learning/course_home/customize_item_tile.h"
 #include "support/qv_test.h"
 
 #include <QGraphicsOpacityEffect>

@@ -1,4 +1,4 @@
-#include "ui/learning/hanzi_pad_painter.h"
+#include "ui/learning/hanzi_writing/hanzi_pad_painter.h"
 #include "support/qv_test.h"
 #include "support/test_paths.h"
 

@@ -1,4 +1,4 @@
-#include "ui/learning/hanzi_stroke_data.h"
+#include "ui/learning/hanzi_writing/hanzi_stroke_data.h"
 #include "support/qv_test.h"
 #include "support/test_paths.h"
 

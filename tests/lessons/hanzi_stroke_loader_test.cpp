@@ -1,6 +1,6 @@
 #include "api/api_client.h"
 #include "core/app_paths.h"
-#include "ui/learning/hanzi_stroke_loader.h"
+#include "ui/learning/hanzi_writing/hanzi_stroke_loader.h"
 #include "support/fake_api_server.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"

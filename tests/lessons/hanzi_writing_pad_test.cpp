@@ -1,4 +1,4 @@
-#include "ui/learning/hanzi_writing_pad.h"
+#include "ui/learning/hanzi_writing/hanzi_writing_pad.h"
 #include "support/qv_test.h"
 #include "ui/values/digits.h"
 #include "support/test_env.h"

@@ -1,4 +1,4 @@
-#include "ui/learning/hanzi_writing_state.h"
+#include "ui/learning/hanzi_writing/hanzi_writing_state.h"
 #include "support/qv_test.h"
 
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "core/ui_language_state.h"
-#include "ui/learning/course_texts.h"
-#include "ui/learning/course_widgets.h"
+#include "ui/learning/course_home/course_texts.h"
+#include "ui/learning/course_home/course_widgets.h"
 #include "lessons/courses/hsk_exercises.h"
 #include "support/qv_test.h"
 

@@ -6,7 +6,7 @@
 #include "lessons/placement/placement_page.h"
 #include "lessons/placement/placement_page_state.h"
 #include "lessons/placement/placement_result_view.h"
-#include "ui/learning/quiz_controls.h"
+#include "ui/learning/quiz_controls/quiz_controls.h"
 #include "quiz/result_fixture.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"

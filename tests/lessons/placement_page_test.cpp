@@ -5,7 +5,7 @@
 #include "lessons/placement/placement_page_state.h"
 #include "lessons/placement/placement_result_view.h"
 #include "pet_screens/pet_screens_pages.h"
-#include "ui/learning/quiz_controls.h"
+#include "ui/learning/quiz_controls/quiz_controls.h"
 #include "quiz/result_fixture.h"
 #include "support/qv_test.h"
 #include "support/widget_steps.h"
@@ -15,7 +15,7 @@
 #include "ui/kit/sign_in_gates.h"
 #include "ui/speech/pet_praise_bubble.h"
 #include "ui/texts/text_lookup.h"
-#include "ui/learning/tappable_text.h"
+#include "ui/learning/word_views/tappable_text.h"
 
 #include <QJsonArray>
 

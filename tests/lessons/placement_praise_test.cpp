@@ -6,8 +6,8 @@
 #include "state/outbox.h"
 #include "support/qv_test.h"
 #include "ui/kit/app_button.h"
-#include "ui/learning/pet_avatar_look.h"
-#include "ui/learning/quiz_controls.h"
+#include "ui/learning/pet_drawing/pet_avatar_look.h"
+#include "ui/learning/quiz_controls/quiz_controls.h"
 #include "ui/speech/pet_praise_bubble.h"
 
 #include <QJsonArray>

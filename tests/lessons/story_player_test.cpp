@@ -5,7 +5,7 @@
 #include "db/content_repository.h"
 #include "db/local_db.h"
 #include "db/sync_fixture.h"
-#include "ui/learning/word_game_look.h"
+#include "ui/learning/quiz_controls/word_game_look.h"
 #include "lessons/stories/story_player_page.h"
 #include "lessons/stories/story_recap_page.h"
 #include "support/qv_test.h"

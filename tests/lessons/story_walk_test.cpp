@@ -6,7 +6,7 @@
 #include "state/app_state.h"
 #include "db/content_repository.h"
 #include "db/sync_fixture.h"
-#include "ui/learning/word_game_look.h"
+#include "ui/learning/quiz_controls/word_game_look.h"
 #include "lessons/stories/stories_page.h"
 #include "lessons/stories/story_player_page.h"
 #include "lessons/stories/story_recap_page.h"

@@ -6,7 +6,7 @@
 #include "core/clock.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/pointer_tracker.h"
-#include "ui/learning/pet_avatar_state.h"
+#include "ui/learning/pet_drawing/pet_avatar_state.h"
 
 #include <QDateTime>
 #include <QStringList>

@@ -4,7 +4,7 @@
 #include "praise_letters.h"
 #include "support/qv_test.h"
 #include "ui/kit/kit_style.h"
-#include "ui/learning/pet_avatar.h"
+#include "ui/learning/pet_drawing/pet_avatar.h"
 #include "ui/speech/pet_praise_bubble.h"
 #include "ui/ui_language.h"
 

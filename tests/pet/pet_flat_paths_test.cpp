@@ -2,7 +2,7 @@
 // a shape is drawn as its curves would be (no edge coarser, nothing cut or shifted), and a stroke's
 // outline too.
 #include "support/qv_test.h"
-#include "ui/learning/pet_shapes.h"
+#include "ui/learning/pet_drawing/pet_shapes.h"
 
 #include <QImage>
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include "pet_avatar_fixture.h"
 
 #include "support/qv_test.h"
-#include "ui/learning/pet_avatar.h"
+#include "ui/learning/pet_drawing/pet_avatar.h"
 
 #include <QImage>
 #include <QPainter>

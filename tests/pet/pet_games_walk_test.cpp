@@ -23,7 +23,7 @@
 #include "ui/kit/app_button.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/press_controls.h"
-#include "ui/learning/pet_avatar.h"
+#include "ui/learning/pet_drawing/pet_avatar.h"
 #include "ui/theme/palette.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/ui_language.h"

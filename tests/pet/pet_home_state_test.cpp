@@ -1,5 +1,6 @@
 #include "pet_home_fixture.h"
-#include "pet_screens/pet_game_stand_ins.h"
+#include "pet_screens/pet_catch_game.h"
+#include "pet_screens/pet_lesson_page.h"
 #include "support/qv_test.h"
 #include "ui/texts/text_lookup.h"
 

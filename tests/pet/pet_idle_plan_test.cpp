@@ -1,6 +1,6 @@
 #include "support/qv_test.h"
-#include "ui/learning/pet_avatar_state.h"
-#include "ui/learning/pet_idle_plan.h"
+#include "ui/learning/pet_drawing/pet_avatar_state.h"
+#include "ui/learning/pet_drawing/pet_idle_plan.h"
 
 Q_DECLARE_METATYPE(PetIdleContext)
 

@@ -7,8 +7,8 @@
 #include "support/qv_test.h"
 #include "support/test_paths.h"
 #include "ui/kit/small_controls.h"
-#include "ui/learning/pet_avatar.h"
-#include "ui/learning/quiz_controls.h"
+#include "ui/learning/pet_drawing/pet_avatar.h"
+#include "ui/learning/quiz_controls/quiz_controls.h"
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <QBuffer>

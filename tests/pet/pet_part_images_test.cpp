@@ -7,8 +7,8 @@
 #include "pet_avatar_fixture.h"
 
 #include "support/qv_test.h"
-#include "ui/learning/pet_avatar.h"
-#include "ui/learning/pet_avatar_painter.h"
+#include "ui/learning/pet_drawing/pet_avatar.h"
+#include "ui/learning/pet_drawing/pet_avatar_painter.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "support/qv_test.h"
-#include "ui/learning/pet_clips.h"
-#include "ui/learning/pet_rig.h"
+#include "ui/learning/pet_drawing/pet_clips.h"
+#include "ui/learning/pet_drawing/pet_rig.h"
 
 #include <random>
 

@@ -1,3 +1,4 @@
+#include "pet/pet_reducer.h"
 #include "pet/pet_pages.h"
 #include "support/qv_test.h"
 

@@ -1,6 +1,6 @@
 #include "pet_avatar_fixture.h"
 #include "support/qv_test.h"
-#include "ui/learning/pet_avatar.h"
+#include "ui/learning/pet_drawing/pet_avatar.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -10,7 +10,7 @@
 #include "support/qv_test.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/overlays.h"
-#include "ui/learning/pet_avatar.h"
+#include "ui/learning/pet_drawing/pet_avatar.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/ui_language.h"
 

@@ -13,7 +13,7 @@
 #include "ui/values/digits.h"
 #include "support/widget_steps.h"
 #include "ui/kit/overlays.h"
-#include "ui/learning/pet_avatar.h"
+#include "ui/learning/pet_drawing/pet_avatar.h"
 #include "ui/ui_language.h"
 
 #include <QLabel>

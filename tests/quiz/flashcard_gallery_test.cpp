@@ -4,7 +4,7 @@
 #include "quiz/flashcards/flashcard_card_view.h"
 #include "core/flashcard_prefs.h"
 #include "quiz/flashcards/flashcard_review_page.h"
-#include "ui/learning/today_flashcards_card.h"
+#include "ui/learning/course_home/today_flashcards_card.h"
 #include "support/qv_test.h"
 #include "support/task_wait.h"
 #include "support/test_env.h"

@@ -1,4 +1,4 @@
-#include "ui/learning/today_flashcards_card.h"
+#include "ui/learning/course_home/today_flashcards_card.h"
 #include "support/qv_test.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"

@@ -2,6 +2,7 @@
 #include "quiz/practice/mistakes_page.h"
 #include "quiz/practice/review_page.h"
 #include "quiz/practice/srs_queue_page.h"
+#include "quiz/practice/srs_queue_page_state.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
 #include "ui/theme/palette.h"

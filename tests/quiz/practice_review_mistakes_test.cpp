@@ -5,7 +5,7 @@
 #include "support/qv_test.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
-#include "ui/learning/tappable_text.h"
+#include "ui/learning/word_views/tappable_text.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/ui_language.h"
 

@@ -1,6 +1,7 @@
 #include "practice_review_fixture.h"
 #include "quiz/practice/srs_queue_page.h"
-#include "ui/learning/quiz_help_controls.h"
+#include "quiz/practice/srs_queue_page_state.h"
+#include "ui/learning/quiz_controls/quiz_help_controls.h"
 #include "support/qv_test.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/error_views.h"

@@ -1,6 +1,6 @@
-#include "ui/learning/share_result_card.h"
+#include "ui/learning/course_home/share_result_card.h"
 #include "api/api_client.h"
-#include "ui/learning/guest_quota_banner.h"
+#include "ui/learning/course_home/guest_quota_banner.h"
 #include "ui/kit/sign_in_gates.h"
 #include "pet_screens/pet_screens_pages.h"
 #include "result_fixture.h"

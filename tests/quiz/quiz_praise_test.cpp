@@ -8,7 +8,7 @@
 #include "support/qv_test.h"
 #include "support/test_env.h"
 #include "ui/kit_support.h"
-#include "ui/learning/pet_avatar.h"
+#include "ui/learning/pet_drawing/pet_avatar.h"
 #include "ui/speech/pet_praise_bubble.h"
 #include "ui/speech/tts_service.h"
 #include "ui/theme/palette.h"

@@ -1,10 +1,10 @@
 #include "api/api_errors.h"
 #include "db/sync_fixture.h"
-#include "ui/learning/hanzi_writing_pad.h"
+#include "ui/learning/hanzi_writing/hanzi_writing_pad.h"
 #include "ui/values/pinyin_text.h"
 #include "quiz/question_views.h"
-#include "ui/learning/quiz_controls.h"
-#include "ui/learning/quiz_help_controls.h"
+#include "ui/learning/quiz_controls/quiz_controls.h"
+#include "ui/learning/quiz_controls/quiz_help_controls.h"
 #include "quiz/quiz_page_state.h"
 #include "ui/values/quiz_text_rules.h"
 #include "quiz/scripted_quiz_source.h"
@@ -17,7 +17,7 @@
 #include "ui/speech/pronunciation_check.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/ui_language.h"
-#include "ui/learning/tappable_text.h"
+#include "ui/learning/word_views/tappable_text.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/speech/example_sentence_view.h"
 #include "ui/speech/tts_service.h"
-#include "ui/learning/tappable_text.h"
+#include "ui/learning/word_views/tappable_text.h"
 
 #include <QLabel>
 #include <memory>

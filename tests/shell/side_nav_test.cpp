@@ -1,5 +1,5 @@
 #include "account/account_pages.h"
-#include "ui/learning/learn_lang_switcher.h"
+#include "ui/learning/course_home/learn_lang_switcher.h"
 #include "shell/shell_fixture.h"
 #include "shell/side_nav.h"
 #include "support/qv_test.h"

@@ -1,3 +1,4 @@
+#include "pet_screens/pet_speech_bubble.h"
 #include "pet_screens/pet_screens_pages.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"

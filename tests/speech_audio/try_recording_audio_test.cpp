@@ -19,7 +19,7 @@
 #include "teacher/speaking_try_page.h"
 #include "teacher/try_recorder.h"
 #include "ui/kit/overlays.h"
-#include "ui/learning/recording_chip.h"
+#include "ui/learning/quiz_controls/recording_chip.h"
 
 #include <QDir>
 #include <QFile>

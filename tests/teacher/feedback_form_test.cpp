@@ -8,7 +8,7 @@
 #include "review_fixture.h"
 #include "teacher/dash_controls.h"
 #include "ui/kit/app_button.h"
-#include "ui/learning/recording_chip.h"
+#include "ui/learning/quiz_controls/recording_chip.h"
 #include "ui/texts/text_lookup.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/error_views.h"
-#include "ui/learning/recording_chip.h"
+#include "ui/learning/quiz_controls/recording_chip.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 

@@ -21,7 +21,7 @@
 #include "teacher/try_recorder.h"
 #include "ui/kit/overlays.h"
 #include "ui/kit/press_controls.h"
-#include "ui/learning/recording_chip.h"
+#include "ui/learning/quiz_controls/recording_chip.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 #include "teacher/open_review_button.h"
 #include "teacher/open_submission_card.h"
 #include "ui/kit/elements.h"
-#include "ui/learning/recording_chip.h"
+#include "ui/learning/quiz_controls/recording_chip.h"
 #include "ui/texts/text_lookup.h"
 
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "teacher/submission_review_pages.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/error_views.h"
-#include "ui/learning/recording_chip.h"
+#include "ui/learning/quiz_controls/recording_chip.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/values/exam_text.h"
 #include "ui/values/json_values.h"

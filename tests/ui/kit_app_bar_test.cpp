@@ -6,13 +6,12 @@
 #include "ui/kit/app_button.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/navigator.h"
-#include "ui/kit/stand_in_page.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QVBoxLayout>
 
-// The page bar, titled pages and the stand-in pages of features still to come.
+// The page bar and titled pages.
 class KitAppBarTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -22,7 +21,7 @@ private Q_SLOTS:
     void directionalIconsTurnInRightToLeft_data();
     void directionalIconsTurnInRightToLeft();
     void latinTitleStartsOnTheUiSide();
-    void standInFollowsLanguageAndShell();
+    void tabUnderTheShellLeavesItsBar();
 };
 
 void KitAppBarTest::iconFontNamesResolve_data()
@@ -146,44 +145,18 @@ void KitAppBarTest::latinTitleStartsOnTheUiSide()
         Qt::AlignLeft | Qt::AlignAbsolute);
 }
 
-namespace {
-// A page whose screens come later, opened with an id.
-class LaterPage : public StandInPage {
-    Q_OBJECT
-public:
-    explicit LaterPage(int id) : StandInPage("پروفایل", "Profile", "Profil"), m_id(id) { setDetail(QString::number(id)); }
-    int userId() const { return m_id; }
-
-private:
-    int m_id;
-};
-} // namespace
-
-void KitAppBarTest::standInFollowsLanguageAndShell()
+void KitAppBarTest::tabUnderTheShellLeavesItsBar()
 {
     kittest::Host host(QSize(900, 700), QStringLiteral("fa"));
     auto *col = new QVBoxLayout(host.w());
-    auto *pushed = new LaterPage(42);
     auto *scope = new ShellScope;
     auto *tabCol = new QVBoxLayout(scope);
     auto *tab = new ChatHubPage;
     tabCol->addWidget(tab);
-    col->addWidget(pushed);
     col->addWidget(scope);
     QTRY_VERIFY(tab->isVisible());
-    QCOMPARE(pushed->metaObject()->className(), "LaterPage");
-    QCOMPARE(pushed->userId(), 42);
-    QCOMPARE(pushed->appBar()->title(), QStringLiteral("پروفایل"));
-    QVERIFY(pushed->appBar()->isVisible());
-    // Under the shell's scope the page leaves its bar to the shell.
     QVERIFY(!tab->appBar()->isVisible());
     QCOMPARE(appBarOutsideShell(tab, tab->appBar()), nullptr);
-    QCOMPARE(appBarOutsideShell(pushed, pushed->appBar()), pushed->appBar());
-    qvtest::saveScreenshot(pushed, QStringLiteral("stand_in_page"), QStringLiteral("fa"), QSize(700, 420));
-    setUiLanguage(QStringLiteral("en"));
-    QCOMPARE(pushed->appBar()->title(), QStringLiteral("Profile"));
-    QCOMPARE(pushed->findChild<QLabel *>(QStringLiteral("standInDetail"))->text(), QStringLiteral("42"));
-    qvtest::saveScreenshot(pushed, QStringLiteral("stand_in_page"), QStringLiteral("en"), QSize(700, 420));
 }
 
 QV_TEST(KitAppBarTest)

@@ -4,7 +4,7 @@
 #include "support/qv_test.h"
 #include "support/test_paths.h"
 #include "ui/kit/kit_style.h"
-#include "ui/learning/pet_avatar_painter.h"
+#include "ui/learning/pet_drawing/pet_avatar_painter.h"
 #include "ui/painters/pet_sky_painter.h"
 #include "ui/painters/spotlight_art_painter.h"
 

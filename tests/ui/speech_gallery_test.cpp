@@ -11,7 +11,7 @@
 #include "ui/speech/example_sentence_view.h"
 #include "ui/speech/pronunciation_check.h"
 #include "ui/speech/word_toast_card.h"
-#include "ui/learning/tappable_text.h"
+#include "ui/learning/word_views/tappable_text.h"
 
 #include <QDir>
 #include <QImage>

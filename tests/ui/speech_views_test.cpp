@@ -8,7 +8,7 @@
 #include "ui/speech/pronunciation_check.h"
 #include "ui/speech/tts_service.h"
 #include "ui/speech/word_toast_card.h"
-#include "ui/learning/tappable_text.h"
+#include "ui/learning/word_views/tappable_text.h"
 
 #include <QLabel>
 #include <QSet>

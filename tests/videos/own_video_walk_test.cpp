@@ -3,10 +3,12 @@
 // then with the server gone practises and watches it from the copy; the done report goes once the
 // server is back. Then a teacher uploads a clip and hides it. The clip files are the test clip.
 // Run by CTest on a virtual display (own_video_walk); skipped elsewhere.
+#include "videos/video_watch_page.h"
+#include "videos/video_clip_practice_page.h"
 #include "api/api_test_util.h"
 #include "state/outbox.h"
-#include "ui/learning/clip_controls.h"
-#include "ui/learning/dictation_exercise.h"
+#include "ui/learning/clip_player/clip_controls.h"
+#include "ui/learning/clip_player/dictation_exercise.h"
 #include "state/app_state.h"
 #include "db/local_db.h"
 #include "support/fake_plugins.h"

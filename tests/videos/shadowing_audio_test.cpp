@@ -13,7 +13,7 @@
 #include "support/qv_test.h"
 #include "support/test_env.h"
 #include "support/wav_body.h"
-#include "ui/learning/shadowing_exercise.h"
+#include "ui/learning/clip_player/shadowing_exercise.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // The shadowing exercise with the recorder faked (scripted level readings) and the transcription
 // on the fake server: takes, silence, scoring, the files of takes, the offline note and the script.
-#include "ui/learning/clip_controls.h"
-#include "ui/learning/clip_exercise_parts.h"
+#include "ui/learning/clip_player/clip_controls.h"
+#include "ui/learning/clip_player/clip_exercise_parts.h"
 #include "citizenship/clip_fixture.h"
 #include "core/app_paths.h"
 #include "state/client_error.h"
@@ -11,8 +11,8 @@
 #include "ui/kit/app_button.h"
 #include "ui/kit/elements.h"
 #include "ui/texts/text_lookup.h"
-#include "ui/learning/shadowing_exercise.h"
-#include "ui/learning/word_popup.h"
+#include "ui/learning/clip_player/shadowing_exercise.h"
+#include "ui/learning/word_views/word_popup.h"
 #include "state/zh_lexicon.h"
 
 #include <QDir>

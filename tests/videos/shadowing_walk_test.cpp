@@ -3,8 +3,8 @@
 // level readings, scored by the fake server's transcript, marked learned, and the set's points.
 // Run by CTest on a virtual display (shadowing_walk); skipped elsewhere.
 #include "state/outbox.h"
-#include "ui/learning/clip_controls.h"
-#include "ui/learning/clip_exercise_parts.h"
+#include "ui/learning/clip_player/clip_controls.h"
+#include "ui/learning/clip_player/clip_exercise_parts.h"
 #include "citizenship/clip_fixture.h"
 #include "citizenship/level_clips_page.h"
 #include "shell/app_theme.h"
@@ -13,7 +13,7 @@
 #include "support/test_env.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/navigator.h"
-#include "ui/learning/shadowing_exercise.h"
+#include "ui/learning/clip_player/shadowing_exercise.h"
 
 #include <QGuiApplication>
 

@@ -2,6 +2,8 @@
 // dark and light: the watch page with a coloured subtitle and loop "3" and its hidden states,
 // the clip edit dialog with its doubt box, the practice summary, cards with saved and
 // downloading copies and a subtitle state, and the teacher clips page.
+#include "videos/video_watch_page.h"
+#include "videos/video_clip_practice_page.h"
 #include "api/api_test_util.h"
 #include "db/local_db.h"
 #include "state/app_state.h"

@@ -8,8 +8,8 @@
 #include "db/sync_fixture.h"
 #include "ui/kit/overlays.h"
 #include "ui/ui_language.h"
-#include "ui/learning/dictionary_lookup_sheet.h"
-#include "ui/learning/word_popup.h"
+#include "ui/learning/word_views/dictionary_lookup_sheet.h"
+#include "ui/learning/word_views/word_popup.h"
 #include "state/zh_lexicon.h"
 
 #include <QJsonArray>

@@ -6,8 +6,8 @@
 #include "ui/kit/kit_style.h"
 #include "ui/theme/palette.h"
 #include "vocab/dictionary_page.h"
-#include "ui/learning/tappable_text.h"
-#include "ui/learning/word_panels.h"
+#include "ui/learning/word_views/tappable_text.h"
+#include "ui/learning/word_views/word_panels.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -24,13 +24,13 @@
 #include "ui/kit/overlays.h"
 #include "ui/texts/text_lookup.h"
 #include "ui/ui_language.h"
-#include "ui/learning/dictionary_lookup_sheet.h"
+#include "ui/learning/word_views/dictionary_lookup_sheet.h"
 #include "vocab/dictionary_page.h"
-#include "ui/learning/tappable_text.h"
+#include "ui/learning/word_views/tappable_text.h"
 #include "vocab/verbs/verb_detail_page.h"
 #include "vocab/verbs/verb_hub_page.h"
 #include "vocab/verbs/verb_views.h"
-#include "ui/learning/word_popup.h"
+#include "ui/learning/word_views/word_popup.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

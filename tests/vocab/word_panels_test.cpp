@@ -1,7 +1,7 @@
 #include "lookup_fixture.h"
 #include "support/qv_test.h"
 #include "ui/texts/text_lookup.h"
-#include "ui/learning/word_panels.h"
+#include "ui/learning/word_views/word_panels.h"
 
 #include <QLabel>
 

@@ -4,7 +4,7 @@
 #include "api/api_error.h"
 #include "quiz/flashcards/flashcard_card_view.h"
 #include "quiz/flashcards/flashcard_review_page.h"
-#include "ui/learning/today_flashcards_card.h"
+#include "ui/learning/course_home/today_flashcards_card.h"
 #include "quiz/practice/topic_subcategories_page.h"
 #include "support/qv_test.h"
 #include "ui/kit/app_button.h"

@@ -14,7 +14,7 @@
 #include "quiz/flashcards/flashcard_card_view.h"
 #include "core/flashcard_prefs.h"
 #include "quiz/flashcards/flashcard_review_page.h"
-#include "ui/learning/today_flashcards_card.h"
+#include "ui/learning/course_home/today_flashcards_card.h"
 #include "shell/app_theme.h"
 #include "shell/main_bottom_nav.h"
 #include "shell/main_shell.h"

@@ -1,7 +1,7 @@
 // The word-of-the-day cards of the home tab: the cached summary with its age, the server's answer
 // replacing it, what each card shows of a word, and the time of the next word.
 #include "db/local_db.h"
-#include "ui/learning/home_card_kit.h"
+#include "ui/learning/course_home/home_card_kit.h"
 #include "support/qv_test.h"
 #include "support/test_env.h"
 #include "ui/texts/text_lookup.h"

@@ -1,7 +1,7 @@
 #include "lessons/courses/hsk_exercises.h"
 
-#include "ui/learning/course_texts.h"
-#include "ui/learning/course_widgets.h"
+#include "ui/learning/course_home/course_texts.h"
+#include "ui/learning/course_home/course_widgets.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"

@@ -1,8 +1,8 @@
 #include "lessons/courses/hsk_lesson_page.h"
 
 #include "core/ui_language_state.h"
-#include "ui/learning/course_texts.h"
-#include "ui/learning/course_widgets.h"
+#include "ui/learning/course_home/course_texts.h"
+#include "ui/learning/course_home/course_widgets.h"
 #include "lessons/courses/hsk_exercises.h"
 #include "ui/app_state_scope.h"
 #include "ui/kit/cards.h"

@@ -1,8 +1,8 @@
 #include "lessons/courses/turkish_guide_page.h"
 
 #include "core/ui_language_state.h"
-#include "ui/learning/course_texts.h"
-#include "ui/learning/course_widgets.h"
+#include "ui/learning/course_home/course_texts.h"
+#include "ui/learning/course_home/course_widgets.h"
 #include "ui/values/quiz_text_rules.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"

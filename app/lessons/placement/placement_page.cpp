@@ -6,7 +6,7 @@
 #include "lessons/placement/placement_page_state.h"
 #include "lessons/placement/placement_result_view.h"
 #include "pet_screens/pet_screens_pages.h"
-#include "ui/learning/quiz_controls.h"
+#include "ui/learning/quiz_controls/quiz_controls.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
@@ -22,7 +22,7 @@
 #include "ui/ui_language.h"
 #include "ui/values/digits.h"
 #include "ui/values/json_values.h"
-#include "ui/learning/tappable_text.h"
+#include "ui/learning/word_views/tappable_text.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>

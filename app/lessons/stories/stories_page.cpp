@@ -4,7 +4,7 @@
 #include "state/app_state.h"
 #include "core/ui_language_state.h"
 #include "db/content_repository.h"
-#include "ui/learning/word_game_look.h"
+#include "ui/learning/quiz_controls/word_game_look.h"
 #include "lessons/stories/story_player_page.h"
 #include "ui/app_state_scope.h"
 #include "ui/kit/cards.h"

@@ -3,7 +3,7 @@
 #include "api/api_client.h"
 #include "state/app_state.h"
 #include "core/ui_language_state.h"
-#include "ui/learning/word_game_look.h"
+#include "ui/learning/quiz_controls/word_game_look.h"
 #include "lessons/stories/story_recap_page.h"
 #include "ui/values/quiz_text_rules.h"
 #include "ui/kit/app_bar.h"

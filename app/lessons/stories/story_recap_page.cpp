@@ -3,7 +3,7 @@
 #include "api/api_client.h"
 #include "api/api_errors.h"
 #include "core/ui_language_state.h"
-#include "ui/learning/word_game_look.h"
+#include "ui/learning/quiz_controls/word_game_look.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/press_controls.h"

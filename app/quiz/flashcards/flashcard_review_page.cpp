@@ -1,8 +1,8 @@
 #include "quiz/flashcards/flashcard_review_page.h"
 
-#include "ui/learning/narrator_speed_dialog.h"
+#include "ui/learning/course_home/narrator_speed_dialog.h"
 #include "api/api_client.h"
-#include "ui/learning/clip_video_view.h"
+#include "ui/learning/clip_player/clip_video_view.h"
 #include "core/srs_state.h"
 #include "lessons/lessons_pages.h"
 #include "quiz/flashcards/flashcard_card_view.h"
@@ -23,7 +23,7 @@
 #include "ui/texts/text_lookup.h"
 #include "ui/theme/palette.h"
 #include "ui/values/digits.h"
-#include "ui/learning/word_panels.h"
+#include "ui/learning/word_views/word_panels.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quiz/flashcards/flashcard_card_view.h"
 #include "quiz/flashcards/flashcard_review_state.h"
 
 #include <QColor>
@@ -9,7 +10,6 @@
 
 class AppBar;
 class AppButton;
-class FlashcardCardView;
 class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;

@@ -1,7 +1,8 @@
 #include "quiz/practice/srs_queue_page.h"
+#include "quiz/practice/srs_queue_page_state.h"
 
 #include "core/ui_language_state.h"
-#include "ui/learning/quiz_help_controls.h"
+#include "ui/learning/quiz_controls/quiz_help_controls.h"
 #include "quiz/srs_interval_label.h"
 #include "ui/values/digits.h"
 #include "ui/app_state_scope.h"

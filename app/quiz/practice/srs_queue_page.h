@@ -1,6 +1,5 @@
 #pragma once
 
-#include "quiz/practice/srs_queue_page_state.h"
 #include "ui/kit/app_bar.h"
 
 #include <QJsonObject>
@@ -12,6 +11,7 @@ class ErrorView;
 class QAbstractButton;
 class LevelTag;
 class QScrollArea;
+class SrsQueuePageState;
 class QVBoxLayout;
 
 // The review queue: how many questions are due now, tomorrow, this week and later, the list of

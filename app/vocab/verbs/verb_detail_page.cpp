@@ -1,6 +1,6 @@
 #include "vocab/verbs/verb_detail_page.h"
 
-#include "ui/learning/narrator_speed_dialog.h"
+#include "ui/learning/course_home/narrator_speed_dialog.h"
 #include "state/client_error.h"
 #include "core/ui_language_state.h"
 #include "state/offline_sync.h"

@@ -1,6 +1,6 @@
 #include "vocab/verbs/verb_views.h"
 
-#include "ui/learning/narrator_speed_dialog.h"
+#include "ui/learning/course_home/narrator_speed_dialog.h"
 #include "core/ui_language_state.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"

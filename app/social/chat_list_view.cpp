@@ -886,11 +886,30 @@ void ChatListView::rebuildContent()
     const Palette &pal = appPalette();
     const QList<QJsonObject> all = m_state->conversations().value_or(QList<QJsonObject>());
     const bool longQuery = m_state->query().trimmed().size() >= 2;
-    // The blocks hold every conversation of their section; the chip and the search hide rows in
-    // place. The same conversations in the same sections: the blocks stay as they are.
-    const QList<QList<QJsonObject>> sections = ChatListViewState::sectionsOf(all);
-    const bool anyPassing = std::any_of(all.begin(), all.end(), [this](const QJsonObject &c) { return m_state->passes(c); });
-    const bool showSections = longQuery || anyPassing;
+    // Another chip or search starts again at the first page; a quiet reload keeps the page.
+    const QString pageKey = m_state->filter() + QChar(0) + m_state->query().trimmed();
+    if (pageKey != m_pageKey) {
+        m_pageKey = pageKey;
+        m_rowsShown = kPageRows;
+    }
+    // The blocks hold a page of the conversations that pass the chip and the search, section by
+    // section: a long history of chats would otherwise build and lay out a row for every one. The
+    // same page in the same sections: the blocks stay as they are.
+    QList<QList<QJsonObject>> sections(4);
+    qsizetype passing = 0;
+    {
+        const QList<QList<QJsonObject>> bySection = ChatListViewState::sectionsOf(all);
+        for (int s = 0; s < bySection.size(); ++s) {
+            for (const QJsonObject &c : bySection.at(s)) {
+                if (!m_state->passes(c))
+                    continue;
+                if (passing < m_rowsShown)
+                    sections[s] << c;
+                ++passing;
+            }
+        }
+    }
+    const bool showSections = longQuery || passing > 0;
     const bool keepBlocks = !m_sectionBlocks.isEmpty() && sections == m_shownSections;
     if (!keepBlocks) {
         // The rows shown wait to be shown again in the new blocks.
@@ -968,6 +987,15 @@ void ChatListView::rebuildContent()
         if (block->isHidden() == (showSections && any))
             block->setVisible(showSections && any);
         m_contentLayout->addWidget(block);
+    }
+    if (passing > m_rowsShown) {
+        auto *more = showMoreButton(passing - m_rowsShown, [this] {
+            m_rowsShown += kPageRows;
+            rebuildContent();
+        });
+        more->setObjectName(QStringLiteral("chatShowMore"));
+        m_contentLayout->addSpacing(10);
+        m_contentLayout->addWidget(more, 0, Qt::AlignHCenter);
     }
     if (!showSections && !all.isEmpty()) {
         auto *none = new MessagePanel(QStringLiteral("search_off"), chatText(QStringLiteral("chat_search_none")));

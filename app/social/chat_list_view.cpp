@@ -1013,12 +1013,29 @@ void ChatListView::rebuildContent()
     }
     if (QWidget *people = peopleSection())
         m_contentLayout->addWidget(people);
-    // Rows of conversations that changed or left the list go (out of the list's tree at once).
-    for (ConversationRow *row : std::as_const(m_pooledRows)) {
-        row->setParent(m_rowPool);
-        row->deleteLater();
+    // Rows of conversations still listed as they are, but filtered out or past the page, wait in
+    // the pool for the chip or the page that shows them again. Those of conversations that changed
+    // or left the list go (out of the list's tree at once).
+    if (!m_pooledRows.isEmpty()) {
+        QMultiHash<QString, qsizetype> listed;
+        listed.reserve(all.size());
+        for (qsizetype i = 0; i < all.size(); ++i)
+            listed.insert(ConversationRow::swipeKeyOf(all.at(i)), i);
+        for (auto it = m_pooledRows.begin(); it != m_pooledRows.end();) {
+            ConversationRow *row = *it;
+            bool kept = false;
+            for (auto at = listed.constFind(it.key()); !kept && at != listed.cend() && at.key() == it.key(); ++at)
+                kept = all.at(*at) == row->conversation();
+            if (row->parentWidget() != m_rowPool)
+                row->setParent(m_rowPool);
+            if (kept) {
+                ++it;
+            } else {
+                row->deleteLater();
+                it = m_pooledRows.erase(it);
+            }
+        }
     }
-    m_pooledRows.clear();
 }
 
 ConversationRow *ChatListView::rowFor(const QJsonObject &conversation)

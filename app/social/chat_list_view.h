@@ -221,7 +221,7 @@ private:
     QWidget *m_content = nullptr;
     QVBoxLayout *m_contentLayout = nullptr;
     LookChanges<ChatChipLook> m_chipLooks{ChatFilterChip::kChangeMs, &Clock::monotonicMs};
-    // Rows of the last blocks, by conversation, while new blocks are built: an unchanged
+    // Rows of the last blocks and of conversations not shown now, by conversation: an unchanged
     // conversation's row is shown again instead of built anew.
     QWidget *m_rowPool = nullptr;
     QMultiHash<QString, ConversationRow *> m_pooledRows;

@@ -243,6 +243,39 @@ const char kVocabDueIndexScript[]
       "CREATE INDEX IF NOT EXISTS idx_personal_vocab_seen ON personal_vocab (first_seen_on);"
       "CREATE INDEX IF NOT EXISTS idx_personal_vocab_due ON personal_vocab (reviewed, due_at);";
 
+// Whether a learner's own word holds a Han character, kept per word in personal_vocab.han: the
+// German reviews and their count leave Chinese words out in SQL instead of reading every due
+// word's text. The ranges are those of the Han script in Qt's Unicode tables.
+std::string hanGlobPattern()
+{
+    static const char32_t kRanges[][2] = { { 0x2E80, 0x2E99 }, { 0x2E9B, 0x2EF3 }, { 0x2F00, 0x2FD5 },
+        { 0x3005, 0x3005 }, { 0x3007, 0x3007 }, { 0x3021, 0x3029 }, { 0x3038, 0x303B }, { 0x3400, 0x4DBF },
+        { 0x4E00, 0x9FFF }, { 0xF900, 0xFA6D }, { 0xFA70, 0xFAD9 }, { 0x16FE2, 0x16FE3 }, { 0x16FF0, 0x16FF1 },
+        { 0x20000, 0x2A6DF }, { 0x2A700, 0x2B738 }, { 0x2B740, 0x2B81D }, { 0x2B820, 0x2CEA1 },
+        { 0x2CEB0, 0x2EBE0 }, { 0x2F800, 0x2FA1D }, { 0x30000, 0x3134A } };
+    QString glob = QStringLiteral("*[");
+    for (const auto &r : kRanges)
+        glob += QString::fromUcs4(&r[0], 1) + QLatin1Char('-') + QString::fromUcs4(&r[1], 1);
+    glob += QStringLiteral("]*");
+    return "'" + glob.toStdString() + "'";
+}
+
+std::string personalHanScript()
+{
+    const std::string of = "COALESCE(NEW.word_de GLOB " + hanGlobPattern() + ", 0)";
+    return "CREATE TRIGGER IF NOT EXISTS personal_han_insert AFTER INSERT ON personal_vocab BEGIN "
+           "UPDATE personal_vocab SET han = " + of + " WHERE rowid = NEW.rowid; END;"
+           "CREATE TRIGGER IF NOT EXISTS personal_han_update AFTER UPDATE OF word_de ON personal_vocab BEGIN "
+           "UPDATE personal_vocab SET han = " + of + " WHERE rowid = NEW.rowid; END;"
+           // Today's own words and their count, in due order, without the Chinese ones.
+           "CREATE INDEX IF NOT EXISTS idx_personal_vocab_due_kept ON personal_vocab (reviewed, han, due_at);";
+}
+
+std::string personalHanRebuild()
+{
+    return "UPDATE personal_vocab SET han = COALESCE(word_de GLOB " + hanGlobPattern() + ", 0);";
+}
+
 // Fills the round keys afresh (files from before they existed).
 const char kDrawRebuild[] =
     "DELETE FROM question_draw; "
@@ -281,7 +314,8 @@ const char *const kSchemaTriggers[] = { "tally_q_insert", "tally_q_delete", "tal
     "draw_q_delete", "draw_q_update", "vocab_stamp_insert", "vocab_stamp_delete", "vocab_stamp_update",
     "vocab_tally_insert", "vocab_tally_delete", "vocab_tally_update", "vocab_tally_progress_insert",
     "vocab_tally_progress_delete", "vocab_tally_progress_update", "personal_tally_insert", "personal_tally_delete",
-    "personal_tally_update", "tally_mastered_insert", "tally_mastered_delete", "tally_mistakes_insert", "tally_mistakes_delete" };
+    "personal_tally_update", "personal_han_insert", "personal_han_update", "tally_mastered_insert",
+    "tally_mastered_delete", "tally_mistakes_insert", "tally_mistakes_delete" };
 
 #undef QV_DRAW_KEY
 #undef QV_DRAW_ROW
@@ -428,7 +462,8 @@ void LocalDb::migrate(SQLite::Database &db, int v)
     addColumns(db, "personal_vocab",
         { QStringLiteral("interval_days INTEGER DEFAULT 0"), QStringLiteral("ease REAL DEFAULT 2.5"),
             QStringLiteral("reps INTEGER DEFAULT 0"), QStringLiteral("first_seen_on TEXT"),
-            QStringLiteral("our_fa TEXT"), QStringLiteral("examples TEXT") });
+            QStringLiteral("our_fa TEXT"), QStringLiteral("examples TEXT"),
+            QStringLiteral("han INTEGER NOT NULL DEFAULT 0") });
     // After the columns: older files gain interval_days just above.
     db.exec(kVocabDueIndexScript);
     db.exec(kTallyScript);
@@ -444,6 +479,9 @@ void LocalDb::migrate(SQLite::Database &db, int v)
     }
     if (v < 9)
         db.exec(kDrawRebuild);
+    db.exec(personalHanScript());
+    if (v < 12)
+        db.exec(personalHanRebuild());
     // Versions 1 to 4 kept only a strength per word; version 5 already scheduled words itself.
     if (v >= 1 && v <= 4) {
         db.exec(kBackfillVocabProgress);

@@ -49,20 +49,6 @@ QString headwordOf(const QVariantMap &row)
     return w.isNull() ? QStringLiteral("") : w;
 }
 
-bool textHasHan(const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text.at(i).unicode();
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size()) {
-            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            ++i;
-        }
-        if (QChar::script(c) == QChar::Script_Han)
-            return true;
-    }
-    return false;
-}
-
 VocabWord personalWord(const QVariantMap &row)
 {
     VocabWord w;
@@ -153,54 +139,40 @@ QList<QPair<VocabWord, QString>> ContentRepository::personalVocab(const QString 
 {
     QString sql = QStringLiteral("SELECT * FROM personal_vocab");
     QVariantList params;
+    // The German reviews leave the learner's Chinese words out (personal_vocab.han).
     if (mode == QLatin1String("new")) {
-        sql += QStringLiteral(" WHERE reviewed = 0");
+        sql += QStringLiteral(" WHERE reviewed = 0 AND han = 0");
     } else if (mode == QLatin1String("review")) {
         sql += QStringLiteral(" WHERE reviewed = 1 AND strength >= 1");
     } else if (mode == QLatin1String("struggling")) {
         sql += QStringLiteral(" WHERE reviewed = 1 AND strength < 1");
     } else if (mode == QLatin1String("due")) {
-        sql += QStringLiteral(" WHERE reviewed = 1 AND due_at <= ?");
+        sql += QStringLiteral(" WHERE reviewed = 1 AND han = 0 AND due_at <= ?");
         params << practiceDay();
     }
     sql += QStringLiteral(" ORDER BY due_at, id");
-    const bool skipHan = mode == QLatin1String("new") || mode == QLatin1String("due");
     QList<QPair<VocabWord, QString>> out;
     if (limit == 0)
         return out;
-    // With a limit, pages of that many rows until enough are kept: the words left out are few.
-    if (limit > 0)
-        sql += QStringLiteral(" LIMIT ? OFFSET ?");
-    for (qint64 offset = 0;; offset += limit) {
-        QVariantList pageParams = params;
-        if (limit > 0)
-            pageParams << qint64(limit) << offset;
-        const QList<QVariantMap> rows = db().select(sql, pageParams);
-        out.reserve(out.size() + rows.size());
-        for (const QVariantMap &row : rows) {
-            if (skipHan && textHasHan(textOf(row, "word_de")))
-                continue;
-            out.append({personalWord(row), textOf(row, "due_at")});
-            if (limit > 0 && out.size() >= limit)
-                return out;
-        }
-        if (limit < 0 || rows.size() < limit)
-            return out;
+    if (limit > 0) {
+        sql += QStringLiteral(" LIMIT ?");
+        params << qint64(limit);
     }
+    const QList<QVariantMap> rows = db().select(sql, params);
+    out.reserve(rows.size());
+    for (const QVariantMap &row : rows)
+        out.append({personalWord(row), textOf(row, "due_at")});
+    return out;
 }
 
 int ContentRepository::personalDueCount()
 {
-    // Only the words' text: the rule that leaves Chinese words out is Qt's, not the database's.
-    SQLite::Statement st(db().db(), "SELECT word_de FROM personal_vocab WHERE reviewed = 1 AND due_at <= ?");
-    st.bind(1, practiceDay().toStdString());
-    int n = 0;
-    while (st.executeStep()) {
-        const SQLite::Column c = st.getColumn(0);
-        if (!textHasHan(QString::fromUtf8(c.getText(), c.getBytes())))
-            ++n;
-    }
-    return n;
+    return db().select(QStringLiteral("SELECT COUNT(*) AS n FROM personal_vocab WHERE reviewed = 1 AND han = 0 AND "
+                                      "due_at <= ?"),
+                   { practiceDay() })
+        .value(0)
+        .value(QStringLiteral("n"))
+        .toInt();
 }
 
 QList<VocabWord> ContentRepository::personalVocabAll()

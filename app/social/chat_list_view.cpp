@@ -886,11 +886,30 @@ void ChatListView::rebuildContent()
     const Palette &pal = appPalette();
     const QList<QJsonObject> all = m_state->conversations().value_or(QList<QJsonObject>());
     const bool longQuery = m_state->query().trimmed().size() >= 2;
-    // The blocks hold every conversation of their section; the chip and the search hide rows in
-    // place. The same conversations in the same sections: the blocks stay as they are.
-    const QList<QList<QJsonObject>> sections = ChatListViewState::sectionsOf(all);
-    const bool anyPassing = std::any_of(all.begin(), all.end(), [this](const QJsonObject &c) { return m_state->passes(c); });
-    const bool showSections = longQuery || anyPassing;
+    // Another chip or search starts again at the first page; a quiet reload keeps the page.
+    const QString pageKey = m_state->filter() + QChar(0) + m_state->query().trimmed();
+    if (pageKey != m_pageKey) {
+        m_pageKey = pageKey;
+        m_rowsShown = kPageRows;
+    }
+    // The blocks hold a page of the conversations that pass the chip and the search, section by
+    // section: a long history of chats would otherwise build and lay out a row for every one. The
+    // same page in the same sections: the blocks stay as they are.
+    QList<QList<QJsonObject>> sections(4);
+    qsizetype passing = 0;
+    {
+        const QList<QList<QJsonObject>> bySection = ChatListViewState::sectionsOf(all);
+        for (int s = 0; s < bySection.size(); ++s) {
+            for (const QJsonObject &c : bySection.at(s)) {
+                if (!m_state->passes(c))
+                    continue;
+                if (passing < m_rowsShown)
+                    sections[s] << c;
+                ++passing;
+            }
+        }
+    }
+    const bool showSections = longQuery || passing > 0;
     const bool keepBlocks = !m_sectionBlocks.isEmpty() && sections == m_shownSections;
     if (!keepBlocks) {
         // The rows shown wait to be shown again in the new blocks.
@@ -969,6 +988,15 @@ void ChatListView::rebuildContent()
             block->setVisible(showSections && any);
         m_contentLayout->addWidget(block);
     }
+    if (passing > m_rowsShown) {
+        auto *more = showMoreButton(passing - m_rowsShown, [this] {
+            m_rowsShown += kPageRows;
+            rebuildContent();
+        });
+        more->setObjectName(QStringLiteral("chatShowMore"));
+        m_contentLayout->addSpacing(10);
+        m_contentLayout->addWidget(more, 0, Qt::AlignHCenter);
+    }
     if (!showSections && !all.isEmpty()) {
         auto *none = new MessagePanel(QStringLiteral("search_off"), chatText(QStringLiteral("chat_search_none")));
         none->setObjectName(QStringLiteral("chatSearchNone"));
@@ -985,12 +1013,29 @@ void ChatListView::rebuildContent()
     }
     if (QWidget *people = peopleSection())
         m_contentLayout->addWidget(people);
-    // Rows of conversations that changed or left the list go (out of the list's tree at once).
-    for (ConversationRow *row : std::as_const(m_pooledRows)) {
-        row->setParent(m_rowPool);
-        row->deleteLater();
+    // Rows of conversations still listed as they are, but filtered out or past the page, wait in
+    // the pool for the chip or the page that shows them again. Those of conversations that changed
+    // or left the list go (out of the list's tree at once).
+    if (!m_pooledRows.isEmpty()) {
+        QMultiHash<QString, qsizetype> listed;
+        listed.reserve(all.size());
+        for (qsizetype i = 0; i < all.size(); ++i)
+            listed.insert(ConversationRow::swipeKeyOf(all.at(i)), i);
+        for (auto it = m_pooledRows.begin(); it != m_pooledRows.end();) {
+            ConversationRow *row = *it;
+            bool kept = false;
+            for (auto at = listed.constFind(it.key()); !kept && at != listed.cend() && at.key() == it.key(); ++at)
+                kept = all.at(*at) == row->conversation();
+            if (row->parentWidget() != m_rowPool)
+                row->setParent(m_rowPool);
+            if (kept) {
+                ++it;
+            } else {
+                row->deleteLater();
+                it = m_pooledRows.erase(it);
+            }
+        }
     }
-    m_pooledRows.clear();
 }
 
 ConversationRow *ChatListView::rowFor(const QJsonObject &conversation)

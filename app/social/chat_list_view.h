@@ -196,6 +196,8 @@ private:
 class ChatListView : public QWidget {
     Q_OBJECT
 public:
+    // Conversations built at a time; "Show more" adds as many again.
+    static constexpr int kPageRows = 50;
     explicit ChatListView(QWidget *parent = nullptr);
     ChatListViewState *state() const { return m_state; }
     ChatSearchField *searchField() const { return m_search; }
@@ -219,7 +221,7 @@ private:
     QWidget *m_content = nullptr;
     QVBoxLayout *m_contentLayout = nullptr;
     LookChanges<ChatChipLook> m_chipLooks{ChatFilterChip::kChangeMs, &Clock::monotonicMs};
-    // Rows of the last blocks, by conversation, while new blocks are built: an unchanged
+    // Rows of the last blocks and of conversations not shown now, by conversation: an unchanged
     // conversation's row is shown again instead of built anew.
     QWidget *m_rowPool = nullptr;
     QMultiHash<QString, ConversationRow *> m_pooledRows;
@@ -227,5 +229,8 @@ private:
     QList<QWidget *> m_sectionBlocks;
     QList<QList<ConversationRow *>> m_blockRows;
     QList<QList<QJsonObject>> m_shownSections;
+    // How many passing conversations are built, for the filter and search they were paged under.
+    int m_rowsShown = kPageRows;
+    QString m_pageKey;
     int m_builds = 0;
 };

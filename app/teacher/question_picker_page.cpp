@@ -31,6 +31,17 @@
 
 namespace {
 
+// A question's tick: the filled mark and an accent border, or the empty ring.
+void showTick(AppCard *card, IconView *mark, bool ticked)
+{
+    const Palette &pal = appPalette();
+    mark->setIcon(ticked ? QStringLiteral("check_circle") : QStringLiteral("radio_button_unchecked"),
+        ticked ? pal.accent : pal.textMuted);
+    if (ticked)
+        card->setBorderColor(kit::alpha(pal.accent, 0.6));
+    else
+        card->clearBorderColor();
+}
 
 // A German text in its own left-to-right run.
 ClampedText *germanText(const QString &text, const QFont &font, const QColor &color, qreal lineHeight = 1.0)
@@ -312,11 +323,23 @@ bool QuestionPickerPage::updateInPlace()
         candidates.insert(*it);
     for (const qint64 id : std::as_const(candidates)) {
         const QPair<bool, bool> marks {s->selectedIds.contains(id), s->revealedIds.contains(id)};
-        if (m_shownMarks.value(id) == marks)
+        const QPair<bool, bool> shown = m_shownMarks.value(id);
+        if (shown == marks)
             continue;
+        // A tick changes only the mark and the border: drawn again where they are, with nothing
+        // laid out (a card built anew had the whole long list laid out again around it).
+        const bool tickOnly = shown.second == marks.second;
         for (auto at = m_shownIndex.constFind(id); at != m_shownIndex.cend() && at.key() == id; ++at) {
             const int i = at.value();
             QWidget *old = m_shownCards.value(i);
+            if (tickOnly) {
+                auto *card = qobject_cast<AppCard *>(old);
+                auto *mark = card ? card->findChild<IconView *>(QStringLiteral("pickerMark")) : nullptr;
+                if (!mark)
+                    return false;
+                showTick(card, mark, marks.first);
+                continue;
+            }
             auto *blockBox
                 = old && old->parentWidget() ? qobject_cast<QVBoxLayout *>(old->parentWidget()->layout()) : nullptr;
             if (!blockBox)
@@ -542,8 +565,8 @@ QWidget *QuestionPickerPage::buildCard(const QJsonObject &question)
     auto *tickRow = new QHBoxLayout(tick);
     tickRow->setContentsMargins(0, 0, 0, 0);
     tickRow->setSpacing(10);
-    auto *mark = new IconView(ticked ? QStringLiteral("check_circle") : QStringLiteral("radio_button_unchecked"),
-        ticked ? pal.accent : pal.textMuted, 22);
+    auto *mark = new IconView(QString(), pal.textMuted, 22);
+    mark->setObjectName(QStringLiteral("pickerMark"));
     mark->setFixedSize(22, 22);
     tickRow->addWidget(mark, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
@@ -594,8 +617,7 @@ QWidget *QuestionPickerPage::buildCard(const QJsonObject &question)
             col->addWidget(previewBox(line));
 
     auto *card = new AppCard(inner, QMargins(14, 12, 14, 12), 18);
-    if (ticked)
-        card->setBorderColor(kit::alpha(pal.accent, 0.6));
+    showTick(card, mark, ticked);
     card->setObjectName(QStringLiteral("pickerCard"));
     card->setProperty("questionId", id);
     return card;

@@ -129,7 +129,7 @@ void LocalDbTest::newFileHasWholeSchemaAtCurrentVersion()
         { "vocab_progress", { "vocab_id", "strength", "due_at", "interval_days", "ease", "reps", "first_seen_on" } },
         { "personal_vocab",
             { "id", "word_de", "article", "plural", "tr_fa", "ex_de", "ex_fa", "level", "strength", "due_at",
-                "reviewed", "interval_days", "ease", "reps", "first_seen_on", "our_fa", "examples" } },
+                "reviewed", "interval_days", "ease", "reps", "first_seen_on", "our_fa", "examples", "han" } },
         { "mastered", { "question_id" } },
         { "queue", { "client_id", "kind", "category_id", "level", "answers", "created_at", "updated_at", "ready" } },
         { "cache", { "key", "json", "updated_at" } },
@@ -149,7 +149,8 @@ void LocalDbTest::newFileHasWholeSchemaAtCurrentVersion()
         QSet<QString>({ QStringLiteral("idx_q_pick"), QStringLiteral("idx_vocab_level"),
             QStringLiteral("idx_clips_level"), QStringLiteral("idx_tally"), QStringLiteral("idx_mistakes_recent"),
             QStringLiteral("idx_vocab_progress_due"), QStringLiteral("idx_vocab_progress_seen"),
-            QStringLiteral("idx_personal_vocab_seen"), QStringLiteral("idx_personal_vocab_due") }));
+            QStringLiteral("idx_personal_vocab_seen"), QStringLiteral("idx_personal_vocab_due"),
+            QStringLiteral("idx_personal_vocab_due_kept") }));
     QCOMPARE(text(db, "SELECT group_concat(name) FROM pragma_index_info('idx_q_pick')"),
         QStringLiteral("level,category_id,subcategory"));
     QCOMPARE(

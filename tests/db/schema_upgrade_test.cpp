@@ -17,8 +17,9 @@ bool schemaHasTable(SQLite::Database &db, const char *name)
     return st.executeStep();
 }
 
-// A file of version 8 (today's schema without the vocabulary count and the kept word counts, and
-// without the round keys unless kept), with one question a round could draw and three words.
+// A file of version 8 (today's schema without the vocabulary count, the kept word counts and the own
+// words' Chinese mark, and without the round keys unless kept), with one question a round could
+// draw, three words and three own words.
 void writeUpgradableFile(const QString &path, bool keepRoundKeys)
 {
     auto db = openOfflineDb(path);
@@ -28,7 +29,11 @@ void writeUpgradableFile(const QString &path, bool keepRoundKeys)
              "DROP TRIGGER vocab_tally_progress_insert; DROP TRIGGER vocab_tally_progress_delete; "
              "DROP TRIGGER vocab_tally_progress_update; DROP TABLE vocab_tally; DROP TRIGGER personal_tally_insert; "
              "DROP TRIGGER personal_tally_delete; DROP TRIGGER personal_tally_update; DROP TABLE personal_tally");
-    db->exec("INSERT INTO personal_vocab (id, word_de, strength) VALUES (1, 'eigen', 0), (2, 'selbst', 2)");
+    // Own words from before each kept whether it is Chinese.
+    db->exec("DROP TRIGGER personal_han_insert; DROP TRIGGER personal_han_update; "
+             "DROP INDEX idx_personal_vocab_due_kept; ALTER TABLE personal_vocab DROP COLUMN han");
+    db->exec("INSERT INTO personal_vocab (id, word_de, strength) VALUES (1, 'eigen', 0), (2, 'selbst', 2), "
+             "(3, '汉字', 0)");
     db->exec("INSERT INTO vocab (id, level) VALUES (1, 'A1'), (2, 'A1'), (3, 'B1'); "
              "INSERT INTO vocab_progress (vocab_id, strength) VALUES (1, 2), (3, 0)");
     if (!keepRoundKeys)
@@ -99,7 +104,9 @@ void SchemaUpgradeTest::failedUpgradeLeavesTheOldFile()
         qint64(2110));
     QCOMPARE(rowsOf(*upgraded, "SELECT n * 1000 + seen * 100 + review * 10 + struggling FROM vocab_tally WHERE level = 'B1'"),
         qint64(1101));
-    QCOMPARE(rowsOf(*upgraded, "SELECT n * 10 + fresh FROM personal_tally"), qint64(21));
+    QCOMPARE(rowsOf(*upgraded, "SELECT n * 10 + fresh FROM personal_tally"), qint64(32));
+    QCOMPARE(rowsOf(*upgraded, "SELECT group_concat(id) FROM personal_vocab WHERE han = 1"), qint64(3));
+    QCOMPARE(rowsOf(*upgraded, "SELECT COUNT(*) FROM personal_vocab WHERE han = 0"), qint64(2));
 }
 
 void SchemaUpgradeTest::twoOpensAtOnceUpgradeOnce()

@@ -3,6 +3,8 @@
 #include "db_fixture.h"
 #include "support/qv_test.h"
 
+#include <QStringList>
+
 using namespace dbtest;
 
 namespace {
@@ -51,6 +53,9 @@ private Q_SLOTS:
     void newWordsWithinTheQuota_data();
     void newWordsWithinTheQuota();
     void compareByKeyOrdersByDueText();
+    void dueCountIsTheListsLength_data();
+    void dueCountIsTheListsLength();
+    void chineseMarkFollowsTheScript();
 };
 
 void WordsHubQueriesTest::newWordsPerDay_data()
@@ -205,4 +210,77 @@ void WordsHubQueriesTest::compareByKeyOrdersByDueText()
 }
 
 QV_TEST(WordsHubQueriesTest)
+void WordsHubQueriesTest::dueCountIsTheListsLength_data()
+{
+    QTest::addColumn<int>("packDue");
+    QTest::addColumn<QStringList>("ownDue");
+    QTest::addColumn<int>("expected");
+    const auto ucs4 = [](char32_t c) { return QString::fromUcs4(&c, 1); };
+    QTest::newRow("nothing due") << 0 << QStringList {} << 0;
+    QTest::newRow("only Chinese own words") << 0 << QStringList { "汉字", "中文", "学习" } << 0;
+    QTest::newRow("German and Chinese") << 3 << QStringList { "Baum", "汉字", "Haus" } << 5;
+    QTest::newRow("one Han character among Latin letters") << 0 << QStringList { "Tee茶", "Tee" } << 1;
+    QTest::newRow("kana and Hangul are not Han") << 0 << QStringList { "ひらがな", "カタカナ", "한국어" } << 3;
+    QTest::newRow("iteration mark and ideographic zero") << 0 << QStringList { "人々", "〇" } << 0;
+    QTest::newRow("beyond the first plane")
+        << 0 << QStringList { ucs4(0x20000), ucs4(0x3134A), ucs4(0x1F600), QStringLiteral("درخت") } << 2;
+    QTest::newRow("no headword") << 0 << QStringList { QString() } << 1;
+    QTest::newRow("pack words over the 200 and own words") << 205 << QStringList { "eigen", "汉" } << 201;
+}
+
+void WordsHubQueriesTest::dueCountIsTheListsLength()
+{
+    QFETCH(int, packDue);
+    QFETCH(QStringList, ownDue);
+    QFETCH(int, expected);
+    OpenDb env;
+    qvtest::FakeClock clock(QDateTime(QDate(2026, 3, 10), QTime(9, 0), Qt::LocalTime));
+    for (int i = 1; i <= packDue; ++i) {
+        todayWord(i, QStringLiteral("A1"));
+        todayProgress(i, QStringLiteral("2026-03-05"));
+    }
+    for (int i = 0; i < ownDue.size(); ++i)
+        todayPersonal(500 + i, ownDue.at(i), 1, QStringLiteral("2026-03-0%1").arg(1 + i % 9));
+    // Neither counts: one not reviewed yet, one due tomorrow.
+    todayPersonal(900, QStringLiteral("neu"), 0, QVariant());
+    todayPersonal(901, QStringLiteral("morgen"), 1, QStringLiteral("2026-03-11"));
+    ContentRepository &repo = ContentRepository::instance();
+    QCOMPARE(repo.dueWords(QStringLiteral("A1")).due.size(), expected);
+    QCOMPARE(repo.dueWordsCount(), expected);
+}
+
+void WordsHubQueriesTest::chineseMarkFollowsTheScript()
+{
+    // Every edge of the Han script in Qt's tables, and its neighbours: an own word of that one
+    // character is left out of the due words exactly when it is Han; a new headword marks afresh.
+    QList<char32_t> edges;
+    bool wasHan = false;
+    for (char32_t c = 0; c <= 0x110000; ++c) {
+        const bool han = c < 0x110000 && QChar::script(c) == QChar::Script_Han;
+        if (han != wasHan)
+            edges << c - 1 << c;
+        wasHan = han;
+    }
+    QVERIFY(edges.size() >= 20);
+    OpenDb env;
+    qvtest::FakeClock clock(QDateTime(QDate(2026, 3, 10), QTime(9, 0), Qt::LocalTime));
+    ContentRepository &repo = ContentRepository::instance();
+    QStringList wrong;
+    for (char32_t c : std::as_const(edges)) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const bool han = QChar::script(c) == QChar::Script_Han;
+        LocalDb::instance().execute(QStringLiteral("DELETE FROM personal_vocab"));
+        todayPersonal(1, QStringLiteral("a") + QString::fromUcs4(&c, 1) + QStringLiteral("b"), 1,
+            QStringLiteral("2026-03-01"));
+        if (repo.dueWordsCount() != (han ? 0 : 1) || repo.dueWords(QStringLiteral("A1")).due.size() != (han ? 0 : 1))
+            wrong << QString::number(uint(c), 16);
+        LocalDb::instance().execute(
+            QStringLiteral("UPDATE personal_vocab SET word_de = ? WHERE id = 1"), { han ? QStringLiteral("Wort") : QStringLiteral("字") });
+        if (repo.dueWordsCount() != (han ? 1 : 0))
+            wrong << QStringLiteral("after renaming ") + QString::number(uint(c), 16);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+}
+
 #include "words_hub_queries_test.moc"

@@ -7,6 +7,7 @@
 #include "social/chat_hub_page.h"
 #include "social/chat_list_view.h"
 #include "social/friend_picker_page.h"
+#include "ui/kit/app_button.h"
 
 #include <QLineEdit>
 
@@ -61,6 +62,62 @@ private Q_SLOTS:
         f.ls()->onSearchChanged(QStringLiteral("x"));
         QVERIFY(f.list->findChild<QWidget *>("chatSearchNone"));
         QVERIFY(!f.ls()->debounceTimer()->isActive()); // one character: no people search
+    }
+
+    // A page of conversations at a time, those passing the chip in section order (the pinned one,
+    // last from the server, comes first); "Show more" builds the next page, a quiet reload keeps
+    // it and another chip starts again at the first.
+    void pagesOfConversations_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("firstPage");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("secondPage");
+        QTest::newRow("a few") << 3 << "all" << 3 << 0 << 3;
+        QTest::newRow("a page exactly") << 50 << "all" << 50 << 0 << 50;
+        QTest::newRow("one over a page") << 51 << "all" << 50 << 1 << 51;
+        QTest::newRow("three pages") << 120 << "all" << 50 << 70 << 100;
+        QTest::newRow("unread of 120") << 120 << "unread" << 50 << 11 << 61;
+    }
+    void pagesOfConversations()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, filter);
+        QFETCH(int, firstPage);
+        QFETCH(int, left);
+        QFETCH(int, secondPage);
+        ListFixture f;
+        for (int i = 0; i < count; ++i) {
+            const bool last = i == count - 1;
+            f.conversations << conversation(100 + i, QStringLiteral("P%1").arg(i),
+                                            {{"unread_count", i % 2 == 0 || last ? 1 : 0}, {"pinned", last}});
+        }
+        f.openList();
+        f.ls()->setFilter(filter);
+        qvtest::settleEventsAndLayouts();
+        QCOMPARE(f.list->rows().size(), firstPage);
+        QCOMPARE(f.list->rows().first()->conversation().value("other").toObject().value("name").toString(),
+                 QStringLiteral("P%1").arg(count - 1));
+        AppButton *more = qvtest::shown<AppButton>(f.list, "chatShowMore");
+        if (left == 0) {
+            QVERIFY(!more);
+            return;
+        }
+        QVERIFY(more);
+        QCOMPARE(more->text(), QStringLiteral("Show more (%1)").arg(left));
+        qvtest::clickInView(more);
+        qvtest::settleEventsAndLayouts();
+        QCOMPARE(f.list->rows().size(), secondPage);
+        QCOMPARE(bool(qvtest::shown<AppButton>(f.list, "chatShowMore")), secondPage < firstPage + left);
+        // The 10 s reload brings the same list: the page stays.
+        Q_EMIT f.ls()->changed();
+        qvtest::settleEventsAndLayouts();
+        QCOMPARE(f.list->rows().size(), secondPage);
+        f.ls()->setFilter(filter == QLatin1String("all") ? QStringLiteral("unread") : QStringLiteral("all"));
+        f.ls()->setFilter(filter);
+        qvtest::settleEventsAndLayouts();
+        QCOMPARE(f.list->rows().size(), firstPage);
     }
 
     void peopleSearch()

@@ -11,6 +11,7 @@
 #include "teacher/teacher_courses_page.h"
 #include "teacher/teacher_pages.h"
 #include "teacher/teacher_fixture.h"
+#include "ui/kit/cards.h"
 #include "ui/kit/kept_rows.h"
 
 #include <QJsonDocument>
@@ -291,30 +292,35 @@ private Q_SLOTS:
         QCOMPARE(both.mid(0, 3), first);
         QCOMPARE(both.at(3)->property("questionId").toLongLong(), 4);
 
+        const auto markOf = [](QWidget *card) {
+            return card->findChild<IconView *>(QStringLiteral("pickerMark"))->iconName();
+        };
         s->toggleSelected(5);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const QList<QWidget *> ticked = shownInOrder(picker, "pickerCard");
-        QCOMPARE(ticked.size(), 6);
-        QCOMPARE(ticked.mid(0, 4), both.mid(0, 4));
-        QVERIFY(ticked.at(4) != both.at(4));
-        QCOMPARE(ticked.at(4)->property("questionId").toLongLong(), 5);
-        QCOMPARE(ticked.at(5), both.at(5));
+        QCOMPARE(ticked, both);
+        QCOMPARE(markOf(ticked.at(4)), QStringLiteral("check_circle"));
+        QCOMPARE(markOf(ticked.at(3)), QStringLiteral("radio_button_unchecked"));
         QVERIFY(picker->findChild<QLabel *>("pickerCount")->text().startsWith("1 "));
         QVERIFY(picker->findChild<QWidget *>("pickerConfirm")->isEnabled());
 
-        // Each later tick or reveal, on or off, builds its own card again and no other.
+        // Each later reveal, on or off, builds its own card again and no other; a tick, on or off,
+        // changes its card's mark where it is.
         struct Step {
             const char *what;
             std::function<void()> act;
             int card;
+            bool rebuilt;
             int selected;
         };
         const QList<Step> steps {
-            {"untick", [s] { s->toggleSelected(5); }, 4, 0},
-            {"reveal", [s] { s->toggleRevealed(2); }, 1, 0},
-            {"tick the first", [s] { s->toggleSelected(1); }, 0, 1},
-            {"hide again", [s] { s->toggleRevealed(2); }, 1, 1},
-            {"untick the first", [s] { s->toggleSelected(1); }, 0, 0},
+            {"untick", [s] { s->toggleSelected(5); }, 4, false, 0},
+            {"reveal", [s] { s->toggleRevealed(2); }, 1, true, 0},
+            {"tick the first", [s] { s->toggleSelected(1); }, 0, false, 1},
+            {"tick the revealed", [s] { s->toggleSelected(2); }, 1, false, 2},
+            {"hide again", [s] { s->toggleRevealed(2); }, 1, true, 2},
+            {"untick the revealed", [s] { s->toggleSelected(2); }, 1, false, 1},
+            {"untick the first", [s] { s->toggleSelected(1); }, 0, false, 0},
         };
         QList<QWidget *> before = ticked;
         for (const Step &step : steps) {
@@ -323,8 +329,12 @@ private Q_SLOTS:
             const QList<QWidget *> after = shownInOrder(picker, "pickerCard");
             QVERIFY2(after.size() == 6, step.what);
             for (int i = 0; i < 6; ++i)
-                QVERIFY2((after.at(i) != before.at(i)) == (i == step.card), step.what);
+                QVERIFY2((after.at(i) != before.at(i)) == (step.rebuilt && i == step.card), step.what);
             QCOMPARE(after.at(step.card)->property("questionId").toLongLong(), step.card + 1);
+            const qint64 id = step.card + 1;
+            QVERIFY2(markOf(after.at(step.card))
+                    == (s->selectedIds.contains(id) ? QStringLiteral("check_circle") : QStringLiteral("radio_button_unchecked")),
+                step.what);
             QVERIFY2(picker->findChild<QLabel *>("pickerCount")->text().startsWith(QString::number(step.selected) + ' '),
                 step.what);
             before = after;

@@ -201,6 +201,13 @@ IconView::IconView(QString icon, QColor color, int side, bool mirrored, QWidget 
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void IconView::setIcon(QString icon, QColor color)
+{
+    m_icon = std::move(icon);
+    m_color = color;
+    update();
+}
+
 void IconView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

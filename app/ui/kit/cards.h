@@ -103,6 +103,8 @@ class IconView : public QWidget {
 public:
     IconView(QString icon, QColor color, int side, bool mirrored = false, QWidget *parent = nullptr);
     QString iconName() const { return m_icon; }
+    // Another icon in the same place: drawn again, nothing laid out.
+    void setIcon(QString icon, QColor color);
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -140,6 +142,7 @@ public:
                      QWidget *parent = nullptr);
     AppCard &setColor(QColor c) { m_color = c; update(); return *this; }
     AppCard &setBorderColor(QColor c) { m_border = c; update(); return *this; }
+    AppCard &clearBorderColor() { m_border.reset(); update(); return *this; }
     // Used on dark only.
     AppCard &setGradient(QColor from, QColor to);
     qreal effectiveRadius() const;

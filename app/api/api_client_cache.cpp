@@ -65,6 +65,18 @@ bool writeFile(const QString &dir, const QString &key, const QString &text)
     return file.commit();
 }
 
+// True when the stored copy of key holds text already; it then counts as used (its time is now).
+bool touchIfStored(const QString &dir, const QString &key, const QString &text)
+{
+    if (!isSafeKey(key))
+        return false;
+    QFile file(dir + QLatin1Char('/') + key + QStringLiteral(".json"));
+    const QByteArray bytes = text.toUtf8();
+    if (file.size() != bytes.size() || !file.open(QIODevice::ReadOnly) || file.readAll() != bytes)
+        return false;
+    return file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+}
+
 bool isCacheFileName(const QString &name)
 {
     return name.endsWith(QLatin1String(".json")) && isSafeKey(name.chopped(5));
@@ -213,6 +225,10 @@ QString ApiClient::cacheDir() const { return AppPaths::ensureSubdir(QStringLiter
 
 void ApiClient::cacheResponse(const QString &key, const QString &text)
 {
+    // A screen's poll brings the same answer again and again: its copy is only marked as used,
+    // with no write to disk and no trim (the folder's size has not changed).
+    if (touchIfStored(cacheDir(), key, text))
+        return;
     // A lost copy only costs an offline answer; the request itself has succeeded.
     if (!writeCacheFile(key, text))
         qWarning("ApiClient: could not store the answer for %s", qPrintable(key));

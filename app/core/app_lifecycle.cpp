@@ -24,6 +24,12 @@ bool AppLifecycle::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::WindowStateChange:
+        // A window's own minimise reaches its QWindow only once a window manager confirms it; on
+        // a desktop without one (a bare X server) the request is all there is, and the widget
+        // hears of it at once.
+        if (qobject_cast<QWindow *>(watched) || watched->isWidgetType())
+            QMetaObject::invokeMethod(this, [this] { follow(); }, Qt::QueuedConnection);
+        break;
     case QEvent::Hide:
     case QEvent::Show:
         if (qobject_cast<QWindow *>(watched))

@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_error.h"
+#include "core/app_lifecycle.h"
 
 #include <QDebug>
 #include <QLoggingCategory>
@@ -185,9 +186,13 @@ void PresencePinger::start()
     if (m_started)
         return;
     m_started = true;
-    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        m_lifecycle = connect(app, &QGuiApplication::applicationStateChanged, this,
-                              [this](Qt::ApplicationState s) { onLifecycle(s); });
+    // The app's own lifecycle, not the platform's focus alone: a minimised window on a desktop
+    // that keeps the application active is out of the foreground all the same.
+    m_lifecycle = connect(&AppLifecycle::instance(), &AppLifecycle::changed, this, [this](AppLifecycle::State s) {
+        onLifecycle(s == AppLifecycle::State::resumed ? Qt::ApplicationActive
+                    : s == AppLifecycle::State::inactive ? Qt::ApplicationInactive
+                                                         : Qt::ApplicationHidden);
+    });
     restart();
 }
 

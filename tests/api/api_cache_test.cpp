@@ -13,12 +13,20 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 using namespace apitest;
 
 namespace {
 
 const QString kMe = QStringLiteral("me");
+
+// The file's identity on disk: a rewrite (written aside, then renamed) gives a new one.
+ino_t inodeOf(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
 
 QString cacheFile(const QString &key) { return ApiClient::instance().cacheDir() + QLatin1Char('/') + key + QStringLiteral(".json"); }
 
@@ -72,6 +80,8 @@ private Q_SLOTS:
     void answerIsServedWhenTheServerCannotBeReached();
     void fileHoldsTheWholeAnswerAndClearingRemovesIt();
     void answerArrivingAfterClearIsNotStored();
+    void sameAnswerAgainIsNotRewritten_data();
+    void sameAnswerAgainIsNotRewritten();
     void seedAnswersAGuestOffline_data();
     void seedAnswersAGuestOffline();
     void seedKeepsExistingFilesAndStopsAtABadEntry();
@@ -203,6 +213,48 @@ void ApiCacheTest::fileHoldsTheWholeAnswerAndClearingRemovesIt()
     QVERIFY(!QDir(AppPaths::supportDir() + QStringLiteral("/api_cache")).exists());
     QVERIFY(!api.readCacheFile(key));
     QVERIFY(!api.writeCacheFile(QStringLiteral("../escape"), QStringLiteral("x")));
+}
+
+void ApiCacheTest::sameAnswerAgainIsNotRewritten_data()
+{
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<bool>("rewritten");
+    const QByteArray first = R"({"success":true,"data":{"online":3}})";
+    QTest::newRow("the same answer: only marked as used") << first << false;
+    QTest::newRow("one digit changed") << QByteArray(R"({"success":true,"data":{"online":4}})") << true;
+    QTest::newRow("longer") << QByteArray(R"({"success":true,"data":{"online":30}})") << true;
+}
+
+// A poll that brings the same answer every few seconds writes nothing to disk; the copy still
+// counts as used, so the size bound keeps it.
+void ApiCacheTest::sameAnswerAgainIsNotRewritten()
+{
+    QFETCH(QByteArray, second);
+    QFETCH(bool, rewritten);
+    Fixture f;
+    QVERIFY(f.started);
+    ApiClient &api = ApiClient::instance();
+    const QByteArray first = R"({"success":true,"data":{"online":3}})";
+    f.server.on(kMe, Reply::raw(first));
+    QVERIFY(!run(api.getReply(kMe)).error);
+    const QString path = cacheFile(api.responseCacheKey(kMe, {}));
+    const ino_t before = inodeOf(path);
+    QVERIFY(before != 0);
+    const QDateTime hourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+    }
+
+    f.server.on(kMe, Reply::raw(second));
+    QVERIFY(!run(api.getReply(kMe)).error);
+    QCOMPARE(inodeOf(path) != before, rewritten);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), second);
+    QVERIFY(QFileInfo(path).lastModified().toUTC() > hourAgo.addSecs(1800));
+    QCOMPARE(cacheFiles().size(), 1);
 }
 
 void ApiCacheTest::answerArrivingAfterClearIsNotStored()

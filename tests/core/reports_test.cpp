@@ -2,6 +2,7 @@
 #include "support/qv_test.h"
 #include "support/reply_watch.h"
 
+#include "core/app_lifecycle.h"
 #include "core/detached_task.h"
 
 #include <QEvent>
@@ -41,6 +42,8 @@ private Q_SLOTS:
     void reportOutlastsTheShortLimitOfAFlow();
     void uncaughtAndFrameworkHooks();
     void presenceOnlyForSignedInUsersInTheForeground();
+    void presenceFollowsTheAppsLifecycle_data();
+    void presenceFollowsTheAppsLifecycle();
 };
 
 void ReportsTest::atMostFifteenReportsARun()
@@ -166,6 +169,41 @@ void ReportsTest::presenceOnlyForSignedInUsersInTheForeground()
     const int sent = pinger.pingsSent();
     pinger.start();
     QCOMPARE(pinger.pingsSent(), sent);
+}
+
+// The app's lifecycle, not the platform's focus: a window minimised on a desktop that leaves the
+// application active pauses the app, and the pings stop with it.
+void ReportsTest::presenceFollowsTheAppsLifecycle_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("pinging");
+    QTest::newRow("paused (minimised, still active)") << int(AppLifecycle::State::paused) << false;
+    QTest::newRow("inactive") << int(AppLifecycle::State::inactive) << false;
+    QTest::newRow("resumed") << int(AppLifecycle::State::resumed) << true;
+}
+
+void ReportsTest::presenceFollowsTheAppsLifecycle()
+{
+    QFETCH(int, state);
+    QFETCH(bool, pinging);
+    coretest::Fixture f;
+    f.server.on(QStringLiteral("presence_ping"), Reply::ok());
+    ApiClient::instance().setToken(QStringLiteral("tok"));
+    AppLifecycle &life = AppLifecycle::instance();
+    // From a state other than the one tested, so that the row's state is a change.
+    life.setState(pinging ? AppLifecycle::State::paused : AppLifecycle::State::resumed);
+    PresencePinger &pinger = PresencePinger::instance();
+    pinger.setInterval(std::chrono::seconds(60));
+    pinger.start();
+    QTRY_COMPARE(f.server.count(QStringLiteral("presence_ping")), 1);
+    f.server.clearLog();
+    life.setState(AppLifecycle::State(state));
+    QCOMPARE(pinger.timerActive(), pinging);
+    // Coming back to the foreground pings at once; staying out of it sends nothing.
+    if (pinging)
+        QTRY_COMPARE(f.server.count(QStringLiteral("presence_ping")), 1);
+    QCOMPARE(pinger.pingsSent(), 1 + int(pinging));
+    life.followPlatform();
 }
 
 QV_TEST(ReportsTest)

@@ -444,6 +444,9 @@ QCoro::Task<void> AppState::init()
     if (!prefs.isLoaded())
         throw std::runtime_error("the preference store cannot be opened");
     m_prefs = &prefs;
+    // The secure store's answer (a round trip to the desktop's keyring) is awaited at step 16; it
+    // comes in while the steps before it run instead of after them.
+    auto tokenRead = withLimit<std::optional<QString>>(TokenStore::instance().read(), m_timing.tokenLimit);
 
     // 2. UI language.
     const QString langCode = prefString(prefs, kLang).value_or(QString());
@@ -568,7 +571,7 @@ QCoro::Task<void> AppState::init()
 
     // 16. Session token.
     stage(QStringLiteral("TokenStore.read (keychain)"));
-    const auto token = co_await withLimit<std::optional<QString>>(TokenStore::instance().read(), m_timing.tokenLimit);
+    const auto token = co_await std::move(tokenRead);
     const std::optional<QString> tokenValue = token ? *token : std::nullopt;
     ApiClient::instance().setToken(tokenValue);
 

@@ -45,6 +45,8 @@ private Q_SLOTS:
     void startWaitsOnlyWhenTheShellComesFirst();
     void aChoiceWaitsForTheStartersInstall();
     void aSignInRemovesTheStarterPackOnlyOnceItIsIn();
+    void theKeyringIsAskedWhileTheStartWaits_data();
+    void theKeyringIsAskedWhileTheStartWaits();
 };
 
 void StarterBehindChooserTest::startWaitsOnlyWhenTheShellComesFirst_data()
@@ -155,6 +157,42 @@ void StarterBehindChooserTest::aSignInRemovesTheStarterPackOnlyOnceItIsIn()
     QVERIFY(s.isSignedIn());
     QCOMPARE(held.events,
         (QStringList { QStringLiteral("install de"), QStringLiteral("installed"), QStringLiteral("dropped") }));
+}
+
+void StarterBehindChooserTest::theKeyringIsAskedWhileTheStartWaits_data()
+{
+    QTest::addColumn<bool>("keyringAnswers");
+    QTest::addColumn<QString>("tokenAtTheEnd"); // empty: none
+    QTest::newRow("the keyring holds a token") << true << QStringLiteral("t7");
+    QTest::newRow("no keyring") << false << QString();
+}
+
+// The keyring's answer is a round trip to another process: the session token is asked for while
+// the start still waits for the database's content (a guest of Chinese waits for the starter
+// pack), and its answer is still the token the start ends with.
+void StarterBehindChooserTest::theKeyringIsAskedWhileTheStartWaits()
+{
+    QFETCH(bool, keyringAnswers);
+    QFETCH(QString, tokenAtTheEnd);
+    coretest::Fixture f;
+    QVERIFY(f.started);
+    f.prefs().setString(QStringLiteral("guest_learn_lang"), QStringLiteral("zh"));
+    f.platform.secureValues().insert(QStringLiteral("qv_token"), QStringLiteral("t7"));
+    f.platform.setSecureStorageUnavailable(!keyringAnswers);
+    AppState &s = AppState::instance();
+    HeldInstall held;
+    held.install(s);
+    bool initDone = false;
+    s.hooks().bootStage = [](const QString &n) { setBootStage(n); };
+    startDetached(markEnd(s.init(), &initDone));
+    QTRY_COMPARE(bootStage, QStringLiteral("after LocalDb.open"));
+    QVERIFY(!initDone);
+    const QString read = QStringLiteral("quorivelta/secure_storage read");
+    QVERIFY2(f.platform.calls().contains(read), qPrintable(f.platform.calls().join(QStringLiteral(", "))));
+    held.release.open();
+    QTRY_VERIFY(initDone);
+    QCOMPARE(f.platform.calls().count(read), 1);
+    QCOMPARE(ApiClient::instance().token().value_or(QString()), tokenAtTheEnd);
 }
 
 QV_TEST(StarterBehindChooserTest)

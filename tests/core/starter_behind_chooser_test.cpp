@@ -45,8 +45,8 @@ private Q_SLOTS:
     void startWaitsOnlyWhenTheShellComesFirst();
     void aChoiceWaitsForTheStartersInstall();
     void aSignInRemovesTheStarterPackOnlyOnceItIsIn();
-    void theKeyringIsAskedWhileTheStartWaits_data();
-    void theKeyringIsAskedWhileTheStartWaits();
+    void thePlatformIsAskedWhileTheStartWaits_data();
+    void thePlatformIsAskedWhileTheStartWaits();
 };
 
 void StarterBehindChooserTest::startWaitsOnlyWhenTheShellComesFirst_data()
@@ -159,7 +159,7 @@ void StarterBehindChooserTest::aSignInRemovesTheStarterPackOnlyOnceItIsIn()
         (QStringList { QStringLiteral("install de"), QStringLiteral("installed"), QStringLiteral("dropped") }));
 }
 
-void StarterBehindChooserTest::theKeyringIsAskedWhileTheStartWaits_data()
+void StarterBehindChooserTest::thePlatformIsAskedWhileTheStartWaits_data()
 {
     QTest::addColumn<bool>("keyringAnswers");
     QTest::addColumn<QString>("tokenAtTheEnd"); // empty: none
@@ -167,10 +167,11 @@ void StarterBehindChooserTest::theKeyringIsAskedWhileTheStartWaits_data()
     QTest::newRow("no keyring") << false << QString();
 }
 
-// The keyring's answer is a round trip to another process: the session token is asked for while
-// the start still waits for the database's content (a guest of Chinese waits for the starter
-// pack), and its answer is still the token the start ends with.
-void StarterBehindChooserTest::theKeyringIsAskedWhileTheStartWaits()
+// The platform's answers are round trips through the plugins (the keyring's to another process):
+// the time zone and the session token are asked for while the start still waits for the database's
+// content (a guest of Chinese waits for the starter pack), and their answers are still what the
+// start ends with.
+void StarterBehindChooserTest::thePlatformIsAskedWhileTheStartWaits()
 {
     QFETCH(bool, keyringAnswers);
     QFETCH(QString, tokenAtTheEnd);
@@ -188,11 +189,16 @@ void StarterBehindChooserTest::theKeyringIsAskedWhileTheStartWaits()
     QTRY_COMPARE(bootStage, QStringLiteral("after LocalDb.open"));
     QVERIFY(!initDone);
     const QString read = QStringLiteral("quorivelta/secure_storage read");
-    QVERIFY2(f.platform.calls().contains(read), qPrintable(f.platform.calls().join(QStringLiteral(", "))));
+    const QString zone = QStringLiteral("quorivelta/time_zone getLocalTimeZone");
+    const QString calls = f.platform.calls().join(QStringLiteral(", "));
+    QVERIFY2(f.platform.calls().contains(read), qPrintable(calls));
+    QVERIFY2(f.platform.calls().contains(zone), qPrintable(calls));
     held.release.open();
     QTRY_VERIFY(initDone);
     QCOMPARE(f.platform.calls().count(read), 1);
+    QCOMPARE(f.platform.calls().count(zone), 1);
     QCOMPARE(ApiClient::instance().token().value_or(QString()), tokenAtTheEnd);
+    QCOMPARE(ApiClient::instance().timeZone(), QStringLiteral("Europe/Berlin"));
 }
 
 QV_TEST(StarterBehindChooserTest)

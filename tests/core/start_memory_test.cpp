@@ -1,8 +1,8 @@
 // What the start needs only once leaves the process's resident memory: the app library's
 // relocation tables, read whole while the loader binds it, are let go (they come back from the file
 // should anything read them again), and the library goes on working.
-#include "core/start_memory.h"
 #include "core/srs_state.h"
+#include "core/start_memory.h"
 #include "support/qv_test.h"
 
 #include <QFile>
@@ -42,7 +42,8 @@ void StartMemoryTest::relocationTablesLeaveResidentMemory()
     QVERIFY2(released > 100 * 1024, qPrintable(QString::number(released)));
     const qint64 after = residentFileBytes();
     QVERIFY2(after <= before - qint64(released) / 2,
-        qPrintable(QStringLiteral("%1 -> %2 KB, %3 KB let go").arg(before / 1024).arg(after / 1024).arg(released / 1024)));
+        qPrintable(
+            QStringLiteral("%1 -> %2 KB, %3 KB let go").arg(before / 1024).arg(after / 1024).arg(released / 1024)));
 
     // A second call finds the same tables, with nothing left to let go.
     QCOMPARE(releaseRelocationTables(), released);

@@ -6,58 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#if defined(__linux__)
-#include <cstdint>
-#include <sys/mman.h>
-#endif
-
 namespace engine {
-
-namespace {
-
-// The pixels of a frame drawn before the window shows. A fresh buffer of a window's size is some
-// thousand pages the kernel hands out one fault at a time as the frame is written; on Linux the
-// buffer is placed on large-page boundaries and the kernel asked for large pages, which takes the
-// same frame in a few faults.
-QImage offscreenFrameImage(QSize size)
-{
-    const QImage::Format format = QImage::Format_ARGB32_Premultiplied;
-#if defined(__linux__)
-    constexpr size_t kLargePage = size_t(2) << 20;
-    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
-    const size_t bytes = size_t(bytesPerLine) * size_t(size.height());
-    if (bytes >= kLargePage) {
-        struct Mapping {
-            void *base;
-            size_t length;
-        };
-        const size_t used = (bytes + kLargePage - 1) & ~(kLargePage - 1);
-        const size_t length = used + kLargePage;
-        void *base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (base != MAP_FAILED) {
-            auto *aligned = reinterpret_cast<uchar *>((reinterpret_cast<std::uintptr_t>(base) + kLargePage - 1)
-                                                      & ~std::uintptr_t(kLargePage - 1));
-            madvise(aligned, used, MADV_HUGEPAGE); // a hint: without it the frame is drawn all the same
-            auto *mapping = new Mapping{base, length};
-            QImage image(aligned, size.width(), size.height(), bytesPerLine, format,
-                         [](void *info) {
-                             auto *m = static_cast<Mapping *>(info);
-                             munmap(m->base, m->length);
-                             delete m;
-                         },
-                         mapping);
-            if (!image.isNull())
-                return image;
-            // A null image never calls its cleanup.
-            munmap(base, length);
-            delete mapping;
-        }
-    }
-#endif
-    return QImage(size, format);
-}
-
-} // namespace
 
 View::View(QWidget *parent) : QWidget(parent)
 {
@@ -112,7 +61,9 @@ void View::drawOffscreenFrame()
         return;
     if (QLayout *l = layout())
         l->activate();
-    QImage frame = offscreenFrameImage(size().expandedTo(QSize(1, 1)));
+    // A plain image: on large pages (asked for by an earlier build) the kernel zeroed 6 MB of fresh
+    // memory for a 4 MB frame, at times 100 ms of the first frame on a virtual machine.
+    QImage frame(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     frame.fill(Qt::transparent);
     render(&frame);
     frameDone();

@@ -1,6 +1,7 @@
 // The app library's entry, called by the engine on the UI thread once the plugins are registered.
 #include "core/app_paths.h"
 #include "core/app_trace.h"
+#include "core/start_memory.h"
 #include "state/early_store_open.h"
 #include "shell/boot.h"
 #include "core/platform/platform.h"
@@ -19,6 +20,8 @@ extern "C" Q_DECL_EXPORT int quorivelta_app_main(engine::AppContext *context)
     if (!context || !context->view)
         return 2;
     appStartStep("app entry");
+    // The library is bound: its relocation tables are not read again.
+    releaseRelocationTables();
     // The user-interface binding: assets, fonts and the platform channels. The command-line
     // arguments stay with the deep-link plugin; the app's main takes none.
     if (!context->assetsPath.isEmpty())

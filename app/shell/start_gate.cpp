@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "core/app_trace.h"
+#include "core/start_memory.h"
 #include "db/local_db.h"
 #include "offline/offline_pages.h"
 #include "shell/demo_shots.h"
@@ -16,6 +17,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -28,13 +30,12 @@ bool setupDoneForOpenLanguage()
     }
 }
 
-// Traces a start screen once it has painted, so a tool watching the real program knows the
-// screen is on the display, not only built.
-class FirstPaintTrace : public QObject {
+// Runs once a start screen has painted and that round of painting has reached the window.
+class AfterFirstPaint : public QObject {
 public:
-    FirstPaintTrace(QWidget *screen, QString line)
+    AfterFirstPaint(QWidget *screen, std::function<void()> then)
         : QObject(screen)
-        , m_line(std::move(line))
+        , m_then(std::move(then))
     {
         screen->installEventFilter(this);
     }
@@ -45,10 +46,8 @@ protected:
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
             watched->removeEventFilter(this);
-            // After this round of painting has reached the window.
             QTimer::singleShot(0, this, [this] {
-                appStartStep("start screen painted");
-                appTrace(m_line);
+                m_then();
                 deleteLater();
             });
         }
@@ -56,13 +55,18 @@ protected:
     }
 
 private:
-    QString m_line;
+    std::function<void()> m_then;
     bool m_done = false;
 };
 
+// Traces a start screen once it has painted, so a tool watching the real program knows the
+// screen is on the display, not only built.
 void traceOnFirstPaint(QWidget *screen, const QString &line)
 {
-    new FirstPaintTrace(screen, line);
+    new AfterFirstPaint(screen, [line] {
+        appStartStep("start screen painted");
+        appTrace(line);
+    });
 }
 
 } // namespace
@@ -139,6 +143,11 @@ void StartGate::rebuild()
     appStartStep("start screen built");
     layout()->addWidget(screen);
     screen->show();
+    if (m_built == 1) {
+        // What the start parsed and loaded on its workers is free by now: given back once the
+        // first screen is up, so a window that then waits does not keep it.
+        new AfterFirstPaint(screen, [] { releaseFreedHeap(); });
+    }
     if (appTraceEnabled()) {
         static const char *const kNames[] = { "chooser", "setup", "shell" };
         traceOnFirstPaint(screen,

@@ -444,6 +444,11 @@ QCoro::Task<void> AppState::init()
     if (!prefs.isLoaded())
         throw std::runtime_error("the preference store cannot be opened");
     m_prefs = &prefs;
+    // The platform's answers (the local time zone, the secure store's token: round trips through
+    // the plugins, the keyring's to another process) are awaited at steps 14 and 16; they come in
+    // while the steps before them run instead of after them.
+    auto timeZoneRead = withLimit<QString>(TimeZone::localTimeZone(), m_timing.connectivityLimit);
+    auto tokenRead = withLimit<std::optional<QString>>(TokenStore::instance().read(), m_timing.tokenLimit);
 
     // 2. UI language.
     const QString langCode = prefString(prefs, kLang).value_or(QString());
@@ -548,8 +553,7 @@ QCoro::Task<void> AppState::init()
         version.isEmpty() ? QStringLiteral("1.0.0") : version + QLatin1Char('+') + QString::number(build));
 
     // 14. Time zone (bounded like the other platform queries so a silent plugin cannot hold the boot).
-    const std::optional<QString> tz
-        = co_await withLimit<QString>(TimeZone::localTimeZone(), m_timing.connectivityLimit);
+    const std::optional<QString> tz = co_await std::move(timeZoneRead);
     if (tz && !tz->isEmpty())
         ApiClient::instance().setTimeZone(*tz);
 
@@ -568,7 +572,7 @@ QCoro::Task<void> AppState::init()
 
     // 16. Session token.
     stage(QStringLiteral("TokenStore.read (keychain)"));
-    const auto token = co_await withLimit<std::optional<QString>>(TokenStore::instance().read(), m_timing.tokenLimit);
+    const auto token = co_await std::move(tokenRead);
     const std::optional<QString> tokenValue = token ? *token : std::nullopt;
     ApiClient::instance().setToken(tokenValue);
 

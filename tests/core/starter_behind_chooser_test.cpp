@@ -45,6 +45,8 @@ private Q_SLOTS:
     void startWaitsOnlyWhenTheShellComesFirst();
     void aChoiceWaitsForTheStartersInstall();
     void aSignInRemovesTheStarterPackOnlyOnceItIsIn();
+    void thePlatformIsAskedWhileTheStartWaits_data();
+    void thePlatformIsAskedWhileTheStartWaits();
 };
 
 void StarterBehindChooserTest::startWaitsOnlyWhenTheShellComesFirst_data()
@@ -155,6 +157,48 @@ void StarterBehindChooserTest::aSignInRemovesTheStarterPackOnlyOnceItIsIn()
     QVERIFY(s.isSignedIn());
     QCOMPARE(held.events,
         (QStringList { QStringLiteral("install de"), QStringLiteral("installed"), QStringLiteral("dropped") }));
+}
+
+void StarterBehindChooserTest::thePlatformIsAskedWhileTheStartWaits_data()
+{
+    QTest::addColumn<bool>("keyringAnswers");
+    QTest::addColumn<QString>("tokenAtTheEnd"); // empty: none
+    QTest::newRow("the keyring holds a token") << true << QStringLiteral("t7");
+    QTest::newRow("no keyring") << false << QString();
+}
+
+// The platform's answers are round trips through the plugins (the keyring's to another process):
+// the time zone and the session token are asked for while the start still waits for the database's
+// content (a guest of Chinese waits for the starter pack), and their answers are still what the
+// start ends with.
+void StarterBehindChooserTest::thePlatformIsAskedWhileTheStartWaits()
+{
+    QFETCH(bool, keyringAnswers);
+    QFETCH(QString, tokenAtTheEnd);
+    coretest::Fixture f;
+    QVERIFY(f.started);
+    f.prefs().setString(QStringLiteral("guest_learn_lang"), QStringLiteral("zh"));
+    f.platform.secureValues().insert(QStringLiteral("qv_token"), QStringLiteral("t7"));
+    f.platform.setSecureStorageUnavailable(!keyringAnswers);
+    AppState &s = AppState::instance();
+    HeldInstall held;
+    held.install(s);
+    bool initDone = false;
+    s.hooks().bootStage = [](const QString &n) { setBootStage(n); };
+    startDetached(markEnd(s.init(), &initDone));
+    QTRY_COMPARE(bootStage, QStringLiteral("after LocalDb.open"));
+    QVERIFY(!initDone);
+    const QString read = QStringLiteral("quorivelta/secure_storage read");
+    const QString zone = QStringLiteral("quorivelta/time_zone getLocalTimeZone");
+    const QString calls = f.platform.calls().join(QStringLiteral(", "));
+    QVERIFY2(f.platform.calls().contains(read), qPrintable(calls));
+    QVERIFY2(f.platform.calls().contains(zone), qPrintable(calls));
+    held.release.open();
+    QTRY_VERIFY(initDone);
+    QCOMPARE(f.platform.calls().count(read), 1);
+    QCOMPARE(f.platform.calls().count(zone), 1);
+    QCOMPARE(ApiClient::instance().token().value_or(QString()), tokenAtTheEnd);
+    QCOMPARE(ApiClient::instance().timeZone(), QStringLiteral("Europe/Berlin"));
 }
 
 QV_TEST(StarterBehindChooserTest)

@@ -21,6 +21,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -42,10 +43,12 @@ std::pair<double, double> measure(int runs, const std::function<void()> &step, c
     return {double(ns[ns.size() / 2]) / 1e6, double(ns.front()) / 1e6};
 }
 
+void printPhases(const char *what);
 void report(const QString &what, std::pair<double, double> t)
 {
     QTextStream(stdout) << what << ": median " << QString::number(t.first, 'f', 2) << " ms, best "
                         << QString::number(t.second, 'f', 2) << " ms\n";
+    printPhases("the above");
 }
 
 void drawOnce(QWidget &w)
@@ -64,7 +67,43 @@ template <class Page> void buildInOtherLanguage(Page &page)
 {
     setUiLanguageCode(QStringLiteral("en"));
     page.rebuildNow();
+    // Shown as the learner would have seen it before the change.
+    drawOnce(page);
     setUiLanguageCode(QStringLiteral("fa"));
+}
+
+// Phase times of one step, summed over the runs, printed when QV_BENCH_PHASES is set.
+struct Phases {
+    double build = 0, deletes = 0, events = 0, draw = 0;
+    int n = 0;
+};
+Phases g_phases;
+void phased(QWidget &w, const std::function<void()> &build)
+{
+    QElapsedTimer t;
+    t.start();
+    build();
+    g_phases.build += t.nsecsElapsed() / 1e6;
+    t.restart();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    g_phases.deletes += t.nsecsElapsed() / 1e6;
+    t.restart();
+    QCoreApplication::sendPostedEvents();
+    g_phases.events += t.nsecsElapsed() / 1e6;
+    t.restart();
+    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    w.render(&p);
+    g_phases.draw += t.nsecsElapsed() / 1e6;
+    ++g_phases.n;
+}
+void printPhases(const char *what)
+{
+    if (qEnvironmentVariableIsSet("QV_BENCH_PHASES") && g_phases.n)
+        QTextStream(stdout) << "  phases of " << what << ": build " << g_phases.build / g_phases.n << " deletes "
+                            << g_phases.deletes / g_phases.n << " events " << g_phases.events / g_phases.n << " draw "
+                            << g_phases.draw / g_phases.n << "\n";
+    g_phases = {};
 }
 
 } // namespace
@@ -88,7 +127,9 @@ int main(int argc, char **argv)
     PlayHubPageState::setRefreshInterval(std::chrono::hours(1));
     ActiveMatchesPageState::setRefreshInterval(std::chrono::hours(1));
 
-    PlayHubPage hub;
+    // The hub is timed alone: gone before the board, it builds nothing on the board's language changes.
+    auto hubOwner = std::make_unique<PlayHubPage>();
+    PlayHubPage &hub = *hubOwner;
     hub.resize(820, 1400);
     hub.show();
     QCoreApplication::processEvents();
@@ -107,8 +148,7 @@ int main(int argc, char **argv)
     hub.state()->matchStats = {{QStringLiteral("week"), {{QStringLiteral("win"), 3}}}, {QStringLiteral("total"), {{QStringLiteral("win"), 30}}}};
     // A change of the UI language makes every part anew: the first build after it is a full one.
     report(QStringLiteral("play hub full build, %1 matches (all shown) and 30 rooms").arg(matchCount), measure(20, [&] {
-        hub.rebuildNow();
-        drawOnce(hub);
+        phased(hub, [&] { hub.rebuildNow(); });
     }, [&] { buildInOtherLanguage(hub); }));
     int turn = 0;
     const auto changeOneMatch = [&](QList<QJsonObject> &list) {
@@ -118,13 +158,11 @@ int main(int argc, char **argv)
     };
     report(QStringLiteral("play hub refresh, one match changed, all shown"), measure(20, [&] {
         changeOneMatch(*hub.state()->activeMatches);
-        hub.rebuildNow();
-        drawOnce(hub);
+        phased(hub, [&] { hub.rebuildNow(); });
     }));
     // A refresh that brings the same answer builds nothing; a build then keeps every part it can.
     report(QStringLiteral("play hub build with nothing changed, all shown"), measure(20, [&] {
-        hub.rebuildNow();
-        drawOnce(hub);
+        phased(hub, [&] { hub.rebuildNow(); });
     }));
     // What the frame alone costs, to read the rows above against.
     report(QStringLiteral("play hub frame drawn alone, all shown"), measure(20, [&] { drawOnce(hub); }));
@@ -132,9 +170,11 @@ int main(int argc, char **argv)
     hub.rebuildNow();
     report(QStringLiteral("play hub refresh, one match changed, three of their turn shown"), measure(20, [&] {
         changeOneMatch(*hub.state()->activeMatches);
-        hub.rebuildNow();
-        drawOnce(hub);
+        phased(hub, [&] { hub.rebuildNow(); });
     }));
+    hubOwner.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents();
 
     ActiveMatchesPage board;
     board.resize(820, 1400);
@@ -145,9 +185,10 @@ int main(int argc, char **argv)
                                  {"p2", QJsonObject {{"id", 1000 + i}, {"name", QStringLiteral("Jonas %1").arg(i)}, {"score", (i * 5) % 9}}},
                                  {"level", "A2"}, {"lang", "de"}, {"current_round", i % 6}, {"total_rounds", 6}});
     report(QStringLiteral("active matches board full build, %1 rows").arg(boardRows), measure(20, [&] {
-        board.state()->applyList(QJsonObject {{"matches", rows}, {"finished_total", 4321}});
-        board.rebuildNow();
-        drawOnce(board);
+        phased(board, [&] {
+            board.state()->applyList(QJsonObject {{"matches", rows}, {"finished_total", 4321}});
+            board.rebuildNow();
+        });
     }, [&] { buildInOtherLanguage(board); }));
     report(QStringLiteral("active matches board refresh, one row changed"), measure(20, [&] {
         QJsonObject m = rows[0].toObject();
@@ -155,9 +196,10 @@ int main(int argc, char **argv)
         p1.insert(QStringLiteral("score"), p1.value(QStringLiteral("score")).toInt() + 1);
         m.insert(QStringLiteral("p1"), p1);
         rows[0] = m;
-        board.state()->applyList(QJsonObject {{"matches", rows}, {"finished_total", 4321}});
-        QCoreApplication::processEvents();
-        drawOnce(board);
+        phased(board, [&] {
+            board.state()->applyList(QJsonObject {{"matches", rows}, {"finished_total", 4321}});
+            QCoreApplication::processEvents();
+        });
     }));
     report(QStringLiteral("active matches board frame drawn alone"), measure(20, [&] { drawOnce(board); }));
     const int buildsBefore = board.buildCount();

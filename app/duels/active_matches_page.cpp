@@ -233,6 +233,12 @@ QWidget *ActiveMatchesPage::build()
     const QString look = ReusedWidgets::lookKey() + learnLangCode(AppState::instance().currentLearnLang()) + QLatin1Char('/');
     const bool listed = !st->error && st->matches && !st->matches->isEmpty();
     if (!listed || look != m_listLook) {
+        // Another language or theme keeps none of the rows: the old list goes now, before the new
+        // one is made (freed later, each of its widgets would search the new list's queued events).
+        if (look != m_listLook) {
+            m_rows.clear();
+            delete m_list.data();
+        }
         m_list.clear();
         m_rowsBox.clear();
         m_head.clear();
@@ -246,16 +252,35 @@ QWidget *ActiveMatchesPage::build()
         // A refresh that changed rows: the list stays, with its scroll position; the rows are put
         // in the answer's order, unchanged ones as they are.
         auto *rl = static_cast<QVBoxLayout *>(m_rowsBox->layout());
-        while (QLayoutItem *entry = rl->takeAt(0))
-            delete entry;
-        QSet<QWidget *> placed;
-        for (const QJsonObject &m : shown) {
-            QWidget *row = m_rows.take(look + ReusedWidgets::jsonKey(m), [&m] { return activeMatchBoardRow(m); });
-            const bool fresh = row->parentWidget() != m_rowsBox;
-            rl->addWidget(row);
-            if (fresh)
-                row->show();
-            placed.insert(row);
+        QList<QWidget *> order;
+        order.reserve(shown.size());
+        for (const QJsonObject &m : shown)
+            order << m_rows.take(look + ReusedWidgets::jsonKey(m), [&m] { return activeMatchBoardRow(m); });
+        const QSet<QWidget *> placed(order.cbegin(), order.cend());
+        QList<QWidget *> before;
+        for (int i = 0; i < rl->count(); ++i)
+            before << rl->itemAt(i)->widget();
+        // A refresh that changed some rows and kept the others where they were swaps those rows
+        // alone: the rest stay in the box untouched, with nothing queued or laid out for them.
+        bool inPlace = before.size() == order.size();
+        for (qsizetype i = 0; inPlace && i < order.size(); ++i)
+            inPlace = order[i] == before[i] || (order[i]->parentWidget() != m_rowsBox && !placed.contains(before[i]));
+        if (inPlace) {
+            for (qsizetype i = 0; i < order.size(); ++i) {
+                if (order[i] == before[i])
+                    continue;
+                delete rl->replaceWidget(before[i], order[i]);
+                order[i]->show();
+            }
+        } else {
+            while (QLayoutItem *entry = rl->takeAt(0))
+                delete entry;
+            for (QWidget *row : std::as_const(order)) {
+                const bool fresh = row->parentWidget() != m_rowsBox;
+                rl->addWidget(row);
+                if (fresh)
+                    row->show();
+            }
         }
         // The rows of matches that ended (or changed) leave the box.
         for (QWidget *child : m_rowsBox->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))

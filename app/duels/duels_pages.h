@@ -38,6 +38,7 @@ protected:
 
 private:
     QWidget *build();
+    void dropOldList();
     PlayHubPageState *m_state;
     class BodySlot *m_slot;
     // The items of the last build, taken again while what they show is unchanged.

@@ -143,6 +143,15 @@ int PlayHubPage::buildCount() const
     return m_slot->builds();
 }
 
+void PlayHubPage::dropOldList()
+{
+    // Another language or theme keeps nothing of the old list: it goes now, before the new one is
+    // made. Left for later, each of its thousands of widgets would be freed with the new list's
+    // events queued, and each freeing searches that queue.
+    m_rows.clear();
+    delete m_list.data();
+}
+
 QWidget *PlayHubPage::build()
 {
     PlayHubPageState *st = m_state;
@@ -160,6 +169,8 @@ QWidget *PlayHubPage::build()
 
     QPointer<PlayHubPage> self(this);
     const QString look = ReusedWidgets::lookKey();
+    if (m_list && m_listLook != look)
+        dropOldList();
     QList<QWidget *> items;
     // Every item is kept under a key that holds all it shows, so a refresh makes only what changed.
     const auto keep = [&](const QString &key, const std::function<QWidget *()> &make) {
@@ -347,9 +358,7 @@ QWidget *PlayHubPage::build()
     m_rows.finish();
     // The list stays from one refresh to the next: what did not change is neither made nor laid
     // out again, and the learner keeps their place in it. Another language or theme makes all
-    // anew, the list's offline banner too.
-    if (m_list && m_listLook != look)
-        m_list.clear();
+    // anew, the list's offline banner too (the old list went before the build).
     m_listLook = look;
     if (m_list) {
         m_list->setItems(items);

@@ -41,10 +41,10 @@ QLabel *hubText(const QString &text, qreal size, int weight, const QColor &colou
     return label;
 }
 
-QWidget *hubRow(QList<QWidget *> items, int spacing, int stretchAt = -1)
+// The items in a line, the one at stretchAt taking the room left (else a stretch at the end).
+QHBoxLayout *hubRowLayout(QList<QWidget *> items, int spacing, int stretchAt = -1)
 {
-    auto *box = new QWidget;
-    auto *l = new QHBoxLayout(box);
+    auto *l = new QHBoxLayout;
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(spacing);
     for (int i = 0; i < items.size(); ++i)
@@ -52,6 +52,14 @@ QWidget *hubRow(QList<QWidget *> items, int spacing, int stretchAt = -1)
             l->addWidget(items[i], i == stretchAt ? 1 : 0);
     if (stretchAt < 0)
         l->addStretch();
+    return l;
+}
+
+// The same line in a box of its own.
+QWidget *hubRow(QList<QWidget *> items, int spacing, int stretchAt = -1)
+{
+    auto *box = new QWidget;
+    box->setLayout(hubRowLayout(std::move(items), spacing, stretchAt));
     return box;
 }
 
@@ -237,9 +245,9 @@ ActiveMatchRow::ActiveMatchRow(QJsonObject m, std::function<void()> onTap, std::
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(8);
 
-    auto *who = new QWidget;
-    auto *whoCol = new QVBoxLayout(who);
-    whoCol->setContentsMargins(0, 0, 0, 0);
+    // The row's lines are nested layouts, not boxes of their own: a hub lists dozens of rows, and
+    // every widget less is one less to make, polish, lay out and free on each full build.
+    auto *whoCol = new QVBoxLayout;
     whoCol->setSpacing(3);
     auto *title = hubText(name.value_or(textFor(QStringLiteral("w_play_waiting_opponent"))), 15, 700, pal.text, 2);
     title->setObjectName(QStringLiteral("matchOpponentName"));
@@ -252,7 +260,7 @@ ActiveMatchRow::ActiveMatchRow(QJsonObject m, std::function<void()> onTap, std::
         m_nudge->setObjectName(QStringLiteral("matchNudge"));
     }
     whoCol->addWidget(title);
-    whoCol->addWidget(hubRow({badge, levelPill, m_nudge}, 6));
+    whoCol->addLayout(hubRowLayout({badge, levelPill, m_nudge}, 6));
     if (!yourTurn) {
         const QString kind = m.value(QStringLiteral("is_matchmaking")) == QJsonValue(true)
             ? textFor(QStringLiteral("w_home_random"))
@@ -265,9 +273,7 @@ ActiveMatchRow::ActiveMatchRow(QJsonObject m, std::function<void()> onTap, std::
         whoCol->addWidget(round);
     }
 
-    auto *end = new QWidget;
-    auto *endCol = new QVBoxLayout(end);
-    endCol->setContentsMargins(0, 0, 0, 0);
+    auto *endCol = new QVBoxLayout;
     endCol->setSpacing(3);
     if (yourTurn) {
         auto *turn = new StatPill(textFor(QStringLiteral("w_play_your_turn")), pal.danger2, QStringLiteral("circle"));
@@ -282,7 +288,12 @@ ActiveMatchRow::ActiveMatchRow(QJsonObject m, std::function<void()> onTap, std::
     auto *avatar = new UserAvatar(name.value_or(QString()), asTextOrNone(m.value(QStringLiteral("opponent_photo_thumb_url"))),
                                   44, std::nullopt, asTextOrNone(m.value(QStringLiteral("opponent_avatar"))),
                                   asTextOrNone(m.value(QStringLiteral("opponent_frame"))), opponentId);
-    col->addWidget(hubRow({avatar, who, end}, 12, 1));
+    auto *top = new QHBoxLayout;
+    top->setSpacing(12);
+    top->addWidget(avatar);
+    top->addLayout(whoCol, 1);
+    top->addLayout(endCol);
+    col->addLayout(top);
 
     m_myShare = scoreShare(myScore, maxScore);
     m_oppShare = scoreShare(oppScore, maxScore);
@@ -293,7 +304,7 @@ ActiveMatchRow::ActiveMatchRow(QJsonObject m, std::function<void()> onTap, std::
     const QString rtlMark = uiLang() == Lang::fa ? QStringLiteral("\u200F") : QString();
     auto *theirs = hubText(rtlMark + localizeDigits(oppScore) + QLatin1Char(' ') + name.value_or(QString()), 11, 700, pal.danger2, 2);
     theirs->setAlignment((uiLang() == Lang::fa ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignVCenter);
-    col->addWidget(hubRow({mine, new QWidget, theirs}, 8, 1));
+    col->addLayout(hubRowLayout({mine, new QWidget, theirs}, 8, 1));
 
     auto *card = new AppCard(content, QMargins(14, 12, 14, 12), 20);
     if (yourTurn) {
@@ -460,7 +471,7 @@ std::optional<HubSegmentLook> MatchRecordCard::segmentLook(const QString &period
 
 RoomJoinButton::RoomJoinButton(QString level, LearnLang lang, bool joining, std::function<void()> onTap,
                                RoomJoinChanges *changes, const QString &changeKey, QWidget *parent)
-    : QAbstractButton(parent), m_level(std::move(level)), m_onTap(std::move(onTap)), m_changes(changes)
+    : QAbstractButton(parent), m_level(std::move(level)), m_font(labelFont()), m_onTap(std::move(onTap)), m_changes(changes)
 {
     setObjectName(QStringLiteral("roomJoinButton"));
     setText(joining ? QStringLiteral("…") : hskLevelName(m_level, lang));
@@ -495,11 +506,26 @@ QColor RoomJoinButton::fillColor() const
     return levelShadeGold(appPalette(), m_level);
 }
 
-QSize RoomJoinButton::sizeHint() const
+int RoomJoinButton::labelWidth() const
+{
+    // Measured once per label: the hint and every frame of a grid of thirty buttons ask for it.
+    if (m_labelWidthOf != text() || m_labelWidth < 0) {
+        m_labelWidthOf = text();
+        m_labelWidth = QFontMetrics(m_font).horizontalAdvance(m_labelWidthOf);
+    }
+    return m_labelWidth;
+}
+
+QFont RoomJoinButton::labelFont()
 {
     QFont f = kit::font(13.5, 700);
     f.setFamily(QStringLiteral("Vazirmatn"));
-    return QSize(QFontMetrics(f).horizontalAdvance(text()) + 16 + 22, 38);
+    return f;
+}
+
+QSize RoomJoinButton::sizeHint() const
+{
+    return QSize(labelWidth() + 16 + 22, 38);
 }
 
 void RoomJoinButton::paintEvent(QPaintEvent *)
@@ -511,15 +537,13 @@ void RoomJoinButton::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(look.fill);
     p.drawRoundedRect(QRectF(rect()), 12, 12);
-    QFont f = kit::font(13.5, 700);
-    f.setFamily(QStringLiteral("Vazirmatn"));
-    const int textW = QFontMetrics(f).horizontalAdvance(text());
+    const int textW = labelWidth();
     const qreal start = (width() - textW - 20) / 2.0;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF icon(rtl ? width() - start - 16 : start, (height() - 16) / 2.0, 16, 16);
     kit::paintIcon(p, icon, QStringLiteral("play_arrow"), appPalette().onAccent);
     p.setPen(appPalette().onAccent);
-    p.setFont(f);
+    p.setFont(m_font);
     const QRectF textBox(rtl ? start : start + 20, 0, textW + 2, height());
     p.drawText(textBox, Qt::AlignCenter, text());
 }

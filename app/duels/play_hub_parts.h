@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QDateTime>
+#include <QFont>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -127,7 +128,12 @@ protected:
 
 private:
     RoomJoinLook targetLook() const;
+    static QFont labelFont();
+    int labelWidth() const;
     QString m_level;
+    QFont m_font;
+    mutable QString m_labelWidthOf;
+    mutable int m_labelWidth = -1;
     std::function<void()> m_onTap;
     RoomJoinChanges *m_changes = nullptr;
     std::optional<RoomJoinChanges::Change> m_change;

@@ -48,6 +48,8 @@ private Q_SLOTS:
     void refreshRebuildsOnlyWhatChanged();
     void longBoardListsAPageAtATime_data();
     void longBoardListsAPageAtATime();
+    void scoreChangesSwapOnlyTheirRows_data();
+    void scoreChangesSwapOnlyTheirRows();
 };
 
 void ActiveMatchesTest::emptyPanelKeepsFinishedPill()
@@ -260,6 +262,85 @@ void ActiveMatchesTest::longBoardListsAPageAtATime()
     QTRY_VERIFY(!page->state()->isLoading());
     QCOMPARE(page->buildCount(), builds);
     QCOMPARE(f.all("boardRow").size(), rowsPerTap.last());
+}
+
+// Four running matches (Sara 0 … Sara 3); a refresh raises the scores of some of them, given by
+// their places, and may drop one. The rows show the answer's order and scores; an unchanged row is
+// the one shown before, and when every row stays in its place nothing is queued for the others.
+void ActiveMatchesTest::scoreChangesSwapOnlyTheirRows_data()
+{
+    QTest::addColumn<QList<int>>("scored");
+    QTest::addColumn<int>("dropped");
+    QTest::addColumn<bool>("othersUntouched");
+    QTest::newRow("the first") << QList<int> {0} << -1 << true;
+    QTest::newRow("one in the middle") << QList<int> {2} << -1 << true;
+    QTest::newRow("the first and the last") << QList<int> {0, 3} << -1 << true;
+    QTest::newRow("one scored, another ended") << QList<int> {1} << 2 << false;
+}
+
+void ActiveMatchesTest::scoreChangesSwapOnlyTheirRows()
+{
+    QFETCH(QList<int>, scored);
+    QFETCH(int, dropped);
+    QFETCH(bool, othersUntouched);
+    PlayFixture f;
+    const auto answer = [](const QList<int> &raised, int without) {
+        QJsonArray list;
+        for (int i = 0; i < 4; ++i) {
+            if (i == without)
+                continue;
+            QJsonObject m = boardMatch();
+            m.insert("p1", QJsonObject {{"id", i}, {"name", QStringLiteral("Sara %1").arg(i)}, {"score", raised.contains(i) ? 7 : 1}});
+            list.append(m);
+        }
+        return Reply::ok(QJsonObject {{"matches", list}, {"finished_total", 9}});
+    };
+    f.server.on("all_active_matches", answer({}, -1));
+    ActiveMatchesPage *page = openBoard(f);
+    QCoreApplication::processEvents();
+    const auto rowOf = [&](int i) -> QWidget * {
+        for (QWidget *row : f.all("boardRow"))
+            if (row->findChild<QLabel *>(QStringLiteral("boardP1Name"))->text() == QStringLiteral("Sara %1").arg(i))
+                return row;
+        return nullptr;
+    };
+    QList<QPointer<QWidget>> before;
+    struct Counter : QObject {
+        int queued = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            queued += e->type() == QEvent::MetaCall;
+            return false;
+        }
+    } counter;
+    for (int i = 0; i < 4; ++i) {
+        before << rowOf(i);
+        QVERIFY(before.last());
+        if (!scored.contains(i) && i != dropped)
+            before.last()->installEventFilter(&counter);
+    }
+    f.server.on("all_active_matches", answer(scored, dropped));
+    page->state()->tick();
+    QTRY_VERIFY(f.server.count("all_active_matches") == 2 && !page->state()->isLoading());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(f.all("boardRow").size(), dropped < 0 ? 4 : 3);
+    int lastY = -1;
+    for (int i = 0; i < 4; ++i) {
+        QWidget *row = rowOf(i);
+        if (i == dropped) {
+            QVERIFY(!row);
+            continue;
+        }
+        QVERIFY(row);
+        QCOMPARE(row == before[i].data(), !scored.contains(i));
+        QCOMPARE(row->findChild<QLabel *>(QStringLiteral("boardScore1"))->text(), scored.contains(i) ? QString("7") : QString("1"));
+        QVERIFY(row->y() > lastY);
+        lastY = row->y();
+    }
+    if (othersUntouched)
+        QCOMPARE(counter.queued, 0);
 }
 
 #include "active_matches_test.moc"

@@ -14,6 +14,8 @@
 
 #include <QVariantAnimation>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -55,6 +57,8 @@ private Q_SLOTS:
     void clampedTextDirection();
     void pageListItemsGetTheirHeightAtTheirWidth_data();
     void pageListItemsGetTheirHeightAtTheirWidth();
+    void pageListSetItemsLeavesKeptItemsAlone_data();
+    void pageListSetItemsLeavesKeptItemsAlone();
 };
 
 void KitControlsTest::cleanup()
@@ -570,6 +574,89 @@ void KitControlsTest::pageListItemsGetTheirHeightAtTheirWidth()
     QVERIFY(!hidden->isVisible());
     QVERIFY(list.scrollArea()->widget()->sizeHint().height() < card->height() + 200);
     QCOMPARE(list.scrollArea()->verticalScrollBar()->maximum(), 0);
+}
+
+// A list updated with children a, b, c, d and h (h hidden) given by letter: the new children show
+// in the given order, one no longer given goes, and when the others stay in their places they are
+// left alone (nothing queued for them, so the column is not rebuilt around them).
+void KitControlsTest::pageListSetItemsLeavesKeptItemsAlone_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("keptUntouched");
+    QTest::newRow("one made anew in the middle") << "abc" << "axc" << true;
+    QTest::newRow("the first and the last made anew") << "abc" << "xby" << true;
+    QTest::newRow("a hidden one made anew stays hidden") << "abc" << "ahc" << true;
+    QTest::newRow("the same again") << "abc" << "abc" << true;
+    QTest::newRow("an old one moved into a new one's place") << "abc" << "axb" << false;
+    QTest::newRow("reordered") << "abc" << "cab" << false;
+    QTest::newRow("one more at the end") << "ab" << "abx" << false;
+    QTest::newRow("one gone") << "abc" << "ac" << false;
+}
+
+void KitControlsTest::pageListSetItemsLeavesKeptItemsAlone()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, keptUntouched);
+    QHash<QChar, QPointer<QWidget>> made;
+    const auto child = [&made](QChar c) -> QWidget * {
+        if (!made.value(c)) {
+            auto *w = new QLabel(QString(c));
+            w->setFixedHeight(40);
+            if (c == u'h')
+                w->hide();
+            made.insert(c, w);
+        }
+        return made.value(c);
+    };
+    const auto children = [&child](const QString &letters) {
+        QList<QWidget *> out;
+        for (QChar c : letters)
+            out << child(c);
+        return out;
+    };
+    PageList list(children(before), 440, QMargins(16, 8, 16, 32));
+    list.resize(480, 600);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QCoreApplication::processEvents();
+
+    // The calls queued for the items that stay (their wrappers in the column): an item put back into
+    // a shown column queues its show.
+    struct Counter : QObject {
+        int events = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            events += e->type() == QEvent::MetaCall;
+            return false;
+        }
+    } counter;
+    QList<QPointer<QWidget>> gone;
+    for (QChar c : before) {
+        if (after.contains(c))
+            made.value(c)->parentWidget()->installEventFilter(&counter);
+        else
+            gone << made.value(c);
+    }
+    list.setItems(children(after));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+
+    for (const QPointer<QWidget> &w : gone)
+        QVERIFY(!w);
+    int lastY = -1;
+    for (QChar c : after) {
+        QWidget *w = made.value(c);
+        QCOMPARE(w->isVisibleTo(&list), c != u'h');
+        if (c == u'h')
+            continue;
+        const int y = w->mapTo(&list, QPoint()).y();
+        QVERIFY2(y > lastY, qPrintable(QStringLiteral("%1 at %2, after %3").arg(c).arg(y).arg(lastY)));
+        lastY = y;
+    }
+    if (keptUntouched)
+        QCOMPARE(counter.events, 0);
 }
 
 #include "kit_controls_test.moc"

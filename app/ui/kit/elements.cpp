@@ -1011,10 +1011,34 @@ QWidget *PageList::wrap(QWidget *child, int index)
 void PageList::setItems(const QList<QWidget *> &children)
 {
     QHash<QWidget *, QWidget *> itemOf;
+    QList<QWidget *> items;
     for (int i = 0; i < m_column->count(); ++i) {
         QWidget *item = m_column->itemAt(i)->widget();
-        if (item && item != m_banner)
+        if (item && item != m_banner) {
             itemOf.insert(static_cast<PageListItem *>(item)->child(), item);
+            items << item;
+        }
+    }
+    // The same children in the same places but for a few made anew: only those items are
+    // swapped. Taking every item out and putting it back would queue a show for each and lay
+    // the whole column out again.
+    bool inPlace = items.size() == children.size();
+    for (qsizetype i = 0; inPlace && i < children.size(); ++i) {
+        QWidget *was = static_cast<PageListItem *>(items[i])->child();
+        inPlace = children[i] == was || (!itemOf.contains(children[i]) && !children.contains(was));
+    }
+    if (inPlace) {
+        for (qsizetype i = 0; i < children.size(); ++i) {
+            if (static_cast<PageListItem *>(items[i])->child() == children[i])
+                continue;
+            QWidget *item = wrap(children[i], int(i));
+            delete m_column->replaceWidget(items[i], item);
+            if (!(item->testAttribute(Qt::WA_WState_ExplicitShowHide) && item->isHidden()))
+                item->show();
+            items[i]->hide();
+            items[i]->deleteLater();
+        }
+        return;
     }
     // The column is laid out anew; the items it keeps are moved, not made again.
     while (QLayoutItem *entry = m_column->takeAt(0))

@@ -1,6 +1,7 @@
 // Times what the homework screens do on the UI thread after a reply: the homework tab of a course
-// with 40 homework items of 40 students each rebuilt, and the question picker appending 25 pages
-// of 20 questions (each page rebuilds the list). Prints medians (offscreen).
+// with 40 homework items of 40 students each rebuilt, the question picker appending 25 pages of 20
+// questions, and ticks on the full list. Each step is timed until the layout has settled. Prints
+// medians (offscreen).
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_homework_pages [items=40] [students=40] [pages=25]
 #include "api/api_client.h"
 #include "core/app_paths.h"

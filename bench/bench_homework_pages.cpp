@@ -1,6 +1,7 @@
 // Times what the homework screens do on the UI thread after a reply: the homework tab of a course
-// with 40 homework items of 40 students each rebuilt, and the question picker appending 25 pages
-// of 20 questions (each page rebuilds the list). Prints medians (offscreen).
+// with 40 homework items of 40 students each rebuilt, the question picker appending 25 pages of 20
+// questions, and ticks on the full list. Each step is timed until the layout has settled. Prints
+// medians (offscreen).
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_homework_pages [items=40] [students=40] [pages=25]
 #include "api/api_client.h"
 #include "core/app_paths.h"
@@ -18,7 +19,21 @@
 
 namespace {
 
-constexpr int kHomeworkBenchRuns = 9;
+// The first rebuilds after the build run on cold caches (three or four times the later ones, more
+// so with more data held): they are run untimed, and enough runs follow for a steady median.
+constexpr int kHomeworkWarmups = 4;
+constexpr int kHomeworkBenchRuns = 25;
+
+// What the event loop does next, until nothing more is left: each pass delivers only the events
+// posted before it, and a layout that settles in steps posts the next step's request while the
+// pass runs, so a single pass left part of the work to whatever was timed after it.
+void settle()
+{
+    for (int pass = 0; pass < 8; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
+    }
+}
 
 double medianMs(std::vector<qint64> ns)
 {
@@ -61,15 +76,18 @@ int main(int argc, char **argv)
     tab->resize(760, 4000);
     tab->state()->homework = homework;
     Q_EMIT tab->state()->changed();
-    QCoreApplication::sendPostedEvents();
+    settle();
+    for (int i = 0; i < kHomeworkWarmups; ++i) {
+        Q_EMIT tab->state()->changed();
+        settle();
+    }
     std::vector<qint64> tabNs;
     for (int i = 0; i < kHomeworkBenchRuns; ++i) {
         QElapsedTimer t;
         t.start();
         Q_EMIT tab->state()->changed();
         // What the event loop does next: the old widgets go, the new ones are laid out.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::sendPostedEvents();
+        settle();
         tabNs.push_back(t.nsecsElapsed());
     }
 
@@ -97,20 +115,18 @@ int main(int argc, char **argv)
             s->currentPage = p + 1;
             Q_EMIT s->changed();
             // What the event loop does next: the old widgets go, the new ones are laid out.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::sendPostedEvents();
+            settle();
             const qint64 ns = t.nsecsElapsed();
             appendNs.push_back(ns);
             if (p == pages - 1)
                 lastNs = std::max(lastNs, ns);
         }
         // A tick on the full list changes only its card and the bar.
-        for (int t = 0; t < 5; ++t) {
+        for (int t = 0; t < 9; ++t) {
             QElapsedTimer timer;
             timer.start();
             s->toggleSelected(qint64(pages) * 10 + t);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::sendPostedEvents();
+            settle();
             tickNs.push_back(timer.nsecsElapsed());
         }
         delete picker;

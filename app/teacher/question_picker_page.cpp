@@ -4,7 +4,6 @@
 #include "teacher/dash_controls.h"
 #include "ui/kit/app_button.h"
 #include "ui/kit/cards.h"
-#include "ui/kit/drop_widget.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
 #include "ui/kit/flow_layout.h"
@@ -375,12 +374,18 @@ bool QuestionPickerPage::updateInPlace()
     // The load-more button and the bar change in place: a new one would lay the list out again.
     auto *more = moreBox->count() > 0 ? qobject_cast<AppButton *>(moreBox->itemAt(0)->widget()) : nullptr;
     if (more && s->hasMore()) {
+        more->setObjectName(QStringLiteral("pickerLoadMore"));
+        more->show();
         more->setLoading(s->loading);
-    } else if (more) {
-        delete moreBox->takeAt(0);
-        kit::dropWidget(more);
-    } else if (QWidget *fresh = buildMore()) {
-        moreBox->addWidget(fresh);
+    } else if (more && !more->isHidden()) {
+        // The whole bank is listed: the button goes from view, its name with it, but keeps its
+        // room (the list shrinking under it laid every card out again: a long pause when the last
+        // page of thousands came).
+        more->setObjectName(QString());
+        more->hide();
+    } else if (!more) {
+        if (QWidget *fresh = buildMore())
+            moreBox->addWidget(fresh);
     }
     m_count->setText(selectedCountText());
     m_confirm->setEnabled(!s->selectedIds.isEmpty());
@@ -545,6 +550,9 @@ QWidget *QuestionPickerPage::buildMore()
         BtnKind::secondary);
     more->setLoading(s->loading).setExpand(true);
     more->setObjectName(QStringLiteral("pickerLoadMore"));
+    QSizePolicy policy = more->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    more->setSizePolicy(policy);
     return more;
 }
 

@@ -341,6 +341,61 @@ private Q_SLOTS:
         }
     }
 
+    void pickerLoadMoreGoesInPlace_data()
+    {
+        QTest::addColumn<QList<int>>("totals");
+        QTest::addColumn<QList<bool>>("moreShown");
+        // The total the server gives with each further page, and whether load-more shows after it.
+        QTest::newRow("the last page") << QList<int> {6} << QList<bool> {false};
+        QTest::newRow("more than a page left") << QList<int> {12} << QList<bool> {true};
+        QTest::newRow("the total grows after the last page") << QList<int> {6, 12} << QList<bool> {false, true};
+        QTest::newRow("complete, then complete again") << QList<int> {6, 9} << QList<bool> {false, false};
+    }
+
+    void pickerLoadMoreGoesInPlace()
+    {
+        QFETCH(QList<int>, totals);
+        QFETCH(QList<bool>, moreShown);
+        TeacherEnv env;
+        auto *picker = env.push(new QuestionPickerPage(5, "A1", QString(), QString(), {}));
+        QuestionPickerPageState *s = picker->state();
+        auto page = [](int first) {
+            QList<QJsonObject> out;
+            for (int id = first; id < first + 3; ++id)
+                out << QJsonObject {{"id", id}, {"prompt_de", QStringLiteral("Frage %1").arg(id)}, {"total_answered", 2},
+                    {"percent_correct", 50}, {"percent_wrong", 50}};
+            return out;
+        };
+        s->loading = false;
+        s->totalCount = 6;
+        s->questionList = page(1);
+        Q_EMIT s->changed();
+        QTRY_COMPARE(shownInOrder(picker, "pickerCard").size(), 3);
+        QPointer<AppButton> more = picker->findChild<AppButton *>("pickerLoadMore");
+        QVERIFY(more && more->isVisibleTo(picker));
+        QWidget *box = more->parentWidget();
+        const int boxHeight = box->height();
+        QVERIFY(boxHeight > 0);
+        for (int step = 0; step < totals.size(); ++step) {
+            s->totalCount = totals.at(step);
+            s->questionList.append(page(int(s->questionList.size()) + 1));
+            Q_EMIT s->changed();
+            // Every step of the layout settled: each pass delivers only what was posted before it.
+            for (int pass = 0; pass < 8; ++pass)
+                QCoreApplication::sendPostedEvents();
+            QCOMPARE(shownInOrder(picker, "pickerCard").size(), int(s->questionList.size()));
+            auto *shown = picker->findChild<AppButton *>("pickerLoadMore");
+            QCOMPARE(bool(shown && shown->isVisibleTo(picker)), moreShown.at(step));
+            // The button is the same one, hidden or shown where it was: the list keeps its length,
+            // so the cards above it are not laid out again.
+            QVERIFY(more);
+            QCOMPARE(more->isVisibleTo(picker), moreShown.at(step));
+            QCOMPARE(box->height(), boxHeight);
+            if (shown)
+                QVERIFY(shown->isEnabled());
+        }
+    }
+
     void liveFinalBoardStaysWhileThePollsBringItAgain()
     {
         TeacherEnv env;

@@ -1295,7 +1295,13 @@ void PetAvatarPainter::drawHead(QPainter &p, const PetPose &pose, double t) cons
         p.translate(77, 42);
         const double sc = 1 + 0.16 * std::sin(t / 85);
         p.scale(sc, sc);
-        drawShape(p, c.vein, false, pose[rig::vein]);
+        // One shape that pulses and fades: a moving pet scales and fades its image.
+        if (m_partScale > 0) {
+            p.setOpacity(p.opacity() * std::min(pose[rig::vein], 1.0));
+            drawPart(p, Part::vein, [&](QPainter &q) { drawShape(q, c.vein); });
+        } else {
+            drawShape(p, c.vein, false, pose[rig::vein]);
+        }
         p.restore();
     }
     // 16. Blush, always at 28 % or more.

@@ -119,7 +119,7 @@ private:
     void fillArea(QPainter &p, const QPainterPath &path, quint32 argb, double alpha = 1) const;
     void drawGlyph(QPainter &p, const Glyph &g, QPointF topLeft) const;
     // From eyes on, the parts hold the face's fine lines.
-    enum class Part : int { tail, footLeft, footRight, torso, wingLeft, wingRight, front, earLeft, earRight, head, blush, eyes, pupil, marks, crown, headAndEyes, joy, browLeft, browRight };
+    enum class Part : int { tail, footLeft, footRight, torso, wingLeft, wingRight, front, earLeft, earRight, head, blush, eyes, pupil, marks, crown, headAndEyes, joy, browLeft, browRight, vein };
     // Draws one still part through draw, or its image when this frame takes parts from images.
     void drawPart(QPainter &p, Part part, const std::function<void(QPainter &)> &draw,
         std::pair<double, double> shape = {}) const;

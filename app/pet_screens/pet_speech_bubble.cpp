@@ -289,7 +289,19 @@ void PetSpeechBubble::paintEvent(QPaintEvent *)
             p.drawRoundedRect(b.adjusted(-g, -g, g, g), kBubbleRadius + g, kBubbleRadius + g);
         }
     }
-    p.drawPixmap(QPointF(0, 0), m_still);
+    // A copy of many rows is handed to the painter's thread pool and waits for its threads, which
+    // on a busy machine costs more than the copy: unscaled, the still picture is copied a band of
+    // rows at a time (the same pixels).
+    const qreal still = m_still.devicePixelRatio();
+    constexpr int band = 64;
+    if (p.worldTransform().type() <= QTransform::TxTranslate && m_still.height() > band) {
+        for (int y = 0; y < m_still.height(); y += band) {
+            const int rows = std::min(band, m_still.height() - y);
+            p.drawPixmap(QRectF(0, y / still, m_still.width() / still, rows / still), m_still, QRectF(0, y, m_still.width(), rows));
+        }
+    } else {
+        p.drawPixmap(QPointF(0, 0), m_still);
+    }
 }
 
 void PetSpeechBubble::mousePressEvent(QMouseEvent *e)

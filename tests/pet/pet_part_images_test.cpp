@@ -3,7 +3,8 @@
 // tall part's bands left out), the avatar
 // switches to images only from the second of frames painted one after another and keeps its rested frame as it was last
 // painted, a pet whose stage scale is still growing draws paths, and the images stay within
-// their budget.
+// their budget. The face lines that only fade (joy arcs) or hold their shape for a while (brows)
+// come from images of the shape the pose asks for, not of a shape painted before.
 #include "pet_avatar_fixture.h"
 
 #include "support/qv_test.h"
@@ -74,6 +75,10 @@ private Q_SLOTS:
     void framesLookAsPaths_data();
     void framesLookAsPaths();
     void avatarTakesImagesOnceItKeepsMoving();
+    void movingPetAwayFromTheWindowCornerKeepsItsParts_data();
+    void movingPetAwayFromTheWindowCornerKeepsItsParts();
+    void heldFaceLinesFollowThePose_data();
+    void heldFaceLinesFollowThePose();
     void growingStageDrawsPaths();
     void imagesStayWithinBudget();
 };
@@ -178,6 +183,113 @@ void PetPartImagesTest::avatarTakesImagesOnceItKeepsMoving()
     avatar.state()->stepFrame(kT0 + 64);
     shot(avatar);
     QVERIFY(!avatar.painter().usedPartImages());
+}
+
+void PetPartImagesTest::movingPetAwayFromTheWindowCornerKeepsItsParts_data()
+{
+    QTest::addColumn<bool>("asleep");
+    QTest::newRow("awake") << false;
+    QTest::newRow("asleep, through the colour layer") << true;
+}
+
+// A widget painted into its window draws with the window's offset: the bands that place the
+// still parts (and the colour layer) are cut where the pet is, not where it would be at the
+// window's corner.
+void PetPartImagesTest::movingPetAwayFromTheWindowCornerKeepsItsParts()
+{
+    QFETCH(bool, asleep);
+    Rig rig;
+    QWidget window;
+    window.resize(440, 340);
+    PetAvatarLook look;
+    look.size = 160;
+    look.asleep = asleep;
+    auto *avatar = new PetAvatar(look, &window);
+    avatar->setGeometry(170, 110, 220, 200);
+    const QColor background(0x14, 0x17, 0x3D);
+    // The pixels of the avatar's box that are not the background.
+    auto inkOfShot = [&] {
+        QImage img(window.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(background);
+        window.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QImage box = img.copy(avatar->geometry());
+        int ink = 0;
+        for (int y = 0; y < box.height(); ++y)
+            for (int x = 0; x < box.width(); ++x)
+                ink += box.pixel(x, y) != background.rgb();
+        return ink;
+    };
+    avatar->state()->startClip(QStringLiteral("hop"), kT0);
+    avatar->state()->stepFrame(kT0 + 16);
+    const int paths = inkOfShot();
+    QVERIFY(!avatar->painter().usedPartImages());
+    avatar->state()->stepFrame(kT0 + 32);
+    const int parts = inkOfShot();
+    QVERIFY(avatar->painter().usedPartImages());
+    QVERIFY2(paths > 4000 && std::abs(parts - paths) < paths / 10, qPrintable(QStringLiteral("%1 pixels of ink as paths, %2 from images").arg(paths).arg(parts)));
+}
+
+void PetPartImagesTest::heldFaceLinesFollowThePose_data()
+{
+    QTest::addColumn<double>("browL");
+    QTest::addColumn<double>("browR");
+    QTest::addColumn<double>("browY");
+    QTest::addColumn<double>("joy");
+    QTest::addColumn<double>("dpr");
+    QTest::newRow("both brows raised") << 0.6 << 0.6 << 0.5 << 0.0 << 1.0;
+    QTest::newRow("frowning") << -0.5 << -0.5 << -0.4 << 0.0 << 1.0;
+    QTest::newRow("one brow up, hi-dpi") << 0.8 << 0.0 << 0.3 << 0.0 << 2.0;
+    QTest::newRow("joy arcs half faded") << 0.0 << 0.0 << 0.0 << 0.5 << 1.0;
+    QTest::newRow("joy and lifted brows, hi-dpi") << 0.3 << 0.3 << 0.9 << 1.0 << 2.0;
+}
+
+void PetPartImagesTest::heldFaceLinesFollowThePose()
+{
+    QFETCH(double, browL);
+    QFETCH(double, browR);
+    QFETCH(double, browY);
+    QFETCH(double, joy);
+    QFETCH(double, dpr);
+    Rig rig;
+    PetAvatarLook look;
+    look.size = 300;
+    PetAvatarState state(look);
+    PetAvatarPainter painter(state.rig(), petSpeciesRecord(QStringLiteral("panda")),
+        petTintPaint(QStringLiteral("panda"), std::nullopt), petPathCache(), PetAvatarPaintInputs {});
+    auto hold = [&](double l, double r, double y, double j) {
+        PetPose &pose = const_cast<PetRig &>(state.rig()).pose;
+        pose.set(rig::browL, l);
+        pose.set(rig::browR, r);
+        pose.set(rig::browY, y);
+        pose.set(rig::joy, j);
+    };
+    // Pixels of the two frames off by more than 24 in a channel.
+    auto strongOf = [&] {
+        const QImage paths = frame(painter, false, 300, dpr);
+        const QImage parts = frame(painter, true, 300, dpr);
+        qint64 strong = 0;
+        for (int y = 0; y < paths.height(); ++y)
+            for (int x = 0; x < paths.width(); ++x) {
+                const QRgb u = paths.pixel(x, y), v = parts.pixel(x, y);
+                strong += std::max({ std::abs(qRed(u) - qRed(v)), std::abs(qGreen(u) - qGreen(v)),
+                              std::abs(qBlue(u) - qBlue(v)) })
+                    > 24;
+            }
+        return strong;
+    };
+    // The frame without the lines: what resampling the other parts leaves.
+    hold(0, 0, 0, 0);
+    const qint64 without = strongOf();
+    // Another shape held first, so that its images are made and kept.
+    hold(-0.2, 0.4, 0.7, 1.0);
+    strongOf();
+    // The case's shape, held over two frames (each pair paints it twice): the second takes its
+    // lines from images.
+    hold(browL, browR, browY, joy);
+    const qint64 with = strongOf();
+    QVERIFY(painter.usedPartImages());
+    // Only the lines' edges are resampled; a line of another shape or strength is off along its length.
+    QVERIFY2(with - without < 40 * dpr * dpr, qPrintable(QStringLiteral("%1 more pixels off").arg(with - without)));
 }
 
 void PetPartImagesTest::growingStageDrawsPaths()

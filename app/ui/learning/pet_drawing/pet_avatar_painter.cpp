@@ -279,11 +279,13 @@ struct PartKey {
     double dirt;
     QString hat, face, neck, flag;
     qint64 scale; // device pixels per design unit, × 10^4
+    std::pair<double, double> shape; // of a part whose shape follows the pose (a brow's lift and height)
     bool operator==(const PartKey &o) const = default;
 };
 size_t qHash(const PartKey &k, size_t seed)
 {
-    return qHashMulti(seed, k.species, k.palette, k.part, k.stage, k.asleep, k.dirt, k.hat, k.face, k.neck, k.flag, k.scale);
+    return qHashMulti(seed, k.species, k.palette, k.part, k.stage, k.asleep, k.dirt, k.hat, k.face, k.neck, k.flag, k.scale,
+        k.shape.first, k.shape.second);
 }
 
 struct PartImage {
@@ -375,6 +377,58 @@ PartImages &partImages()
 {
     static PartImages images;
     return images;
+}
+
+// The raster engine hands a fill of more than about 96 spans to its thread pool and waits for the
+// threads, which on a busy machine costs more than the fill itself. Draws what draw paints inside
+// bounds (logical, under p's transform) in bands of at most rows device rows, each clipped to its
+// band, so that a caller who knows its spans a row keeps every fill under that count. The clips
+// are exact: the pixels are those of one whole draw.
+void drawInBands(QPainter &p, const QRectF &bounds, int rows, const std::function<void()> &draw)
+{
+    const QTransform device = p.deviceTransform();
+    const double dpr = p.device() ? p.device()->devicePixelRatio() : 1.0;
+    const QRectF d = device.mapRect(bounds);
+    const int top = int(std::floor(d.top())) - 1, bottom = int(std::ceil(d.bottom())) + 1;
+    if (bottom - top <= rows || dpr != std::round(dpr) || !device.isInvertible()) {
+        draw();
+        return;
+    }
+    const int left = int(std::floor(d.left())) - 1, right = int(std::ceil(d.right())) + 1;
+    const QTransform logical = p.worldTransform();
+    // From device pixels to the painter's coordinates without its world transform (the pixel
+    // ratio and, for a widget painted into its window, its offset).
+    const QTransform toBase = (logical.inverted() * device).inverted();
+    for (int y = top; y < bottom; y += rows) {
+        p.save();
+        p.setWorldTransform(QTransform());
+        p.setClipRect(toBase.mapRect(QRectF(left, y, right - left, std::min(rows, bottom - y))), Qt::IntersectClip);
+        p.setWorldTransform(logical);
+        draw();
+        p.restore();
+    }
+}
+
+// Fills r with brush in bands of at most rows device rows, cut at whole device rows (see
+// drawInBands): a rectangle needs no clip to be cut.
+void fillInBands(QPainter &p, const QRectF &r, const QBrush &brush, int rows)
+{
+    const QTransform device = p.deviceTransform();
+    const QRectF d = device.mapRect(r);
+    if (device.type() > QTransform::TxScale || d.height() <= rows - 2) {
+        p.fillRect(r, brush);
+        return;
+    }
+    const QTransform back = device.inverted();
+    double top = r.top();
+    for (int y = int(std::floor(d.top())) + rows;; y += rows) {
+        const bool last = y >= d.bottom();
+        const double edge = last ? r.bottom() : back.map(QPointF(0, y)).y();
+        p.fillRect(QRectF(r.left(), top, r.width(), edge - top), brush);
+        if (last)
+            break;
+        top = edge;
+    }
 }
 
 // Part images are made at the screen's pixels, except the fine lines of the face on a
@@ -646,14 +700,21 @@ const PetAvatarPainter::Glyph &PetAvatarPainter::glyph(
 void PetAvatarPainter::drawGlyph(QPainter &p, const Glyph &g, QPointF topLeft) const
 {
     const QSizeF logical(g.image.width() / g.image.devicePixelRatio(), g.image.height() / g.image.devicePixelRatio());
-    p.drawImage(QRectF(topLeft + g.offset, logical), g.image);
+    const QRectF target(topLeft + g.offset, logical);
+    // The image's edge is transparent, so its quad needs no smoothed border; without one the quad
+    // is a span a row.
+    const bool smooth = p.testRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    drawInBands(p, target, 64, [&] { p.drawImage(target, g.image); });
+    p.setRenderHint(QPainter::Antialiasing, smooth);
 }
 
 int PetAvatarPainter::partImageCount() { return partImages().count(); }
 
 qint64 PetAvatarPainter::partImageBytes() { return partImages().bytes(); }
 
-void PetAvatarPainter::drawPart(QPainter &p, Part part, const std::function<void(QPainter &)> &draw) const
+void PetAvatarPainter::drawPart(
+    QPainter &p, Part part, const std::function<void(QPainter &)> &draw, std::pair<double, double> shape) const
 {
     if (m_partScale <= 0) {
         draw(p);
@@ -661,7 +722,7 @@ void PetAvatarPainter::drawPart(QPainter &p, Part part, const std::function<void
     }
     const double k = m_partScale * partOversample(int(part) >= int(Part::eyes), m_dpr, m_partScale * 128);
     const PartKey key { &m_species, &m_palette, int(part), m_in.stage, m_in.asleep, m_in.dirt, petHatKey(m_in.hat),
-        petFaceKey(m_in.face), petNeckKey(m_in.neck), petFlagKey(m_in.language), qRound64(k * 1e4) };
+        petFaceKey(m_in.face), petNeckKey(m_in.neck), petFlagKey(m_in.language), qRound64(k * 1e4), shape };
     const PartImage *image = partImages().find(key);
     if (!image) {
         PartImage made;
@@ -734,7 +795,8 @@ void PetAvatarPainter::drawPart(QPainter &p, Part part, const std::function<void
         return;
     }
     constexpr int band = 32;
-    const QTransform logical = p.transform();
+    const QTransform logical = p.worldTransform();
+    const QTransform toBase = (logical.inverted() * device).inverted(); // as in drawInBands
     std::array<std::pair<int, int>, 128> spans; // the columns of one band, merged where they meet
     for (int top = rows; top < rowsEnd; top += band) {
         const int bottom = std::min(rowsEnd, top + band);
@@ -753,9 +815,9 @@ void PetAvatarPainter::drawPart(QPainter &p, Part part, const std::function<void
         for (int i = 0; i < merged; ++i) {
             const auto [left, right] = spans[i];
             p.save();
-            p.resetTransform();
-            p.setClipRect(QRectF(left / dpr, top / dpr, (right - left) / dpr, (bottom - top) / dpr), Qt::IntersectClip);
-            p.setTransform(logical);
+            p.setWorldTransform(QTransform());
+            p.setClipRect(toBase.mapRect(QRectF(left, top, right - left, bottom - top)), Qt::IntersectClip);
+            p.setWorldTransform(logical);
             p.drawImage(image->rect, image->image);
             p.restore();
         }
@@ -813,14 +875,17 @@ void PetAvatarPainter::paint(QPainter &p, const QRectF &rect) const
     {
         const QRectF r = sh.oval.adjusted(-3, -3, 3, 3);
         QRadialGradient g(QPointF(0.5, 0.5), 0.5);
-        g.setCoordinateMode(QGradient::ObjectBoundingMode);
         QColor c(0, 0, 0);
         c.setAlphaF(float(sh.alpha));
         g.setColorAt(0, c);
         g.setColorAt(std::clamp(1 - 6.0 / std::max(6.0, r.height()), 0.2, 0.8), c);
         c.setAlphaF(0);
         g.setColorAt(1, c);
-        p.fillRect(r, QBrush(g));
+        // The gradient spans the oval's box however the box is cut; a smoothed rectangle is three
+        // spans a row.
+        QBrush brush(g);
+        brush.setTransform(QTransform(r.width(), 0, 0, r.height(), r.left(), r.top()));
+        fillInBands(p, r, brush, 30);
     }
 
     // 2-5. The pet, through the colour layer when the sleep or pale matrix applies.
@@ -838,7 +903,9 @@ void PetAvatarPainter::paint(QPainter &p, const QRectF &rect) const
             drawPet(lp, s);
         }
         applyColorMatrix(m_layer, *matrix);
-        p.drawImage(QRectF(0, 0, s, s), m_layer);
+        const QRectF box(0, 0, s, s);
+        // Its smoothed quad is up to three spans a row.
+        drawInBands(p, box, 30, [&] { p.drawImage(box, m_layer); });
     } else {
         drawPet(p, s);
     }
@@ -1134,13 +1201,25 @@ void PetAvatarPainter::drawHead(QPainter &p, const PetPose &pose, double t) cons
         strokeLine(p, lash, m_palette.tinted(sp.outlineColor), 1.6, true, lashAlpha);
         p.restore();
     }
-    // 10. Joy arcs.
-    for (int i = 0; i < 2; ++i) {
-        const double cx = eyes[i][0], cy = eyes[i][1];
-        QPainterPath arc;
-        arc.moveTo(cx - 7.5, cy + 3);
-        arc.quadTo(cx, cy - 8, cx + 7.5, cy + 3);
-        strokeLine(p, arc, sp.lineColor, 3, true, pose[rig::joy] * (1 - std::min(1.5 * squeeze, 1.0)));
+    // 10. Joy arcs: one shape that only fades, so a moving pet takes it from an image faded as a
+    // whole (the arcs never overlap).
+    const double joy = pose[rig::joy] * (1 - std::min(1.5 * squeeze, 1.0));
+    const auto joyArcs = [&](QPainter &q, double alpha) {
+        for (int i = 0; i < 2; ++i) {
+            const double cx = eyes[i][0], cy = eyes[i][1];
+            QPainterPath arc;
+            arc.moveTo(cx - 7.5, cy + 3);
+            arc.quadTo(cx, cy - 8, cx + 7.5, cy + 3);
+            strokeLine(q, arc, sp.lineColor, 3, true, alpha);
+        }
+    };
+    if (m_partScale > 0 && joy > 0.002) {
+        p.save();
+        p.setOpacity(p.opacity() * std::min(joy, 1.0));
+        drawPart(p, Part::joy, [&](QPainter &q) { joyArcs(q, 1); });
+        p.restore();
+    } else {
+        joyArcs(p, joy);
     }
     // 11. Squeeze marks: chevrons pointing to the nose.
     for (int i = 0; i < 2; ++i) {
@@ -1180,19 +1259,34 @@ void PetAvatarPainter::drawHead(QPainter &p, const PetPose &pose, double t) cons
             p.restore();
         }
     }
-    // 13. Brows, invisible at rest.
+    // 13. Brows, invisible at rest. A brow held where it was last frame (as through most of a
+    // clip, within a thousandth of a unit: a hundredth of a pixel) is taken from an image of
+    // that shape, faded as a whole.
     for (int i = 0; i < 2; ++i) {
         const double cx = eyes[i][0];
-        const double b = i == 0 ? pose[rig::browL] : pose[rig::browR], y = pose[rig::browY];
+        double b = i == 0 ? pose[rig::browL] : pose[rig::browR], y = pose[rig::browY];
         const double alpha = browAlpha(b, y);
+        const std::pair<double, double> shape { std::round(b * 1000) / 1000, std::round(y * 1000) / 1000 };
+        const bool held = m_lastBrow[i] == shape;
+        m_lastBrow[i] = shape;
         if (alpha <= 0.002)
             continue;
+        if (m_partScale > 0 && held)
+            std::tie(b, y) = shape;
         const double base = 49 - 3.2 * y, out = i == 0 ? -12 : 12, in = i == 0 ? 11 : -11;
         const QPointF o(cx + out, base + 1.6 * b), n(cx + in, base - 4.6 * b);
         QPainterPath brow;
         brow.moveTo(o);
         brow.quadTo((o.x() + n.x()) / 2, std::min(o.y(), n.y()) - 1.4, n.x(), n.y());
-        strokeLine(p, brow, sp.lineColor, 2.3, true, alpha);
+        if (m_partScale > 0 && held) {
+            p.save();
+            p.setOpacity(p.opacity() * alpha);
+            drawPart(p, i == 0 ? Part::browLeft : Part::browRight,
+                [&](QPainter &q) { strokeLine(q, brow, sp.lineColor, 2.3, true, 1); }, shape);
+            p.restore();
+        } else {
+            strokeLine(p, brow, sp.lineColor, 2.3, true, alpha);
+        }
     }
     // 14-15. Gloom and vein.
     drawShape(p, c.gloom, false, pose[rig::gloom]);
@@ -1201,7 +1295,13 @@ void PetAvatarPainter::drawHead(QPainter &p, const PetPose &pose, double t) cons
         p.translate(77, 42);
         const double sc = 1 + 0.16 * std::sin(t / 85);
         p.scale(sc, sc);
-        drawShape(p, c.vein, false, pose[rig::vein]);
+        // One shape that pulses and fades: a moving pet scales and fades its image.
+        if (m_partScale > 0) {
+            p.setOpacity(p.opacity() * std::min(pose[rig::vein], 1.0));
+            drawPart(p, Part::vein, [&](QPainter &q) { drawShape(q, c.vein); });
+        } else {
+            drawShape(p, c.vein, false, pose[rig::vein]);
+        }
         p.restore();
     }
     // 16. Blush, always at 28 % or more.

@@ -14,6 +14,7 @@
 #include <QRectF>
 #include <QString>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -118,9 +119,10 @@ private:
     void fillArea(QPainter &p, const QPainterPath &path, quint32 argb, double alpha = 1) const;
     void drawGlyph(QPainter &p, const Glyph &g, QPointF topLeft) const;
     // From eyes on, the parts hold the face's fine lines.
-    enum class Part : int { tail, footLeft, footRight, torso, wingLeft, wingRight, front, earLeft, earRight, head, blush, eyes, pupil, marks, crown, headAndEyes };
+    enum class Part : int { tail, footLeft, footRight, torso, wingLeft, wingRight, front, earLeft, earRight, head, blush, eyes, pupil, marks, crown, headAndEyes, joy, browLeft, browRight, vein };
     // Draws one still part through draw, or its image when this frame takes parts from images.
-    void drawPart(QPainter &p, Part part, const std::function<void(QPainter &)> &draw) const;
+    void drawPart(QPainter &p, Part part, const std::function<void(QPainter &)> &draw,
+        std::pair<double, double> shape = {}) const;
 
     const PetRig &m_rig;
     const PetSpecies &m_species;
@@ -132,6 +134,7 @@ private:
     mutable double m_dpr = 1;
     bool m_partsFromImages = false;
     mutable double m_partScale = 0; // device pixels per design unit of this frame's part images; 0: paths
+    mutable std::array<std::pair<double, double>, 2> m_lastBrow { { { NAN, NAN }, { NAN, NAN } } }; // lift and height
 };
 
 QPainterPath ovalPath(double cx, double cy, double rx, double ry);

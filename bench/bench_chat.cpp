@@ -71,11 +71,16 @@ int main(int argc, char **argv)
                                          {"last_at", serverTime(now.addSecs(-qint64(i) * 4000))}, {"pinned", i < 3},
                                          {"last_message_from_match", i % 5 == 0}});
     }
+    // The answers are written out once: the server plays one on another machine, so turning the
+    // thread into JSON is none of the app's time (it ran on the app's thread here, inside the
+    // timed open, and grew with the thread).
+    const QByteArray threadAnswer = QJsonDocument(envelope(QJsonObject{{"messages", messages},
+                                                                       {"other", QJsonObject{{"id", 9}, {"name", "Reza"}}}}))
+                                        .toJson(QJsonDocument::Compact);
+    const QByteArray listAnswer = QJsonDocument(envelope(conversations)).toJson(QJsonDocument::Compact);
     QHttpServer server;
-    server.route("/api/chat_messages.php", [&] {
-        return QHttpServerResponse(envelope(QJsonObject{{"messages", messages}, {"other", QJsonObject{{"id", 9}, {"name", "Reza"}}}}));
-    });
-    server.route("/api/chat_conversations.php", [&] { return QHttpServerResponse(envelope(conversations)); });
+    server.route("/api/chat_messages.php", [&] { return QHttpServerResponse("application/json", threadAnswer); });
+    server.route("/api/chat_conversations.php", [&] { return QHttpServerResponse("application/json", listAnswer); });
     const quint16 port = server.listen(QHostAddress::LocalHost, 0);
     if (!port)
         return 1;

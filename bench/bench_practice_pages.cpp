@@ -135,6 +135,8 @@ int main(int argc, char **argv)
     std::printf("    its reads (counts by level, 40 items)  %8.3f ms\n", pagesMedianMs([&] {
         sink += repo.mistakeCountsByLevel().size() + repo.mistakeQuestionsPage(std::nullopt, 40).size();
     }));
+    std::printf("    the page's whole read (pack, counts)   %8.3f ms\n",
+        pagesMedianMs([&] { sink += page.state()->read().shown.size(); }));
     std::printf("    the whole list (mistakeQuestions)      %8.3f ms\n",
         pagesMedianMs([&] { sink += repo.mistakeQuestions().size(); }));
     // The paint alone, once what the event loop does before it (showing the new content, its

@@ -183,17 +183,21 @@ const char kVocabStampScript[] =
     "UPDATE vocab_tally SET seen = seen " sign " 1, review = review " sign " COALESCE(" r ".strength >= 1, 0), " \
     "struggling = struggling " sign " COALESCE(" r ".strength < 1, 0) "                                \
     "WHERE level = (SELECT level FROM vocab WHERE id = " r ".vocab_id);"
+// A level's row on its first word. No OR IGNORE: under the pack's INSERT OR REPLACE (when the
+// triggers stay on) it would become a REPLACE that resets the level's counts on every word.
+#define QV_VT_LEVEL_ROW "INSERT INTO vocab_tally (level) SELECT NEW.level "
 const char kVocabTallyScript[] =
     "CREATE TABLE IF NOT EXISTS vocab_tally (level TEXT PRIMARY KEY, n INTEGER NOT NULL DEFAULT 0, "
     "seen INTEGER NOT NULL DEFAULT 0, review INTEGER NOT NULL DEFAULT 0, "
     "struggling INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;"
     "CREATE TRIGGER IF NOT EXISTS vocab_tally_insert AFTER INSERT ON vocab WHEN NEW.level IS NOT NULL BEGIN "
-        "INSERT OR IGNORE INTO vocab_tally (level) VALUES (NEW.level); " QV_VT_WORD("+", "NEW") " END;"
+        QV_VT_LEVEL_ROW "WHERE NOT EXISTS (SELECT 1 FROM vocab_tally WHERE level = NEW.level); "
+        QV_VT_WORD("+", "NEW") " END;"
     "CREATE TRIGGER IF NOT EXISTS vocab_tally_delete AFTER DELETE ON vocab WHEN OLD.level IS NOT NULL BEGIN "
         QV_VT_WORD("-", "OLD") " END;"
     "CREATE TRIGGER IF NOT EXISTS vocab_tally_update AFTER UPDATE OF id, level ON vocab BEGIN "
         QV_VT_WORD("-", "OLD")
-        "INSERT OR IGNORE INTO vocab_tally (level) SELECT NEW.level WHERE NEW.level IS NOT NULL; "
+        QV_VT_LEVEL_ROW "WHERE NEW.level IS NOT NULL AND NOT EXISTS (SELECT 1 FROM vocab_tally WHERE level = NEW.level); "
         QV_VT_WORD("+", "NEW") " END;"
     "CREATE TRIGGER IF NOT EXISTS vocab_tally_progress_insert AFTER INSERT ON vocab_progress BEGIN "
         QV_VT_PROGRESS("+", "NEW") " END;"
@@ -201,6 +205,7 @@ const char kVocabTallyScript[] =
         QV_VT_PROGRESS("-", "OLD") " END;"
     "CREATE TRIGGER IF NOT EXISTS vocab_tally_progress_update AFTER UPDATE OF vocab_id, strength ON vocab_progress "
     "BEGIN " QV_VT_PROGRESS("-", "OLD") QV_VT_PROGRESS("+", "NEW") " END;";
+#undef QV_VT_LEVEL_ROW
 #undef QV_VT_SEEN
 #undef QV_VT_OF
 #undef QV_VT_WORD
@@ -232,6 +237,87 @@ const char kVocabTallyRebuild[] =
     "SELECT v.level, COUNT(*), COUNT(p.vocab_id), COALESCE(SUM(p.strength >= 1), 0), "
     "COALESCE(SUM(p.strength < 1), 0) FROM vocab v LEFT JOIN vocab_progress p ON p.vocab_id = v.id "
     "WHERE v.level IS NOT NULL GROUP BY v.level;";
+
+// How many mistakes each level holds, by the level of the mistake's question (a mistake whose
+// question is not in the bank counts nowhere), for the mistakes page's totals and filter chips:
+// counting them on each build read every mistake and its question. Kept by triggers on the
+// mistakes and on the questions' id and level; one row a level (NULL included), found with IS.
+// clang-format off
+#define QV_MT_ROW_OF(id) \
+    "rowid IN (SELECT t.rowid FROM questions q, mistake_tally t WHERE q.id = " id " AND t.level IS q.level)"
+#define QV_MT_GROUP_OF(id) \
+    "INSERT INTO mistake_tally (level, n) SELECT q.level, 0 FROM questions q WHERE q.id = " id \
+    " AND NOT EXISTS (SELECT 1 FROM mistake_tally t WHERE t.level IS q.level);"
+#define QV_MT_HAS_MISTAKE(id) "EXISTS (SELECT 1 FROM mistakes WHERE question_id = " id ")"
+#define QV_MT_LEVEL_GROUP(lvl) \
+    "INSERT INTO mistake_tally (level, n) SELECT " lvl ", 0 " \
+    "WHERE NOT EXISTS (SELECT 1 FROM mistake_tally WHERE level IS " lvl ");"
+const char kMistakeTallyScript[] =
+    "CREATE TABLE IF NOT EXISTS mistake_tally (level TEXT, n INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TRIGGER IF NOT EXISTS mistake_tally_insert AFTER INSERT ON mistakes BEGIN "
+        QV_MT_GROUP_OF("NEW.question_id")
+        "UPDATE mistake_tally SET n = n + 1 WHERE " QV_MT_ROW_OF("NEW.question_id") "; END;"
+    "CREATE TRIGGER IF NOT EXISTS mistake_tally_delete AFTER DELETE ON mistakes BEGIN "
+        "UPDATE mistake_tally SET n = n - 1 WHERE " QV_MT_ROW_OF("OLD.question_id") "; END;"
+    "CREATE TRIGGER IF NOT EXISTS mistake_tally_update AFTER UPDATE OF question_id ON mistakes BEGIN "
+        "UPDATE mistake_tally SET n = n - 1 WHERE " QV_MT_ROW_OF("OLD.question_id") ";"
+        QV_MT_GROUP_OF("NEW.question_id")
+        "UPDATE mistake_tally SET n = n + 1 WHERE " QV_MT_ROW_OF("NEW.question_id") "; END;"
+    // A question that comes, goes or changes level carries its mistake with it.
+    "CREATE TRIGGER IF NOT EXISTS mistake_tally_q_insert AFTER INSERT ON questions "
+    "WHEN " QV_MT_HAS_MISTAKE("NEW.id") " BEGIN "
+        QV_MT_LEVEL_GROUP("NEW.level")
+        "UPDATE mistake_tally SET n = n + 1 WHERE level IS NEW.level; END;"
+    "CREATE TRIGGER IF NOT EXISTS mistake_tally_q_delete AFTER DELETE ON questions "
+    "WHEN " QV_MT_HAS_MISTAKE("OLD.id") " BEGIN "
+        "UPDATE mistake_tally SET n = n - 1 WHERE level IS OLD.level; END;"
+    "CREATE TRIGGER IF NOT EXISTS mistake_tally_q_update AFTER UPDATE OF id, level ON questions BEGIN "
+        "UPDATE mistake_tally SET n = n - 1 WHERE level IS OLD.level AND " QV_MT_HAS_MISTAKE("OLD.id") ";"
+        "INSERT INTO mistake_tally (level, n) SELECT NEW.level, 0 WHERE " QV_MT_HAS_MISTAKE("NEW.id")
+        " AND NOT EXISTS (SELECT 1 FROM mistake_tally WHERE level IS NEW.level);"
+        "UPDATE mistake_tally SET n = n + 1 WHERE level IS NEW.level AND " QV_MT_HAS_MISTAKE("NEW.id") "; END;";
+#undef QV_MT_ROW_OF
+#undef QV_MT_GROUP_OF
+#undef QV_MT_HAS_MISTAKE
+#undef QV_MT_LEVEL_GROUP
+// clang-format on
+// Fills the mistakes' counts afresh from the tables (files from before they were kept).
+const char kMistakeTallyRebuild[] =
+    "DELETE FROM mistake_tally; "
+    "INSERT INTO mistake_tally (level, n) SELECT q.level, COUNT(*) FROM mistakes w "
+    "JOIN questions q ON q.id = w.question_id GROUP BY q.level;";
+
+// The learner's own words due for review (reviewed, not Chinese, with a due day), counted by due
+// day, for the count of today's flashcards on every build of the words hub: a count of the words
+// themselves grows with them, the days they fall due on do not. Each trigger first makes the row
+// it moves and last drops the rows it left at 0, so the order the insert's triggers run in (this
+// one and the Chinese mark's) does not matter.
+// clang-format off
+#define QV_PD_DUE(r) "(" r ".reviewed = 1 AND " r ".han = 0 AND " r ".due_at IS NOT NULL)"
+// No OR IGNORE: an outer INSERT OR REPLACE (the pull) would turn it into a REPLACE that resets the row.
+#define QV_PD_MOVE(sign, r) \
+    "INSERT INTO personal_due_tally (due_at) SELECT " r ".due_at WHERE " QV_PD_DUE(r) \
+    " AND NOT EXISTS (SELECT 1 FROM personal_due_tally WHERE due_at = " r ".due_at);" \
+    "UPDATE personal_due_tally SET n = n " sign " 1 WHERE " QV_PD_DUE(r) " AND due_at = " r ".due_at;"
+#define QV_PD_DROP(r) "DELETE FROM personal_due_tally WHERE n = 0 AND due_at = " r ".due_at;"
+const char kPersonalDueTallyScript[] =
+    "CREATE TABLE IF NOT EXISTS personal_due_tally (due_at TEXT PRIMARY KEY, n INTEGER NOT NULL DEFAULT 0) "
+    "WITHOUT ROWID;"
+    "CREATE TRIGGER IF NOT EXISTS personal_due_insert AFTER INSERT ON personal_vocab BEGIN "
+        QV_PD_MOVE("+", "NEW") QV_PD_DROP("NEW") " END;"
+    "CREATE TRIGGER IF NOT EXISTS personal_due_delete AFTER DELETE ON personal_vocab BEGIN "
+        QV_PD_MOVE("-", "OLD") QV_PD_DROP("OLD") " END;"
+    "CREATE TRIGGER IF NOT EXISTS personal_due_update AFTER UPDATE OF reviewed, han, due_at ON personal_vocab BEGIN "
+        QV_PD_MOVE("-", "OLD") QV_PD_MOVE("+", "NEW") QV_PD_DROP("OLD") QV_PD_DROP("NEW") " END;";
+#undef QV_PD_DUE
+#undef QV_PD_MOVE
+#undef QV_PD_DROP
+// clang-format on
+// Fills the due days afresh (files from before they were kept).
+const char kPersonalDueTallyRebuild[] =
+    "DELETE FROM personal_due_tally; "
+    "INSERT INTO personal_due_tally (due_at, n) SELECT due_at, COUNT(*) FROM personal_vocab "
+    "WHERE reviewed = 1 AND han = 0 AND due_at IS NOT NULL GROUP BY due_at;";
 
 // Today's words read the progress rows due by day, earliest first, a page at a time: without it
 // every progress row is read and sorted on each look at the words hub; the learner's own words
@@ -303,19 +389,25 @@ const char *const kRecountLevel[] = {
     "INSERT INTO question_tally (level, category_id, subcategory, de_ok, quote_ok, n, mastered, ok, wrong) "
     "SELECT q.level, q.category_id, q.subcategory, " QV_TALLY_DE("q") ", " QV_TALLY_QUOTE("q") ", " QV_TALLY_SUMS
     "FROM questions q " QV_TALLY_PROGRESS "WHERE ?1 IS NULL AND q.extra = 0 AND q.level IS NULL GROUP BY 1, 2, 3, 4, 5",
+    // The level's mistakes, its extra questions' included.
+    "DELETE FROM mistake_tally WHERE level IS ?1",
+    "INSERT INTO mistake_tally (level, n) SELECT ?1, COUNT(*) FROM mistakes w JOIN questions q "
+    "ON q.id = w.question_id WHERE q.level IS ?1",
 };
 #undef QV_TALLY_SUMS
 #undef QV_TALLY_PROGRESS
 
 // Every trigger of the schema: recountQuestionLevel, bumpVocabStamp and recountVocabLevels stand
-// in for those on questions and vocab; those on mastered, mistakes, vocab_progress and
-// personal_vocab do not fire on a write of content.
+// in for those on questions and vocab (the mistakes' counts by level included); those on
+// mastered, mistakes, vocab_progress and personal_vocab do not fire on a write of content.
 const char *const kSchemaTriggers[] = { "tally_q_insert", "tally_q_delete", "tally_q_update", "draw_q_insert",
     "draw_q_delete", "draw_q_update", "vocab_stamp_insert", "vocab_stamp_delete", "vocab_stamp_update",
     "vocab_tally_insert", "vocab_tally_delete", "vocab_tally_update", "vocab_tally_progress_insert",
     "vocab_tally_progress_delete", "vocab_tally_progress_update", "personal_tally_insert", "personal_tally_delete",
     "personal_tally_update", "personal_han_insert", "personal_han_update", "tally_mastered_insert",
-    "tally_mastered_delete", "tally_mistakes_insert", "tally_mistakes_delete" };
+    "tally_mastered_delete", "tally_mistakes_insert", "tally_mistakes_delete", "mistake_tally_insert",
+    "mistake_tally_delete", "mistake_tally_update", "mistake_tally_q_insert", "mistake_tally_q_delete",
+    "mistake_tally_q_update", "personal_due_insert", "personal_due_delete", "personal_due_update" };
 
 #undef QV_DRAW_KEY
 #undef QV_DRAW_ROW
@@ -471,17 +563,28 @@ void LocalDb::migrate(SQLite::Database &db, int v)
         db.exec(kTallyRebuild);
     db.exec(kDrawScript);
     db.exec(kVocabStampScript);
+    // Files of versions 11 and 12 made a level's row with OR IGNORE: their counts may have been
+    // reset by a replacing write, so they are made anew and counted again.
+    if (v >= 11 && v < 13)
+        db.exec("DROP TRIGGER IF EXISTS vocab_tally_insert; DROP TRIGGER IF EXISTS vocab_tally_update;");
     db.exec(kVocabTallyScript);
     db.exec(kPersonalTallyScript);
-    if (v < 11) {
+    if (v < 13)
         db.exec(kVocabTallyRebuild);
+    if (v < 11)
         db.exec(kPersonalTallyRebuild);
-    }
     if (v < 9)
         db.exec(kDrawRebuild);
     db.exec(personalHanScript());
     if (v < 12)
         db.exec(personalHanRebuild());
+    // After the Chinese mark: the due days leave the Chinese words out.
+    db.exec(kMistakeTallyScript);
+    db.exec(kPersonalDueTallyScript);
+    if (v < 13) {
+        db.exec(kMistakeTallyRebuild);
+        db.exec(kPersonalDueTallyRebuild);
+    }
     // Versions 1 to 4 kept only a strength per word; version 5 already scheduled words itself.
     if (v >= 1 && v <= 4) {
         db.exec(kBackfillVocabProgress);

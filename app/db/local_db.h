@@ -16,7 +16,7 @@ class Database;
 } // namespace SQLite
 
 // The schema version every file is brought to.
-inline constexpr int kOfflineDbSchemaVersion = 12;
+inline constexpr int kOfflineDbSchemaVersion = 13;
 
 // Learned-language codes that have a database file of their own.
 QStringList learnedLanguageCodes();

@@ -9,9 +9,8 @@
 
 QHash<QString, int> ContentRepository::mistakeCountsByLevel()
 {
-    SQLite::Statement st(db().db(),
-        "SELECT q.level AS level, COUNT(*) AS n FROM mistakes w JOIN questions q ON q.id = w.question_id "
-        "GROUP BY q.level");
+    // The kept counts (mistake_tally): a row a level, whatever the number of mistakes.
+    SQLite::Statement st(db().db(), "SELECT level, n FROM mistake_tally WHERE n <> 0");
     QHash<QString, int> out;
     while (st.executeStep())
         out[columnText(st.getColumn("level")).value_or(QString())] += int(columnInt(st.getColumn("n")).value_or(0));

@@ -38,7 +38,8 @@ QList<Question> reviewQuestionsOf(SQLite::Statement &st)
 
 int ContentRepository::mistakeCount()
 {
-    SQLite::Statement st(db().db(), "SELECT COUNT(*) AS n FROM mistakes w JOIN questions q ON q.id = w.question_id");
+    // The mistakes whose question is in the bank, from the kept counts by level.
+    SQLite::Statement st(db().db(), "SELECT COALESCE(SUM(n), 0) AS n FROM mistake_tally");
     return st.executeStep() ? int(columnInt(st.getColumn("n")).value_or(0)) : 0;
 }
 

@@ -167,8 +167,8 @@ QList<QPair<VocabWord, QString>> ContentRepository::personalVocab(const QString 
 
 int ContentRepository::personalDueCount()
 {
-    return db().select(QStringLiteral("SELECT COUNT(*) AS n FROM personal_vocab WHERE reviewed = 1 AND han = 0 AND "
-                                      "due_at <= ?"),
+    // The due days kept by personal_due_tally: as many rows as days, not words.
+    return db().select(QStringLiteral("SELECT COALESCE(SUM(n), 0) AS n FROM personal_due_tally WHERE due_at <= ?"),
                    { practiceDay() })
         .value(0)
         .value(QStringLiteral("n"))

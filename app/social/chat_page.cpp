@@ -301,14 +301,7 @@ void ChatPage::showBody()
 
 QString ChatPage::threadKey() const
 {
-    QStringList pending;
-    for (const PendingMessage &p : m_state->pending())
-        pending << QString::number(p.id);
-    QStringList bodies;
-    for (const QJsonObject &m : m_state->messages())
-        bodies << asText(m.value(QLatin1String("body")));
-    return messagesSignature(m_state->messages()) + QLatin1Char('|') + pending.join(QLatin1Char(','))
-        + QLatin1Char('|') + QString::number(qHash(bodies.join(QChar(0x1F))));
+    return QString::number(m_state->threadRevision());
 }
 
 namespace {

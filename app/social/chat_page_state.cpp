@@ -181,6 +181,15 @@ void ChatPageState::replaceText(const QString &text)
 
 // ---------------------------------------------------------------- loading and polling
 
+void ChatPageState::setMessages(QList<QJsonObject> messages)
+{
+    // A load that brings the thread as it is (a lock or a block changed) leaves it built.
+    if (messages == m_messages)
+        return;
+    m_messages = std::move(messages);
+    ++m_threadRevision;
+}
+
 QCoro::Task<void> ChatPageState::load(bool quiet)
 {
     if (m_loading)
@@ -223,7 +232,7 @@ QCoro::Task<void> ChatPageState::load(bool quiet)
         }
         m_other = nextOther;
         m_matchLock = lock;
-        m_messages = messages;
+        setMessages(messages);
         m_loaded = true;
         m_error = nullptr;
         ++m_acceptedLoads;
@@ -294,6 +303,7 @@ QCoro::Task<void> ChatPageState::send()
     }
     const qint64 id = --m_nextPendingId;
     m_pending << PendingMessage{id, text};
+    ++m_threadRevision;
     replaceText(QString());
     rebuild();
     QPointer<ChatPageState> self(this);
@@ -302,6 +312,7 @@ QCoro::Task<void> ChatPageState::send()
         m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
                                        [id](const PendingMessage &p) { return p.id == id; }),
                         m_pending.end());
+        ++m_threadRevision;
     };
     try {
         const QJsonValue answer = co_await ApiClient::instance().post(
@@ -313,7 +324,7 @@ QCoro::Task<void> ChatPageState::send()
         if (!record.isEmpty() && !containsId(m_messages, asInt(record.value(QLatin1String("id"))))) {
             QList<QJsonObject> next = m_messages;
             next << record;
-            m_messages = next;
+            setMessages(next);
         }
         rebuild();
     } catch (...) {
@@ -354,7 +365,7 @@ QCoro::Task<void> ChatPageState::saveEdit(QString text)
                 m.insert(QStringLiteral("edited_at"), editedAt);
             }
         }
-        m_messages = next;
+        setMessages(next);
         m_editingId.reset();
         rebuild();
         replaceText(QString());
@@ -603,7 +614,7 @@ QCoro::Task<void> ChatPageState::sendVoiceNote()
         if (!record->isEmpty() && !containsId(m_messages, asInt(record->value(QLatin1String("id"))))) {
             QList<QJsonObject> next = m_messages;
             next << *record;
-            m_messages = next;
+            setMessages(next);
         }
     } else {
         toast(chatText(QStringLiteral("chat_send_failed")) + QStringLiteral(": ") + errorText(failure), true);

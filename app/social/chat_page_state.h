@@ -61,6 +61,9 @@ public:
     QDateTime lastTypingSignalAt() const { return m_lastTypingSignalAt; }
     // How many times the thread was rebuilt from an accepted load (tests: same poll, no rebuild).
     int acceptedLoads() const { return m_acceptedLoads; }
+    // Goes up whenever the messages or the texts on their way change: the page rebuilds its
+    // thread on a new value instead of reading every message to find out.
+    quint64 threadRevision() const { return m_threadRevision; }
 
     bool isBlockedMe() const;
     bool isBlockedByMe() const;
@@ -128,6 +131,7 @@ private:
     bool alive(quint64 generation) const;
     void toast(const QString &text, bool error = false);
     void rebuild() { Q_EMIT changed(); }
+    void setMessages(QList<QJsonObject> messages);
 
     QPointer<QWidget> m_page;
     int m_userId;
@@ -151,4 +155,5 @@ private:
     QDateTime m_lastTypingSignalAt;
     bool m_closed = false;
     int m_acceptedLoads = 0;
+    quint64 m_threadRevision = 0;
 };

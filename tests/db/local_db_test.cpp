@@ -139,6 +139,8 @@ void LocalDbTest::newFileHasWholeSchemaAtCurrentVersion()
         { "vocab_stamp", { "id", "n" } },
         { "vocab_tally", { "level", "n", "seen", "review", "struggling" } },
         { "personal_tally", { "id", "n", "fresh" } },
+        { "mistake_tally", { "level", "n" } },
+        { "personal_due_tally", { "due_at", "n" } },
     };
     QCOMPARE(schemaNames(db, "table"), QSet<QString>(expected.keyBegin(), expected.keyEnd()));
     for (auto it = expected.begin(); it != expected.end(); ++it) {

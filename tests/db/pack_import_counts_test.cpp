@@ -99,6 +99,21 @@ QString directWords(SQLite::Database &db)
         "LEFT JOIN vocab_progress p ON p.vocab_id = v.id WHERE v.level IS NOT NULL GROUP BY v.level ORDER BY v.level)");
 }
 
+// The mistakes of each level (by their question's), kept and counted.
+QString keptMistakes(SQLite::Database &db)
+{
+    return text(db,
+        "SELECT group_concat(r, ' ') FROM (SELECT quote(level) || ':' || n AS r FROM mistake_tally WHERE n <> 0 "
+        "ORDER BY level)");
+}
+
+QString directMistakes(SQLite::Database &db)
+{
+    return text(db,
+        "SELECT group_concat(r, ' ') FROM (SELECT quote(q.level) || ':' || COUNT(*) AS r FROM mistakes w "
+        "JOIN questions q ON q.id = w.question_id GROUP BY q.level ORDER BY q.level)");
+}
+
 QString keptDraw(SQLite::Database &db)
 {
     return text(db,
@@ -170,6 +185,9 @@ void PackImportCountsTest::keptCountsFollowImports()
             return QStringLiteral("round keys: kept ") + keptDraw(db) + QStringLiteral(" direct ") + directDraw(db);
         if (keptWords(db) != directWords(db))
             return QStringLiteral("words: kept ") + keptWords(db) + QStringLiteral(" direct ") + directWords(db);
+        if (keptMistakes(db) != directMistakes(db))
+            return QStringLiteral("mistakes: kept ") + keptMistakes(db) + QStringLiteral(" direct ")
+                + directMistakes(db);
         // A group left without questions holds no progress either.
         if (count(db, "SELECT COUNT(*) FROM question_tally WHERE n = 0 AND (mastered OR ok OR wrong)") != 0)
             return QStringLiteral("progress in an empty group");
@@ -203,6 +221,8 @@ void PackImportCountsTest::keptCountsFollowImports()
     db.exec("INSERT INTO questions (id, level, category_id, prompt_de, extra) VALUES (52, 'B1', 3, 'Extra', 1), "
             "(60, NULL, 3, 'Ohne', 0), (61, NULL, 3, 'Ohne', 0), (900, 'A1', 3, 'Extra', 1)");
     db.exec("INSERT INTO mastered VALUES (60)");
+    // Mistakes of the rows taken over: they move with their questions, or leave with them.
+    db.exec("INSERT INTO mistakes (question_id) VALUES (52), (60), (61), (900), (1), (4)");
     check("extra rows");
     QCOMPARE(
         env.import(QStringLiteral("A1"),
@@ -269,13 +289,16 @@ void PackImportCountsTest::anotherTriggerStillFires()
     db.exec("CREATE TABLE seen (id INTEGER); CREATE TRIGGER seen_q AFTER INSERT ON questions BEGIN "
             "INSERT INTO seen VALUES (NEW.id); END;");
     QVERIFY(!contentTriggersAreKnown(db));
+    // Several words of one level: each replacing write keeps the level's counts of those before it.
     QCOMPARE(env.import(QStringLiteral("A1"),
-                 packBytes({ { 1, 3, "s", "Eins", 0 }, { 2, 3, "s", kQuotesPersian, 0 } }, { 1 })),
+                 packBytes({ { 1, 3, "s", "Eins", 0 }, { 2, 3, "s", kQuotesPersian, 0 } }, { 1, 2, 3 })),
         std::optional<QString>());
     QCOMPARE(text(db, "SELECT group_concat(id) FROM (SELECT id FROM seen ORDER BY id)"), QStringLiteral("1,2"));
     QCOMPARE(keptGroups(db), directGroups(db));
     QCOMPARE(keptDraw(db), directDraw(db));
     QCOMPARE(keptWords(db), directWords(db));
+    QCOMPARE(keptWords(db), QStringLiteral("A1:3/0/0/0"));
+    QCOMPARE(keptMistakes(db), directMistakes(db));
 }
 
 QV_TEST(PackImportCountsTest)

@@ -48,6 +48,8 @@ private Q_SLOTS:
     void dueQuestionsUpToThePracticeDay();
     void mistakePagesFollowTheList_data();
     void mistakePagesFollowTheList();
+    void mistakeCountsFollowEveryWrite_data();
+    void mistakeCountsFollowEveryWrite();
 };
 
 void ReviewQueriesTest::mistakesNewestFirstWithTheirChoice()
@@ -192,6 +194,60 @@ void ReviewQueriesTest::mistakePagesFollowTheList()
         QCOMPARE(got.at(i).question.id, want.at(i).question.id);
         QCOMPARE(got.at(i).chosen, want.at(i).chosen);
     }
+}
+
+void ReviewQueriesTest::mistakeCountsFollowEveryWrite_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::newRow("nothing") << "";
+    QTest::newRow("a mistake made again (replaced)")
+        << "INSERT OR REPLACE INTO mistakes (question_id, chosen, updated_at) VALUES (2, 0, '2026-04-01')";
+    QTest::newRow("a mistake answered right") << "DELETE FROM mistakes WHERE question_id = 2";
+    QTest::newRow("every mistake wiped") << "DELETE FROM mistakes";
+    QTest::newRow("a mistake moved to another question") << "UPDATE mistakes SET question_id = 7 WHERE question_id = 1";
+    QTest::newRow("a question moves level") << "UPDATE questions SET level = 'C1' WHERE id = 2";
+    QTest::newRow("a question loses its level") << "UPDATE questions SET level = NULL WHERE id = 3";
+    QTest::newRow("a question's id changes") << "UPDATE questions SET id = 8 WHERE id = 1";
+    QTest::newRow("a question replaced in place")
+        << "INSERT OR REPLACE INTO questions (id, level, category_id) VALUES (2, 'A2', 3)";
+    QTest::newRow("a question leaves the bank") << "DELETE FROM questions WHERE id = 3";
+    QTest::newRow("the question of a stored mistake arrives")
+        << "INSERT INTO questions (id, level, category_id) VALUES (99, 'B2', 3)";
+    QTest::newRow("an extra question's mistake")
+        << "INSERT INTO questions (id, level, category_id, extra) VALUES (30, 'B1', 3, 1); "
+           "INSERT INTO mistakes (question_id) VALUES (30)";
+    QTest::newRow("a question without a level")
+        << "INSERT INTO questions (id, category_id) VALUES (31, 3); INSERT INTO mistakes (question_id) VALUES (31)";
+    QTest::newRow("a question and its mistake leave together")
+        << "DELETE FROM questions WHERE id = 4; DELETE FROM mistakes WHERE question_id = 4";
+}
+
+void ReviewQueriesTest::mistakeCountsFollowEveryWrite()
+{
+    // The counts by level are kept as the mistakes and the questions change; they must match a
+    // count of the mistakes whose question is in the bank, by that question's level.
+    QFETCH(QString, write);
+    OpenDb open;
+    const QStringList levels { "A1", "B1", "B1", "A2", "B1", "Z9", "A1" };
+    for (int i = 0; i < levels.size(); ++i)
+        reviewQuestion(i + 1, levels.at(i));
+    for (int i = 1; i <= 6; ++i)
+        reviewMistake(i, 0, QStringLiteral("2026-03-%1T10:00:00.000").arg(10 + i));
+    reviewMistake(99, 1, QStringLiteral("2026-03-30T10:00:00.000")); // its question is not in the bank
+    if (!write.isEmpty())
+        open.db().exec(write.toStdString());
+    QHash<QString, int> counted;
+    int total = 0;
+    SQLite::Statement st(open.db(),
+        "SELECT q.level, COUNT(*) FROM mistakes w JOIN questions q ON q.id = w.question_id GROUP BY q.level");
+    while (st.executeStep()) {
+        const SQLite::Column level = st.getColumn(0);
+        counted[level.isNull() ? QString() : QString::fromStdString(level.getString())] += st.getColumn(1).getInt();
+        total += st.getColumn(1).getInt();
+    }
+    auto &repo = ContentRepository::instance();
+    QCOMPARE(repo.mistakeCountsByLevel(), counted);
+    QCOMPARE(repo.mistakeCount(), total);
 }
 
 QV_TEST(ReviewQueriesTest)

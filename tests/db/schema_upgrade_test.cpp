@@ -17,12 +17,19 @@ bool schemaHasTable(SQLite::Database &db, const char *name)
     return st.executeStep();
 }
 
-// A file of version 8 (today's schema without the vocabulary count, the kept word counts and the own
-// words' Chinese mark, and without the round keys unless kept), with one question a round could
-// draw, three words and three own words.
+const char kDropKeptMistakesAndDueDays[]
+    = "DROP TRIGGER mistake_tally_insert; DROP TRIGGER mistake_tally_delete; DROP TRIGGER mistake_tally_update; "
+      "DROP TRIGGER mistake_tally_q_insert; DROP TRIGGER mistake_tally_q_delete; DROP TRIGGER mistake_tally_q_update; "
+      "DROP TABLE mistake_tally; DROP TRIGGER personal_due_insert; DROP TRIGGER personal_due_delete; "
+      "DROP TRIGGER personal_due_update; DROP TABLE personal_due_tally";
+
+// A file of version 8 (today's schema without the vocabulary count, the kept word counts, the own
+// words' Chinese mark and due days and the mistakes' counts, and without the round keys unless
+// kept), with one question a round could draw, three words and three own words.
 void writeUpgradableFile(const QString &path, bool keepRoundKeys)
 {
     auto db = openOfflineDb(path);
+    db->exec(kDropKeptMistakesAndDueDays);
     db->exec("INSERT INTO questions (id, level, category_id, prompt_de) VALUES (1, 'A1', 3, 'Frage')");
     // Words with progress from before their counts were kept.
     db->exec("DROP TRIGGER vocab_tally_insert; DROP TRIGGER vocab_tally_delete; DROP TRIGGER vocab_tally_update; "
@@ -54,6 +61,7 @@ private Q_SLOTS:
     void newFileHasTheWholeSchema();
     void failedUpgradeLeavesTheOldFile();
     void twoOpensAtOnceUpgradeOnce();
+    void keptMistakeAndDueCountsFilledAtUpgrade();
 };
 
 void SchemaUpgradeTest::newFileHasTheWholeSchema()
@@ -138,6 +146,38 @@ void SchemaUpgradeTest::twoOpensAtOnceUpgradeOnce()
     QCOMPARE(rowsOf(*db, "SELECT COUNT(*) FROM rebuilds"), qint64(1));
     QVERIFY(schemaHasTable(*db, "vocab_stamp"));
     QCOMPARE(rowsOf(*db, "SELECT COUNT(*) FROM vocab_stamp"), qint64(1));
+}
+
+void SchemaUpgradeTest::keptMistakeAndDueCountsFilledAtUpgrade()
+{
+    // A file of version 12 (before the mistakes' counts by level and the own words' due days were
+    // kept) with mistakes and own words: the upgrade fills both from the rows already there, and
+    // the counts follow the writes after it.
+    qvtest::TempSupportDir dir;
+    const QString path = dir.filePath(QStringLiteral("v12.db"));
+    {
+        auto db = openOfflineDb(path);
+        db->exec(kDropKeptMistakesAndDueDays);
+        db->exec("INSERT INTO questions (id, level, category_id) VALUES (1, 'A1', 3), (2, 'B1', 3), (3, 'B1', 3), "
+                 "(4, NULL, 3); INSERT INTO mistakes (question_id) VALUES (1), (2), (3), (4), (9)");
+        db->exec("INSERT INTO personal_vocab (id, word_de, due_at, reviewed) VALUES (1, 'eins', '2026-03-01', 1), "
+                 "(2, 'zwei', '2026-03-01', 1), (3, '汉字', '2026-03-01', 1), (4, 'vier', '2026-03-05', 1), "
+                 "(5, 'neu', '2026-03-01', 0)");
+        db->exec("PRAGMA user_version=12");
+    }
+    auto db = openOfflineDb(path);
+    QCOMPARE(db->execAndGet("PRAGMA user_version").getInt(), kOfflineDbSchemaVersion);
+    const auto joined = [&](const char *sql) { return QString::fromStdString(db->execAndGet(sql).getString()); };
+    const char *mistakes
+        = "SELECT group_concat(r, ' ') FROM (SELECT quote(level) || ':' || n AS r FROM mistake_tally WHERE n <> 0 "
+          "ORDER BY level)";
+    const char *days = "SELECT group_concat(r, ' ') FROM (SELECT due_at || ':' || n AS r FROM personal_due_tally "
+                       "ORDER BY due_at)";
+    QCOMPARE(joined(mistakes), QStringLiteral("NULL:1 'A1':1 'B1':2"));
+    QCOMPARE(joined(days), QStringLiteral("2026-03-01:2 2026-03-05:1"));
+    db->exec("DELETE FROM mistakes WHERE question_id = 2; UPDATE personal_vocab SET due_at = '2026-03-05' WHERE id = 1");
+    QCOMPARE(joined(mistakes), QStringLiteral("NULL:1 'A1':1 'B1':1"));
+    QCOMPARE(joined(days), QStringLiteral("2026-03-01:1 2026-03-05:2"));
 }
 
 QV_TEST(SchemaUpgradeTest)

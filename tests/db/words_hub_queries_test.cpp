@@ -56,6 +56,8 @@ private Q_SLOTS:
     void dueCountIsTheListsLength_data();
     void dueCountIsTheListsLength();
     void chineseMarkFollowsTheScript();
+    void ownDueCountFollowsEveryWrite_data();
+    void ownDueCountFollowsEveryWrite();
 };
 
 void WordsHubQueriesTest::newWordsPerDay_data()
@@ -281,6 +283,57 @@ void WordsHubQueriesTest::chineseMarkFollowsTheScript()
             wrong << QStringLiteral("after renaming ") + QString::number(uint(c), 16);
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+}
+
+void WordsHubQueriesTest::ownDueCountFollowsEveryWrite_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::newRow("nothing") << "";
+    QTest::newRow("a due word graded to next week")
+        << "UPDATE personal_vocab SET due_at = '2026-03-17', reviewed = 1 WHERE id = 2";
+    QTest::newRow("a later word graded to today")
+        << "UPDATE personal_vocab SET due_at = '2026-03-10' WHERE id = 5";
+    QTest::newRow("a new word reviewed for the first time")
+        << "UPDATE personal_vocab SET reviewed = 1, due_at = '2026-03-09' WHERE id = 6";
+    QTest::newRow("a grade undone to never reviewed") << "UPDATE personal_vocab SET reviewed = 0 WHERE id = 1";
+    QTest::newRow("a headword becomes Chinese") << "UPDATE personal_vocab SET word_de = '汉字' WHERE id = 3";
+    QTest::newRow("a Chinese headword becomes German") << "UPDATE personal_vocab SET word_de = 'Baum' WHERE id = 4";
+    QTest::newRow("a due day removed") << "UPDATE personal_vocab SET due_at = NULL WHERE id = 1";
+    QTest::newRow("a word deleted") << "DELETE FROM personal_vocab WHERE id = 2";
+    QTest::newRow("every word deleted (a pull)") << "DELETE FROM personal_vocab";
+    QTest::newRow("a word replaced by the pull")
+        << "INSERT OR REPLACE INTO personal_vocab (id, word_de, due_at, reviewed) VALUES (2, 'neu', '2026-03-11', 1)";
+    QTest::newRow("a new Chinese word due")
+        << "INSERT INTO personal_vocab (id, word_de, due_at, reviewed) VALUES (20, '中文', '2026-03-01', 1)";
+    QTest::newRow("a due time of day today")
+        << "INSERT INTO personal_vocab (id, word_de, due_at, reviewed) VALUES (21, 'Zeit', '2026-03-10T08:00', 1)";
+    QTest::newRow("two words due the same day, one goes")
+        << "INSERT INTO personal_vocab (id, word_de, due_at, reviewed) VALUES (22, 'zwei', '2026-03-02', 1); "
+           "DELETE FROM personal_vocab WHERE id = 1";
+}
+
+void WordsHubQueriesTest::ownDueCountFollowsEveryWrite()
+{
+    // The own words' part of the due count is kept by due day as the words change; it must match
+    // a count of the words themselves, and keep no day that holds none.
+    QFETCH(QString, write);
+    OpenDb env;
+    qvtest::FakeClock clock(QDateTime(QDate(2026, 3, 10), QTime(9, 0), Qt::LocalTime));
+    todayPersonal(1, QStringLiteral("eins"), 1, QStringLiteral("2026-03-02"));
+    todayPersonal(2, QStringLiteral("zwei"), 1, QStringLiteral("2026-03-02"));
+    todayPersonal(3, QStringLiteral("drei"), 1, QStringLiteral("2026-03-10"));
+    todayPersonal(4, QStringLiteral("字"), 1, QStringLiteral("2026-03-01"));
+    todayPersonal(5, QStringLiteral("später"), 1, QStringLiteral("2026-03-12"));
+    todayPersonal(6, QStringLiteral("neu"), 0, QVariant());
+    if (!write.isEmpty())
+        env.db().exec(write.toStdString());
+    const qint64 counted = count(env.db(),
+        "SELECT COUNT(*) FROM personal_vocab WHERE reviewed = 1 AND due_at <= '2026-03-10' AND word_de NOT GLOB "
+        "'*[一-鿿]*'");
+    QCOMPARE(qint64(ContentRepository::instance().dueWordsCount()), counted);
+    QCOMPARE(count(env.db(), "SELECT COUNT(*) FROM personal_due_tally WHERE n <= 0"), qint64(0));
+    QCOMPARE(count(env.db(), "SELECT COALESCE(SUM(n), 0) FROM personal_due_tally"),
+        count(env.db(), "SELECT COUNT(*) FROM personal_vocab WHERE reviewed = 1 AND han = 0 AND due_at IS NOT NULL"));
 }
 
 #include "words_hub_queries_test.moc"

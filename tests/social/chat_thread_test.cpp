@@ -86,6 +86,40 @@ private Q_SLOTS:
             QCOMPARE(f.page->threadBuilds(), builds);
     }
 
+    void threadFollowsWhatTheAnswerChanged_data()
+    {
+        QTest::addColumn<QJsonObject>("second");
+        QTest::addColumn<bool>("rebuilt");
+        const QJsonObject other{{"id", 9}, {"name", "Reza"}};
+        const QJsonObject lock{{"active", true}, {"match_id", 4}};
+        QTest::newRow("only the lock comes") << threadAnswer({message(1, 9, "Hallo"), message(2, 5, "Hi")}, other, lock)
+                                             << false;
+        QTest::newRow("the lock comes and a text changed without an edit time")
+            << threadAnswer({message(1, 9, "Hallo!"), message(2, 5, "Hi")}, other, lock) << true;
+        QTest::newRow("a message more") << threadAnswer({message(1, 9, "Hallo"), message(2, 5, "Hi"), message(3, 9, "Na?")})
+                                        << true;
+        QTest::newRow("a message gone") << threadAnswer({message(2, 5, "Hi")}) << true;
+    }
+    void threadFollowsWhatTheAnswerChanged()
+    {
+        // The thread is built again exactly when what it shows changed, and then shows the answer's
+        // messages as they are.
+        QFETCH(QJsonObject, second);
+        QFETCH(bool, rebuilt);
+        ChatFixture f;
+        QVERIFY(f.openOn(threadAnswer({message(1, 9, "Hallo"), message(2, 5, "Hi")})));
+        const int builds = f.page->threadBuilds();
+        f.current = second;
+        f.load();
+        QCOMPARE(f.page->threadBuilds(), builds + (rebuilt ? 1 : 0));
+        QStringList shown, sent;
+        for (ChatMessageBubble *b : f.page->bubbles())
+            shown << b->message().value("body").toString();
+        for (const QJsonValue &m : second.value("messages").toArray())
+            sent << m.toObject().value("body").toString();
+        QCOMPARE(shown, sent);
+    }
+
     void lockBarFollowsTheServer()
     {
         ChatFixture f;

@@ -505,6 +505,19 @@ private Q_SLOTS:
         QCOMPARE(opaqueIn(img, QRect(168, 0, 32, 44)) > 10, letters);
     }
 
+    // A glyph taken from the cache stays whole while later glyphs fill it (a cache that grows moves
+    // what it holds).
+    void glyphOutlivesLaterLookUps()
+    {
+        const PetAvatarPainter::Glyph &first = PetAvatarPainter::glyph(QStringLiteral("?"), 0xFFFBBF24, 22, 900, 1);
+        const QImage picture = first.image.copy();
+        const double width = first.width;
+        for (int i = 0; i < 300; ++i)
+            PetAvatarPainter::glyph(QString::number(i), 0xFF000000 + quint32(i), 10 + i % 7, 900, 1);
+        QCOMPARE(first.width, width);
+        QCOMPARE(first.image, picture);
+    }
+
     void emoji_data()
     {
         QTest::addColumn<double>("age");

@@ -653,7 +653,7 @@ std::optional<double> PetAvatarPainter::chewCardOpacity(double chew)
     return 1 - 5 * std::max(0.0, chew - 0.8);
 }
 
-const PetAvatarPainter::Glyph &PetAvatarPainter::glyph(
+PetAvatarPainter::Glyph PetAvatarPainter::glyph(
     const QString &text, quint32 argb, double size, int weight, double dpr, quint32 outline)
 {
     static QHash<GlyphKey, Glyph> cache;
@@ -1393,8 +1393,8 @@ void PetAvatarPainter::drawBubble(QPainter &p, const QString &prop, const std::f
 void PetAvatarPainter::outlinedGlyph(
     QPainter &p, const QString &text, quint32 fill, quint32 outline, double baseline, double size) const
 {
-    const Glyph &g = glyph(text, fill, size, 900, m_dpr);
-    const Glyph &o = glyph(text, fill, size, 900, m_dpr, outline + 7);
+    const Glyph g = glyph(text, fill, size, 900, m_dpr);
+    const Glyph o = glyph(text, fill, size, 900, m_dpr, outline + 7);
     const QPointF origin(-g.width / 2, baseline - g.baseline);
     drawGlyph(p, o, origin);
     drawGlyph(p, g, origin);

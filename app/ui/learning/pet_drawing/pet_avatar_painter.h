@@ -100,7 +100,8 @@ public:
         QPointF offset; // of the image's top-left from the text's top-left
         double width = 0, height = 0, baseline = 0;
     };
-    static const Glyph &glyph(const QString &text, quint32 argb, double size, int weight, double dpr, quint32 outline = 0);
+    // A copy (the picture is shared): a later look-up may move what the cache holds.
+    static Glyph glyph(const QString &text, quint32 argb, double size, int weight, double dpr, quint32 outline = 0);
 
 private:
     void drawPet(QPainter &p, double s) const;

@@ -391,8 +391,8 @@ const char *const kRecountLevel[] = {
     "FROM questions q " QV_TALLY_PROGRESS "WHERE ?1 IS NULL AND q.extra = 0 AND q.level IS NULL GROUP BY 1, 2, 3, 4, 5",
     // The level's mistakes, its extra questions' included.
     "DELETE FROM mistake_tally WHERE level IS ?1",
-    "INSERT INTO mistake_tally (level, n) SELECT ?1, COUNT(*) FROM mistakes w JOIN questions q "
-    "ON q.id = w.question_id WHERE q.level IS ?1",
+    ("INSERT INTO mistake_tally (level, n) SELECT ?1, COUNT(*) FROM mistakes w JOIN questions q "
+     "ON q.id = w.question_id WHERE q.level IS ?1"),
 };
 #undef QV_TALLY_SUMS
 #undef QV_TALLY_PROGRESS

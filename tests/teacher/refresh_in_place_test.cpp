@@ -57,6 +57,16 @@ QStringList namesOf(const QList<QWidget *> &rows)
     return out;
 }
 
+// Three picker questions from id `first` on, as the server's page lists them.
+QList<QJsonObject> pickerPage(int first)
+{
+    QList<QJsonObject> out;
+    for (int id = first; id < first + 3; ++id)
+        out << QJsonObject {{"id", id}, {"prompt_de", QStringLiteral("Frage %1").arg(id)}, {"total_answered", 2},
+            {"percent_correct", 50}, {"percent_wrong", 50}};
+    return out;
+}
+
 } // namespace
 
 class RefreshInPlaceTest : public QObject {
@@ -271,21 +281,14 @@ private Q_SLOTS:
         TeacherEnv env;
         auto *picker = env.push(new QuestionPickerPage(5, "A1", QString(), QString(), {}));
         QuestionPickerPageState *s = picker->state();
-        auto page = [](int first) {
-            QList<QJsonObject> out;
-            for (int id = first; id < first + 3; ++id)
-                out << QJsonObject {{"id", id}, {"prompt_de", QStringLiteral("Frage %1").arg(id)}, {"total_answered", 2},
-                    {"percent_correct", 50}, {"percent_wrong", 50}};
-            return out;
-        };
         s->loading = false;
         s->totalCount = 6;
-        s->questionList = page(1);
+        s->questionList = pickerPage(1);
         Q_EMIT s->changed();
         QTRY_COMPARE(shownInOrder(picker, "pickerCard").size(), 3);
         const QList<QWidget *> first = shownInOrder(picker, "pickerCard");
 
-        s->questionList.append(page(4));
+        s->questionList.append(pickerPage(4));
         Q_EMIT s->changed();
         const QList<QWidget *> both = shownInOrder(picker, "pickerCard");
         QCOMPARE(both.size(), 6);
@@ -359,16 +362,9 @@ private Q_SLOTS:
         TeacherEnv env;
         auto *picker = env.push(new QuestionPickerPage(5, "A1", QString(), QString(), {}));
         QuestionPickerPageState *s = picker->state();
-        auto page = [](int first) {
-            QList<QJsonObject> out;
-            for (int id = first; id < first + 3; ++id)
-                out << QJsonObject {{"id", id}, {"prompt_de", QStringLiteral("Frage %1").arg(id)}, {"total_answered", 2},
-                    {"percent_correct", 50}, {"percent_wrong", 50}};
-            return out;
-        };
         s->loading = false;
         s->totalCount = 6;
-        s->questionList = page(1);
+        s->questionList = pickerPage(1);
         Q_EMIT s->changed();
         QTRY_COMPARE(shownInOrder(picker, "pickerCard").size(), 3);
         QPointer<AppButton> more = picker->findChild<AppButton *>("pickerLoadMore");
@@ -378,7 +374,7 @@ private Q_SLOTS:
         QVERIFY(boxHeight > 0);
         for (int step = 0; step < totals.size(); ++step) {
             s->totalCount = totals.at(step);
-            s->questionList.append(page(int(s->questionList.size()) + 1));
+            s->questionList.append(pickerPage(int(s->questionList.size()) + 1));
             Q_EMIT s->changed();
             // Every step of the layout settled: each pass delivers only what was posted before it.
             for (int pass = 0; pass < 8; ++pass)

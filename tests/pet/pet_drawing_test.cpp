@@ -1,7 +1,7 @@
 #include "support/qv_test.h"
 #include "ui/learning/pet_drawing/pet_avatar_painter.h"
 #include "ui/learning/pet_drawing/pet_shapes.h"
-#include "ui/learning/pet_drawing/pet_species.h"
+#include "ui/learning/pet_drawing/pet_kinds.h"
 #include "ui/painters/svg_path.h"
 
 #include <QImage>

@@ -8,7 +8,7 @@
 
 #include "ui/learning/pet_drawing/pet_rig.h"
 #include "ui/learning/pet_drawing/pet_shapes.h"
-#include "ui/learning/pet_drawing/pet_species.h"
+#include "ui/learning/pet_drawing/pet_kinds.h"
 
 #include <QImage>
 #include <QRectF>

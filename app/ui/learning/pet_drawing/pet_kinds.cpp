@@ -1,4 +1,4 @@
-#include "ui/learning/pet_drawing/pet_species.h"
+#include "ui/learning/pet_drawing/pet_kinds.h"
 
 #include "ui/learning/pet_drawing/pet_idle_plan.h"
 

@@ -108,6 +108,9 @@ struct DuoFixture : apitest::Fixture {
     }
     ~DuoFixture()
     {
+        // A test's handlers may hold its own locals, gone by now, while a poll of the page is
+        // still in flight; the settling below would answer it with them.
+        replies.clear();
         while (stack.canPop())
             stack.pop();
         duoSettle();

@@ -37,7 +37,10 @@ void PluginLoader::defer(const QString &plugin, const QString &channel)
         // load() replaced this stand-in with the plugin's handler (the messenger runs a copy
         // of a handler, so this one is still alive here).
         const engine::MethodHandler handler = messenger->methodHandler(channel);
-        handler(call, std::move(result));
+        if (handler)
+            handler(call, std::move(result));
+        else
+            result->notImplemented();
     });
 }
 

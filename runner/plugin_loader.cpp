@@ -8,7 +8,9 @@
 using RegisterFunction = void (*)(engine::PluginRegistrar *);
 
 PluginLoader::PluginLoader(engine::Engine *engine, QString folder)
-    : QObject(engine), m_engine(engine), m_folder(std::move(folder))
+    : QObject(engine)
+    , m_engine(engine)
+    , m_folder(std::move(folder))
 {
     setObjectName(QStringLiteral("qvPluginLoader"));
 }
@@ -28,20 +30,21 @@ void PluginLoader::defer(const QString &plugin, const QString &channel)
     Deferred &deferred = m_plugins[plugin];
     deferred.channel = channel;
     engine::Messenger *messenger = m_engine->messenger();
-    messenger->setMethodHandler(channel, [this, plugin, channel, messenger](const engine::MethodCall &call,
-                                                                           std::shared_ptr<engine::MethodResult> result) {
-        if (!load(plugin)) {
-            result->error(QString::fromLatin1(engine::channels::kFailed), errorString(plugin));
-            return;
-        }
-        // load() replaced this stand-in with the plugin's handler (the messenger runs a copy
-        // of a handler, so this one is still alive here).
-        const engine::MethodHandler handler = messenger->methodHandler(channel);
-        if (handler)
-            handler(call, std::move(result));
-        else
-            result->notImplemented();
-    });
+    messenger->setMethodHandler(channel,
+        [this, plugin, channel, messenger](
+            const engine::MethodCall &call, std::shared_ptr<engine::MethodResult> result) {
+            if (!load(plugin)) {
+                result->error(QString::fromLatin1(engine::channels::kFailed), errorString(plugin));
+                return;
+            }
+            // load() replaced this stand-in with the plugin's handler (the messenger runs a copy
+            // of a handler, so this one is still alive here).
+            const engine::MethodHandler handler = messenger->methodHandler(channel);
+            if (handler)
+                handler(call, std::move(result));
+            else
+                result->notImplemented();
+        });
 }
 
 bool PluginLoader::load(const QString &plugin)
@@ -62,7 +65,8 @@ bool PluginLoader::load(const QString &plugin)
     const QByteArray entry = QStringLiteral("qv_register_%1_plugin").arg(plugin).toLatin1();
     auto registerPlugin = reinterpret_cast<RegisterFunction>(deferred.library->resolve(entry.constData()));
     if (!registerPlugin) {
-        fail(deferred, plugin, QStringLiteral("%1 has no %2").arg(deferred.library->fileName(), QString::fromLatin1(entry)));
+        fail(deferred, plugin,
+            QStringLiteral("%1 has no %2").arg(deferred.library->fileName(), QString::fromLatin1(entry)));
         return false;
     }
     engine::Messenger *messenger = m_engine->messenger();

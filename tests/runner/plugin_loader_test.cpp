@@ -85,10 +85,10 @@ void PluginLoaderTest::callsBeforeTheLoadReachThePlugin()
     // Two calls in a row, both sent before either is answered: the first loads the library.
     auto first = std::make_shared<QVariant>();
     auto second = std::make_shared<QVariant>();
-    engine.messenger()->invokeMethod(kChannel, QStringLiteral("echo"), QStringLiteral("one"),
-                                     [first](const QVariant &v) { *first = v; }, {});
-    engine.messenger()->invokeMethod(kChannel, QStringLiteral("echo"), QStringLiteral("two"),
-                                     [second](const QVariant &v) { *second = v; }, {});
+    engine.messenger()->invokeMethod(
+        kChannel, QStringLiteral("echo"), QStringLiteral("one"), [first](const QVariant &v) { *first = v; }, {});
+    engine.messenger()->invokeMethod(
+        kChannel, QStringLiteral("echo"), QStringLiteral("two"), [second](const QVariant &v) { *second = v; }, {});
     QVERIFY(QTest::qWaitFor([&] { return first->isValid() && second->isValid(); }, 5000));
     QCOMPARE(first->toString(), QStringLiteral("one"));
     QCOMPARE(second->toString(), QStringLiteral("two"));
@@ -131,13 +131,12 @@ void PluginLoaderTest::libraryThatCannotServeAnswersWithAnError()
 void PluginLoaderTest::programsPluginsAnswerFromTheirLibraries_data()
 {
     QTest::addColumn<QString>("channel");
-    for (const char *channel :
-         {engine::channels::deep_links::kChannel, engine::channels::audio_player::kChannel,
-          engine::channels::connectivity::kChannel, engine::channels::file_selector::kChannel,
-          engine::channels::secure_storage::kChannel, engine::channels::time_zone::kChannel,
-          engine::channels::text_to_speech::kChannel, engine::channels::audio_recorder::kChannel,
-          engine::channels::share::kChannel, engine::channels::url_launcher::kChannel,
-          engine::channels::video_player::kChannel})
+    for (const char *channel : { engine::channels::deep_links::kChannel, engine::channels::audio_player::kChannel,
+             engine::channels::connectivity::kChannel, engine::channels::file_selector::kChannel,
+             engine::channels::secure_storage::kChannel, engine::channels::time_zone::kChannel,
+             engine::channels::text_to_speech::kChannel, engine::channels::audio_recorder::kChannel,
+             engine::channels::share::kChannel, engine::channels::url_launcher::kChannel,
+             engine::channels::video_player::kChannel })
         QTest::newRow(channel) << QString::fromLatin1(channel);
 }
 
@@ -157,15 +156,15 @@ void PluginLoaderTest::handedOverLinkLoadsDeepLinksAndBecomesTheStartLink()
 {
     namespace dl = engine::channels::deep_links;
     QTemporaryDir dir;
-    engine::Engine engine(probeProject({"--verbose"}), dir.path());
+    engine::Engine engine(probeProject({ "--verbose" }), dir.path());
     RegisterPlugins(&engine, qvtest::buildPath(QV_RUNNER_BIN_DIR));
     QStringList published;
     QObject context;
     engine.messenger()->subscribe(QString::fromLatin1(dl::kEvents), &context,
-                                  [&published](const QVariant &link) { published << link.toString(); });
+        [&published](const QVariant &link) { published << link.toString(); });
 
-    forwardHandedOverArguments(&engine, {QStringLiteral("two words"), QStringLiteral("quorivelta://friends/42")});
-    QCOMPARE(published, QStringList{QStringLiteral("quorivelta://friends/42")});
+    forwardHandedOverArguments(&engine, { QStringLiteral("two words"), QStringLiteral("quorivelta://friends/42") });
+    QCOMPARE(published, QStringList { QStringLiteral("quorivelta://friends/42") });
     QVERIFY(PluginLoader::of(&engine)->isLoaded(QStringLiteral("deep_links")));
     const Answer initial = ask(engine, QString::fromLatin1(dl::kChannel), QString::fromLatin1(dl::kGetInitialLink));
     QCOMPARE(initial.value.toString(), QStringLiteral("quorivelta://friends/42"));

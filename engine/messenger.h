@@ -55,6 +55,8 @@ public:
 
     void setMethodHandler(const QString &channel, MethodHandler handler);
     bool hasHandler(const QString &channel) const;
+    // The channel's handler, empty when none is set.
+    MethodHandler methodHandler(const QString &channel) const { return m_handlers.value(channel); }
 
     // Resumes on the UI thread with the plugin's value; throws ChannelError.
     QCoro::Task<QVariant> invokeMethod(QString channel, QString method, QVariant arguments = {});

@@ -35,7 +35,7 @@ bool HostWindow::OnCreate()
         std::fflush(stderr);
         return false;
     }
-    RegisterPlugins(m_viewController->engine());
+    RegisterPlugins(m_viewController->engine(), m_pluginFolder);
     runnerStartStep("plugins registered");
     SetChildContent(m_viewController->view());
     m_viewController->view()->setNextFrameCallback([this] { showOnFirstFrame(); });

@@ -9,7 +9,6 @@
 #include <engine/guarded_application.h>
 #include <QFileInfo>
 #include <QSocketNotifier>
-#include <deep_links/deep_links_plugin.h>
 #include <engine/engine.h>
 
 #ifdef _WIN32
@@ -145,7 +144,7 @@ int runnerMain(int argc, char **argv)
     instance.listen([&window](const QStringList &handedOver) -> quint64 {
         runnerTrace("later start handed over %d arguments", int(handedOver.size()));
         if (engine::Engine *engine = window.engine())
-            deepLinksForwardArguments(engine->messenger(), handedOver);
+            forwardHandedOverArguments(engine, handedOver);
         switch (window.bringToFront()) {
         case Win32Window::FrontResult::NotShown:
             runnerTrace("not shown yet; nothing brought forward");

@@ -51,3 +51,5 @@ void registerAudioPlayerPlugin(engine::PluginRegistrar *registrar)
 {
     qvplugin::installHandler(registrar->messenger(), ch::kChannel, new AudioPlayerPlugin(registrar->messenger()));
 }
+
+QV_PLUGIN_ENTRY(audio_player, registerAudioPlayerPlugin)

@@ -379,3 +379,5 @@ void registerAudioRecorderPlugin(engine::PluginRegistrar *registrar)
 {
     qvplugin::installHandler(registrar->messenger(), ch::kChannel, new AudioRecorderPlugin(registrar->messenger()));
 }
+
+QV_PLUGIN_ENTRY(audio_recorder, registerAudioRecorderPlugin)

@@ -11,6 +11,18 @@
 #include <QVariant>
 #include <memory>
 
+// The plugin library's entry, looked up by name when the runner loads the library on the
+// plugin's first call: qv_register_<name>_plugin(registrar), <name> as in kPluginOrder.
+#define QV_PLUGIN_ENTRY(name, registerFunction)                                                    \
+    extern "C" Q_DECL_EXPORT void qv_register_##name##_plugin(engine::PluginRegistrar *registrar) \
+    {                                                                                              \
+        registerFunction(registrar);                                                               \
+    }
+
+namespace engine {
+class PluginRegistrar;
+}
+
 namespace qvplugin {
 
 inline QString str(const char *latin1) { return QString::fromLatin1(latin1); }

@@ -89,3 +89,5 @@ void registerConnectivityPlugin(engine::PluginRegistrar *registrar)
     qvplugin::installHandler(registrar->messenger(), ch::kChannel, new ConnectivityPlugin(registrar->messenger()));
     QThreadPool::globalInstance()->start([] { QNetworkInformation::availableBackends(); });
 }
+
+QV_PLUGIN_ENTRY(connectivity, registerConnectivityPlugin)

@@ -100,3 +100,11 @@ void deepLinksForwardArguments(engine::Messenger *messenger, const QStringList &
         messenger->publishEvent(str(ch::kEvents), arg.trimmed());
     }
 }
+
+QV_PLUGIN_ENTRY(deep_links, registerDeepLinksPlugin)
+
+// The runner's way to deepLinksForwardArguments when it loads this library on first use.
+extern "C" Q_DECL_EXPORT void qv_deep_links_forward_arguments(engine::Messenger *messenger, const QStringList &arguments)
+{
+    deepLinksForwardArguments(messenger, arguments);
+}

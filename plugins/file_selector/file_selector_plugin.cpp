@@ -75,3 +75,5 @@ void registerFileSelectorPlugin(engine::PluginRegistrar *registrar)
 {
     qvplugin::installHandler(registrar->messenger(), ch::kChannel, new FileSelectorPlugin(registrar));
 }
+
+QV_PLUGIN_ENTRY(file_selector, registerFileSelectorPlugin)

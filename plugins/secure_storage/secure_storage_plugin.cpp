@@ -104,3 +104,5 @@ void registerSecureStoragePlugin(engine::PluginRegistrar *registrar)
 {
     qvplugin::installHandler(registrar->messenger(), ch::kChannel, new SecureStoragePlugin(registrar->messenger()));
 }
+
+QV_PLUGIN_ENTRY(secure_storage, registerSecureStoragePlugin)

@@ -70,3 +70,5 @@ void registerSharePlugin(engine::PluginRegistrar *registrar)
 {
     qvplugin::installHandler(registrar->messenger(), ch::kChannel, new SharePlugin(registrar->messenger()));
 }
+
+QV_PLUGIN_ENTRY(share, registerSharePlugin)

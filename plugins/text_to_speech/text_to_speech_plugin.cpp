@@ -415,3 +415,5 @@ void registerTextToSpeechPlugin(engine::PluginRegistrar *registrar)
 {
     qvplugin::installHandler(registrar->messenger(), ch::kChannel, new TextToSpeechPlugin(registrar->messenger()));
 }
+
+QV_PLUGIN_ENTRY(text_to_speech, registerTextToSpeechPlugin)

@@ -45,3 +45,5 @@ void registerTimeZonePlugin(engine::PluginRegistrar *registrar)
 {
     qvplugin::installHandler(registrar->messenger(), ch::kChannel, new TimeZonePlugin(registrar->messenger()));
 }
+
+QV_PLUGIN_ENTRY(time_zone, registerTimeZonePlugin)

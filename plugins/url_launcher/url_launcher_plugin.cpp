@@ -72,3 +72,5 @@ void registerUrlLauncherPlugin(engine::PluginRegistrar *registrar)
 {
     qvplugin::installHandler(registrar->messenger(), ch::kChannel, new UrlLauncherPlugin(registrar->messenger()));
 }
+
+QV_PLUGIN_ENTRY(url_launcher, registerUrlLauncherPlugin)

@@ -137,3 +137,5 @@ void registerVideoPlayerPlugin(engine::PluginRegistrar *registrar)
 {
     qvplugin::installHandler(registrar->messenger(), ch::kChannel, new VideoPlayerPlugin(registrar->messenger()));
 }
+
+QV_PLUGIN_ENTRY(video_player, registerVideoPlayerPlugin)

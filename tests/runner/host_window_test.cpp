@@ -53,6 +53,7 @@ struct HostFixture {
     {
         window = std::make_unique<HostWindow>(projectFor(appLibrary), dir.path());
         window->setPlacementStore(store);
+        window->setPluginFolder(qvtest::buildPath(QV_RUNNER_BIN_DIR));
     }
     bool create() { return window->Create(QStringLiteral("Quorivelta"), {10, 10}, {1280, 820}); }
     engine::Engine *engine() const { return window->engine(); }

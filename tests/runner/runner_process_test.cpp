@@ -7,6 +7,7 @@
 #include "window_placement.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void crashedInstanceDoesNotBlockTheNextStart();
     void laterStartHandsOverItsArgumentsAsUtf8();
     void laterStartEndsWhenTheFirstNeverAnswers();
+    void startLoadsOnlyThePluginsItCalls();
 };
 
 void RunnerProcessTest::missingEntryExitsWithOneAndTheMessage()
@@ -175,6 +177,23 @@ void RunnerProcessTest::laterStartEndsWhenTheFirstNeverAnswers()
     QCOMPARE(later.exitCode(), 0);
     QVERIFY(later.err().contains("runner: the running instance did not answer"));
     QVERIFY(!later.err().contains("probe:"));
+}
+
+void RunnerProcessTest::startLoadsOnlyThePluginsItCalls()
+{
+    // The probe app calls no plugin: of the plugins' libraries only connectivity's (loaded at
+    // registration) is in the process once the window shows; speech and keyring are not.
+    ProgramFolder folder(qvtest::buildPath(QV_PROBE_APP));
+    QVERIFY(folder.ready());
+    Run run(folder, {});
+    QVERIFY2(run.waitFor("runner: shown"), run.err().constData());
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(run.processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    QVERIFY(mapped.contains("libqv_connectivity_plugin.so"));
+    for (const char *library : {"libqv_text_to_speech_plugin.so", "libqv_secure_storage_plugin.so",
+                                "libqv_audio_player_plugin.so", "libespeak-ng.so", "libqt6keychain.so"})
+        QVERIFY2(!mapped.contains(library), library);
 }
 
 QV_TEST(RunnerProcessTest)

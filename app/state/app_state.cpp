@@ -6,6 +6,7 @@
 #include "api/token_store.h"
 #include "core/app_info.h"
 #include "core/app_paths.h"
+#include "core/app_trace.h"
 #include "core/bounded_wait.h"
 #include "core/detached_task.h"
 #include "core/platform/connectivity.h"
@@ -517,10 +518,20 @@ QCoro::Task<void> AppState::init()
     std::optional<QCoro::Task<void>> earlyTask = std::exchange(early.task, std::nullopt);
     // The early open of a guest's file started its starter pack too.
     const bool tookEarlyOpen = earlyTask && early.code == openCode;
-    if (tookEarlyOpen)
+    // The UI thread's first wait is given to the first screen's preparation, once.
+    bool waitUsed = false;
+    const auto useWait = [&](bool waits) {
+        if (!waits || waitUsed || !m_hooks.whileWaiting)
+            return;
+        waitUsed = true;
+        m_hooks.whileWaiting(!cachedUserText && !m_guestLearnLang);
+    };
+    if (tookEarlyOpen) {
+        useWait(!earlyTask->isReady());
         co_await std::move(*earlyTask);
-    else
+    } else {
         co_await LocalDb::instance().open(openCode);
+    }
 
     // Leftovers of earlier runs (the response cache past its bound, files of interrupted writes,
     // old recordings and exports) go on workers; the start does not wait for them.
@@ -553,7 +564,10 @@ QCoro::Task<void> AppState::init()
         version.isEmpty() ? QStringLiteral("1.0.0") : version + QLatin1Char('+') + QString::number(build));
 
     // 14. Time zone (bounded like the other platform queries so a silent plugin cannot hold the boot).
+    appStartStep("waiting for the time zone");
+    useWait(!timeZoneRead.isReady());
     const std::optional<QString> tz = co_await std::move(timeZoneRead);
+    appStartStep("time zone answered");
     if (tz && !tz->isEmpty())
         ApiClient::instance().setTimeZone(*tz);
 
@@ -572,6 +586,7 @@ QCoro::Task<void> AppState::init()
 
     // 16. Session token.
     stage(QStringLiteral("TokenStore.read (keychain)"));
+    useWait(!tokenRead.isReady());
     const auto token = co_await std::move(tokenRead);
     const std::optional<QString> tokenValue = token ? *token : std::nullopt;
     ApiClient::instance().setToken(tokenValue);

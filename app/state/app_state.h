@@ -70,6 +70,10 @@ public:
         // learned language's code whenever it is set.
         std::function<void(Narrator voice, double speed)> narratorVoice;
         std::function<void(const QString &code)> narratorLearnLang;
+        // Runs once in init on the UI thread, when init would otherwise wait (for the database's
+        // open or the platform's answers): prepares what the first screen will draw. The flag
+        // says that screen is the chooser (a new guest: no user record, no chosen language).
+        std::function<void(bool chooser)> whileWaiting;
     };
 
     // Time limits and periods of init and the periodic work; tests shorten them.
@@ -95,7 +99,8 @@ public:
 
     // Loads the settings, opens the learned language's database, restores the session and
     // starts the periodic work. Throws when the store or the database cannot be opened, or a
-    // new guest id cannot be stored.
+    // new guest id cannot be stored (while the store's writes are held, their release reports
+    // that instead).
     QCoro::Task<void> init();
     // Stops the connectivity listener, the timers and the lifecycle hook.
     void dispose();

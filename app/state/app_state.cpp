@@ -518,7 +518,8 @@ QCoro::Task<void> AppState::init()
     std::optional<QCoro::Task<void>> earlyTask = std::exchange(early.task, std::nullopt);
     // The early open of a guest's file started its starter pack too.
     const bool tookEarlyOpen = earlyTask && early.code == openCode;
-    // The UI thread's first wait is given to the first screen's preparation, once.
+    // The first wait for the platform's answers is given to the first screen's preparation, once.
+    // Not the database's: the window's first paint of the boot screen comes in while it opens.
     bool waitUsed = false;
     const auto useWait = [&](bool waits) {
         if (!waits || waitUsed || !m_hooks.whileWaiting)
@@ -526,12 +527,10 @@ QCoro::Task<void> AppState::init()
         waitUsed = true;
         m_hooks.whileWaiting(!cachedUserText && !m_guestLearnLang);
     };
-    if (tookEarlyOpen) {
-        useWait(!earlyTask->isReady());
+    if (tookEarlyOpen)
         co_await std::move(*earlyTask);
-    } else {
+    else
         co_await LocalDb::instance().open(openCode);
-    }
 
     // Leftovers of earlier runs (the response cache past its bound, files of interrupted writes,
     // old recordings and exports) go on workers; the start does not wait for them.

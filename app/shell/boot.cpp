@@ -27,7 +27,6 @@
 #include "ui/kit/navigator.h"
 #include "shell/notification_poller.h"
 #include "shell/start_failure_screen.h"
-#include "shell/start_gate.h"
 #include "ui/kit/boot_screen.h"
 #include "ui/kit/framed_avatar.h"
 #include "ui/kit/overlays.h"
@@ -203,7 +202,6 @@ void bindBootServices()
         tts.setSpeed(speed);
     };
     hooks.narratorLearnLang = [](const QString &code) { TtsService::instance().setLearnLang(code); };
-    hooks.whileWaiting = [](bool chooser) { warmStartScreen(chooser); };
     installNarratorSpeaker();
     // Example sentences show the dictionary's tappable text.
     setSentenceTextFactory([](const SentenceTextSpec &spec) -> QWidget * {

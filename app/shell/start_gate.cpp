@@ -11,15 +11,11 @@
 #include "shell/main_shell.h"
 #include "state/app_state.h"
 #include "ui/app_state_scope.h"
-#include "ui/kit/kit_style.h"
 #include "ui/kit/navigator.h"
-#include "ui/texts/text_lookup.h"
-#include "core/learn_lang_display.h"
 #include "ui/kit/sign_in_gates.h"
 #include "ui/ui_language.h"
 
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
@@ -82,49 +78,6 @@ void traceOnFirstPaint(QWidget *screen, const QString &line)
 }
 
 } // namespace
-
-namespace {
-
-// The faces (point size, weight) the shell's tab bar and home tab use in their first frame.
-constexpr struct {
-    qreal size;
-    int weight;
-} kShellFaces[] = {{11.5, 800}, {13.5, 800}, {11.5, 600}, {10.5, 800}, {10, 900}, {18, 800}, {14, 700}, {18, 900},
-    {20, 900}, {11, 600}, {9.5, 900}, {9.5, 800}, {17, 700}, {14, 800}, {12.5, 500}};
-
-} // namespace
-
-void warmStartScreen(bool chooser)
-{
-    if (!chooser) {
-        // Only the faces: a measure loads a face and makes its shaper. Drawing the shell's glyphs
-        // here as well cost more than its first paint saved.
-        const QString sample = QStringLiteral("ا۱A");
-        for (const auto &face : kShellFaces)
-            QFontMetricsF(kit::font(face.size, face.weight)).horizontalAdvance(sample);
-        appStartStep("shell's faces loaded ahead");
-        return;
-    }
-    // Each of the chooser's texts measured in its own face: the faces (the heavy native names, the
-    // Chinese one) are loaded and their shapers made, and the real page finds them ready. No
-    // widgets and no drawing: a warm-up that drew them cost more than the page's paint saved.
-    struct Run {
-        QString text;
-        qreal size;
-        int weight;
-    };
-    QList<Run> runs{{textFor(QStringLiteral("learnlang_choose_title")), 21, 800},
-        {textFor(QStringLiteral("learnlang_choose_subtitle")), 13.5, 400}};
-    for (LearnLang lang : allLearnLangs()) {
-        const QString code = learnLangCode(lang);
-        runs.append({learnLangNativeName(lang), 22, 900});
-        runs.append({textFor(QStringLiteral("learnlang_") + code), 15, 700});
-        runs.append({textFor(QStringLiteral("learnlang_") + code + QStringLiteral("_desc")), 12, 400});
-    }
-    for (const Run &run : runs)
-        QFontMetricsF(kit::font(run.size, run.weight)).horizontalAdvance(run.text);
-    appStartStep("chooser's faces loaded ahead");
-}
 
 StartChoice chooseStartScreen(AppState &state)
 {

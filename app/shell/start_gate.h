@@ -15,11 +15,6 @@ enum class StartChoice { chooser, setup, shell };
 // guest picks a language once and then goes straight to the shell.
 StartChoice chooseStartScreen(AppState &state);
 
-// Prepares the first screen while the start waits: the faces it will draw in are loaded (for the
-// chooser, with its own texts measured in them; else the shell's), so its build does not load
-// them. The app state's init calls it through its whileWaiting hook; what users see is unchanged.
-void warmStartScreen(bool chooser);
-
 // Lets the API client ask for the sign-in or the guest-limit prompt, shown over the navigator;
 // dropped while there is no navigator.
 void installLimitPromptHook();

@@ -518,15 +518,6 @@ QCoro::Task<void> AppState::init()
     std::optional<QCoro::Task<void>> earlyTask = std::exchange(early.task, std::nullopt);
     // The early open of a guest's file started its starter pack too.
     const bool tookEarlyOpen = earlyTask && early.code == openCode;
-    // The first wait for the platform's answers is given to the first screen's preparation, once.
-    // Not the database's: the window's first paint of the boot screen comes in while it opens.
-    bool waitUsed = false;
-    const auto useWait = [&](bool waits) {
-        if (!waits || waitUsed || !m_hooks.whileWaiting)
-            return;
-        waitUsed = true;
-        m_hooks.whileWaiting(!cachedUserText && !m_guestLearnLang);
-    };
     if (tookEarlyOpen)
         co_await std::move(*earlyTask);
     else
@@ -564,7 +555,6 @@ QCoro::Task<void> AppState::init()
 
     // 14. Time zone (bounded like the other platform queries so a silent plugin cannot hold the boot).
     appStartStep("waiting for the time zone");
-    useWait(!timeZoneRead.isReady());
     const std::optional<QString> tz = co_await std::move(timeZoneRead);
     appStartStep("time zone answered");
     if (tz && !tz->isEmpty())
@@ -585,7 +575,6 @@ QCoro::Task<void> AppState::init()
 
     // 16. Session token.
     stage(QStringLiteral("TokenStore.read (keychain)"));
-    useWait(!tokenRead.isReady());
     const auto token = co_await std::move(tokenRead);
     const std::optional<QString> tokenValue = token ? *token : std::nullopt;
     ApiClient::instance().setToken(tokenValue);

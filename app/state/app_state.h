@@ -70,10 +70,6 @@ public:
         // learned language's code whenever it is set.
         std::function<void(Narrator voice, double speed)> narratorVoice;
         std::function<void(const QString &code)> narratorLearnLang;
-        // Runs once in init on the UI thread, when init would otherwise wait (for the database's
-        // open or the platform's answers): prepares what the first screen will draw. The flag
-        // says that screen is the chooser (a new guest: no user record, no chosen language).
-        std::function<void(bool chooser)> whileWaiting;
     };
 
     // Time limits and periods of init and the periodic work; tests shorten them.

@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -66,7 +67,14 @@ PrefStore &PrefStore::instance()
 
 void PrefStore::resetInstance()
 {
+    releaseInstanceWrites();
     globalStore().reset();
+}
+
+bool PrefStore::releaseInstanceWrites()
+{
+    auto &store = globalStore();
+    return !store || store->releaseWrites();
 }
 
 int PrefStore::removeLeftoverTemporaries(const QString &filePath, const QDateTime &changedBefore)
@@ -225,7 +233,7 @@ bool PrefStore::put(const QString &key, Type type, const QJsonValue &value)
     entry.insert(QStringLiteral("t"), QLatin1String(typeName(type)));
     entry.insert(QStringLiteral("v"), value);
     m_values.insert(key, entry);
-    const bool ok = save();
+    const bool ok = saveOrHold();
     Q_EMIT changed(key);
     return ok;
 }
@@ -235,7 +243,7 @@ bool PrefStore::remove(const QString &key)
     if (!m_values.contains(key))
         return true;
     m_values.remove(key);
-    const bool ok = save();
+    const bool ok = saveOrHold();
     Q_EMIT changed(key);
     return ok;
 }
@@ -249,10 +257,26 @@ bool PrefStore::clear()
 {
     const QStringList old = m_values.keys();
     m_values = {};
-    const bool ok = save();
+    const bool ok = saveOrHold();
     for (const QString &k : old)
         Q_EMIT changed(k);
     return ok;
+}
+
+bool PrefStore::saveOrHold()
+{
+    if (!m_held)
+        return save();
+    m_changedWhileHeld = true;
+    return true;
+}
+
+bool PrefStore::releaseWrites()
+{
+    m_held = false;
+    if (!std::exchange(m_changedWhileHeld, false))
+        return true;
+    return save();
 }
 
 bool PrefStore::save()

@@ -17,8 +17,11 @@ public:
 
     // The process-wide store in the support folder, loaded on first use.
     static PrefStore &instance();
-    // Drops the process-wide store so the next instance() loads again (tests, user switch).
+    // Drops the process-wide store so the next instance() loads again (tests, user switch);
+    // what it held is written first.
     static void resetInstance();
+    // releaseWrites() on the process-wide store, if there is one; true when nothing was held.
+    static bool releaseInstanceWrites();
 
     explicit PrefStore(QString filePath, QObject *parent = nullptr);
 
@@ -54,15 +57,28 @@ public:
     QStringList keys() const;
     bool clear();
 
+    // Holds the file's writes: while held, the setters change the values in memory (and emit
+    // changed()) and answer true; the file is written once, at releaseWrites(). For the start,
+    // whose first screen should not wait for the disk; whoever holds must release on every path.
+    void holdWrites() { m_held = true; }
+    bool writesHeld() const { return m_held; }
+    // Ends the hold and writes what changed meanwhile; true when that write succeeded or nothing
+    // had changed.
+    bool releaseWrites();
+
 Q_SIGNALS:
     void changed(const QString &key);
 
 private:
     bool put(const QString &key, Type type, const QJsonValue &value);
     bool save();
+    // save(), or only noted while the writes are held.
+    bool saveOrHold();
 
     QString m_path;
     // key -> {"t": type name, "v": value}
     QJsonObject m_values;
     bool m_loaded = false;
+    bool m_held = false;
+    bool m_changedWhileHeld = false;
 };

@@ -1,6 +1,7 @@
 #include "db/local_db.h"
 
 #include "core/app_paths.h"
+#include "core/app_trace.h"
 #include "db/inflected_form_index.h"
 #include "db/json_text.h"
 #include "db/sql_values.h"
@@ -517,6 +518,7 @@ std::unique_ptr<SQLite::Database> openOfflineDb(const QString &path)
         }
         upgrade.commit();
     }
+    appStartStep("database opened (worker)");
     return db;
 }
 

@@ -13,6 +13,7 @@
 #include "state/client_error.h"
 #include "core/legacy_avatars.h"
 #include "core/photo_cache.h"
+#include "core/pref_store.h"
 #include "db/local_db.h"
 #include "state/offline_exams.h"
 #include "state/pack_manager.h"
@@ -36,10 +37,12 @@
 #include "ui/theme/palette.h"
 #include "ui/learning/word_views/tappable_text.h"
 
+#include <QCoreApplication>
 #include <QCoroSignal>
 #include <QDebug>
 #include <QPointer>
 #include <QThreadPool>
+#include <QTimer>
 #include <engine/view.h>
 #include <memory>
 #include <stdexcept>
@@ -126,8 +129,13 @@ QCoro::Task<void> runStages(std::shared_ptr<BootDone> done)
     Q_EMIT done->done();
 }
 
+// The longest the start holds the preference file's writes when its first screen never paints
+// (a window that stays hidden).
+constexpr int kHeldWritesLimitMs = 3000;
+
 void failStart(const QString &stage, const QString &errorText, const QString &stack)
 {
+    releaseStartWrites();
     try {
         reportClientError(bootFailureReport(stage, errorText), stack);
     } catch (...) {
@@ -139,8 +147,19 @@ void failStart(const QString &stage, const QString &errorText, const QString &st
 
 BootSeams &bootSeams() { return seamsSlot(); }
 
+void releaseStartWrites()
+{
+    if (PrefStore::releaseInstanceWrites())
+        return;
+    try {
+        reportClientError(QStringLiteral("start: the preferences set at start could not be written"));
+    } catch (...) {
+    }
+}
+
 void stopApp()
 {
+    releaseStartWrites();
     NotificationPoller::instance().stop();
     PresencePinger::instance().reset();
     AnalyticsTracker::instance().stop();
@@ -282,6 +301,10 @@ QCoro::Task<void> bootSequence()
     if (!state.hooks().bootStage)
         state.hooks().bootStage = [](const QString &name) { setBootStage(name); };
     setBootStage(QStringLiteral("AppState.init"));
+    if (PrefStore &prefs = PrefStore::instance(); prefs.isLoaded()) {
+        prefs.holdWrites();
+        QTimer::singleShot(kHeldWritesLimitMs, QCoreApplication::instance(), [] { releaseStartWrites(); });
+    }
     co_await state.init();
 
     // 10: the app.

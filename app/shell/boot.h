@@ -45,7 +45,13 @@ void bindBootServices();
 void resetBootSeams();
 
 // Runs the start-up stages in order; fails with the first failure a stage does not absorb.
+// The preference file's writes are held from the app state's init on (a new user's theme flag and
+// guest id are two durable saves); releaseStartWrites() writes them.
 QCoro::Task<void> bootSequence();
+// Writes what the start held back: called once the first screen has painted, when the start
+// fails, at stop, and by a timer that ends the hold of a window that never paints. Safe to call
+// again; a write that fails is reported.
+void releaseStartWrites();
 
 // How a failed start is told to the user and the server.
 QString bootFailureReport(const QString &stage, const QString &errorText);

@@ -5,6 +5,7 @@
 #include "core/start_memory.h"
 #include "db/local_db.h"
 #include "offline/offline_pages.h"
+#include "shell/boot.h"
 #include "shell/demo_shots.h"
 #include "shell/learn_lang_chooser_page.h"
 #include "shell/main_shell.h"
@@ -33,9 +34,10 @@ bool setupDoneForOpenLanguage()
 // Runs once a start screen has painted and that round of painting has reached the window.
 class AfterFirstPaint : public QObject {
 public:
-    AfterFirstPaint(QWidget *screen, std::function<void()> then)
+    AfterFirstPaint(QWidget *screen, std::function<void()> then, bool traced = false)
         : QObject(screen)
         , m_then(std::move(then))
+        , m_traced(traced)
     {
         screen->installEventFilter(this);
     }
@@ -45,6 +47,8 @@ protected:
     {
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
+            if (m_traced)
+                appStartStep("start screen's first paint begins");
             watched->removeEventFilter(this);
             QTimer::singleShot(0, this, [this] {
                 m_then();
@@ -56,6 +60,7 @@ protected:
 
 private:
     std::function<void()> m_then;
+    bool m_traced = false;
     bool m_done = false;
 };
 
@@ -63,10 +68,13 @@ private:
 // screen is on the display, not only built.
 void traceOnFirstPaint(QWidget *screen, const QString &line)
 {
-    new AfterFirstPaint(screen, [line] {
-        appStartStep("start screen painted");
-        appTrace(line);
-    });
+    new AfterFirstPaint(
+        screen,
+        [line] {
+            appStartStep("start screen painted");
+            appTrace(line);
+        },
+        true);
 }
 
 } // namespace
@@ -145,8 +153,12 @@ void StartGate::rebuild()
     screen->show();
     if (m_built == 1) {
         // What the start parsed and loaded on its workers is free by now: given back once the
-        // first screen is up, so a window that then waits does not keep it.
-        new AfterFirstPaint(screen, [] { releaseFreedHeap(); });
+        // first screen is up, so a window that then waits does not keep it. The preferences the
+        // start set (a new user's theme flag and guest id) are written then too.
+        new AfterFirstPaint(screen, [] {
+            releaseStartWrites();
+            releaseFreedHeap();
+        });
     }
     if (appTraceEnabled()) {
         static const char *const kNames[] = { "chooser", "setup", "shell" };

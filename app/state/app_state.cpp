@@ -6,6 +6,7 @@
 #include "api/token_store.h"
 #include "core/app_info.h"
 #include "core/app_paths.h"
+#include "core/app_trace.h"
 #include "core/bounded_wait.h"
 #include "core/detached_task.h"
 #include "core/platform/connectivity.h"
@@ -553,7 +554,9 @@ QCoro::Task<void> AppState::init()
         version.isEmpty() ? QStringLiteral("1.0.0") : version + QLatin1Char('+') + QString::number(build));
 
     // 14. Time zone (bounded like the other platform queries so a silent plugin cannot hold the boot).
+    appStartStep("waiting for the time zone");
     const std::optional<QString> tz = co_await std::move(timeZoneRead);
+    appStartStep("time zone answered");
     if (tz && !tz->isEmpty())
         ApiClient::instance().setTimeZone(*tz);
 

@@ -27,6 +27,9 @@ private Q_SLOTS:
     void leftoverTemporaries_data();
     void leftoverTemporaries();
     void startRemovesLeftoverTemporaries();
+    void heldWritesReachTheFileAtRelease_data();
+    void heldWritesReachTheFileAtRelease();
+    void resetWritesWhatWasHeld();
 };
 
 void PrefStoreTest::valuesSurviveReload()
@@ -204,6 +207,78 @@ void PrefStoreTest::startRemovesLeftoverTemporaries()
     QVERIFY(PrefStore::instance().setString(QStringLiteral("a"), QStringLiteral("1")));
     QVERIFY(!QFile::exists(leftover));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("preferences.json") });
+}
+
+namespace {
+
+// The keys of the store's file as another run would read them.
+QStringList keysOnDisk(const QString &path)
+{
+    PrefStore disk(path);
+    disk.load();
+    QStringList keys = disk.keys();
+    keys.sort();
+    return keys;
+}
+
+} // namespace
+
+void PrefStoreTest::heldWritesReachTheFileAtRelease_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("afterRelease");
+    // The file holds "kept" before the hold.
+    QTest::newRow("set") << "set" << QStringList{QStringLiteral("kept"), QStringLiteral("new")};
+    QTest::newRow("remove") << "remove" << QStringList{};
+    QTest::newRow("clear") << "clear" << QStringList{};
+    QTest::newRow("nothing") << "nothing" << QStringList{QStringLiteral("kept")};
+}
+
+void PrefStoreTest::heldWritesReachTheFileAtRelease()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, afterRelease);
+    qvtest::TempSupportDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.json"));
+    PrefStore s(path);
+    s.load();
+    QVERIFY(s.setString(QStringLiteral("kept"), QStringLiteral("1")));
+    const QDateTime writtenAt = QFileInfo(path).lastModified();
+
+    s.holdWrites();
+    QSignalSpy spy(&s, &PrefStore::changed);
+    if (change == QLatin1String("set"))
+        QVERIFY(s.setBool(QStringLiteral("new"), true));
+    else if (change == QLatin1String("remove"))
+        QVERIFY(s.remove(QStringLiteral("kept")));
+    else if (change == QLatin1String("clear"))
+        QVERIFY(s.clear());
+    QCOMPARE(spy.count(), change == QLatin1String("nothing") ? 0 : 1);
+    // Held: this run reads the new values, the file still has the old ones.
+    QCOMPARE(keysOnDisk(path), QStringList{QStringLiteral("kept")});
+    QVERIFY(s.writesHeld());
+
+    QVERIFY(s.releaseWrites());
+    QVERIFY(!s.writesHeld());
+    QCOMPARE(keysOnDisk(path), afterRelease);
+    if (change == QLatin1String("nothing"))
+        QCOMPARE(QFileInfo(path).lastModified(), writtenAt);
+    // After the release each change is written at once again.
+    QVERIFY(s.setString(QStringLiteral("later"), QStringLiteral("2")));
+    QVERIFY(keysOnDisk(path).contains(QStringLiteral("later")));
+}
+
+void PrefStoreTest::resetWritesWhatWasHeld()
+{
+    qvtest::TempSupportDir dir;
+    PrefStore::resetInstance();
+    PrefStore::instance().holdWrites();
+    QVERIFY(PrefStore::instance().setString(QStringLiteral("guest_id"), QStringLiteral("abc")));
+    const QString path = PrefStore::instance().filePath();
+    QVERIFY(!QFile::exists(path));
+    PrefStore::resetInstance();
+    QCOMPARE(keysOnDisk(path), QStringList{QStringLiteral("guest_id")});
+    QVERIFY(PrefStore::releaseInstanceWrites());
 }
 
 QV_TEST(PrefStoreTest)

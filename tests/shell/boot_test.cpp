@@ -2,6 +2,7 @@
 #include "core/core_fixture.h"
 #include "db/content_repository.h"
 #include "state/pack_manager.h"
+#include "core/pref_store.h"
 #include "shell/app_root.h"
 #include "shell/start_failure_screen.h"
 #include "support/qv_test.h"
@@ -11,6 +12,8 @@
 #include <QCoroSignal>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -30,6 +33,14 @@ Q_SIGNALS:
 
 QString contentName(engine::View &view) { return view.content() ? view.content()->objectName() : QString(); }
 
+// The keys of the preference file as the next start would read them.
+QStringList prefKeysOnDisk()
+{
+    PrefStore disk(PrefStore::instance().filePath());
+    disk.load();
+    return disk.keys();
+}
+
 } // namespace
 
 class BootTest : public QObject {
@@ -46,6 +57,8 @@ private Q_SLOTS:
     void buildCodeParsing();
     void screenshots();
     void guestFirstStartOfflineInstallsTheStarterPacks();
+    void firstStartSavesReachTheFile_data();
+    void firstStartSavesReachTheFile();
 };
 
 void BootTest::cleanStartReachesTheRootWithoutReport()
@@ -261,6 +274,47 @@ void BootTest::guestFirstStartOfflineInstallsTheStarterPacks()
         QVERIFY2(questions >= 300, qPrintable(LocalDb::instance().lang()));
     }
     QCOMPARE(LocalDb::instance().lang(), QStringLiteral("de"));
+}
+
+// A new user's start sets the theme flag and a guest id; both are on disk once the first screen has
+// painted, or, when it never paints, once the app stops.
+void BootTest::firstStartSavesReachTheFile_data()
+{
+    QTest::addColumn<bool>("painted");
+    QTest::newRow("the chooser paints") << true;
+    QTest::newRow("stopped before any paint") << false;
+}
+
+void BootTest::firstStartSavesReachTheFile()
+{
+    QFETCH(bool, painted);
+    coretest::Fixture f;
+    const QStringList saved{QStringLiteral("guest_id"), QStringLiteral("qv_fg_light_applied")};
+    const auto onDisk = [&saved] {
+        const QStringList keys = prefKeysOnDisk();
+        return std::all_of(saved.begin(), saved.end(), [&keys](const QString &k) { return keys.contains(k); });
+    };
+    engine::View view;
+    std::unique_ptr<QWidget> hidden;
+    if (!painted)
+        bootSeams().showUi = [&hidden](QWidget *w) { hidden.reset(w); };
+    QVERIFY(apitest::runVoid(appMain(&view, std::chrono::seconds(20))).done);
+    const QString guestId = PrefStore::instance().getString(QStringLiteral("guest_id")).value_or(QString());
+    QCOMPARE(guestId.size(), 32);
+    if (painted) {
+        QCOMPARE(contentName(view), QStringLiteral("appRoot"));
+        // Sooner than the hold's own limit: the paint ends it.
+        QVERIFY(QTest::qWaitFor(onDisk, 2000));
+    } else {
+        QVERIFY(hidden);
+        QVERIFY(!onDisk());
+        stopApp();
+        QVERIFY(onDisk());
+    }
+    PrefStore disk(PrefStore::instance().filePath());
+    disk.load();
+    QCOMPARE(disk.getString(QStringLiteral("guest_id")), std::optional<QString>(guestId));
+    QCOMPARE(disk.getBool(QStringLiteral("qv_fg_light_applied")), std::optional<bool>(true));
 }
 
 QV_TEST(BootTest)

@@ -279,6 +279,18 @@ bool PrefStore::releaseWrites()
     return save();
 }
 
+bool PrefStore::writeHeldNow()
+{
+    if (!m_held)
+        return true;
+    if (!m_changedWhileHeld)
+        return true;
+    if (!save())
+        return false;
+    m_changedWhileHeld = false;
+    return true;
+}
+
 bool PrefStore::save()
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());

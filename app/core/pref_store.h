@@ -65,6 +65,9 @@ public:
     // Ends the hold and writes what changed meanwhile; true when that write succeeded or nothing
     // had changed.
     bool releaseWrites();
+    // Writes what changed while held, now, and keeps holding; true when that write succeeded or
+    // nothing had changed. For a value whose loss must fail its caller at once.
+    bool writeHeldNow();
 
 Q_SIGNALS:
     void changed(const QString &key);

@@ -568,7 +568,9 @@ QCoro::Task<void> AppState::init()
         auto *rng = QRandomGenerator::system();
         for (int i = 0; i < 32; ++i)
             guestId += QString::number(rng->bounded(16), 16);
-        if (!prefs.setString(kGuestId, guestId))
+        // Written now even while the start holds the store's writes (with whatever else the
+        // hold kept): a guest id that cannot be stored fails the start.
+        if (!prefs.setString(kGuestId, guestId) || !prefs.writeHeldNow())
             throw std::runtime_error("the guest id cannot be stored");
     }
     ApiClient::instance().setGuestId(guestId);

@@ -95,8 +95,7 @@ public:
 
     // Loads the settings, opens the learned language's database, restores the session and
     // starts the periodic work. Throws when the store or the database cannot be opened, or a
-    // new guest id cannot be stored (while the store's writes are held, their release reports
-    // that instead).
+    // new guest id cannot be stored.
     QCoro::Task<void> init();
     // Stops the connectivity listener, the timers and the lifecycle hook.
     void dispose();

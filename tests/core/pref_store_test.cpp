@@ -30,6 +30,8 @@ private Q_SLOTS:
     void heldWritesReachTheFileAtRelease_data();
     void heldWritesReachTheFileAtRelease();
     void resetWritesWhatWasHeld();
+    void writeHeldNowWritesAndKeepsHolding_data();
+    void writeHeldNowWritesAndKeepsHolding();
 };
 
 void PrefStoreTest::valuesSurviveReload()
@@ -279,6 +281,44 @@ void PrefStoreTest::resetWritesWhatWasHeld()
     PrefStore::resetInstance();
     QCOMPARE(keysOnDisk(path), QStringList{QStringLiteral("guest_id")});
     QVERIFY(PrefStore::releaseInstanceWrites());
+}
+
+// A value whose loss must fail its caller at once (the start's guest id) is written through the
+// hold: the write's failure reaches the caller, and the hold goes on for what follows.
+void PrefStoreTest::writeHeldNowWritesAndKeepsHolding_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("written") << true;
+    QTest::newRow("the write fails") << false;
+}
+
+void PrefStoreTest::writeHeldNowWritesAndKeepsHolding()
+{
+    QFETCH(bool, writable);
+    qvtest::TempSupportDir dir;
+    QString path = dir.filePath(QStringLiteral("p.json"));
+    if (!writable) {
+        // A folder that cannot be made: a plain file stands where it would be.
+        QFile blocker(dir.filePath(QStringLiteral("blocked")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        path = dir.filePath(QStringLiteral("blocked/p.json"));
+    }
+    PrefStore s(path);
+    s.load();
+    s.holdWrites();
+    QVERIFY(s.writeHeldNow()); // nothing changed yet
+    QVERIFY(s.setBool(QStringLiteral("flag"), true));
+    QVERIFY(s.setString(QStringLiteral("guest_id"), QStringLiteral("abc")));
+    QCOMPARE(s.writeHeldNow(), writable);
+    QVERIFY(s.writesHeld());
+    if (!writable)
+        return;
+    const QStringList both{QStringLiteral("flag"), QStringLiteral("guest_id")};
+    QCOMPARE(keysOnDisk(path), both);
+    QVERIFY(s.setString(QStringLiteral("later"), QStringLiteral("2")));
+    QCOMPARE(keysOnDisk(path), both);
+    QVERIFY(s.releaseWrites());
+    QVERIFY(keysOnDisk(path).contains(QStringLiteral("later")));
 }
 
 QV_TEST(PrefStoreTest)

@@ -276,8 +276,9 @@ void BootTest::guestFirstStartOfflineInstallsTheStarterPacks()
     QCOMPARE(LocalDb::instance().lang(), QStringLiteral("de"));
 }
 
-// A new user's start sets the theme flag and a guest id; both are on disk once the first screen has
-// painted, or, when it never paints, once the app stops.
+// A new user's start sets the theme flag and a guest id while the start holds the store's writes;
+// the guest id is written at once (a start that cannot store it fails), and the flag with it, in
+// one write, so both are on disk whether or not the first screen ever paints.
 void BootTest::firstStartSavesReachTheFile_data()
 {
     QTest::addColumn<bool>("painted");
@@ -307,7 +308,7 @@ void BootTest::firstStartSavesReachTheFile()
         QVERIFY(QTest::qWaitFor(onDisk, 2000));
     } else {
         QVERIFY(hidden);
-        QVERIFY(!onDisk());
+        QVERIFY(onDisk());
         stopApp();
         QVERIFY(onDisk());
     }

@@ -13,6 +13,19 @@ void setQueued(AppState &state, int n)
     state.hooks().pendingAnswers = [n] { return n; };
     state.refreshPendingCount();
 }
+// What the server got of a sync's requests. The shell's pages ask for their own data after
+// signing in and again when they are rebuilt (the training tab's topics, the banner's link
+// status), at their own pace; those are not the strip's doing.
+QStringList syncRequests(const qvtest::FakeApiServer &server)
+{
+    static const QStringList syncs{QStringLiteral("/api/offline_sync.php"), QStringLiteral("/api/offline_state.php"),
+        QStringLiteral("/api/srs_grade.php"), QStringLiteral("/api/practice_meter_status.php"), QStringLiteral("/api/me.php")};
+    QStringList paths;
+    for (const auto &r : server.requests())
+        if (syncs.contains(r.path))
+            paths << r.path;
+    return paths;
+}
 } // namespace
 
 class SyncStripTest : public QObject {
@@ -120,7 +133,7 @@ void SyncStripTest::tapOnlineStartsAVisibleSync()
     QCOMPARE(strip->kind(), SyncStripKind::syncing);
     QCOMPARE(strip->text(), QStringLiteral("Sending your answers…"));
     QTRY_VERIFY(!state.syncing());
-    QVERIFY(!env.f.server.requests().isEmpty());
+    QVERIFY(!syncRequests(env.f.server).isEmpty());
     state.hooks().pendingAnswers = {};
 }
 
@@ -136,15 +149,8 @@ void SyncStripTest::tapOfflineDoesNothing()
         SyncStrip *strip = env.shell->syncStrip();
         QTRY_COMPARE(strip->kind(), queued ? SyncStripKind::offlinePending : SyncStripKind::offline);
         strip->resize(400, 40);
-        // The training tab asks for its topics on its own after signing in; only what the tap
-        // would send counts here.
-        const auto sent = [&env] {
-            qsizetype n = 0;
-            for (const auto &r : env.f.server.requests())
-                n += r.path != QLatin1String("/api/categories.php");
-            return n;
-        };
-        const qsizetype before = sent();
+        const auto sent = [&env] { return syncRequests(env.f.server); };
+        const QStringList before = sent();
         QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(200, 20));
         QVERIFY(!state.syncing());
         QCoreApplication::processEvents();

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -26,26 +27,51 @@ std::optional<qint64> idOf(const QJsonObject &word)
     return asWhole(i, wholeInt64Range);
 }
 
-QList<QJsonObject> packWords(const QJsonObject &pack)
+// Two words of one id: the games tell answers apart by id, so such a pack would offer one
+// answer twice.
+void refuseRepeatedIds(std::vector<qint64> ids)
 {
-    const QJsonValue words = pack.value(QStringLiteral("words"));
-    if (words.isUndefined() || words.isNull())
-        return {};
-    if (!words.isArray())
+    std::sort(ids.begin(), ids.end());
+    if (std::adjacent_find(ids.begin(), ids.end()) != ids.end())
+        throw JsonTypeError("word pack: two words have one id");
+}
+
+// A pack's words as a deal draws them: the list, each word checked, and the indexes of the words
+// whose id is not excluded, in the pack's order. A deal takes a few dozen of thousands of words,
+// so only those it takes become objects.
+struct WordPool {
+    QJsonArray words;
+    QList<int> pool;
+    QJsonObject at(int n) const { return words.at(n).toObject(); }
+};
+
+WordPool wordPool(const QJsonObject &pack, const QSet<qint64> &excludeIds)
+{
+    WordPool out;
+    const QJsonValue value = pack.value(QStringLiteral("words"));
+    if (value.isUndefined() || value.isNull())
+        return out;
+    if (!value.isArray())
         throw JsonTypeError("word pack: words is not a list");
-    QList<QJsonObject> out;
-    QSet<qint64> ids;
-    for (const QJsonValue &w : words.toArray()) {
-        if (!w.isObject())
+    out.words = value.toArray();
+    const qsizetype count = out.words.size();
+    out.pool.reserve(count);
+    std::vector<qint64> ids;
+    ids.reserve(count);
+    for (qsizetype n = 0; n < count; ++n) {
+        const QJsonValue w = out.words.at(n);
+        if (!w.isObject()) {
+            // A repeat before this word is found first, as a pass word by word finds it.
+            refuseRepeatedIds(ids);
             throw JsonTypeError("word pack: a word is not an object");
-        // The games tell answers apart by id: two words of one id would offer one answer twice.
-        if (const std::optional<qint64> id = idOf(w.toObject())) {
-            if (ids.contains(*id))
-                throw JsonTypeError("word pack: two words have one id");
-            ids.insert(*id);
         }
-        out << w.toObject();
+        const std::optional<qint64> id = idOf(w.toObject());
+        if (id)
+            ids.push_back(*id);
+        if (!id || !excludeIds.contains(*id))
+            out.pool << int(n);
     }
+    refuseRepeatedIds(std::move(ids));
     return out;
 }
 
@@ -103,7 +129,7 @@ QJsonObject copyKeys(const QJsonObject &from, std::initializer_list<const char *
 
 } // namespace
 
-void checkWordPack(const QJsonObject &pack) { packWords(pack); }
+void checkWordPack(const QJsonObject &pack) { wordPool(pack, {}); }
 
 QStringList normalizeGameWord(const QString &word, const QString &lang)
 {
@@ -144,17 +170,12 @@ bool SeenWords::take(const QString &raw, const QString &translation)
 QList<QJsonObject> packWordEntry(const QJsonObject &pack, int limit, GameRandom &random, const QSet<qint64> &excludeIds,
     const std::function<bool(const QString &)> &accept, SeenWords &seen)
 {
-    QList<QJsonObject> pool;
-    for (const QJsonObject &w : packWords(pack)) {
-        const auto id = idOf(w);
-        if (!id || !excludeIds.contains(*id))
-            pool << w;
-    }
-    pool = seededShuffle(random, pool);
+    const WordPool words = wordPool(pack, excludeIds);
     QList<QJsonObject> out;
-    for (const QJsonObject &e : std::as_const(pool)) {
+    for (const int n : seededShuffle(random, words.pool)) {
         if (out.size() >= limit)
             break;
+        const QJsonObject e = words.at(n);
         const QString raw = str(e, "r");
         if (accept && !accept(raw))
             continue;
@@ -367,19 +388,14 @@ QJsonObject offlineFlipDeal(const QJsonObject &pack, const QString &mode, int si
     GameRandom random(seedIf(daily, seed));
     const QSet<qint64> excluded = lastIds(excludeIds, 200);
 
-    QList<QJsonObject> pool;
-    for (const QJsonObject &w : packWords(pack)) {
-        const auto id = idOf(w);
-        if (!id || !excluded.contains(*id))
-            pool << w;
-    }
-    pool = seededShuffle(random, pool);
+    const WordPool words = wordPool(pack, excluded);
     const qsizetype wantPicked = qMax(8 * qMax(pairs, 0), 24);
     QList<QJsonObject> picked;
     SeenWords seen;
-    for (const QJsonObject &e : std::as_const(pool)) {
+    for (const int n : seededShuffle(random, words.pool)) {
         if (picked.size() >= wantPicked)
             break;
+        const QJsonObject e = words.at(n);
         const QString w = str(e, "w");
         const QString t = str(e, "t");
         if (w.size() > 22 || t.size() > 36 || !seen.take(w, t))

@@ -22,6 +22,7 @@
 
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -178,6 +179,58 @@ private:
     bool m_asleep, m_dark;
     std::function<void()> m_onTap;
     QString m_label;
+};
+
+// The bottom panel's backing: a veil of black at 89/255 with corners of 18 px, the path a style
+// sheet rule of that background and radius fills. A style sheet on the panel sent each paint of
+// every child through its rules: the panel cost a frame of the moving pet more than the sky.
+class PetBottomPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const qreal dpr = devicePixelRatioF();
+        const QSize px = (QSizeF(size()) * dpr).toSize();
+        // Drawn once per size and copied after: filling the round path anew each frame cost as
+        // much as the rest of the panel.
+        if (m_veil.size() != px || m_veil.devicePixelRatio() != dpr) {
+            m_veil = QImage(px, QImage::Format_ARGB32_Premultiplied);
+            m_veil.setDevicePixelRatio(dpr);
+            m_veil.fill(Qt::transparent);
+            QPainter vp(&m_veil);
+            paintVeil(vp);
+        }
+        p.drawImage(QPointF(0, 0), m_veil);
+    }
+
+private:
+    void paintVeil(QPainter &p) const
+    {
+        constexpr qreal radius = 18;
+        const QColor veil(0, 0, 0, 89);
+        if (2 * radius > width() || 2 * radius > height()) {
+            p.fillRect(rect(), veil);
+            return;
+        }
+        const QRectF r(rect());
+        QPainterPath path;
+        path.moveTo(r.x() + radius, r.y());
+        path.lineTo(r.right() - radius, r.y());
+        path.arcTo(r.right() - 2 * radius, r.y(), 2 * radius, 2 * radius, 90, -90);
+        path.lineTo(r.right(), r.bottom() - radius);
+        path.arcTo(r.right() - 2 * radius, r.bottom() - 2 * radius, 2 * radius, 2 * radius, 0, -90);
+        path.lineTo(r.x() + radius, r.bottom());
+        path.arcTo(r.x(), r.bottom() - 2 * radius, 2 * radius, 2 * radius, 270, -90);
+        path.lineTo(r.x(), r.y() + radius);
+        path.arcTo(r.x(), r.y(), 2 * radius, 2 * radius, 180, -90);
+        path.closeSubpath();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(path, veil);
+    }
+    QImage m_veil;
 };
 
 } // namespace
@@ -447,10 +500,9 @@ PetHomePage::PetHomePage(std::function<void(int)> openFromHome, QWidget *parent)
     col->addWidget(m->strip);
 
     // Bottom panel.
-    m->panel = new QWidget(m->column);
+    m->panel = new PetBottomPanel(m->column);
     m->panel->setObjectName(QStringLiteral("petBottomPanel"));
     m->panel->setMaximumWidth(520);
-    m->panel->setStyleSheet(QStringLiteral("#petBottomPanel{background:rgba(0,0,0,89); border-radius:18px;}"));
     auto *pc = new QVBoxLayout(m->panel);
     pc->setContentsMargins(14, 10, 14, 10);
     pc->setSpacing(6);

@@ -9,6 +9,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/elements.h"
 #include "ui/kit/error_views.h"
+#include "ui/kit/kept_rows.h"
 #include "ui/kit/kit_style.h"
 #include "ui/painters/arcade.h"
 #include "ui/texts/text_lookup.h"
@@ -72,7 +73,9 @@ QLabel *friendsMuted(const QString &text)
 } // namespace
 
 FriendsPage::FriendsPage(QWidget *parent)
-    : TitledPage(textFor(QStringLiteral("w_nav_friends")), new QWidget, parent), m_friendsShown(kFriendsPageRows)
+    : TitledPage(textFor(QStringLiteral("w_nav_friends")), new QWidget, parent),
+      m_listRows(std::make_unique<kit::KeptRows>()), m_requestRows(std::make_unique<kit::KeptRows>()),
+      m_friendRows(std::make_unique<kit::KeptRows>()), m_friendsShown(kFriendsPageRows)
 {
     setObjectName(QStringLiteral("friendsPage"));
     auto *host = new QVBoxLayout(body());
@@ -102,10 +105,15 @@ FriendsPage::FriendsPage(QWidget *parent)
             m_content->deleteLater();
             m_content = nullptr;
         }
+        m_listRows->clear();
+        m_requestRows->clear();
+        m_friendRows->clear();
         rebuildNow();
     });
     rebuildNow();
 }
+
+FriendsPage::~FriendsPage() = default;
 
 void FriendsPage::rebuildNow()
 {
@@ -125,6 +133,7 @@ void FriendsPage::rebuildNow()
             m_search->edit()->setText(st->query);
             m_searchHost = friendsHost();
             m_listsHost = friendsHost();
+            m_listsHost->layout()->setSpacing(10);
             auto *heading = new PageHeading(textFor(QStringLiteral("w_nav_friends")), textFor(QStringLiteral("w_friends_subtitle")));
             QWidget *referral = referralCard();
             m_content = new PageList({heading, referral, m_search, m_searchHost, m_listsHost}, 760, QMargins(16, 8, 16, 32), 12, true);
@@ -132,7 +141,7 @@ void FriendsPage::rebuildNow()
         }
         friendsReplaceChild(m_searchHost, searchArea());
         m_searchHost->setVisible(st->query.trimmed().size() >= 2);
-        friendsReplaceChild(m_listsHost, lists());
+        showLists();
         next = m_content;
     }
     if (next != m_shown) {
@@ -184,57 +193,86 @@ QWidget *FriendsPage::searchArea()
     return new AppCard(content, QMargins(10, 10, 10, 10), 18);
 }
 
-QWidget *FriendsPage::lists()
+QWidget *FriendsPage::rowsCard(QPointer<QWidget> &box)
+{
+    box = new QWidget;
+    auto *rows = new QVBoxLayout(box);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(4);
+    return new AppCard(box, QMargins(10, 10, 10, 10), 18);
+}
+
+void FriendsPage::showLists()
 {
     FriendsPageState *st = m_state;
     const Palette &pal = appPalette();
-    QList<QWidget *> items;
+    // Each row's key holds all it shows and all its taps need (the record and the busy mark).
+    kit::KeptRows &list = *m_listRows;
+    list.begin(10);
     const QList<QJsonObject> requests = st->requests();
     if (!requests.isEmpty()) {
-        auto *pill = new StatPill(localizeDigits(requests.size()), pal.wrong);
-        pill->setObjectName(QStringLiteral("friendsRequestCount"));
-        items << new SectionHeader(textFor(QStringLiteral("w_friends_requests_title")), {}, pill);
-        QList<QWidget *> rows;
+        const qsizetype count = requests.size();
+        list.add(list.row(kit::rowKey({QStringLiteral("requestsTitle"), count}), [&] {
+            auto *pill = new StatPill(localizeDigits(count), pal.wrong);
+            pill->setObjectName(QStringLiteral("friendsRequestCount"));
+            return new SectionHeader(textFor(QStringLiteral("w_friends_requests_title")), {}, pill);
+        }));
+        QWidget *card = list.row(QByteArrayLiteral("requestsCard"), [this] { return rowsCard(m_requestsBox); });
+        kit::KeptRows &rows = *m_requestRows;
+        rows.begin(4);
         for (const QJsonObject &r : requests) {
             const qint64 id = asInt(r.value(QStringLiteral("id")));
-            const qint64 from = asInt(r.value(QStringLiteral("from_user_id")));
-            rows << requestRow(r, st->isBusy(FriendsPageState::RowKind::request, id),
-                               [st, id](bool accept) { startDetached(st->respondToRequest(id, accept)); },
-                               [st, from] { startDetached(st->openProfile(from)); });
+            const bool busy = st->isBusy(FriendsPageState::RowKind::request, id);
+            rows.add(rows.row(kit::rowKey({QStringLiteral("request"), r, busy}), [&] {
+                const qint64 from = asInt(r.value(QStringLiteral("from_user_id")));
+                return requestRow(r, busy, [st, id](bool accept) { startDetached(st->respondToRequest(id, accept)); },
+                                  [st, from] { startDetached(st->openProfile(from)); });
+            }));
         }
-        items << new AppCard(friendsColumn(rows, 4), QMargins(10, 10, 10, 10), 18);
+        rows.apply(qobject_cast<QBoxLayout *>(m_requestsBox->layout()));
+        list.add(card);
     }
-    items << new SectionHeader(textFor(QStringLiteral("w_friends_list_title")));
+    list.add(list.row(QByteArrayLiteral("friendsTitle"), [] { return new SectionHeader(textFor(QStringLiteral("w_friends_list_title"))); }));
     const QList<QJsonObject> friends = st->friends();
     if (friends.isEmpty()) {
-        auto *panel = new MessagePanel(QStringLiteral("group_add"), textFor(QStringLiteral("w_friends_empty_title")),
-                                       textFor(QStringLiteral("w_friends_empty_subtitle")));
-        panel->setObjectName(QStringLiteral("friendsEmpty"));
-        items << panel;
+        list.add(list.row(QByteArrayLiteral("friendsEmpty"), [] {
+            auto *panel = new MessagePanel(QStringLiteral("group_add"), textFor(QStringLiteral("w_friends_empty_title")),
+                                           textFor(QStringLiteral("w_friends_empty_subtitle")));
+            panel->setObjectName(QStringLiteral("friendsEmpty"));
+            return panel;
+        }));
     } else {
-        QList<QWidget *> rows;
+        QWidget *card = list.row(QByteArrayLiteral("friendsCard"), [this] { return rowsCard(m_friendsBox); });
+        kit::KeptRows &rows = *m_friendRows;
+        rows.begin(4);
         // A page of rows at a time: a learner with a thousand friends would wait for a thousand
         // rows on every refresh.
         const int shown = qMin(int(friends.size()), m_friendsShown);
         for (const QJsonObject &f : friends.mid(0, shown)) {
             const qint64 id = asInt(f.value(QStringLiteral("id")));
-            const qint64 matchId = asInt(f.value(QStringLiteral("active_match_id")));
-            const QString lang = asText(f.value(QStringLiteral("learn_lang")));
-            const std::optional<QString> learnLang = lang.isEmpty() ? std::nullopt : std::optional<QString>(lang);
-            rows << friendRow(f, st->isBusy(FriendsPageState::RowKind::friendRow, id),
-                              [st, matchId] { startDetached(st->continueMatch(matchId)); },
-                              [st, id, learnLang] { startDetached(st->challengeFromRow(id, learnLang)); },
-                              [st, id] { startDetached(st->openProfile(id)); });
+            const bool busy = st->isBusy(FriendsPageState::RowKind::friendRow, id);
+            rows.add(rows.row(kit::rowKey({QStringLiteral("friend"), f, busy}), [&] {
+                const qint64 matchId = asInt(f.value(QStringLiteral("active_match_id")));
+                const QString lang = asText(f.value(QStringLiteral("learn_lang")));
+                const std::optional<QString> learnLang = lang.isEmpty() ? std::nullopt : std::optional<QString>(lang);
+                return friendRow(f, busy, [st, matchId] { startDetached(st->continueMatch(matchId)); },
+                                 [st, id, learnLang] { startDetached(st->challengeFromRow(id, learnLang)); },
+                                 [st, id] { startDetached(st->openProfile(id)); });
+            }));
         }
-        items << new AppCard(friendsColumn(rows, 4), QMargins(10, 10, 10, 10), 18);
+        rows.apply(qobject_cast<QBoxLayout *>(m_friendsBox->layout()));
+        list.add(card);
         if (friends.size() > shown) {
-            auto *more = showMoreButton(friends.size() - shown, [this] {
-                m_friendsShown += kFriendsPageRows;
-                rebuildNow();
-            });
-            more->setObjectName(QStringLiteral("friendsShowMore"));
-            items << more;
+            const qsizetype left = friends.size() - shown;
+            list.add(list.row(kit::rowKey({QStringLiteral("friendsShowMore"), left}), [this, left] {
+                auto *more = showMoreButton(left, [this] {
+                    m_friendsShown += kFriendsPageRows;
+                    rebuildNow();
+                });
+                more->setObjectName(QStringLiteral("friendsShowMore"));
+                return more;
+            }));
         }
     }
-    return friendsColumn(items, 10);
+    list.apply(qobject_cast<QBoxLayout *>(m_listsHost->layout()));
 }

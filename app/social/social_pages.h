@@ -7,12 +7,17 @@
 #include "social/telegram_link_page.h"
 #include "social/telegram_settings_page.h"
 
+#include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class FriendsPageState;
 class SearchField;
+namespace kit {
+class KeptRows;
+}
 
 // Friends, incoming requests and a search for other users, with the referral card at the top;
 // rows open profiles, continue a running duel or challenge a friend. Refreshed every 30 s.
@@ -20,6 +25,7 @@ class FriendsPage : public TitledPage {
     Q_OBJECT
 public:
     explicit FriendsPage(QWidget *parent = nullptr);
+    ~FriendsPage() override;
     FriendsPageState *state() const { return m_state; }
     SearchField *searchField() const { return m_search; }
     // Builds the changing parts now instead of after the current event (tests, benches).
@@ -28,13 +34,18 @@ public:
 private:
     QWidget *referralCard();
     QWidget *searchArea();
-    QWidget *lists();
+    void showLists();
+    QWidget *rowsCard(QPointer<QWidget> &box);
     FriendsPageState *m_state;
     QWidget *m_shown = nullptr;
     QWidget *m_content = nullptr;
     SearchField *m_search = nullptr;
     QWidget *m_searchHost = nullptr;
     QWidget *m_listsHost = nullptr;
+    // The rows of the last build, kept while what they show is unchanged: a refresh every 30 s
+    // that changed one friend built every row again. The lists, the requests' and the friends'.
+    std::unique_ptr<kit::KeptRows> m_listRows, m_requestRows, m_friendRows;
+    QPointer<QWidget> m_requestsBox, m_friendsBox;
     // How many friends the list shows: a page at first, a page more per "Show more".
     int m_friendsShown;
     bool m_pending = false;

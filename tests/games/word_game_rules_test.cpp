@@ -33,6 +33,8 @@ private Q_SLOTS:
     void excludeKeepsLastIds();
     void dailySameEverywhere_data();
     void dailySameEverywhere();
+    void dailyDealsPinned_data();
+    void dailyDealsPinned();
     void malformedPack();
     void repeatedIdsRefused_data();
     void repeatedIdsRefused();
@@ -356,6 +358,55 @@ void WordGameRulesTest::dailySameEverywhere()
     for (int k = 0; k < 5 && !differs; ++k)
         differs = deal("classic", day) != deal("classic", day);
     QVERIFY(differs);
+}
+
+void WordGameRulesTest::dailyDealsPinned_data()
+{
+    QTest::addColumn<QString>("game");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("rain") << "rain"
+                          << "35:36,27,31,35 28:35,11,21,28 31:19,31,23,21 23:7,35,30,23 21:11,14,21,10 11:36,31,32,11 "
+                             "5:5,8,14,15 19:23,19,32,27 26:7,5,26,28 29:11,5,29,30 2:15,2,36,5 25:25,2,8,36 "
+                             "27:27,19,26,36 17:36,28,17,5 36:5,32,36,13 30:11,8,35,30 1:21,8,1,5 32:10,32,14,17 "
+                             "8:10,8,2,25 13:13,31,7,17 10:21,35,23,10 15:15,21,36,29 7:31,2,14,7 14:1,13,7,14";
+    QTest::newRow("search") << "search"
+                            << "KBSOKARB UORLFSLK ALARUALK IOKUKTRB KLKLAAUE KOLOEKMN FULOIAIE LRLOURLK "
+                               "7@0,2 19@6,0 11@2,1 9@1,4 24@3,6 36@3,7";
+    QTest::newRow("flip") << "flip"
+                          << "20 6 15 10 5 18 21 14 4t 0w 7w 4w 2w 3t 6w 3w 6t 1w 2t 5w 7t 1t 5t 0t";
+}
+
+// A daily round is the same on every device, whichever version of the app deals it: the words,
+// their order and every draw after them stay as they were dealt before.
+void WordGameRulesTest::dailyDealsPinned()
+{
+    QFETCH(QString, game);
+    QFETCH(QString, expected);
+    // Themed words (flip's daily round takes most from one theme), two of them excluded.
+    const QJsonObject p = themedPack({{"t1", "a"}, {"t2", "b"}, {"t3", "c"}}, 12);
+    const QList<qint64> exclude {3, 4};
+    QStringList got;
+    if (game == "rain") {
+        for (const QJsonValue &item : offlineRainDeal(p, "daily", 1, exclude, "2026-03-01").value("items").toArray()) {
+            QStringList opts;
+            for (const QJsonValue &o : item["opts"].toArray())
+                opts << QString::number(asInt(o));
+            got << QString::number(asInt(item["vocab_id"])) + ":" + opts.join(",");
+        }
+    } else if (game == "search") {
+        const QJsonObject deal = offlineSearchDeal(p, "daily", 8, 1, exclude, "2026-03-01");
+        for (const QJsonValue &row : deal.value("grid").toArray())
+            got << row.toString();
+        for (const QJsonValue &w : deal.value("words").toArray())
+            got << QStringLiteral("%1@%2,%3").arg(asInt(w["vocab_id"])).arg(asInt(w["r"])).arg(asInt(w["c"]));
+    } else {
+        const QJsonObject deal = offlineFlipDeal(p, "daily", 8, 1, exclude, "2026-03-01");
+        for (const QJsonValue &pair : deal.value("pairs").toArray())
+            got << QString::number(asInt(pair["vocab_id"]));
+        for (const QJsonValue &card : deal.value("cards").toArray())
+            got << QString::number(asInt(card["pid"])) + card["side"].toString();
+    }
+    QCOMPARE(got.join(' '), expected);
 }
 
 void WordGameRulesTest::malformedPack()

@@ -74,6 +74,8 @@ private Q_SLOTS:
     void tipButtonClosesTheSheetFirst();
     void guestPageShowsOnlyWhatAGuestMay();
     void learnerPageShowsItsControls();
+    void bottomPanelVeilFollowsItsSize_data();
+    void bottomPanelVeilFollowsItsSize();
     void roomsAreFurnishedWhenFirstOpened_data();
     void roomsAreFurnishedWhenFirstOpened();
     void soundSwitchShowsTheVolumeOffIcon();
@@ -384,6 +386,42 @@ void PetHomePageTest::learnerPageShowsItsControls()
     QVERIFY(!page.findChild<QWidget *>("petAction_wash"));
     QCOMPARE(page.avatar()->look().locked, false);
     QCOMPARE(page.findChild<QLabel *>("petName")->textFormat(), Qt::PlainText);
+}
+
+void PetHomePageTest::bottomPanelVeilFollowsItsSize_data()
+{
+    QTest::addColumn<QList<int>>("widths"); // of the page, one after the other
+    QTest::newRow("wide") << QList<int> {1280};
+    QTest::newRow("wide, then narrow") << QList<int> {1280, 420};
+    QTest::newRow("narrow, then wide") << QList<int> {420, 1280};
+}
+
+// The panel's veil covers the panel at each size it takes, with its round corners left clear.
+void PetHomePageTest::bottomPanelVeilFollowsItsSize()
+{
+    QFETCH(QList<int>, widths);
+    HomeFixture f;
+    PageRig rig(f, carePet(40, 50, 80));
+    PetHomePage &page = *rig.page;
+    page.show();
+    QWidget *panel = page.findChild<QWidget *>("petBottomPanel");
+    QVERIFY(panel);
+    for (const int width : widths) {
+        page.resize(width, 800);
+        QVERIFY(QTest::qWaitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            return panel->width() <= width - 20;
+        }));
+        QImage shot(panel->size(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(Qt::white);
+        panel->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+        const int w = shot.width(), h = shot.height();
+        // Veiled at both ends of its middle row, clear in its corners.
+        QCOMPARE(shot.pixel(1, h / 2), qRgb(166, 166, 166));
+        QCOMPARE(shot.pixel(w - 2, h / 2), qRgb(166, 166, 166));
+        QCOMPARE(shot.pixel(0, 0), qRgb(255, 255, 255));
+        QCOMPARE(shot.pixel(w - 1, h - 1), qRgb(255, 255, 255));
+    }
 }
 
 void PetHomePageTest::roomsAreFurnishedWhenFirstOpened_data()

@@ -30,6 +30,17 @@ QJsonObject friendRecord(int id, const QString &name, QJsonObject extra = {})
     return f;
 }
 
+// What a row shows in words: its labels' and buttons' texts.
+QString rowTexts(const QWidget *row)
+{
+    QStringList texts;
+    for (const QLabel *label : row->findChildren<QLabel *>())
+        texts << label->text();
+    for (const AppButton *button : row->findChildren<AppButton *>())
+        texts << button->text();
+    return texts.join(QLatin1Char(' '));
+}
+
 QJsonObject requestRecord(int id, int from, const QString &name)
 {
     return QJsonObject {{"id", id}, {"from_user_id", from}, {"from_name", name}, {"from_level", "A1"}, {"from_level_lang", "de"}};
@@ -84,6 +95,9 @@ private Q_SLOTS:
     void friendRowTrailing();
     void requestsPillInPersianDigits();
     void longListShownAPageAtATime();
+    void refreshBuildsOnlyChangedRows_data();
+    void refreshBuildsOnlyChangedRows();
+    void languageSwitchBuildsEveryRow();
     void failedActionToastsAsError();
     void requestIdEqualToFriendId();
     void acceptReloadsAndToasts();
@@ -261,6 +275,82 @@ void FriendsTest::longListShownAPageAtATime()
     QTest::mouseClick(f.all<AppButton>("friendsShowMore").first(), Qt::LeftButton);
     QCOMPARE(f.all("friendRow").size(), 120);
     QVERIFY(f.all<AppButton>("friendsShowMore").isEmpty());
+}
+
+void FriendsTest::refreshBuildsOnlyChangedRows_data()
+{
+    QTest::addColumn<int>("changedFriend"); // -1: none
+    QTest::addColumn<QJsonObject>("change"); // keys set on that friend
+    QTest::addColumn<int>("requestsLeft");
+    QTest::addColumn<QString>("shown"); // a text the changed row shows after the refresh
+    QTest::newRow("nothing changed") << -1 << QJsonObject {} << 2 << "";
+    QTest::newRow("one friend's points") << 1 << QJsonObject {{"points", 999}} << 2 << "999";
+    QTest::newRow("a duel started") << 2 << QJsonObject {{"active_match_id", 7}} << 2 << "Continue";
+    QTest::newRow("a request answered elsewhere") << -1 << QJsonObject {} << 1 << "";
+}
+
+// A refresh keeps the rows whose friend is unchanged as they are and builds the changed one anew,
+// with what it now shows: a kept row never shows the answer before.
+void FriendsTest::refreshBuildsOnlyChangedRows()
+{
+    QFETCH(int, changedFriend);
+    QFETCH(QJsonObject, change);
+    QFETCH(int, requestsLeft);
+    QFETCH(QString, shown);
+    FriendsFixture f;
+    QJsonArray friends;
+    for (int i = 0; i < 4; ++i)
+        friends.append(friendRecord(100 + i, QStringLiteral("Friend %1").arg(i)));
+    const QJsonArray requests {requestRecord(1, 20, "Lea"), requestRecord(2, 21, "Mina")};
+    f.server.on("friends", Reply::ok(QJsonObject {{"friends", friends}, {"requests", requests}}));
+    FriendsPage *page = f.openFriends();
+    const QList<QWidget *> before = f.all("friendRow");
+    QCOMPARE(before.size(), 4);
+    QList<QPointer<QWidget>> kept(before.begin(), before.end());
+
+    if (changedFriend >= 0) {
+        QJsonObject record = friends[changedFriend].toObject();
+        for (auto it = change.begin(); it != change.end(); ++it)
+            record.insert(it.key(), it.value());
+        friends[changedFriend] = record;
+    }
+    QJsonArray left;
+    for (int i = 0; i < requestsLeft; ++i)
+        left.append(requests[i]);
+    page->state()->data = QJsonObject {{"friends", friends}, {"requests", left}};
+    page->rebuildNow();
+
+    const QList<QWidget *> after = f.all("friendRow");
+    QCOMPARE(after.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        if (i == changedFriend) {
+            QVERIFY(after[i] != kept[i]);
+            QVERIFY2(rowTexts(after[i]).contains(shown), qPrintable(rowTexts(after[i])));
+        } else {
+            QCOMPARE(after[i], kept[i].data());
+        }
+    }
+    QCOMPARE(f.all("requestRow").size(), requestsLeft);
+    QCOMPARE(f.all<StatPill>("friendsRequestCount").first()->text(), QString::number(requestsLeft));
+}
+
+// Kept rows are the words of the language they were built in: a switch builds each again.
+void FriendsTest::languageSwitchBuildsEveryRow()
+{
+    FriendsFixture f;
+    f.server.on("friends", Reply::ok(QJsonObject {{"friends", QJsonArray {friendRecord(9, "Jonas")}},
+                                                  {"requests", QJsonArray {requestRecord(1, 20, "Lea")}}}));
+    FriendsPage *page = f.openFriends();
+    const QString english = f.all<AppButton>("friendChallenge").first()->text();
+    const QPointer<QWidget> row = f.all("friendRow").first();
+    setUiLanguageCode(QStringLiteral("de"));
+    page->rebuildNow();
+    QVERIFY(f.all("friendRow").first() != row);
+    const QString german = f.all<AppButton>("friendChallenge").first()->text();
+    QVERIFY(german != english);
+    QCOMPARE(german, textFor(QStringLiteral("w_friends_challenge_button")));
+    QCOMPARE(f.all("requestRow").size(), 1);
+    QCOMPARE(f.all("friendRow").size(), 1);
 }
 
 void FriendsTest::failedActionToastsAsError()

@@ -35,6 +35,8 @@ private Q_SLOTS:
     void levelTagAndBadgeRead_data();
     void levelTagAndBadgeRead();
     void appButtonStates();
+    void appButtonSizeFollowsItsFace_data();
+    void appButtonSizeFollowsItsFace();
     void appCardRadius_data();
     void appCardRadius();
     void answerSplitBar();
@@ -255,6 +257,42 @@ void KitControlsTest::appButtonStates()
     QCOMPARE(b->fillColor(), appPalette().accent);
     AppButton signup(QStringLiteral("x"), [] {}, BtnKind::signup);
     QCOMPARE(signup.fillColor().rgba(), QRgb(0xFFDC2626));
+}
+
+void KitControlsTest::appButtonSizeFollowsItsFace_data()
+{
+    QTest::addColumn<QList<int>>("steps"); // 1 loading on, 2 loading off, 3 small on, 4 small off
+    QTest::addColumn<bool>("loading");
+    QTest::addColumn<bool>("small");
+    QTest::newRow("loading") << QList<int> {1} << true << false;
+    QTest::newRow("loading, then done") << QList<int> {1, 2} << false << false;
+    QTest::newRow("made small") << QList<int> {3} << false << true;
+    QTest::newRow("small, loading, large again") << QList<int> {3, 1, 4} << true << false;
+}
+
+// A button asked for its size before a change answers after it as one built in the new state.
+void KitControlsTest::appButtonSizeFollowsItsFace()
+{
+    QFETCH(QList<int>, steps);
+    QFETCH(bool, loading);
+    QFETCH(bool, small);
+    const QString label = QStringLiteral("Show the right answers now");
+    auto sizes = [](const AppButton &b) {
+        return QList<int> {b.sizeHint().width(), b.sizeHint().height(), b.minimumSizeHint().width(), b.heightForWidth(90),
+            b.heightForWidth(400)};
+    };
+    AppButton changed(label, [] {});
+    changed.setIconName(QStringLiteral("visibility"));
+    for (const int step : steps) {
+        sizes(changed); // what it measured before the change
+        if (step <= 2)
+            changed.setLoading(step == 1);
+        else
+            changed.setSmall(step == 3);
+    }
+    AppButton fresh(label, [] {});
+    fresh.setIconName(QStringLiteral("visibility")).setLoading(loading).setSmall(small);
+    QCOMPARE(sizes(changed), sizes(fresh));
 }
 
 void KitControlsTest::appCardRadius_data()

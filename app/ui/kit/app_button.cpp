@@ -58,6 +58,39 @@ QString AppButton::shownText() const { return m_loading ? QStringLiteral("…") 
 
 QFont AppButton::labelFont() const { return kit::font(m_small ? 13 : 15, 800); }
 
+namespace {
+// The narrowest text width at which a label shows whole words on at most two lines.
+qreal twoLineWidth(const QString &text, const QFont &font)
+{
+    const QFontMetricsF fm(font);
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    qreal best = fm.horizontalAdvance(text);
+    for (qsizetype k = 1; k < words.size(); ++k) {
+        const qreal first = fm.horizontalAdvance(words.mid(0, k).join(QLatin1Char(' ')));
+        const qreal second = fm.horizontalAdvance(words.mid(k).join(QLatin1Char(' ')));
+        best = qMin(best, qMax(first, second));
+    }
+    return best;
+}
+} // namespace
+
+const AppButton::TextMeasure &AppButton::measure() const
+{
+    const QString text = shownText();
+    const QFont font = labelFont();
+    if (!m_measure || m_measure->text != text || m_measure->font != font)
+        m_measure = TextMeasure {text, font, QFontMetricsF(font).horizontalAdvance(text), QFontMetrics(font).height()};
+    return *m_measure;
+}
+
+qreal AppButton::twoLineAdvance() const
+{
+    const TextMeasure &measured = measure();
+    if (measured.twoLine < 0)
+        measured.twoLine = twoLineWidth(measured.text, measured.font);
+    return measured.twoLine;
+}
+
 QColor AppButton::fillColor() const
 {
     const Palette &p = appPalette();
@@ -99,40 +132,25 @@ static Metrics metricsFor(bool small, bool iconOnly)
 
 QSize AppButton::sizeHint() const
 {
-    const QString text = shownText();
+    const TextMeasure &measured = measure();
+    const QString &text = measured.text;
     const bool showIcon = !m_icon.isEmpty() && !m_loading;
     const Metrics m = metricsFor(m_small, text.isEmpty());
-    const QFontMetrics fm(labelFont());
-    int w = 2 * m.padH + (text.isEmpty() ? 0 : int(std::ceil(QFontMetricsF(labelFont()).horizontalAdvance(text))) + 3);
+    int w = 2 * m.padH + (text.isEmpty() ? 0 : int(std::ceil(measured.advance)) + 3);
     if (showIcon)
         w += m.iconSize + (text.isEmpty() ? 0 : 8);
     if (text.isEmpty() && showIcon)
         w = qMax(w, m.minH);
-    return QSize(w, qMax(m.minH, int(fm.height() * 1.25) + 2 * m.padV));
+    return QSize(w, qMax(m.minH, int(measured.height * 1.25) + 2 * m.padV));
 }
 
-namespace {
-// The narrowest text width at which a label shows whole words on at most two lines.
-qreal twoLineWidth(const QString &text, const QFont &font)
-{
-    const QFontMetricsF fm(font);
-    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    qreal best = fm.horizontalAdvance(text);
-    for (qsizetype k = 1; k < words.size(); ++k) {
-        const qreal first = fm.horizontalAdvance(words.mid(0, k).join(QLatin1Char(' ')));
-        const qreal second = fm.horizontalAdvance(words.mid(k).join(QLatin1Char(' ')));
-        best = qMin(best, qMax(first, second));
-    }
-    return best;
-}
-} // namespace
 
 // Never so narrow that a word breaks inside or the label is cut after its second line.
 QSize AppButton::minimumSizeHint() const
 {
-    const QString text = shownText();
+    const QString &text = measure().text;
     const Metrics m = metricsFor(m_small, text.isEmpty());
-    int w = 2 * m.padH + (text.isEmpty() ? 0 : int(std::ceil(twoLineWidth(text, labelFont()))) + 3);
+    int w = 2 * m.padH + (text.isEmpty() ? 0 : int(std::ceil(twoLineAdvance())) + 3);
     if (!m_icon.isEmpty() && !m_loading)
         w += m.iconSize + (text.isEmpty() ? 0 : 8);
     return QSize(qMin(sizeHint().width(), qMax(w, 2 * m.padH + 48)), m.minH);
@@ -140,14 +158,14 @@ QSize AppButton::minimumSizeHint() const
 
 int AppButton::heightForWidth(int w) const
 {
-    const QString text = shownText();
+    const TextMeasure &measured = measure();
+    const QString &text = measured.text;
     const Metrics m = metricsFor(m_small, text.isEmpty());
-    const QFontMetrics fm(labelFont());
     int textW = w - 2 * m.padH;
     if (!m_icon.isEmpty() && !m_loading && !text.isEmpty())
         textW -= m.iconSize + 8;
-    const int lines = QFontMetricsF(labelFont()).horizontalAdvance(text) > textW + 1.0 ? 2 : 1;
-    return qMax(m.minH, int(lines * fm.height() * 1.25) + 2 * m.padV);
+    const int lines = measured.advance > textW + 1.0 ? 2 : 1;
+    return qMax(m.minH, int(lines * measured.height * 1.25) + 2 * m.padV);
 }
 
 void AppButton::changeEvent(QEvent *e)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QFont>
 #include <functional>
+#include <optional>
 
 #include "core/app_enums.h"
 
@@ -43,6 +45,19 @@ protected:
 private:
     void refreshEnabled();
     QFont labelFont() const;
+    // The shown text's width on one line and the label font's line height, measured once per text
+    // and font: a long list asks each of its buttons for its height many times per layout, and
+    // shaping the text every time made the layouts of long lists slow.
+    struct TextMeasure {
+        QString text;
+        QFont font;
+        qreal advance = 0;
+        int height = 0;
+        mutable qreal twoLine = -1; // the narrowest width for whole words on two lines, once asked
+    };
+    const TextMeasure &measure() const;
+    qreal twoLineAdvance() const;
+    mutable std::optional<TextMeasure> m_measure;
     QString m_label;
     std::function<void()> m_onPressed;
     BtnKind m_kind;

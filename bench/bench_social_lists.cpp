@@ -1,7 +1,8 @@
 // Times the lists a learner's circle fills: the friends page built from a friends answer of N
-// friends (and a tenth as many requests), and the ranking page built from a ranking answer of N
-// rows (a local HTTP server plays the server). Each is a whole build: the answer applied, laid out
-// and drawn at 760 × 900. Prints medians in milliseconds.
+// friends (and a tenth as many requests), first on a new page and then as a refresh brings it (one
+// friend changed), and the ranking page built from a ranking answer of N rows (a local HTTP server
+// plays the server). Each is a whole build: the answer applied, laid out and drawn at 760 × 900.
+// Prints medians in milliseconds.
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_social_lists [rows=100]
 #include "bench_timing.h"
 #include "api/api_client.h"
@@ -74,6 +75,24 @@ int main(int argc, char **argv)
     AppState::instance().setUserAndNotify(QJsonObject{{"id", 5}, {"name", "Sara"}});
 
     const QJsonObject answer{{"friends", friends}, {"requests", requests}};
+    // The page's first build, as a learner opening it sees it: a new page each run.
+    std::vector<double> openMs;
+    for (int run = 0; run < 8; ++run) {
+        FriendsPage page;
+        page.resize(760, 900);
+        page.show();
+        QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        page.state()->data = answer;
+        page.rebuildNow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        page.grab();
+        if (run > 1)
+            openMs.push_back(t.nsecsElapsed() / 1e6);
+    }
+    report(QStringLiteral("friends page first build, %1 friends").arg(count), openMs);
+
     std::vector<double> friendsMs;
     {
         FriendsPage page;

@@ -75,7 +75,7 @@ QLabel *friendsMuted(const QString &text)
 FriendsPage::FriendsPage(QWidget *parent)
     : TitledPage(textFor(QStringLiteral("w_nav_friends")), new QWidget, parent),
       m_listRows(std::make_unique<kit::KeptRows>()), m_requestRows(std::make_unique<kit::KeptRows>()),
-      m_friendRows(std::make_unique<kit::KeptRows>()), m_friendsShown(kFriendsPageRows)
+      m_friendRows(std::make_unique<kit::KeptRows>()), m_friendsShown(kFriendsPageRows), m_requestsShown(kFriendsPageRows)
 {
     setObjectName(QStringLiteral("friendsPage"));
     auto *host = new QVBoxLayout(body());
@@ -220,7 +220,8 @@ void FriendsPage::showLists()
         QWidget *card = list.row(QByteArrayLiteral("requestsCard"), [this] { return rowsCard(m_requestsBox); });
         kit::KeptRows &rows = *m_requestRows;
         rows.begin(4);
-        for (const QJsonObject &r : requests) {
+        const int shown = qMin(int(requests.size()), m_requestsShown);
+        for (const QJsonObject &r : requests.mid(0, shown)) {
             const qint64 id = asInt(r.value(QStringLiteral("id")));
             const bool busy = st->isBusy(FriendsPageState::RowKind::request, id);
             rows.add(rows.row(kit::rowKey({QStringLiteral("request"), r, busy}), [&] {
@@ -231,6 +232,17 @@ void FriendsPage::showLists()
         }
         rows.apply(qobject_cast<QBoxLayout *>(m_requestsBox->layout()));
         list.add(card);
+        if (requests.size() > shown) {
+            const qsizetype left = requests.size() - shown;
+            list.add(list.row(kit::rowKey({QStringLiteral("requestsShowMore"), left}), [this, left] {
+                auto *more = showMoreButton(left, [this] {
+                    m_requestsShown += kFriendsPageRows;
+                    rebuildNow();
+                });
+                more->setObjectName(QStringLiteral("requestsShowMore"));
+                return more;
+            }));
+        }
     }
     list.add(list.row(QByteArrayLiteral("friendsTitle"), [] { return new SectionHeader(textFor(QStringLiteral("w_friends_list_title"))); }));
     const QList<QJsonObject> friends = st->friends();

@@ -46,8 +46,10 @@ private:
     // that changed one friend built every row again. The lists, the requests' and the friends'.
     std::unique_ptr<kit::KeptRows> m_listRows, m_requestRows, m_friendRows;
     QPointer<QWidget> m_requestsBox, m_friendsBox;
-    // How many friends the list shows: a page at first, a page more per "Show more".
+    // How many friends and how many requests the lists show: a page at first, a page more per
+    // "Show more".
     int m_friendsShown;
+    int m_requestsShown;
     bool m_pending = false;
 };
 

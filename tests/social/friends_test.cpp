@@ -94,6 +94,7 @@ private Q_SLOTS:
     void friendRowTrailing_data();
     void friendRowTrailing();
     void requestsPillInPersianDigits();
+    void longListShownAPageAtATime_data();
     void longListShownAPageAtATime();
     void refreshBuildsOnlyChangedRows_data();
     void refreshBuildsOnlyChangedRows();
@@ -259,22 +260,37 @@ void FriendsTest::requestsPillInPersianDigits()
     QCOMPARE(f.all("friendsEmpty").size(), 1);
 }
 
+void FriendsTest::longListShownAPageAtATime_data()
+{
+    QTest::addColumn<QString>("list"); // the answer's key
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("more");
+    QTest::newRow("friends") << "friends" << "friendRow" << "friendsShowMore";
+    QTest::newRow("requests") << "requests" << "requestRow" << "requestsShowMore";
+}
+
 void FriendsTest::longListShownAPageAtATime()
 {
+    QFETCH(QString, list);
+    QFETCH(QString, row);
+    QFETCH(QString, more);
     FriendsFixture f;
-    QJsonArray friends;
+    QJsonArray records;
     for (int i = 0; i < 120; ++i)
-        friends.append(friendRecord(100 + i, QStringLiteral("Friend %1").arg(i)));
-    f.server.on("friends", Reply::ok(QJsonObject {{"friends", friends}}));
+        records.append(list == "friends" ? friendRecord(100 + i, QStringLiteral("Friend %1").arg(i))
+                                         : requestRecord(i + 1, 100 + i, QStringLiteral("Asker %1").arg(i)));
+    f.server.on("friends", Reply::ok(QJsonObject {{list, records}}));
     f.openFriends();
-    QCOMPARE(f.all("friendRow").size(), 50);
-    QCOMPARE(f.all<AppButton>("friendsShowMore").size(), 1);
-    QCOMPARE(f.all<AppButton>("friendsShowMore").first()->text(), QString("Show more (70)"));
-    QTest::mouseClick(f.all<AppButton>("friendsShowMore").first(), Qt::LeftButton);
-    QCOMPARE(f.all("friendRow").size(), 100);
-    QTest::mouseClick(f.all<AppButton>("friendsShowMore").first(), Qt::LeftButton);
-    QCOMPARE(f.all("friendRow").size(), 120);
-    QVERIFY(f.all<AppButton>("friendsShowMore").isEmpty());
+    QCOMPARE(f.all(row).size(), 50);
+    QCOMPARE(f.all<AppButton>(more).size(), 1);
+    QCOMPARE(f.all<AppButton>(more).first()->text(), QString("Show more (70)"));
+    QTest::mouseClick(f.all<AppButton>(more).first(), Qt::LeftButton);
+    QCOMPARE(f.all(row).size(), 100);
+    QTest::mouseClick(f.all<AppButton>(more).first(), Qt::LeftButton);
+    QCOMPARE(f.all(row).size(), 120);
+    QVERIFY(f.all<AppButton>(more).isEmpty());
+    if (list == "requests") // the count is of all of them, shown or not
+        QCOMPARE(f.all<StatPill>("friendsRequestCount").first()->text(), QString("120"));
 }
 
 void FriendsTest::refreshBuildsOnlyChangedRows_data()

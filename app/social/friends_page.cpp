@@ -209,6 +209,17 @@ void FriendsPage::showLists()
     // Each row's key holds all it shows and all its taps need (the record and the busy mark).
     kit::KeptRows &list = *m_listRows;
     list.begin(10);
+    // "Show more" under a list shown a page at a time: a page more of it per tap.
+    const auto addShowMore = [this, &list](const QString &name, qsizetype left, int &shownCount) {
+        list.add(list.row(kit::rowKey({name, left}), [this, name, left, &shownCount] {
+            auto *more = showMoreButton(left, [this, &shownCount] {
+                shownCount += kFriendsPageRows;
+                rebuildNow();
+            });
+            more->setObjectName(name);
+            return more;
+        }));
+    };
     const QList<QJsonObject> requests = st->requests();
     if (!requests.isEmpty()) {
         const qsizetype count = requests.size();
@@ -232,17 +243,8 @@ void FriendsPage::showLists()
         }
         rows.apply(qobject_cast<QBoxLayout *>(m_requestsBox->layout()));
         list.add(card);
-        if (requests.size() > shown) {
-            const qsizetype left = requests.size() - shown;
-            list.add(list.row(kit::rowKey({QStringLiteral("requestsShowMore"), left}), [this, left] {
-                auto *more = showMoreButton(left, [this] {
-                    m_requestsShown += kFriendsPageRows;
-                    rebuildNow();
-                });
-                more->setObjectName(QStringLiteral("requestsShowMore"));
-                return more;
-            }));
-        }
+        if (requests.size() > shown)
+            addShowMore(QStringLiteral("requestsShowMore"), requests.size() - shown, m_requestsShown);
     }
     list.add(list.row(QByteArrayLiteral("friendsTitle"), [] { return new SectionHeader(textFor(QStringLiteral("w_friends_list_title"))); }));
     const QList<QJsonObject> friends = st->friends();
@@ -274,17 +276,8 @@ void FriendsPage::showLists()
         }
         rows.apply(qobject_cast<QBoxLayout *>(m_friendsBox->layout()));
         list.add(card);
-        if (friends.size() > shown) {
-            const qsizetype left = friends.size() - shown;
-            list.add(list.row(kit::rowKey({QStringLiteral("friendsShowMore"), left}), [this, left] {
-                auto *more = showMoreButton(left, [this] {
-                    m_friendsShown += kFriendsPageRows;
-                    rebuildNow();
-                });
-                more->setObjectName(QStringLiteral("friendsShowMore"));
-                return more;
-            }));
-        }
+        if (friends.size() > shown)
+            addShowMore(QStringLiteral("friendsShowMore"), friends.size() - shown, m_friendsShown);
     }
     list.apply(qobject_cast<QBoxLayout *>(m_listsHost->layout()));
 }

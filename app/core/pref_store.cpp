@@ -281,9 +281,7 @@ bool PrefStore::releaseWrites()
 
 bool PrefStore::writeHeldNow()
 {
-    if (!m_held)
-        return true;
-    if (!m_changedWhileHeld)
+    if (!m_held || !m_changedWhileHeld)
         return true;
     if (!save())
         return false;

@@ -44,10 +44,7 @@ int findOwnObject(dl_phdr_info *info, size_t, void *data)
 }
 
 // The loader may have turned an entry of the dynamic section into an address already.
-std::uintptr_t addressOf(std::uintptr_t value, std::uintptr_t base)
-{
-    return value < base ? value + base : value;
-}
+std::uintptr_t addressOf(std::uintptr_t value, std::uintptr_t base) { return value < base ? value + base : value; }
 
 // Whole pages of a table that lie in a read-only, non-executable segment of the file: such a page
 // is the file's own and never written, so dropping it loses nothing.
@@ -119,20 +116,11 @@ std::size_t releaseRelocationTables()
     return dropPages(own, rela) + dropPages(own, plt) + dropPages(own, relr);
 }
 
-bool releaseFreedHeap()
-{
-    return malloc_trim(0) == 1;
-}
+bool releaseFreedHeap() { return malloc_trim(0) == 1; }
 
 #else
 
-std::size_t releaseRelocationTables()
-{
-    return 0;
-}
-bool releaseFreedHeap()
-{
-    return false;
-}
+std::size_t releaseRelocationTables() { return 0; }
+bool releaseFreedHeap() { return false; }
 
 #endif

@@ -132,8 +132,7 @@ void FriendsPage::rebuildNow()
             m_search->setObjectName(QStringLiteral("friendsSearch"));
             m_search->edit()->setText(st->query);
             m_searchHost = friendsHost();
-            m_listsHost = friendsHost();
-            m_listsHost->layout()->setSpacing(10);
+            m_listsHost = friendsColumn({}, 10);
             auto *heading = new PageHeading(textFor(QStringLiteral("w_nav_friends")), textFor(QStringLiteral("w_friends_subtitle")));
             QWidget *referral = referralCard();
             m_content = new PageList({heading, referral, m_search, m_searchHost, m_listsHost}, 760, QMargins(16, 8, 16, 32), 12, true);
@@ -195,10 +194,7 @@ QWidget *FriendsPage::searchArea()
 
 QWidget *FriendsPage::rowsCard(QPointer<QWidget> &box)
 {
-    box = new QWidget;
-    auto *rows = new QVBoxLayout(box);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(4);
+    box = friendsColumn({}, 4);
     return new AppCard(box, QMargins(10, 10, 10, 10), 18);
 }
 
